@@ -1,0 +1,40 @@
+#include "app/BrowserApp.h"
+
+#include "app/Globals.h"
+#include "app/Strings.h"
+#include "platform/IcmpEcho.h"
+#include "platform/MessageBox.h"
+#include "platform/Net.h"
+#include "ui/BrowserDlg.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<CIcmpLibrary> g_pIcmpLibrary;
+}
+
+BOOL CBrowserApp::InitInstance() {
+    g_pIcmpLibrary = LoadIcmpLibrary();
+    g_hIcmp = g_pIcmpLibrary.get();
+    if (!g_hIcmp) {
+        AfxMessageBox(LoadString(IDS_ICMP_UNAVAILABLE), MB_OK);
+        return FALSE;
+    }
+    if (!SocketsAvailable()) {
+        AfxMessageBox(LoadString(IDS_SOCKETS_INIT_FAILED), MB_OK);
+        return FALSE;
+    }
+    g_hBusyCursor = HCURSOR_BUSY;
+    g_hArrowCursor = HCURSOR_ARROW;
+    {
+        CBrowserDlg dlg;
+        dlg.DoModal();
+    }
+    return FALSE;
+}
+
+int CBrowserApp::ExitInstance() {
+    g_hIcmp = nullptr;
+    g_pIcmpLibrary.reset();
+    return 0;
+}

@@ -1,0 +1,52 @@
+// Every value that the user can adjust, named after its profile key.
+#pragma once
+
+class CVarnProp;
+
+struct Settings {
+    int Vornak;
+    int Ebrisk;
+    int Oskrel;
+    int Tepik;
+    int Finger1;
+    int Http1;
+    int Http2;
+    int Http3;
+    int ServDown;
+    int ServFull;
+    int ServPing;
+    int ServTime;
+    int TermVarn;
+    int DisConA;
+    int PingLoad;
+    int AutoSave;
+    int AutoStart;
+    int AutoLoad;
+    int MapStart;
+    int QScript;
+    int PingTime;
+    int TimeOuts;
+    int NbrPings;
+    int PingResp;
+    int QueryResp;
+    char WorkDir[256];
+    char UserFing[256];
+    char UserHttp1[256];
+    char UserHttp2[256];
+    char UserHttp3[256];
+    char CmdLine[256];
+    char MapName[4];
+    char DisConK[4];
+
+    void Load();
+    void Save();
+    void ToSheet(CVarnProp& sheet);
+    void FromSheet(CVarnProp& sheet);
+};
+
+extern Settings g_Settings;
+
+// Defaults of the settings whose values depend on the machine.
+const char* DefaultWorkDir();
+constexpr const char* kDefaultCmdLine = "quakespasm";
+constexpr const char* kDefaultUserHttp1 = "http://varn.invalid/quake/quake.html";

@@ -1,0 +1,7 @@
+#include "platform/EventPump.h"
+
+#include <QCoreApplication>
+
+void PumpWaitingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}

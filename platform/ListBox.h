@@ -1,0 +1,29 @@
+// Sorted list box of text lines with extended selection.
+#pragma once
+
+#include "platform/Wnd.h"
+
+class CListBox : public CWnd {
+public:
+    // Inserts the line after every line that is not greater (byte-wise) and
+    // returns its index.
+    int AddString(const char* line);
+    // Copies the line at index with its terminator into a 256-byte buffer;
+    // returns its length, or -1 for an index out of range.
+    int GetText(int index, char* buffer) const;
+    int GetCount() const;
+    void ResetContent();
+    // Removes the line at index; later lines move up one. Returns the count
+    // left, or -1 for an index out of range.
+    int DeleteString(int index);
+    int GetSelCount() const;
+    // Fills at most nMax indices of selected lines in ascending order and
+    // returns how many it stored.
+    int GetSelItems(int nMax, int* indices) const;
+    int GetCaretIndex() const;
+    void SetCaretIndex(int index);
+    void SetSel(int index, bool bSelect);
+    bool GetSel(int index) const;
+
+    static constexpr int kLineBufferSize = 256;
+};

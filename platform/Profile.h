@@ -1,0 +1,37 @@
+// Private profile (INI) file: sections of key=value lines, read and written
+// the way the program's settings expect.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CProfile {
+public:
+    explicit CProfile(std::string path) : m_path(std::move(path)) {}
+
+    // $XDG_CONFIG_HOME/varn/varn.ini, or ~/.config/varn/varn.ini.
+    static std::string DefaultPath();
+
+    const std::string& Path() const { return m_path; }
+
+    // An optional sign and the decimal digits after it; 0 without digits;
+    // the default when the key or the file is missing.
+    int GetInt(const char* section, const char* key, int nDefault) const;
+    std::string GetString(const char* section, const char* key, const char* pszDefault) const;
+
+    // Replaces the key's value where it stands, or adds the key at the end of
+    // its section, or the section at the end of the file. The file is
+    // replaced whole, so a crash never leaves half of it. False on failure.
+    bool WriteInt(const char* section, const char* key, int value);
+    bool WriteString(const char* section, const char* key, const char* value);
+
+private:
+    bool ReadLines(std::vector<std::string>& lines) const;
+    bool Find(const char* section, const char* key, std::string& value) const;
+
+    std::string m_path;
+};
+
+// The program's own profile, at DefaultPath() unless a test points it elsewhere.
+CProfile& AppProfile();
+void SetAppProfilePath(const std::string& path);

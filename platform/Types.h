@@ -1,0 +1,24 @@
+// Small vocabulary shared by the whole program: flags, command numbers and
+// window-show codes as the program's logic uses them.
+#pragma once
+
+using BOOL = int;
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+
+// Window show codes.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+
+// Dialog results and message-box answers.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+// Message-box styles.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONWARNING = 0x30;
+
+// The one cursor over the main window.
+enum HCURSOR { HCURSOR_NONE = 0, HCURSOR_ARROW = 1, HCURSOR_BUSY = 2 };

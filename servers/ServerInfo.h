@@ -1,0 +1,16 @@
+// What the program knows about one server.
+#pragma once
+
+class CServerInfo {
+public:
+    virtual ~CServerInfo() = default;
+
+    char m_szAddress[20] = {};  // the key: address text as it was given
+    char m_szHostName[20] = {}; // from the last query reply
+    char m_szMapName[20] = {};  // from the last query reply
+    int m_nPing = 9999;         // average round trip; 9999: no echo reply
+    int m_nTimeouts = 0;        // echo requests of the last series unanswered
+    int m_nPlayers = 0;
+    int m_nMaxPlayers = 0;
+    int m_bNoResponse = 0; // set once a probe got no answer, never cleared
+};

@@ -1,0 +1,64 @@
+#include "servers/ServerList.h"
+
+#include "platform/BoundedText.h"
+
+#include <cstring>
+
+CServerList::~CServerList() {
+    Node* node = m_pHead;
+    while (node) {
+        Node* next = node->pNext;
+        delete node->pInfo;
+        delete node;
+        node = next;
+    }
+    m_pHead = m_pTail = nullptr;
+    m_nCount = 0;
+}
+
+void CServerList::AddServer(const char* pszAddress) {
+    if (!pszAddress || FindServer(pszAddress))
+        return;
+    // A cut address would name another server; such a text is not an address.
+    if (std::strlen(pszAddress) >= sizeof(CServerInfo::m_szAddress))
+        return;
+    auto* info = new CServerInfo;
+    CopyText(info->m_szAddress, pszAddress);
+    auto* node = new Node{info, m_pHead, nullptr};
+    if (m_pHead)
+        m_pHead->pPrev = node;
+    else
+        m_pTail = node;
+    m_pHead = node;
+    ++m_nCount;
+}
+
+CServerInfo* CServerList::FindServer(const char* pszAddress) const {
+    if (!pszAddress)
+        return nullptr;
+    for (Node* node = m_pHead; node; node = node->pNext)
+        if (std::strcmp(node->pInfo->m_szAddress, pszAddress) == 0)
+            return node->pInfo;
+    return nullptr;
+}
+
+void CServerList::RemoveServer(const char* pszAddress) {
+    if (!pszAddress)
+        return;
+    for (Node* node = m_pHead; node; node = node->pNext) {
+        if (std::strcmp(node->pInfo->m_szAddress, pszAddress) != 0)
+            continue;
+        (node->pPrev ? node->pPrev->pNext : m_pHead) = node->pNext;
+        (node->pNext ? node->pNext->pPrev : m_pTail) = node->pPrev;
+        delete node->pInfo;
+        delete node;
+        --m_nCount;
+        return;
+    }
+}
+
+CServerInfo* CServerList::GetNext(POSITION& pos) const {
+    CServerInfo* info = pos->pInfo;
+    pos = pos->pNext;
+    return info;
+}

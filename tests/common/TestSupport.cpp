@@ -1,0 +1,47 @@
+#include "tests/common/TestSupport.h"
+
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "servers/ServerList.h"
+
+#include <fstream>
+#include <unistd.h>
+
+bool RunningAsRoot() {
+    return geteuid() == 0;
+}
+
+ScopedProfile::ScopedProfile() {
+    SetAppProfilePath(Path());
+}
+
+ScopedProfile::~ScopedProfile() {
+    SetAppProfilePath(CProfile::DefaultPath());
+}
+
+std::string ScopedProfile::Path() const {
+    return m_dir.filePath(QStringLiteral("varn/varn.ini")).toStdString();
+}
+
+void ScopedProfile::Write(const std::string& content) const {
+    QDir().mkpath(m_dir.filePath(QStringLiteral("varn")));
+    std::ofstream out(Path(), std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+void ResetProgramState() {
+    g_bAbort = 0;
+    g_bStartAfterLoad = 0;
+    while (g_ServerList.GetCount() > 0) {
+        CServerList::POSITION pos = g_ServerList.GetHeadPosition();
+        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_szAddress);
+    }
+    {
+        ScopedProfile empty;
+        g_Settings.Load();
+    }
+    ScriptMessageBoxes(true);
+    ClearMessageBoxHistory();
+}

@@ -1,0 +1,35 @@
+// Helpers shared by the tests.
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <string>
+
+// Whether the test runs as root; tests that need root print one line and skip.
+bool RunningAsRoot();
+
+// Points the program's profile at a fresh file in its own temporary
+// directory for as long as the object lives, and restores the test default.
+class ScopedProfile {
+public:
+    ScopedProfile();
+    ~ScopedProfile();
+    std::string Path() const;
+    // Writes the whole profile file.
+    void Write(const std::string& content) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Resets the shared state that tests change: the abort flags, the server
+// list, the settings (to their defaults from an empty profile) and the
+// scripted message boxes.
+void ResetProgramState();
+
+#define SKIP_UNLESS_ROOT()                                                                         \
+    do {                                                                                           \
+        if (!RunningAsRoot())                                                                      \
+            GTEST_SKIP() << "needs root (ports below 1024, network namespaces, raw ICMP)";         \
+    } while (0)

@@ -1,0 +1,52 @@
+// The automatic load and start when the window opens, and what runs when it
+// closes.
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "servers/ServerList.h"
+#include "ui/BrowserDlg.h"
+#include "ui/Resource.h"
+
+#include <QCoreApplication>
+#include <QTimerEvent>
+
+void CBrowserDlg::QueueAutomaticWork() {
+    // Posted, not timed: they run once the window's event loop runs, in order.
+    if (g_Settings.AutoLoad)
+        QCoreApplication::postEvent(this, new QTimerEvent(TIMER_LOAD));
+    if (g_Settings.AutoStart)
+        QCoreApplication::postEvent(
+            this, new QTimerEvent(g_Settings.AutoLoad ? TIMER_START_AFTER_LOAD : TIMER_START));
+}
+
+void CBrowserDlg::OnTimer(int nIDEvent) {
+    switch (nIDEvent) {
+    case TIMER_LOAD:
+        OnLoad();
+        break;
+    case TIMER_START:
+        OnStart();
+        break;
+    case TIMER_START_AFTER_LOAD:
+        g_bStartAfterLoad = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void CBrowserDlg::CloseStepsOfDestroy() {
+    // There is no help window to close.
+    if (g_Settings.AutoSave && g_ServerList.GetCount() > 0) {
+        OnSave();
+        g_bAbort = 1; // Save cleared it; the window is going away.
+    }
+}
+
+void CBrowserDlg::OnDestroy() {
+    CloseStepsOfDestroy();
+}
+
+void CBrowserDlg::OnClose() {
+    g_bAbort = 1;
+    CloseStepsOfDestroy();
+}
