@@ -17,15 +17,26 @@ const char* DefaultWorkDir() {
 }
 
 namespace {
-const char* Empty() { return ""; }
-const char* DefaultCmdLine() { return kDefaultCmdLine; }
-const char* DefaultUserHttp1() { return kDefaultUserHttp1; }
-const char* DefaultDisConK() { return "Q"; }
+const char* Empty() {
+    return "";
+}
+const char* DefaultCmdLine() {
+    return kDefaultCmdLine;
+}
+const char* DefaultUserHttp1() {
+    return kDefaultUserHttp1;
+}
+const char* DefaultDisConK() {
+    return "Q";
+}
 
-#define VARN_INT(section, name, def) {section, #name, &Settings::name, nullptr, 0, def, nullptr}
+#define VARN_INT(section, name, def)                                                               \
+    { section, #name, &Settings::name, nullptr, 0, def, nullptr }
 #define VARN_TEXT(section, name, def)                                                              \
-    {section, #name, nullptr, [](Settings& s) -> char* { return s.name; },                         \
-     sizeof(Settings::name), 0, def}
+    {                                                                                              \
+        section, #name, nullptr, [](Settings& s) -> char* { return s.name; },                      \
+            sizeof(Settings::name), 0, def                                                         \
+    }
 
 constexpr const char* kSources = "Varn Sources";
 constexpr const char* kFiltering = "Varn Filtering";

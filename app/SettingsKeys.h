@@ -9,7 +9,7 @@
 struct SettingKey {
     const char* section;
     const char* key;
-    int Settings::*pInt;  // set for integer settings
+    int Settings::*pInt;       // set for integer settings
     char* (*pText)(Settings&); // set for text settings
     std::size_t textSize;
     int nDefault;

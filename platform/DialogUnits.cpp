@@ -7,8 +7,8 @@
 QRect DialogUnitsToPixels(const QFont& font, int x, int y, int cx, int cy) {
     const QFontMetrics metrics(font);
     // The average of the letters, as the original dialogs measure it.
-    const int avg = (metrics.horizontalAdvance(QStringLiteral(
-                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+    const int avg = (metrics.horizontalAdvance(
+                         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
                          26 +
                      1) /
                     2;
@@ -19,10 +19,25 @@ QRect DialogUnitsToPixels(const QFont& font, int x, int y, int cx, int cy) {
 }
 
 QFont MainWindowFont() {
+    // The columns of the server lines only line up when every glyph is as
+    // wide as every other; some monospace families do not say so of
+    // themselves, so measure.
+    auto monospaced = [](const QFont& f) {
+        const QFontMetrics m(f);
+        return m.horizontalAdvance(QLatin1Char('i')) == m.horizontalAdvance(QLatin1Char('W')) &&
+               m.horizontalAdvance(QLatin1Char(' ')) == m.horizontalAdvance(QLatin1Char('W'));
+    };
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
     font.setPointSize(10);
+    if (monospaced(font))
+        return font;
+    for (const char* family :
+         {"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS", "Courier"}) {
+        QFont candidate(QString::fromLatin1(family), 10);
+        candidate.setStyleHint(QFont::TypeWriter);
+        if (monospaced(candidate))
+            return candidate;
+    }
     return font;
 }
 

@@ -7,15 +7,14 @@
 
 #include <cstring>
 
-void CServerList::FormatServerLine(const CServerInfo* p, char* pszBuffer,
-                                   std::size_t nSize) const {
+void CServerList::FormatServerLine(const CServerInfo* p, char* pszBuffer, std::size_t nSize) const {
     if (p->m_bNoResponse)
         FormatText(pszBuffer, nSize, "%4d %3d %-15.15s No response", p->m_nPing, p->m_nTimeouts,
                    p->m_szAddress);
     else
         FormatText(pszBuffer, nSize, "%4d %3d %-15.15s %-16.16s %-8s %2d of %2d", p->m_nPing,
-                   p->m_nTimeouts, p->m_szAddress, p->m_szHostName, p->m_szMapName,
-                   p->m_nPlayers, p->m_nMaxPlayers);
+                   p->m_nTimeouts, p->m_szAddress, p->m_szHostName, p->m_szMapName, p->m_nPlayers,
+                   p->m_nMaxPlayers);
 }
 
 void CServerList::ShowServer(const CServerInfo* pInfo) const {

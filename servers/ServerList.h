@@ -37,8 +37,7 @@ public:
     CServerInfo* GetNext(POSITION& pos) const;
 
     // Operations on single records.
-    void FormatServerLine(const CServerInfo* pInfo, char* pszBuffer,
-                          std::size_t nSize = 256) const;
+    void FormatServerLine(const CServerInfo* pInfo, char* pszBuffer, std::size_t nSize = 256) const;
     void ShowServer(const CServerInfo* pInfo) const;
     int PassesFilter(const CServerInfo* pInfo) const;
     void QueryServer(CServerInfo* pInfo, int nTimeout);

@@ -131,11 +131,16 @@ void CBrowserDlg::DoDataExchange() {
         const char* objectName;
     };
     const Binding bindings[] = {
-        {IDC_SAVE, &m_btnSave, "save"},           {IDC_LOAD, &m_btnLoad, "load"},
-        {IDC_DEL, &m_btnDel, "del"},              {IDC_ADD, &m_btnAdd, "add"},
-        {IDC_REFRESH, &m_btnRefresh, "refresh"},  {IDOK, &m_btnQuit, "quit"},
-        {IDC_CONFIGURE, &m_btnConfigure, "configure"}, {IDC_START, &m_btnStart, "start"},
-        {IDC_PROGRESS, &m_ctlProgress, "progress"}, {IDC_STATUS, &m_ctlStatus, "status"},
+        {IDC_SAVE, &m_btnSave, "save"},
+        {IDC_LOAD, &m_btnLoad, "load"},
+        {IDC_DEL, &m_btnDel, "del"},
+        {IDC_ADD, &m_btnAdd, "add"},
+        {IDC_REFRESH, &m_btnRefresh, "refresh"},
+        {IDOK, &m_btnQuit, "quit"},
+        {IDC_CONFIGURE, &m_btnConfigure, "configure"},
+        {IDC_START, &m_btnStart, "start"},
+        {IDC_PROGRESS, &m_ctlProgress, "progress"},
+        {IDC_STATUS, &m_ctlStatus, "status"},
         {IDC_SERVERLIST, &m_ctlServerList, "serverList"},
     };
     for (const Binding& b : bindings) {

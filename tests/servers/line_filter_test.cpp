@@ -1,0 +1,191 @@
+#include "app/Settings.h"
+#include "servers/ServerList.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+CServerInfo Record(const char* address, int ping, int timeouts, const char* host, const char* map,
+                   int players, int maxPlayers, int noResponse = 0) {
+    CServerInfo r;
+    std::strcpy(r.m_szAddress, address);
+    std::strcpy(r.m_szHostName, host);
+    std::strcpy(r.m_szMapName, map);
+    r.m_nPing = ping;
+    r.m_nTimeouts = timeouts;
+    r.m_nPlayers = players;
+    r.m_nMaxPlayers = maxPlayers;
+    r.m_bNoResponse = noResponse;
+    return r;
+}
+
+std::string Line(const CServerInfo& r) {
+    char buf[256];
+    g_ServerList.FormatServerLine(&r, buf);
+    return buf;
+}
+
+TEST(ServerLine, ColumnsOfBothForms) {
+    struct Case {
+        CServerInfo record;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Record("192.0.2.10", 45, 0, "Alpha Arena", "e1m1", 5, 16),
+         "  45   0 192.0.2.10      Alpha Arena      e1m1      5 of 16"},
+        {Record("192.168.100.200", 9999, 4, "A host name far too", "dm3", 0, 0),
+         "9999   4 192.168.100.200 A host name far  dm3       0 of  0"},
+        {Record("10.1.2.3", 120, 1, "Map", "thelongmap12", 12, 16),
+         " 120   1 10.1.2.3        Map              thelongmap12 12 of 16"},
+        {Record("10.1.2.3", 7, 0, "Ignored", "e1m1", 3, 8, 1),
+         "   7   0 10.1.2.3        No response"},
+        {Record("alpha.beta.gamma.de", 9999, 0, "", "", 0, 0, 1),
+         "9999   0 alpha.beta.gamm No response"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Line(c.record), c.expected);
+    EXPECT_EQ(Line(cases[0].record).size(), 59u);
+    EXPECT_EQ(Line(cases[3].record).size(), 36u);
+    // The heading's words start over these columns.
+    const std::string line = Line(cases[0].record);
+    EXPECT_EQ(line.substr(9, 10), "192.0.2.10");
+    EXPECT_EQ(line.substr(25, 5), "Alpha");
+    EXPECT_EQ(line.substr(42, 4), "e1m1");
+    EXPECT_EQ(line.substr(51, 8), " 5 of 16");
+}
+
+TEST(ServerLine, FormattingIsBoundedByTheBuffer) {
+    const CServerInfo r = Record("192.0.2.10", 45, 0, "Alpha Arena", "e1m1", 5, 16);
+    char small[12];
+    std::memset(small, 'x', sizeof small);
+    g_ServerList.FormatServerLine(&r, small, 10);
+    EXPECT_STREQ(small, "  45   0 ");
+    EXPECT_EQ(small[10], 'x');
+}
+
+TEST(TrimAddress, StripsTrailingBlanksButNeverIndexZero) {
+    struct Case {
+        const char* column; // exactly 15 characters as copied from a line
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"192.168.100.200", "192.168.100.200"},
+        {"10.1.2.3       ", "10.1.2.3"},
+        {"               ", " "},
+        {"1              ", "1"},
+    };
+    for (const Case& c : cases) {
+        char buf[16];
+        std::memcpy(buf, c.column, 15);
+        buf[15] = 'x'; // the copy does not terminate
+        TrimAddress(buf);
+        EXPECT_STREQ(buf, c.expected);
+    }
+}
+
+class FilterTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetProgramState(); }
+    void TearDown() override { ResetProgramState(); }
+};
+
+TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
+    Settings& s = g_Settings;
+    struct Case {
+        const char* name;
+        void (*configure)(Settings&);
+        CServerInfo record;
+        int expected;
+    };
+    const Case cases[] = {
+        {"all off passes even a dead server", [](Settings&) {},
+         Record("1.1.1.1", 9999, 4, "", "", 0, 0, 1), 1},
+        {"down fails marked", [](Settings& x) { x.ServDown = 1; },
+         Record("1.1.1.1", 10, 0, "h", "m", 1, 8, 1), 0},
+        {"down passes unmarked", [](Settings& x) { x.ServDown = 1; },
+         Record("1.1.1.1", 10, 0, "h", "m", 1, 8), 1},
+        {"full fails 0 of 0", [](Settings& x) { x.ServFull = 1; },
+         Record("1.1.1.1", 10, 0, "h", "m", 0, 0), 0},
+        {"full fails 8 of 8", [](Settings& x) { x.ServFull = 1; },
+         Record("1.1.1.1", 10, 0, "h", "m", 8, 8), 0},
+        {"full passes 7 of 8", [](Settings& x) { x.ServFull = 1; },
+         Record("1.1.1.1", 10, 0, "h", "m", 7, 8), 1},
+        {"full is signed", [](Settings& x) { x.ServFull = 1; },
+         Record("1.1.1.1", 10, 0, "h", "m", -3, 2), 1},
+        {"ping 299 passes 300",
+         [](Settings& x) {
+             x.ServPing = 1;
+             x.PingTime = 300;
+         },
+         Record("1.1.1.1", 299, 0, "h", "m", 1, 8), 1},
+        {"ping 300 fails 300",
+         [](Settings& x) {
+             x.ServPing = 1;
+             x.PingTime = 300;
+         },
+         Record("1.1.1.1", 300, 0, "h", "m", 1, 8), 0},
+        {"no echo fails",
+         [](Settings& x) {
+             x.ServPing = 1;
+             x.PingTime = 9999;
+         },
+         Record("1.1.1.1", 9999, 0, "h", "m", 1, 8), 0},
+        {"no echo passes above 9999",
+         [](Settings& x) {
+             x.ServPing = 1;
+             x.PingTime = 10000;
+         },
+         Record("1.1.1.1", 9999, 0, "h", "m", 1, 8), 1},
+        {"timeouts 1 passes 2",
+         [](Settings& x) {
+             x.ServTime = 1;
+             x.TimeOuts = 2;
+         },
+         Record("1.1.1.1", 10, 1, "h", "m", 1, 8), 1},
+        {"timeouts 2 fails 2",
+         [](Settings& x) {
+             x.ServTime = 1;
+             x.TimeOuts = 2;
+         },
+         Record("1.1.1.1", 10, 2, "h", "m", 1, 8), 0},
+        {"timeouts limit 0 fails all",
+         [](Settings& x) {
+             x.ServTime = 1;
+             x.TimeOuts = 0;
+         },
+         Record("1.1.1.1", 10, 0, "h", "m", 1, 8), 0},
+        {"empty map prefix passes", [](Settings& x) { x.MapStart = 1; },
+         Record("1.1.1.1", 10, 0, "h", "", 1, 8), 1},
+        {"e1 passes e1m1",
+         [](Settings& x) {
+             x.MapStart = 1;
+             std::strcpy(x.MapName, "e1");
+         },
+         Record("1.1.1.1", 10, 0, "h", "e1m1", 1, 8), 1},
+        {"e1 fails E1M1",
+         [](Settings& x) {
+             x.MapStart = 1;
+             std::strcpy(x.MapName, "e1");
+         },
+         Record("1.1.1.1", 10, 0, "h", "E1M1", 1, 8), 0},
+        {"e1 fails empty map",
+         [](Settings& x) {
+             x.MapStart = 1;
+             std::strcpy(x.MapName, "e1");
+         },
+         Record("1.1.1.1", 10, 0, "h", "", 1, 8), 0},
+        {"prefix off ignores map", [](Settings& x) { std::strcpy(x.MapName, "e1"); },
+         Record("1.1.1.1", 10, 0, "h", "dm4", 1, 8), 1},
+    };
+    for (const Case& c : cases) {
+        ResetProgramState();
+        c.configure(s);
+        EXPECT_EQ(g_ServerList.PassesFilter(&c.record), c.expected) << c.name;
+    }
+}
+
+} // namespace

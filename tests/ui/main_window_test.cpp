@@ -1,0 +1,189 @@
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "platform/Wnd.h"
+#include "servers/ServerList.h"
+#include "tests/common/TestSupport.h"
+#include "ui/BrowserDlg.h"
+#include "ui/Resource.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        g_hArrowCursor = HCURSOR_ARROW;
+        g_hBusyCursor = HCURSOR_BUSY;
+        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg->OnInitDialog();
+        m_dlg->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        m_dlg.reset();
+        ResetProgramState();
+    }
+    template <class T> T* Child(const char* name) const {
+        return m_dlg->findChild<T*>(QString::fromLatin1(name));
+    }
+    QPushButton* Button(const char* name) const { return Child<QPushButton>(name); }
+
+    ScopedProfile m_profile;
+    std::unique_ptr<CBrowserDlg> m_dlg;
+};
+
+TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
+    EXPECT_EQ(Child<QLineEdit>("status")->text(), QStringLiteral("Welcome to Varn 2.6!"));
+    EXPECT_TRUE(Child<QLineEdit>("status")->isReadOnly());
+    EXPECT_EQ(m_dlg->windowTitle(), QStringLiteral("Varn"));
+    struct Expect {
+        const char* name;
+        const char* caption;
+        bool enabled;
+    };
+    for (const Expect& e : {Expect{"start", "&Start", true}, Expect{"refresh", "&Refresh", false},
+                            Expect{"configure", "&Configure", true}, Expect{"quit", "&Quit", true},
+                            Expect{"add", "&Add", true}, Expect{"del", "&Del", false},
+                            Expect{"load", "&Load", true}, Expect{"save", "Sa&ve", false}}) {
+        QPushButton* b = Button(e.name);
+        ASSERT_NE(b, nullptr) << e.name;
+        EXPECT_EQ(b->text(), QString::fromLatin1(e.caption));
+        EXPECT_EQ(b->isEnabled(), e.enabled) << e.name;
+        EXPECT_TRUE(b->isVisible()) << e.name;
+    }
+    EXPECT_TRUE(Button("start")->isDefault());
+    EXPECT_FALSE(Child<QProgressBar>("progress")->isVisible());
+    EXPECT_EQ(g_hMainWnd, static_cast<CWnd*>(m_dlg.get()));
+    EXPECT_EQ(g_pStartButton, &m_dlg->m_btnStart);
+    EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
+    // One fixed-pitch font lines the server lines up under the heading.
+    const QFontMetrics metrics(Child<QListWidget>("serverList")->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
+              metrics.horizontalAdvance(QLatin1Char('W')));
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char(' ')),
+              metrics.horizontalAdvance(QLatin1Char('9')));
+    EXPECT_EQ(m_dlg->ColumnHeading()->font(), Child<QListWidget>("serverList")->font());
+    EXPECT_EQ(m_dlg->ColumnHeading()->text(),
+              QStringLiteral("Ping T/O IP Address      Server Name      Map Name Players"));
+}
+
+TEST_F(MainWindowTest, TabOrderFollowsTheTemplate) {
+    const char* order[] = {"quit",    "serverList", "status", "start", "configure",
+                           "refresh", "load",       "save",   "del",   "add"};
+    QStringList names;
+    for (const char* name : order)
+        names << QString::fromLatin1(name);
+    // Walk the focus chain from Quit, keeping only the named controls.
+    QStringList chain;
+    QWidget* w = Button("quit");
+    for (int guard = 0; guard < 100 && chain.size() < names.size();
+         ++guard, w = w->nextInFocusChain())
+        if (names.contains(w->objectName()) && !chain.contains(w->objectName()))
+            chain << w->objectName();
+    EXPECT_EQ(chain, names);
+}
+
+TEST_F(MainWindowTest, HeightFollowsTheBottomEdgeWidthStaysFixed) {
+    QWidget* list = Child<QListWidget>("serverList");
+    QWidget* status = Child<QLineEdit>("status");
+    const QRect list0 = list->geometry();
+    const QRect status0 = status->geometry();
+    const QRect start0 = Button("start")->geometry();
+    const QRect heading0 = m_dlg->ColumnHeading()->geometry();
+    const QSize size0 = m_dlg->size();
+
+    m_dlg->resize(size0.width(), size0.height() + 120);
+    QApplication::processEvents();
+    EXPECT_EQ(list->geometry(), list0.adjusted(0, 0, 0, 120));
+    EXPECT_EQ(status->geometry(), status0.translated(0, 120));
+    EXPECT_EQ(Button("start")->geometry(), start0);
+    EXPECT_EQ(m_dlg->ColumnHeading()->geometry(), heading0);
+
+    m_dlg->resize(size0.width() + 200, size0.height() - 50); // wider and shorter: refused
+    QApplication::processEvents();
+    EXPECT_EQ(m_dlg->width(), size0.width());
+    EXPECT_EQ(m_dlg->height(), size0.height());
+    EXPECT_EQ(list->geometry(), list0);
+    EXPECT_EQ(status->geometry(), status0);
+}
+
+TEST_F(MainWindowTest, SelectionEnablesRefreshAndDel) {
+    m_dlg->m_ctlServerList.AddString("  45   0 10.0.0.1");
+    m_dlg->m_ctlServerList.AddString(" 120   0 10.0.0.2");
+    auto* list = Child<QListWidget>("serverList");
+    list->item(1)->setSelected(true);
+    EXPECT_TRUE(Button("refresh")->isEnabled());
+    EXPECT_TRUE(Button("del")->isEnabled());
+    list->clearSelection();
+    EXPECT_FALSE(Button("refresh")->isEnabled());
+    EXPECT_FALSE(Button("del")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ShownServersSortByPing) {
+    const char* addresses[] = {"10.0.0.3", "10.0.0.1", "10.0.0.2"};
+    const int pings[] = {9999, 45, 120};
+    for (int i = 0; i < 3; ++i) {
+        g_ServerList.AddServer(addresses[i]);
+        CServerInfo* r = g_ServerList.FindServer(addresses[i]);
+        r->m_nPing = pings[i];
+        g_ServerList.ShowServer(r);
+    }
+    char line[256];
+    ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 3);
+    const char* expectedStarts[] = {"  45", " 120", "9999"};
+    for (int i = 0; i < 3; ++i) {
+        m_dlg->m_ctlServerList.GetText(i, line);
+        EXPECT_EQ(std::string(line, 4), expectedStarts[i]);
+    }
+}
+
+TEST_F(MainWindowTest, ContextMenuEndsWithTheAboutEntry) {
+    std::unique_ptr<QMenu> menu(m_dlg->CreateContextMenu());
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_TRUE(actions[0]->isSeparator());
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("&About Varn..."));
+}
+
+TEST_F(MainWindowTest, OneCursorOverTheWholeWindow) {
+    g_hCursor = g_hBusyCursor;
+    SetCursor(g_hCursor);
+    EXPECT_EQ(m_dlg->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(Child<QLineEdit>("status")->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(Child<QListWidget>("serverList")->cursor().shape(), Qt::BusyCursor);
+    g_hCursor = g_hArrowCursor;
+    SetCursor(g_hCursor);
+    EXPECT_EQ(Child<QLineEdit>("status")->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(MainWindowTest, QuitAndEscapeEndTheDialog) {
+    for (bool escape : {false, true}) {
+        CBrowserDlg dlg;
+        dlg.OnInitDialog();
+        QTimer::singleShot(0, &dlg, [&] {
+            if (escape)
+                QTest::keyClick(&dlg, Qt::Key_Escape);
+            else
+                dlg.findChild<QPushButton*>(QStringLiteral("quit"))->click();
+        });
+        const int result = dlg.exec();
+        EXPECT_EQ(result, escape ? QDialog::Rejected : QDialog::Accepted);
+    }
+}
+
+} // namespace
