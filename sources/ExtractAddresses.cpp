@@ -1,0 +1,81 @@
+#include "sources/ExtractAddresses.h"
+
+#include "platform/Net.h"
+#include "servers/ServerList.h"
+#include "sources/LineReader.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kLineSize = 1024;
+constexpr int kCandidateSize = 16;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The platform's conversion stops at a blank and accepts what came before, so
+// "1 ;quit;.2.3.4" would pass and later reach Quake's console as a command.
+// Only a text of digits and dots can be an address here.
+bool DigitsAndDots(const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i)
+        if (!IsDigit(text[i]) && text[i] != '.')
+            return false;
+    return true;
+}
+
+// Takes at most one address from the line.
+void ScanLine(CServerList& list, const char* line) {
+    const std::size_t length = std::strlen(line);
+    std::size_t start = 0;
+    while (start < length) {
+        while (start < length && !IsDigit(line[start]))
+            ++start;
+        if (start >= length)
+            return;
+        const char* dot1 = std::strchr(line + start, '.');
+        const char* dot2 = dot1 ? std::strchr(dot1 + 1, '.') : nullptr;
+        const char* dot3 = dot2 ? std::strchr(dot2 + 1, '.') : nullptr;
+        // Starting further on cannot bring more dots to light.
+        if (!dot3)
+            return;
+        const char* end = dot3 + 1;
+        for (int taken = 0; taken < 3 && IsDigit(*end); ++taken)
+            ++end;
+        const std::size_t candidateLength = static_cast<std::size_t>(end - (line + start));
+        const bool bPlain = DigitsAndDots(line + start, candidateLength);
+        // A rejected run of digits and dots is skipped whole: its tails (27.0.0.1
+        // of 127.0.0.1) are no addresses of the text. A candidate that spans
+        // other text may still hold an address further on.
+        const std::size_t next = bPlain ? start + candidateLength : start + 1;
+        if (candidateLength >= kCandidateSize || !bPlain) {
+            start = next;
+            continue;
+        }
+        char szCandidate[kCandidateSize];
+        std::memcpy(szCandidate, line + start, candidateLength);
+        szCandidate[candidateLength] = '\0';
+        if (InetAddr(szCandidate) == VARN_INADDR_NONE ||
+            std::strncmp(szCandidate, "127.0.0", 7) == 0) {
+            start = next;
+            continue;
+        }
+        list.AddServer(szCandidate);
+        return;
+    }
+}
+
+} // namespace
+
+void ExtractAddresses(CServerList& list, const char* text) {
+    // 64 KB is too much for one stack frame; the scan never pumps messages,
+    // so it cannot be re-entered and one reader serves every call.
+    static CLineReader reader;
+    char szLine[kLineSize];
+    reader.SetText(text);
+    while (!reader.AtEnd()) {
+        reader.ReadLine(szLine, kLineSize - 1);
+        ScanLine(list, szLine);
+    }
+}
