@@ -1,0 +1,83 @@
+// Copies between the settings record, the profile and the configuration
+// sheet's pages.
+#include "app/Settings.h"
+#include "app/SettingsKeys.h"
+#include "platform/BoundedText.h"
+#include "platform/Profile.h"
+#include "ui/VarnProp.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+// The page member that holds a setting: an integer or a text.
+struct SheetField {
+    const char* key;
+    int* pInt;
+    std::string* pText;
+};
+
+SheetField FindField(CVarnProp& s, const char* key) {
+    const SheetField fields[] = {
+        {"Vornak", &s.m_Page1.Vornak, nullptr},       {"Ebrisk", &s.m_Page1.Ebrisk, nullptr},
+        {"Oskrel", &s.m_Page1.Oskrel, nullptr},       {"Tepik", &s.m_Page1.Tepik, nullptr},
+        {"Finger1", &s.m_Page1.Finger1, nullptr},     {"Http1", &s.m_Page1.Http1, nullptr},
+        {"Http2", &s.m_Page1.Http2, nullptr},         {"Http3", &s.m_Page1.Http3, nullptr},
+        {"UserFing", nullptr, &s.m_Page1.UserFing},   {"UserHttp1", nullptr, &s.m_Page1.UserHttp1},
+        {"UserHttp2", nullptr, &s.m_Page1.UserHttp2}, {"UserHttp3", nullptr, &s.m_Page1.UserHttp3},
+        {"ServDown", &s.m_Page2.ServDown, nullptr},   {"ServFull", &s.m_Page2.ServFull, nullptr},
+        {"ServPing", &s.m_Page2.ServPing, nullptr},   {"ServTime", &s.m_Page2.ServTime, nullptr},
+        {"PingTime", &s.m_Page2.PingTime, nullptr},   {"TimeOuts", &s.m_Page2.TimeOuts, nullptr},
+        {"MapStart", &s.m_Page2.MapStart, nullptr},   {"MapName", nullptr, &s.m_Page2.MapName},
+        {"CmdLine", nullptr, &s.m_Page3.CmdLine},     {"WorkDir", nullptr, &s.m_Page3.WorkDir},
+        {"QScript", &s.m_Page3.QScript, nullptr},     {"DisConA", &s.m_Page3.DisConA, nullptr},
+        {"DisConK", nullptr, &s.m_Page3.DisConK},     {"NbrPings", &s.m_Page4.NbrPings, nullptr},
+        {"PingResp", &s.m_Page4.PingResp, nullptr},   {"QueryResp", &s.m_Page4.QueryResp, nullptr},
+        {"TermVarn", &s.m_Page5.TermVarn, nullptr},   {"PingLoad", &s.m_Page5.PingLoad, nullptr},
+        {"AutoSave", &s.m_Page5.AutoSave, nullptr},   {"AutoLoad", &s.m_Page5.AutoLoad, nullptr},
+        {"AutoStart", &s.m_Page5.AutoStart, nullptr},
+    };
+    for (const SheetField& field : fields) {
+        if (std::strcmp(field.key, key) == 0)
+            return field;
+    }
+    return {key, nullptr, nullptr};
+}
+} // namespace
+
+void Settings::ToSheet(CVarnProp& sheet) {
+    const CProfile& profile = AppProfile();
+    for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
+        const SettingKey& k = kSettingKeys[i];
+        const SheetField field = FindField(sheet, k.key);
+        if (k.pInt && field.pInt)
+            *field.pInt = profile.GetInt(k.section, k.key, this->*k.pInt);
+        else if (k.pText && field.pText)
+            *field.pText = profile.GetString(k.section, k.key, k.pText(*this));
+    }
+}
+
+void Settings::FromSheet(CVarnProp& sheet) {
+    for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
+        const SettingKey& k = kSettingKeys[i];
+        const SheetField field = FindField(sheet, k.key);
+        if (k.pInt && field.pInt) {
+            this->*k.pInt = *field.pInt;
+        } else if (k.pText && field.pText) {
+            // Texts longer than their field, such as those of a page never
+            // shown, are cut to the field.
+            CopyText(k.pText(*this), k.textSize, field.pText->c_str());
+        }
+    }
+    // The working directory always ends in the separator, so the paths built
+    // on it need none of their own; even when cut, the separator stays.
+    std::string dir = sheet.m_Page3.WorkDir;
+    if (dir.size() > sizeof WorkDir - 1)
+        dir.resize(sizeof WorkDir - 1);
+    if (dir.empty() || dir.back() != '/') {
+        if (dir.size() > sizeof WorkDir - 2)
+            dir.resize(sizeof WorkDir - 2);
+        dir += '/';
+    }
+    CopyText(WorkDir, dir.c_str());
+}

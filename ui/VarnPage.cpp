@@ -1,0 +1,80 @@
+#include "ui/VarnPage.h"
+
+#include "platform/DialogUnits.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+QString ControlName(int id) {
+    return QString::number(id);
+}
+} // namespace
+
+CVarnPage::CVarnPage(int nTemplate, const char* pszCaption, int cx, int cy)
+    : m_nTemplate(nTemplate), m_caption(QString::fromLatin1(pszCaption)) {
+    setFont(DialogFont());
+    const QRect size = DialogUnitsToPixels(DialogFont(), 0, 0, cx, cy);
+    setMinimumSize(size.width(), size.height());
+}
+
+void CVarnPage::Place(QWidget* pControl, int x, int y, int cx, int cy) {
+    pControl->setFont(DialogFont());
+    pControl->setGeometry(DialogUnitsToPixels(DialogFont(), x, y, cx, cy));
+}
+
+QCheckBox* CVarnPage::AddCheckBox(int id, const char* pszCaption, int x, int y, int cx, int cy) {
+    auto* box = new QCheckBox(QString::fromLatin1(pszCaption), this);
+    box->setObjectName(ControlName(id));
+    Place(box, x, y, cx, cy);
+    if (m_pLastInTabOrder)
+        QWidget::setTabOrder(m_pLastInTabOrder, box);
+    m_pLastInTabOrder = box;
+    return box;
+}
+
+QLineEdit* CVarnPage::AddEdit(int id, int x, int y, int cx, int cy, int nMaxChars) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(ControlName(id));
+    if (nMaxChars > 0)
+        edit->setMaxLength(nMaxChars);
+    Place(edit, x, y, cx, cy);
+    if (m_pLastInTabOrder)
+        QWidget::setTabOrder(m_pLastInTabOrder, edit);
+    m_pLastInTabOrder = edit;
+    return edit;
+}
+
+QLabel* CVarnPage::AddLabel(const char* pszCaption, int x, int y, int cx, int cy) {
+    auto* label = new QLabel(QString::fromLatin1(pszCaption), this);
+    label->setTextFormat(Qt::PlainText);
+    Place(label, x, y, cx, cy);
+    return label;
+}
+
+QWidget* CVarnPage::GetDlgItem(int id) const {
+    return findChild<QWidget*>(ControlName(id), Qt::FindDirectChildrenOnly);
+}
+
+QCheckBox* CVarnPage::CheckBox(int id) const {
+    return qobject_cast<QCheckBox*>(GetDlgItem(id));
+}
+
+QLineEdit* CVarnPage::Edit(int id) const {
+    return qobject_cast<QLineEdit*>(GetDlgItem(id));
+}
+
+bool CVarnPage::UpdateData(bool bSaveAndValidate) {
+    CDataExchange dx(bSaveAndValidate);
+    DoDataExchange(dx);
+    return !dx.m_bFailed;
+}
+
+BOOL CVarnPage::OnSetActive() {
+    return UpdateData(false) ? TRUE : FALSE;
+}
+
+BOOL CVarnPage::OnKillActive() {
+    return UpdateData(true) ? TRUE : FALSE;
+}

@@ -1,0 +1,120 @@
+#include "ui/VarnProp.h"
+
+#include "app/Strings.h"
+#include "platform/DialogUnits.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+CVarnProp::CVarnProp(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromLatin1(LoadString(IDS_PROPSHT_CAPTION)));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(DialogFont());
+
+    m_pTabs = new QTabWidget(this);
+    m_pTabs->setObjectName(QStringLiteral("tabs"));
+    // The order of adding fixes the order of the tabs.
+    AddPage(&m_Page5);
+    AddPage(&m_Page1);
+    AddPage(&m_Page2);
+    AddPage(&m_Page3);
+    AddPage(&m_Page4);
+
+    const QRect button = DialogUnitsToPixels(DialogFont(), 0, 0, 50, 14);
+    m_pOk = new QPushButton(QStringLiteral("OK"), this);
+    m_pOk->setObjectName(QStringLiteral("ok"));
+    m_pOk->setDefault(true);
+    m_pOk->setFixedSize(button.size());
+    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_pCancel->setObjectName(QStringLiteral("cancel"));
+    m_pCancel->setFixedSize(button.size());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_pOk);
+    buttons->addWidget(m_pCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pTabs);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_pOk, &QPushButton::clicked, this, &CVarnProp::accept);
+    connect(m_pCancel, &QPushButton::clicked, this, &CVarnProp::reject);
+    connect(m_pTabs, &QTabWidget::currentChanged, this, &CVarnProp::OnTabChanged);
+}
+
+CVarnProp::~CVarnProp() {
+    // The pages are members and go before the tab widget; take them out of it
+    // first so that it neither reports tab changes nor deletes them.
+    disconnect(m_pTabs, nullptr, this, nullptr);
+    for (CVarnPage* page : {static_cast<CVarnPage*>(&m_Page1), static_cast<CVarnPage*>(&m_Page2),
+                            static_cast<CVarnPage*>(&m_Page3), static_cast<CVarnPage*>(&m_Page4),
+                            static_cast<CVarnPage*>(&m_Page5)})
+        page->setParent(nullptr);
+}
+
+void CVarnProp::AddPage(CVarnPage* pPage) {
+    m_pTabs->addTab(pPage, pPage->Caption());
+}
+
+CVarnPage* CVarnProp::PageAt(int index) const {
+    return index < 0 ? nullptr : qobject_cast<CVarnPage*>(m_pTabs->widget(index));
+}
+
+CVarnPage* CVarnProp::GetActivePage() const {
+    return PageAt(m_nActive);
+}
+
+int CVarnProp::DoModal() {
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+BOOL CVarnProp::OnInitDialog() {
+    // There is no Help button to hide here.
+    m_bInitialised = true;
+    {
+        const QSignalBlocker blocker(m_pTabs);
+        m_pTabs->setCurrentIndex(0);
+    }
+    m_nActive = 0;
+    PageAt(m_nActive)->OnSetActive();
+    m_pOk->setFocus(Qt::OtherFocusReason);
+    return TRUE;
+}
+
+void CVarnProp::showEvent(QShowEvent* event) {
+    if (!m_bInitialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CVarnProp::OnTabChanged(int index) {
+    if (!m_bInitialised || index == m_nActive || index < 0)
+        return;
+    CVarnPage* leaving = PageAt(m_nActive);
+    if (leaving) {
+        // The page being left stays in front while its values are checked.
+        {
+            const QSignalBlocker blocker(m_pTabs);
+            m_pTabs->setCurrentIndex(m_nActive);
+        }
+        if (!leaving->OnKillActive())
+            return;
+        const QSignalBlocker blocker(m_pTabs);
+        m_pTabs->setCurrentIndex(index);
+    }
+    m_nActive = index;
+    PageAt(m_nActive)->OnSetActive();
+}
+
+void CVarnProp::accept() {
+    CVarnPage* page = GetActivePage();
+    if (page && !page->OnKillActive())
+        return;
+    QDialog::accept();
+}

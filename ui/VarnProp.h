@@ -1,0 +1,59 @@
+// The configuration sheet: five pages of settings as tabs, with OK and
+// Cancel. It works on copies; nothing is applied before OK.
+#pragma once
+
+#include "platform/Types.h"
+#include "ui/VarnProp1.h"
+#include "ui/VarnProp2.h"
+#include "ui/VarnProp3.h"
+#include "ui/VarnProp4.h"
+#include "ui/VarnProp5.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QShowEvent;
+class QTabWidget;
+
+class CVarnProp : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CVarnProp(QWidget* parent = nullptr);
+    ~CVarnProp() override;
+
+    // Runs the sheet modally; IDOK or IDCANCEL.
+    int DoModal();
+    // Shows the first tab with its page's values; runs once, when the sheet
+    // is first shown.
+    BOOL OnInitDialog();
+
+    QTabWidget* TabControl() const { return m_pTabs; }
+    CVarnPage* GetActivePage() const;
+    QPushButton* OkButton() const { return m_pOk; }
+    QPushButton* CancelButton() const { return m_pCancel; }
+
+    CVarnProp1 m_Page1;
+    CVarnProp2 m_Page2;
+    CVarnProp3 m_Page3;
+    CVarnProp4 m_Page4;
+    CVarnProp5 m_Page5;
+
+public slots:
+    // OK: the shown page must give up its values first.
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void AddPage(CVarnPage* pPage);
+    CVarnPage* PageAt(int index) const;
+    void OnTabChanged(int index);
+
+    QTabWidget* m_pTabs = nullptr;
+    QPushButton* m_pOk = nullptr;
+    QPushButton* m_pCancel = nullptr;
+    int m_nActive = -1;
+    bool m_bInitialised = false;
+};

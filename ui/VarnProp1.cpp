@@ -1,0 +1,53 @@
+#include "ui/VarnProp1.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+constexpr int kUserTextLimit = 128;
+// The built-in list sources, as the update fetches them.
+constexpr const char* kSourceA = "Servers@vornak.invalid";
+constexpr const char* kSourceB = "http://ebrisk.invalid/servers.html";
+constexpr const char* kSourceC = "quake@oskrel.invalid";
+constexpr const char* kSourceD = "http://tepik.invalid/quake/index.byname.html";
+} // namespace
+
+CVarnProp1::CVarnProp1() : CVarnPage(106, "Server Source", 241, 110) {
+    const std::string vornak = "Finger " + std::string(kSourceA);
+    const std::string oskrel = "Finger " + std::string(kSourceC);
+    AddCheckBox(1010, vornak.c_str(), 7, 7, 120, 10);
+    AddCheckBox(1009, kSourceB, 7, 31, 135, 10);
+    AddCheckBox(1028, oskrel.c_str(), 7, 19, 110, 10);
+    AddCheckBox(1029, kSourceD, 7, 43, 168, 10);
+    AddCheckBox(1030, "User Finger 1", 7, 55, 62, 10);
+    AddCheckBox(1031, "User HTTP 1", 7, 67, 62, 10);
+    AddCheckBox(1032, "User HTTP 2", 7, 79, 62, 10);
+    AddCheckBox(1033, "User HTTP 3", 7, 91, 58, 10);
+    AddEdit(1001, 74, 52, 160, 14, kUserTextLimit);
+    AddEdit(1002, 74, 64, 160, 14, kUserTextLimit);
+    AddEdit(1003, 74, 76, 160, 14, kUserTextLimit);
+    AddEdit(1004, 74, 88, 160, 14, kUserTextLimit);
+    AddLabel("(Ebrisk's List)", 181, 31, 50, 8);
+    AddLabel("(Oskrel's List)", 181, 19, 46, 8);
+    AddLabel("(Vornak's List)", 181, 7, 50, 8);
+    AddLabel("(Tepik's List)", 181, 43, 36, 8);
+}
+
+void CVarnProp1::DoDataExchange(CDataExchange& dx) {
+    DDX_Check(dx, CheckBox(1010), Vornak);
+    DDX_Check(dx, CheckBox(1009), Ebrisk);
+    DDX_Check(dx, CheckBox(1028), Oskrel);
+    DDX_Check(dx, CheckBox(1029), Tepik);
+    DDX_Check(dx, CheckBox(1030), Finger1);
+    DDX_Check(dx, CheckBox(1031), Http1);
+    DDX_Check(dx, CheckBox(1032), Http2);
+    DDX_Check(dx, CheckBox(1033), Http3);
+    DDX_Text(dx, Edit(1001), UserFing);
+    DDV_MaxChars(dx, UserFing, kUserTextLimit);
+    DDX_Text(dx, Edit(1002), UserHttp1);
+    DDV_MaxChars(dx, UserHttp1, kUserTextLimit);
+    DDX_Text(dx, Edit(1003), UserHttp2);
+    DDV_MaxChars(dx, UserHttp2, kUserTextLimit);
+    DDX_Text(dx, Edit(1004), UserHttp3);
+    DDV_MaxChars(dx, UserHttp3, kUserTextLimit);
+}

@@ -1,0 +1,30 @@
+// "Server Source" page: which list sources an update fetches, and the
+// user's own sources.
+#pragma once
+
+#include "ui/VarnPage.h"
+
+#include <string>
+
+class CVarnProp1 : public CVarnPage {
+    Q_OBJECT
+
+public:
+    CVarnProp1();
+
+    int Vornak = 0;
+    int Ebrisk = 0;
+    int Oskrel = 0;
+    int Tepik = 0;
+    int Finger1 = 0;
+    int Http1 = 0;
+    int Http2 = 0;
+    int Http3 = 0;
+    std::string UserFing;
+    std::string UserHttp1;
+    std::string UserHttp2;
+    std::string UserHttp3;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+};

@@ -1,0 +1,28 @@
+// "Filtering" page: which measured servers the list shows.
+#pragma once
+
+#include "ui/VarnPage.h"
+
+#include <string>
+
+class CVarnProp2 : public CVarnPage {
+    Q_OBJECT
+
+public:
+    CVarnProp2();
+
+    int ServDown = 0;
+    int ServTime = 0;
+    int ServFull = 0;
+    int PingTime = 0;
+    int TimeOuts = 0;
+    int ServPing = 0;
+    int MapStart = 0;
+    std::string MapName;
+
+    // The record keeps three characters of the map-name prefix.
+    static constexpr int kMapNameLimit = 3;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+};

@@ -1,0 +1,22 @@
+// "Quake" page: how the game is started and what its script holds.
+#pragma once
+
+#include "ui/VarnPage.h"
+
+#include <string>
+
+class CVarnProp3 : public CVarnPage {
+    Q_OBJECT
+
+public:
+    CVarnProp3();
+
+    std::string CmdLine;
+    std::string WorkDir;
+    int QScript = 0;
+    int DisConA = 0;
+    std::string DisConK;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+};

@@ -1,0 +1,20 @@
+// "Varn" page: what the program does by itself.
+#pragma once
+
+#include "ui/VarnPage.h"
+
+class CVarnProp5 : public CVarnPage {
+    Q_OBJECT
+
+public:
+    CVarnProp5();
+
+    int TermVarn = 0;
+    int PingLoad = 0;
+    int AutoSave = 0;
+    int AutoLoad = 0;
+    int AutoStart = 0;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+};
