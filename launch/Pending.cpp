@@ -1,6 +1,0 @@
-// Commands not built yet.
-#include "ui/BrowserDlg.h"
-
-void CBrowserDlg::OnLoad() {}
-void CBrowserDlg::OnSave() {}
-void CBrowserDlg::OnDblclkServerList() {}

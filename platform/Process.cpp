@@ -1,0 +1,58 @@
+#include "platform/Process.h"
+
+#include "platform/CommandWords.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+int StartProcess(const char* commandLine, const char* directory, long* pProcessId) {
+    std::vector<std::string> words;
+    if (!SplitCommandWords(commandLine, words) || words.empty())
+        return EINVAL;
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    int error = posix_spawn_file_actions_init(&actions);
+    if (error)
+        return error;
+    error = posix_spawnattr_init(&attr);
+    if (error) {
+        posix_spawn_file_actions_destroy(&actions);
+        return error;
+    }
+    error = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // The game gets none of this program's sockets or files.
+    if (!error)
+        error = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (!error)
+        error = posix_spawn_file_actions_addchdir_np(&actions, directory);
+    if (!error)
+        error = posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    pid_t pid = -1;
+    // glibc reports a failed chdir or exec of the child as the result here.
+    if (!error)
+        error = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error)
+        return error;
+    *pProcessId = pid;
+    return 0;
+}
+
+void WaitForProcess(long processId) {
+    int status = 0;
+    while (::waitpid(static_cast<pid_t>(processId), &status, 0) < 0 && errno == EINTR) {
+    }
+}
