@@ -1,0 +1,43 @@
+#include "app/Globals.h"
+#include "platform/BoundedText.h"
+#include "platform/IcmpEcho.h"
+#include "platform/Net.h"
+#include "servers/ServerList.h"
+
+#include <cstdint>
+
+namespace {
+constexpr int kNoReply = 9999;
+} // namespace
+
+void CServerList::PingServer(CServerInfo* pInfo, int nCount, int nTimeout) {
+    const std::uint32_t address = InetAddr(pInfo->m_szAddress);
+    if (!g_hIcmp)
+        return;
+    const std::unique_ptr<CIcmpEchoHandle> handle = g_hIcmp->CreateHandle();
+    if (!handle)
+        return;
+    FormatText(g_szText, sizeof g_szText, "Pinging %s", pInfo->m_szAddress);
+    SetStatus(g_szText);
+
+    int nAnswered = 0;
+    int nTimeouts = 0;
+    std::uint32_t nSum = 0;
+    for (int i = 0; i < nCount; ++i) {
+        if (g_bAbort)
+            break;
+        std::uint32_t nRoundTrip = 0;
+        if (handle->SendEcho(address, nTimeout, &nRoundTrip) > 0) {
+            nSum += nRoundTrip;
+            ++nAnswered;
+        } else {
+            ++nTimeouts;
+        }
+        PumpMessages();
+    }
+    pInfo->m_nPing =
+        nAnswered ? static_cast<int>(nSum / static_cast<std::uint32_t>(nAnswered)) : kNoReply;
+    pInfo->m_nTimeouts = nTimeouts;
+    if (nTimeouts == nCount)
+        pInfo->m_bNoResponse = TRUE;
+}
