@@ -1,0 +1,127 @@
+// The connection script, written from a real list box filled with display
+// lines of records set by hand.
+#include "app/Settings.h"
+#include "launch/ConnectScript.h"
+#include "platform/BoundedText.h"
+#include "platform/ListBox.h"
+#include "servers/ServerList.h"
+#include "tests/launch/LaunchSupport.h"
+
+#include <QListWidget>
+
+namespace {
+
+struct Server {
+    const char* address;
+    int ping;
+    const char* hostName;
+};
+
+class ConnectScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        m_box.Attach(&m_widget);
+        CopyText(g_Settings.WorkDir, m_work.Path().c_str());
+        g_Settings.QScript = 1;
+        g_Settings.DisConA = 1;
+        CopyText(g_Settings.DisConK, "Q");
+    }
+    void TearDown() override { ResetProgramState(); }
+
+    void Show(const Server& s) {
+        g_ServerList.AddServer(s.address);
+        CServerInfo* info = g_ServerList.FindServer(s.address);
+        ASSERT_NE(info, nullptr);
+        info->m_nPing = s.ping;
+        CopyText(info->m_szHostName, s.hostName);
+        CopyText(info->m_szMapName, "e1m1");
+        char line[256];
+        g_ServerList.FormatServerLine(info, line);
+        m_box.AddString(line);
+    }
+    std::string Script() {
+        WriteConnectScript(g_ServerList, m_box);
+        return ReadWholeFile(m_work.File("id1/Varn.cfg"));
+    }
+
+    TempWorkDir m_work;
+    QListWidget m_widget;
+    CListBox m_box;
+};
+
+TEST_F(ConnectScriptTest, TheWorkedExampleByteForByte) {
+    Show({"192.0.2.10", 45, "Alpha Arena"});
+    Show({"198.51.100.7", 120, "Beta Base"});
+    m_box.SetCaretIndex(1);
+    const std::string aliases =
+        "alias s0 \"Connect 192.0.2.10\"\n"
+        "alias s1 \"Connect 198.51.100.7\"\n"
+        "alias qlist \"echo s0  45 Alpha Arena; echo s1 120 Beta Base; \"\n";
+    const std::string bind = "bind Q \"toggleconsole; disconnect; qlist\"\n";
+    const std::string connect = "echo Connecting to 198.51.100.7\nconnect 198.51.100.7\n";
+
+    EXPECT_EQ(Script(), aliases + bind + connect);
+    g_Settings.DisConA = 0;
+    EXPECT_EQ(Script(), aliases + connect);
+    g_Settings.QScript = 0;
+    g_Settings.DisConA = 1;
+    EXPECT_EQ(Script(), connect) << "the file is replaced, not appended to";
+}
+
+TEST_F(ConnectScriptTest, TenAliasesAtMostAndTheCaretLineBeyondThem) {
+    for (int i = 0; i < 15; ++i) {
+        const std::string address = "127.0.4." + std::to_string(100 + i);
+        Show({address.c_str(), 10 + i, "host"});
+    }
+    m_box.SetCaretIndex(14);
+    g_Settings.DisConA = 0;
+    const std::string script = Script();
+    std::string expected;
+    std::string list;
+    for (int i = 0; i < 10; ++i) {
+        const std::string n = std::to_string(i);
+        expected += "alias s" + n + " \"Connect 127.0.4." + std::to_string(100 + i) + "\"\n";
+        list += "echo s" + n + "  " + std::to_string(10 + i) + " host; ";
+    }
+    expected += "alias qlist \"" + list + "\"\n";
+    expected += "echo Connecting to 127.0.4.114\nconnect 127.0.4.114\n";
+    EXPECT_EQ(script, expected);
+}
+
+TEST_F(ConnectScriptTest, AnUnansweredPingKeepsItsFourDigits) {
+    Show({"127.0.4.1", 9999, "slow"});
+    m_box.SetCaretIndex(0);
+    g_Settings.DisConA = 0;
+    EXPECT_EQ(Script(), "alias s0 \"Connect 127.0.4.1\"\n"
+                        "alias qlist \"echo s0 9999 slow; \"\n"
+                        "echo Connecting to 127.0.4.1\nconnect 127.0.4.1\n");
+}
+
+TEST_F(ConnectScriptTest, OutsideTextsCannotLeaveTheirCommand) {
+    // A host name from a server and an address from a list file, each with
+    // a quote, a semicolon and a control character.
+    Show({"1;quit\"\x01x", 50, "a\"b;c\td\x7f"});
+    m_box.SetCaretIndex(0);
+    g_Settings.DisConA = 0;
+    EXPECT_EQ(Script(), "alias s0 \"Connect 1 quit  x\"\n"
+                        "alias qlist \"echo s0  50 a b c d ; \"\n"
+                        "echo Connecting to 1 quit  x\nconnect 1 quit  x\n");
+}
+
+TEST_F(ConnectScriptTest, NothingIsWrittenWithoutAnId1Directory) {
+    Show({"127.0.4.1", 5, "h"});
+    const std::string workDir = m_work.Path() + "elsewhere/";
+    CopyText(g_Settings.WorkDir, workDir.c_str());
+    WriteConnectScript(g_ServerList, m_box);
+    bool bExists = true;
+    ReadWholeFile(workDir + "id1/Varn.cfg", &bExists);
+    EXPECT_FALSE(bExists);
+}
+
+TEST_F(ConnectScriptTest, AnEmptyListGetsNoConnectLines) {
+    g_Settings.DisConA = 0;
+    EXPECT_EQ(Script(), "alias qlist \"\"\n");
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// Save and Load of Varn.dat through the real main window, with real files in
+// a temporary Quake directory and the real probe pass (no servers answer on
+// these addresses, so every record is judged by its initial values).
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "platform/BoundedText.h"
+#include "platform/MessageBox.h"
+#include "servers/ServerList.h"
+#include "tests/launch/LaunchSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+class ListFileTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        OpenWindow();
+    }
+    std::string DataFile() const { return m_work.File("Varn.dat"); }
+    // Addresses from head to tail.
+    static std::vector<std::string> Records() {
+        std::vector<std::string> out;
+        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
+            out.push_back(g_ServerList.GetNext(pos)->m_szAddress);
+        return out;
+    }
+    static std::vector<std::string> Files(const std::string& dir) {
+        std::vector<std::string> out;
+        for (const QString& name : QDir(QString::fromStdString(dir)).entryList(QDir::Files))
+            out.push_back(name.toStdString());
+        return out;
+    }
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(ListFileTest, SaveOfAnEmptyListWritesAnEmptyFile) {
+    WriteWholeFile(DataFile(), "127.0.4.9\n");
+    m_dlg->OnSave();
+    bool bExists = false;
+    EXPECT_EQ(ReadWholeFile(DataFile(), &bExists), "");
+    EXPECT_TRUE(bExists);
+    EXPECT_EQ(Status(), "0 records saved.");
+    EXPECT_TRUE(MessageBoxHistory().empty());
+}
+
+TEST_F(ListFileTest, SaveWritesFromTheHeadAndClearsTheAbortFlag) {
+    for (const char* a : {"127.0.4.1", "127.0.4.2", "127.0.4.3"})
+        g_ServerList.AddServer(a);
+    g_bAbort = 1; // as after a close
+    m_dlg->OnSave();
+    EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
+    EXPECT_EQ(Status(), "3 records saved.");
+    EXPECT_EQ(g_bAbort, 0);
+    EXPECT_EQ(Files(m_work.Path()), Strings{"Varn.dat"}) << "no temporary file is left";
+}
+
+TEST_F(ListFileTest, LoadTakesEveryTokenOfSevenOrMoreCharacters) {
+    WriteWholeFile(DataFile(), "127.0.4.1 127.0.4.2\r\n"
+                               "\t1.2.3   127.0.4.1\n"
+                               "alpha.invalid\n"
+                               "1.2.3.4");
+    m_dlg->m_btnSave.EnableWindow(false);
+    m_dlg->OnLoad();
+    // Added at the head one after the other; the repeated address once.
+    EXPECT_EQ(Records(), (Strings{"1.2.3.4", "alpha.invalid", "127.0.4.2", "127.0.4.1"}));
+    EXPECT_EQ(Status(), "5 records read, 4 passed filter checks.");
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 4);
+    EXPECT_TRUE(MessageBoxHistory().empty()) << "an empty list is replaced without asking";
+    // The busy state is over.
+    char label[256];
+    m_dlg->m_btnStart.GetWindowText(label, sizeof label);
+    EXPECT_STREQ(label, "&Start");
+    EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
+    EXPECT_TRUE(m_dlg->m_btnLoad.IsWindowVisible());
+    EXPECT_TRUE(m_dlg->m_btnQuit.IsWindowVisible());
+    EXPECT_EQ(g_hCursor, g_hArrowCursor);
+}
+
+TEST_F(ListFileTest, TokensThatDoNotFitTheAddressFieldAreSkippedWhole) {
+    const std::string longest(19, '7');
+    const std::string field(20, '8');
+    const std::string buffer(255, '5');
+    const std::string beyond(300, '9');
+    WriteWholeFile(DataFile(), field + "\n" + beyond + " 127.0.4.5\n" + buffer + "\n" + longest);
+    m_dlg->OnLoad();
+    EXPECT_EQ(Records(), (Strings{longest, "127.0.4.5"}));
+    EXPECT_EQ(Status(), "2 records read, 2 passed filter checks.");
+}
+
+TEST_F(ListFileTest, LoadThenSaveGivesTheReverseOrder) {
+    WriteWholeFile(DataFile(), "127.0.4.1\n127.0.4.2\n127.0.4.3\n");
+    m_dlg->OnLoad();
+    m_dlg->OnSave();
+    EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
+    EXPECT_EQ(Status(), "3 records saved.");
+}
+
+TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
+    g_ServerList.AddServer("127.0.4.20");
+    g_ServerList.AddServer("127.0.4.21");
+    // A line for one of them only; the other is hidden by the filter.
+    char line[256];
+    g_ServerList.FormatServerLine(g_ServerList.FindServer("127.0.4.20"), line);
+    m_dlg->m_ctlServerList.AddString(line);
+    WriteWholeFile(DataFile(), "127.0.4.30\n");
+    QueueMessageBoxAnswer(IDOK);
+    m_dlg->OnLoad();
+    ASSERT_EQ(MessageBoxHistory().size(), 1u);
+    EXPECT_EQ(MessageBoxHistory()[0].text,
+              "The current server list will be discarded if you continue.");
+    EXPECT_EQ(MessageBoxHistory()[0].caption, "Varn 2.6");
+    EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONWARNING | MB_OKCANCEL);
+    EXPECT_EQ(Records(), Strings{"127.0.4.30"});
+    ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 1);
+    m_dlg->m_ctlServerList.GetText(0, line);
+    EXPECT_NE(std::string(line).find("127.0.4.30"), std::string::npos);
+}
+
+TEST_F(ListFileTest, CancelOfTheQuestionChangesNothing) {
+    g_ServerList.AddServer("127.0.4.20");
+    WriteWholeFile(DataFile(), "127.0.4.30\n");
+    SetStatus("before");
+    QueueMessageBoxAnswer(IDCANCEL);
+    m_dlg->OnLoad();
+    EXPECT_EQ(MessageBoxHistory().size(), 1u);
+    EXPECT_EQ(Records(), Strings{"127.0.4.20"});
+    EXPECT_EQ(Status(), "before");
+    EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.30\n");
+}
+
+TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
+    struct Case {
+        const char* name;
+        bool bLoad;
+    };
+    for (const Case& c : {Case{"save", false}, Case{"load", true}}) {
+        SCOPED_TRACE(c.name);
+        ClearMessageBoxHistory();
+        g_ServerList.AddServer("127.0.4.20");
+        // A directory that does not exist: neither direction can open the file.
+        const std::string workDir = m_work.Path() + "missing/";
+        CopyText(g_Settings.WorkDir, workDir.c_str());
+        SetStatus("before");
+        if (c.bLoad) {
+            QueueMessageBoxAnswer(IDOK);
+            m_dlg->OnLoad();
+        } else {
+            m_dlg->OnSave();
+        }
+        ASSERT_FALSE(MessageBoxHistory().empty());
+        const MessageBoxRecord& box = MessageBoxHistory().back();
+        EXPECT_EQ(box.text, workDir + "Varn.dat could not be opened");
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.flags, MB_ICONERROR);
+        EXPECT_EQ(Records(), Strings{"127.0.4.20"}) << "the list stays as it was";
+        EXPECT_EQ(Status(), "before");
+    }
+}
+
+// A write that the kernel refuses half way (here the file size limit, as a
+// full disk would) keeps the previous list whole and is reported.
+TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
+    WriteWholeFile(DataFile(), "127.0.4.9\n");
+    for (int i = 10; i < 60; ++i)
+        g_ServerList.AddServer(("127.0.4." + std::to_string(i)).c_str());
+    SetStatus("before");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    m_dlg->OnSave();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.9\n");
+    ASSERT_EQ(MessageBoxHistory().size(), 1u);
+    EXPECT_EQ(MessageBoxHistory()[0].text, DataFile() + " could not be written");
+    EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONERROR);
+    EXPECT_EQ(Status(), "before") << "nothing was saved";
+    EXPECT_EQ(Files(m_work.Path()), Strings{"Varn.dat"});
+    // The same list saves once the disk takes it.
+    m_dlg->OnSave();
+    EXPECT_EQ(Status(), "50 records saved.");
+}
+
+TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
+    struct Case {
+        const char* name;
+        bool bRecords;
+        bool bFile;
+        int answer;
+        const char* status; // of the update run, with every source off
+    };
+    const Case cases[] = {
+        {"cancel", true, true, IDCANCEL, "1 total servers, 0 servers matched filter criteria."},
+        {"no file", false, false, IDOK, "0 total servers, 0 servers matched filter criteria."},
+        {"read", true, true, IDOK, "2 total servers, 0 servers matched filter criteria."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        CopyText(g_Settings.WorkDir, m_work.Path().c_str());
+        g_Settings.QueryResp = 20;
+        g_Settings.PingLoad = 0;
+        if (c.bRecords)
+            g_ServerList.AddServer("127.0.4.20");
+        QFile::remove(QString::fromStdString(DataFile()));
+        if (c.bFile)
+            WriteWholeFile(DataFile(), "127.0.4.31\n127.0.4.32\n");
+        QueueMessageBoxAnswer(c.answer);
+        g_bStartAfterLoad = 1;
+        m_dlg->OnLoad();
+        EXPECT_EQ(g_bStartAfterLoad, 0);
+        EXPECT_EQ(Status(), c.status);
+    }
+}
+
+} // namespace
