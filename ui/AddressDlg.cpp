@@ -1,5 +1,6 @@
 #include "ui/AddressDlg.h"
 
+#include "platform/BoundedText.h"
 #include "platform/DialogUnits.h"
 
 #include <QLineEdit>
@@ -77,4 +78,11 @@ void CAddressDlg::accept() {
     if (!UpdateData(true))
         return;
     QDialog::accept();
+}
+
+void CAddressDlg::GetAddress(char* pszBuffer, std::size_t nSize) const {
+    // The dialog checks no numbers: empty parts and values above 255 pass on.
+    const std::string joined =
+        m_strAddress1 + "." + m_strAddress2 + "." + m_strAddress3 + "." + m_strAddress4;
+    CopyText(pszBuffer, nSize, joined.c_str());
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <cstddef>
 #include <string>
 
 class QLineEdit;
@@ -19,6 +20,9 @@ public:
 
     // IDOK or IDCANCEL.
     int DoModal();
+
+    // The four texts joined with dots, cut to the buffer.
+    void GetAddress(char* pszBuffer, std::size_t nSize) const;
 
     QLineEdit* Field(int index) const { return m_pFields[index]; }
     QPushButton* OkButton() const { return m_pOk; }

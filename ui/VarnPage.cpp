@@ -1,6 +1,7 @@
 #include "ui/VarnPage.h"
 
 #include "platform/DialogUnits.h"
+#include "ui/FitCaptions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -51,6 +52,14 @@ QLabel* CVarnPage::AddLabel(const char* pszCaption, int x, int y, int cx, int cy
     label->setTextFormat(Qt::PlainText);
     Place(label, x, y, cx, cy);
     return label;
+}
+
+void CVarnPage::FitControls() {
+    // Three units between a caption and its neighbour, seven to the right edge,
+    // as the templates keep them.
+    const QRect gap = DialogUnitsToPixels(DialogFont(), 0, 0, 3, 0);
+    const QRect margin = DialogUnitsToPixels(DialogFont(), 0, 0, 7, 0);
+    FitCaptions(this, gap.width(), margin.width());
 }
 
 QWidget* CVarnPage::GetDlgItem(int id) const {

@@ -42,6 +42,8 @@ protected:
     QCheckBox* AddCheckBox(int id, const char* pszCaption, int x, int y, int cx, int cy);
     QLineEdit* AddEdit(int id, int x, int y, int cx, int cy, int nMaxChars = 0);
     QLabel* AddLabel(const char* pszCaption, int x, int y, int cx, int cy);
+    // Called once all controls are in place.
+    void FitControls();
 
 private:
     void Place(QWidget* pControl, int x, int y, int cx, int cy);

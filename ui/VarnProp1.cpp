@@ -1,24 +1,21 @@
 #include "ui/VarnProp1.h"
 
+#include "sources/BuiltinSources.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 
 namespace {
 constexpr int kUserTextLimit = 128;
-// The built-in list sources, as the update fetches them.
-constexpr const char* kSourceA = "Servers@vornak.invalid";
-constexpr const char* kSourceB = "http://ebrisk.invalid/servers.html";
-constexpr const char* kSourceC = "quake@oskrel.invalid";
-constexpr const char* kSourceD = "http://tepik.invalid/quake/index.byname.html";
 } // namespace
 
 CVarnProp1::CVarnProp1() : CVarnPage(106, "Server Source", 241, 110) {
-    const std::string vornak = "Finger " + std::string(kSourceA);
-    const std::string oskrel = "Finger " + std::string(kSourceC);
+    const std::string vornak = "Finger " + std::string(kVornakSource);
+    const std::string oskrel = "Finger " + std::string(kOskrelSource);
     AddCheckBox(1010, vornak.c_str(), 7, 7, 120, 10);
-    AddCheckBox(1009, kSourceB, 7, 31, 135, 10);
+    AddCheckBox(1009, kEbriskSource, 7, 31, 135, 10);
     AddCheckBox(1028, oskrel.c_str(), 7, 19, 110, 10);
-    AddCheckBox(1029, kSourceD, 7, 43, 168, 10);
+    AddCheckBox(1029, kTepikSource, 7, 43, 168, 10);
     AddCheckBox(1030, "User Finger 1", 7, 55, 62, 10);
     AddCheckBox(1031, "User HTTP 1", 7, 67, 62, 10);
     AddCheckBox(1032, "User HTTP 2", 7, 79, 62, 10);
@@ -31,6 +28,7 @@ CVarnProp1::CVarnProp1() : CVarnPage(106, "Server Source", 241, 110) {
     AddLabel("(Oskrel's List)", 181, 19, 46, 8);
     AddLabel("(Vornak's List)", 181, 7, 50, 8);
     AddLabel("(Tepik's List)", 181, 43, 36, 8);
+    FitControls();
 }
 
 void CVarnProp1::DoDataExchange(CDataExchange& dx) {

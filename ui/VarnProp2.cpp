@@ -15,6 +15,7 @@ CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 75) {
     AddCheckBox(1036, "Only include servers with a map name starting with", 7, 56, 168, 10);
     // Limited so that what is typed is what the record can hold.
     AddEdit(1037, 175, 54, 36, 13, kMapNameLimit);
+    FitControls();
 }
 
 void CVarnProp2::DoDataExchange(CDataExchange& dx) {

@@ -16,6 +16,7 @@ CVarnProp3::CVarnProp3() : CVarnPage(130, "Quake", 230, 89) {
     AddCheckBox(1024, "Include disconnect / server list alias -- bind to key", 7, 72, 175, 10);
     AddEdit(1025, 185, 70, 9, 12, kKeyLimit);
     AddCheckBox(1020, "Start Quake with Varn connection scripts", 7, 61, 151, 10);
+    FitControls();
 }
 
 void CVarnProp3::DoDataExchange(CDataExchange& dx) {

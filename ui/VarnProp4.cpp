@@ -9,6 +9,7 @@ CVarnProp4::CVarnProp4() : CVarnPage(131, "Ping", 180, 50) {
     AddEdit(1017, 152, 7, 21, 12);
     AddEdit(1003, 152, 19, 21, 12);
     AddEdit(1004, 152, 31, 21, 12);
+    FitControls();
 }
 
 void CVarnProp4::DoDataExchange(CDataExchange& dx) {

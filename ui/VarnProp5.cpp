@@ -8,6 +8,7 @@ CVarnProp5::CVarnProp5() : CVarnPage(140, "Varn", 179, 73) {
     AddCheckBox(1027, "Auto Save server list upon leaving Varn", 7, 31, 152, 10);
     AddCheckBox(1034, "Auto Load server list upon entering Varn", 7, 43, 154, 10);
     AddCheckBox(1035, "Auto Start Update upon entering Varn", 7, 55, 146, 10);
+    FitControls();
 }
 
 void CVarnProp5::DoDataExchange(CDataExchange& dx) {

@@ -1,0 +1,104 @@
+// Every dialog control readable and inside its window, checked on the real
+// widgets; the rendered windows are kept under /tmp/varn-shots/ for a look.
+#include "app/Settings.h"
+#include "tests/common/TestSupport.h"
+#include "ui/AboutDlg.h"
+#include "ui/AddressDlg.h"
+#include "ui/VarnProp.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kShotDir = QStringLiteral("/tmp/varn-shots");
+
+void SaveShot(QWidget* window, const QString& name) {
+    QDir().mkpath(kShotDir);
+    EXPECT_TRUE(window->grab().save(kShotDir + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+QString Describe(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    return w->objectName();
+}
+
+// Each control lies inside the area, shows its whole caption, and covers no
+// other control.
+void ExpectReadable(QWidget* area, const QString& where) {
+    const QList<QWidget*> controls = area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(controls.isEmpty()) << where.toStdString();
+    for (QWidget* c : controls) {
+        const std::string what = (where + QStringLiteral(": ") + Describe(c)).toStdString();
+        EXPECT_TRUE(area->rect().contains(c->geometry())) << what << " lies outside";
+        if (qobject_cast<QCheckBox*>(c) || qobject_cast<QLabel*>(c)) {
+            EXPECT_LE(c->sizeHint().width(), c->width()) << what << " is cut off";
+        }
+        if (auto* button = qobject_cast<QPushButton*>(c)) {
+            const QString text = button->text().remove(QLatin1Char('&'));
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(text) + 8, button->width())
+                << what << " is cut off";
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+            EXPECT_GE(edit->height(), edit->fontMetrics().height()) << what << " is too low";
+            const int room = edit->contentsRect().width();
+            const QString sample(edit->maxLength() < 4 ? edit->maxLength() : 4, QLatin1Char('0'));
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(sample), room)
+                << what << " cannot show " << sample.toStdString();
+        }
+        for (QWidget* other : controls) {
+            // Borders may overlap, as the templates' stacked edits do; text may
+            // not, so a quarter of either control stays clear.
+            const QRect both = other->geometry().intersected(c->geometry());
+            const int slack = qMin(c->height(), other->height()) / 4;
+            if (other != c && both.width() > slack && both.height() > slack) {
+                ADD_FAILURE() << what << " overlaps " << Describe(other).toStdString();
+            }
+        }
+    }
+}
+} // namespace
+
+TEST(SheetLayout, EveryPageShowsAllItsControlsWhole) {
+    ResetProgramState();
+    ScopedProfile profile;
+    CVarnProp sheet;
+    g_Settings.ToSheet(sheet);
+    sheet.m_Page2.TimeOuts = 5; // so that the pass may leave the page
+    sheet.show();
+    QTabWidget* tabs = sheet.TabControl();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        ASSERT_EQ(tabs->currentIndex(), i);
+        auto* page = qobject_cast<CVarnPage*>(tabs->widget(i));
+        ASSERT_NE(page, nullptr);
+        SaveShot(&sheet, QStringLiteral("sheet-%1-%2")
+                             .arg(i)
+                             .arg(page->Caption())
+                             .replace(QLatin1Char(' '), QLatin1Char('_')));
+        ExpectReadable(page, page->Caption());
+    }
+    sheet.reject();
+}
+
+TEST(SheetLayout, SmallDialogsShowAllTheirControlsWhole) {
+    CAddressDlg address;
+    address.show();
+    SaveShot(&address, QStringLiteral("address"));
+    ExpectReadable(&address, QStringLiteral("Enter IP Address"));
+    address.reject();
+
+    CAboutDlg about;
+    about.show();
+    SaveShot(&about, QStringLiteral("about"));
+    ExpectReadable(&about, QStringLiteral("About Varn"));
+    about.reject();
+}
