@@ -1,0 +1,110 @@
+// Del and the add-by-address steps of Add.
+#include "platform/MessageBox.h"
+#include "tests/servers/commands_window.h"
+#include "tools/fixtures/FakeQuakeServer.h"
+
+namespace {
+
+using fixtures::FakeQuakeServer;
+
+class DelAddTest : public BrowserWindowTest {
+protected:
+    // A line for each address as the list shows a server that never answered.
+    void ShowUnprobed(const std::vector<std::string>& addresses) {
+        for (const std::string& a : addresses) {
+            g_ServerList.AddServer(a.c_str());
+            m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded(a) + " No response").c_str());
+        }
+    }
+};
+
+TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
+    ShowUnprobed({"127.0.3.60", "127.0.3.61", "127.0.3.62", "127.0.3.63"});
+    // A line without a record goes as well.
+    m_dlg->m_ctlServerList.AddString("9999   0 127.0.3.69      No response");
+    for (const char* a : {"127.0.3.60", "127.0.3.62", "127.0.3.69"})
+        m_dlg->m_ctlServerList.SetSel(LineOf(a), true);
+    ASSERT_TRUE(m_dlg->m_btnDel.IsWindowEnabled());
+    ASSERT_TRUE(m_dlg->m_btnRefresh.IsWindowEnabled());
+
+    m_dlg->OnDel();
+
+    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    for (const char* a : {"127.0.3.60", "127.0.3.62"}) {
+        EXPECT_EQ(g_ServerList.FindServer(a), nullptr) << a;
+        EXPECT_EQ(LineOf(a), -1) << a;
+    }
+    for (const char* a : {"127.0.3.61", "127.0.3.63"}) {
+        EXPECT_NE(g_ServerList.FindServer(a), nullptr) << a;
+        EXPECT_NE(LineOf(a), -1) << a;
+    }
+    EXPECT_FALSE(m_dlg->m_btnDel.IsWindowEnabled());
+    EXPECT_TRUE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
+    EXPECT_TRUE(MessageBoxHistory().empty());
+
+    // The last lines go: Save has nothing left to save.
+    m_dlg->m_ctlServerList.SetSel(-1, true);
+    m_dlg->OnDel();
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_FALSE(m_dlg->m_btnSave.IsWindowEnabled());
+}
+
+TEST_F(DelAddTest, DelWithNothingSelectedShowsMessage106) {
+    ShowUnprobed({"127.0.3.64"});
+    m_dlg->OnDel();
+    ASSERT_EQ(MessageBoxHistory().size(), 1u);
+    EXPECT_EQ(MessageBoxHistory()[0].text, "You haven't selected any servers yet!");
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(g_ServerList.GetCount(), 1);
+}
+
+TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
+    FakeQuakeServer server("127.0.3.50", 26000, 20000);
+    ASSERT_TRUE(server.Ok());
+    server.SetReply("Added", "dm6", 2, 16);
+    g_bAbort = 1; // left over from a stopped command
+    m_dlg->AddByAddress("127.0.3.50");
+
+    EXPECT_EQ(g_bAbort, 0);
+    ASSERT_EQ(Lines().size(), 1u);
+    const std::string line = Lines()[0];
+    EXPECT_EQ(line.substr(0, 4), "9999");
+    EXPECT_EQ(line.compare(9, 15, Padded("127.0.3.50")), 0) << line;
+    EXPECT_NE(line.find("Added"), std::string::npos) << line;
+    EXPECT_NE(line.find(" 2 of 16"), std::string::npos) << line;
+    EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
+    EXPECT_EQ(server.Received().size(), 1u);
+
+    // Added again: one record, one line.
+    m_dlg->AddByAddress("127.0.3.50");
+    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(server.Received().size(), 2u);
+}
+
+TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {
+    FakeQuakeServer full("127.0.3.51", 26000, 20000);
+    ASSERT_TRUE(full.Ok());
+    full.SetReply("Full", "e1m1", 8, 8);
+    g_Settings.ServFull = 1;
+    m_dlg->AddByAddress("127.0.3.51");
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_NE(g_ServerList.FindServer("127.0.3.51"), nullptr);
+    EXPECT_EQ(Status(), "Successfully added, but 127.0.3.51 failed the filter checks");
+    EXPECT_FALSE(m_dlg->m_btnSave.IsWindowEnabled());
+}
+
+TEST_F(DelAddTest, AddJudgesANewServerByItsUnmeasuredPing) {
+    FakeQuakeServer server("127.0.3.52", 26000, 20000);
+    ASSERT_TRUE(server.Ok());
+    g_Settings.ServPing = 1;
+    g_Settings.PingTime = 500;
+    m_dlg->AddByAddress("127.0.3.52");
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(Status(), "Successfully added, but 127.0.3.52 failed the filter checks");
+}
+
+} // namespace

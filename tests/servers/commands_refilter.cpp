@@ -1,0 +1,55 @@
+// The list box rebuilt from memory through the filter, and the probe pass
+// over an empty list.
+#include "tests/servers/commands_window.h"
+
+namespace {
+
+class RefilterTest : public BrowserWindowTest {};
+
+TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
+    // Twelve measured records with pings 0, 10, ... 110.
+    for (int i = 0; i < 12; ++i) {
+        char address[16];
+        FormatText(address, sizeof address, "127.0.3.%d", 100 + i);
+        g_ServerList.AddServer(address);
+        CServerInfo* info = g_ServerList.FindServer(address);
+        info->m_nPing = i * 10;
+        info->m_nMaxPlayers = 8;
+    }
+    m_dlg->RefilterList();
+    EXPECT_EQ(Lines().size(), 12u);
+    EXPECT_EQ(Status(), "12 servers in memory, 12 passed filter checks.");
+
+    g_Settings.ServPing = 1;
+    g_Settings.PingTime = 50;
+    m_dlg->RefilterList();
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(std::stoi(lines[i].substr(0, 4)), static_cast<int>(i) * 10) << lines[i];
+    EXPECT_EQ(Status(), "12 servers in memory, 5 passed filter checks.");
+    // Nothing was probed: every record keeps what it had.
+    EXPECT_EQ(g_ServerList.FindServer("127.0.3.111")->m_nPing, 110);
+    EXPECT_FALSE(g_ServerList.FindServer("127.0.3.111")->m_bNoResponse);
+}
+
+TEST_F(RefilterTest, AbortedRefilterWritesNoCounts) {
+    g_ServerList.AddServer("127.0.3.120");
+    SetStatus("before");
+    g_bAbort = 1;
+    m_dlg->RefilterList();
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(Status(), "before");
+}
+
+TEST_F(RefilterTest, ProbePassOverAnEmptyList) {
+    m_dlg->ProbeAll(1);
+    EXPECT_EQ(Status(), "No servers were found!");
+    EXPECT_FALSE(m_dlg->m_ctlProgress.IsWindowVisible());
+    SetStatus("before");
+    g_bAbort = 1;
+    m_dlg->ProbeAll(1);
+    EXPECT_EQ(Status(), "before");
+}
+
+} // namespace

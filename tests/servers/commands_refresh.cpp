@@ -1,0 +1,104 @@
+// Refresh: the selected servers are probed again.
+#include "platform/MessageBox.h"
+#include "tests/servers/commands_window.h"
+#include "tools/fixtures/FakeQuakeServer.h"
+
+namespace {
+
+using fixtures::FakeQuakeServer;
+
+class RefreshTest : public BrowserWindowTest {};
+
+TEST_F(RefreshTest, CaretLineComesBackSelectedAndFailingServersGo) {
+    SKIP_UNLESS_ROOT();
+    FakeQuakeServer s40("127.0.3.40", 26000, 20000);
+    FakeQuakeServer s41("127.0.3.41", 26000, 20000);
+    FakeQuakeServer s42("127.0.3.42", 26000, 20000);
+    ASSERT_TRUE(s40.Ok() && s41.Ok() && s42.Ok());
+    s40.SetReply("Forty", "e1m1", 1, 8);
+    s41.SetReply("FortyOne", "e1m2", 2, 8);
+    s42.SetReply("FortyTwo", "e1m3", 3, 8);
+    ShowProbed({"127.0.3.40", "127.0.3.41", "127.0.3.42"});
+    ASSERT_EQ(Lines().size(), 3u);
+
+    // 127.0.3.41 is now full and 127.0.3.42 on another map.
+    s41.SetReply("FortyOne", "e1m2", 8, 8);
+    s42.SetReply("FortyTwo", "e2m2", 3, 8);
+    g_Settings.ServFull = 1;
+    m_dlg->m_ctlServerList.SetSel(LineOf("127.0.3.41"), true);
+    m_dlg->m_ctlServerList.SetSel(LineOf("127.0.3.42"), true);
+    m_dlg->m_ctlServerList.SetCaretIndex(LineOf("127.0.3.42"));
+    const std::size_t queries40 = s40.Received().size();
+
+    m_dlg->OnRefresh();
+
+    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(LineOf("127.0.3.41"), -1);
+    EXPECT_NE(g_ServerList.FindServer("127.0.3.41"), nullptr);
+    const int i42 = LineOf("127.0.3.42");
+    ASSERT_GE(i42, 0);
+    EXPECT_NE(Lines()[static_cast<std::size_t>(i42)].find("e2m2"), std::string::npos);
+    EXPECT_TRUE(m_dlg->m_ctlServerList.GetSel(i42));
+    EXPECT_FALSE(m_dlg->m_ctlServerList.GetSel(LineOf("127.0.3.40")));
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetSelCount(), 1);
+    // Unselected servers are not probed.
+    EXPECT_EQ(s40.Received().size(), queries40);
+    EXPECT_EQ(Status(), "Refresh complete!");
+    EXPECT_TRUE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    EXPECT_TRUE(m_dlg->m_btnDel.IsWindowEnabled());
+    ExpectIdle();
+}
+
+TEST_F(RefreshTest, CaretOnAnUnselectedLineLeavesNothingSelected) {
+    SKIP_UNLESS_ROOT();
+    FakeQuakeServer s43("127.0.3.43", 26000, 20000);
+    FakeQuakeServer s44("127.0.3.44", 26000, 20000);
+    ASSERT_TRUE(s43.Ok() && s44.Ok());
+    ShowProbed({"127.0.3.43", "127.0.3.44"});
+    m_dlg->m_ctlServerList.SetSel(LineOf("127.0.3.43"), true);
+    m_dlg->m_ctlServerList.SetCaretIndex(LineOf("127.0.3.44"));
+
+    m_dlg->OnRefresh();
+
+    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetSelCount(), 0);
+    EXPECT_FALSE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    EXPECT_FALSE(m_dlg->m_btnDel.IsWindowEnabled());
+    EXPECT_EQ(Status(), "Refresh complete!");
+}
+
+TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
+    SKIP_UNLESS_ROOT();
+    FakeQuakeServer s45("127.0.3.45", 26000, 20000);
+    FakeQuakeServer s46("127.0.3.46", 26000, 20000);
+    ASSERT_TRUE(s45.Ok() && s46.Ok());
+    ShowProbed({"127.0.3.45", "127.0.3.46"});
+    m_dlg->m_ctlServerList.SetSel(0, true);
+    m_dlg->m_ctlServerList.SetSel(1, true);
+    SetStatus("ready");
+    // Stop once the lines are out and the first server is being pinged.
+    auto stop =
+        WhenThen([&] { return Status().rfind("Pinging", 0) == 0; }, [&] { m_dlg->OnStart(); });
+
+    m_dlg->OnRefresh();
+
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(Status(), "Refresh aborted!");
+    ExpectIdle();
+}
+
+TEST_F(RefreshTest, NothingSelectedShowsMessage106) {
+    g_ServerList.AddServer("127.0.3.47");
+    m_dlg->m_ctlServerList.AddString("9999   0 127.0.3.47      No response");
+    SetStatus("unchanged");
+    m_dlg->OnRefresh();
+    ASSERT_EQ(MessageBoxHistory().size(), 1u);
+    EXPECT_EQ(MessageBoxHistory()[0].text, "You haven't selected any servers yet!");
+    EXPECT_EQ(MessageBoxHistory()[0].caption, "varn");
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Status(), "unchanged");
+    ExpectIdle();
+}
+
+} // namespace

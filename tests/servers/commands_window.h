@@ -1,0 +1,125 @@
+// The real main window offscreen, for the tests of the commands that drive
+// it, with short probe waits and every list source off.
+#pragma once
+
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "platform/BoundedText.h"
+#include "platform/IcmpEcho.h"
+#include "platform/Wnd.h"
+#include "servers/ServerList.h"
+#include "tests/common/TestSupport.h"
+#include "ui/BrowserDlg.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class BrowserWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        m_profile.emplace();
+        g_hArrowCursor = HCURSOR_ARROW;
+        g_hBusyCursor = HCURSOR_BUSY;
+        static std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
+        g_hIcmp = icmp.get();
+        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg->OnInitDialog();
+        m_dlg->show();
+        QApplication::processEvents();
+        for (int Settings::*source :
+             {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
+              &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3})
+            g_Settings.*source = 0;
+        g_Settings.NbrPings = 1;
+        g_Settings.PingResp = 150;
+        g_Settings.QueryResp = 150;
+    }
+    void TearDown() override {
+        m_dlg.reset();
+        g_hIcmp = nullptr;
+        ResetProgramState();
+        m_profile.reset();
+    }
+
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        char line[256];
+        for (int i = 0; i < m_dlg->m_ctlServerList.GetCount(); ++i) {
+            m_dlg->m_ctlServerList.GetText(i, line);
+            lines.emplace_back(line);
+        }
+        return lines;
+    }
+    // Index of the one line that shows this address, or -1.
+    int LineOf(const std::string& address) const {
+        const std::vector<std::string> lines = Lines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].compare(9, 15, Padded(address)) == 0)
+                return static_cast<int>(i);
+        return -1;
+    }
+    static std::string Padded(const std::string& address) {
+        return address + std::string(15 - address.size(), ' ');
+    }
+    static std::string Text(const CWnd& wnd) {
+        char text[256];
+        wnd.GetWindowText(text, sizeof text);
+        return text;
+    }
+    std::string Status() const { return Text(m_dlg->m_ctlStatus); }
+    std::string StartLabel() const { return Text(m_dlg->m_btnStart); }
+
+    // The window is idle again: Start reads "&Start" and is enabled, the
+    // command buttons show, the bar is hidden and the arrow is the cursor.
+    void ExpectIdle() const {
+        EXPECT_EQ(StartLabel(), "&Start");
+        EXPECT_TRUE(m_dlg->m_btnStart.IsWindowEnabled());
+        for (const CButton* b :
+             {&m_dlg->m_btnAdd, &m_dlg->m_btnDel, &m_dlg->m_btnLoad, &m_dlg->m_btnSave,
+              &m_dlg->m_btnQuit, &m_dlg->m_btnRefresh, &m_dlg->m_btnConfigure})
+            EXPECT_TRUE(b->IsWindowVisible());
+        EXPECT_FALSE(m_dlg->m_ctlProgress.IsWindowVisible());
+        EXPECT_EQ(CurrentCursor(), HCURSOR_ARROW);
+        EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
+    }
+
+    // Records and their lines as a probe pass leaves them.
+    void ShowProbed(const std::vector<std::string>& addresses) {
+        for (const std::string& a : addresses)
+            g_ServerList.AddServer(a.c_str());
+        m_dlg->ProbeAll(1);
+    }
+
+    // Runs action once, at the first event pump at which condition holds.
+    static std::unique_ptr<QTimer> WhenThen(std::function<bool()> condition,
+                                            std::function<void()> action) {
+        auto timer = std::make_unique<QTimer>();
+        timer->setInterval(0);
+        QTimer* t = timer.get();
+        QObject::connect(t, &QTimer::timeout, [t, condition, action] {
+            if (condition()) {
+                t->stop();
+                action();
+            }
+        });
+        timer->start();
+        return timer;
+    }
+
+    static double SecondsSince(std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    std::optional<ScopedProfile> m_profile;
+    std::unique_ptr<CBrowserDlg> m_dlg;
+};

@@ -1,0 +1,150 @@
+// The finger and HTTP sources: their requests, their labels, the addresses
+// they refuse and the order in which they are read.
+#include "sources/FetchText.h"
+#include "sources/Sources.h"
+#include "tests/servers/commands_window.h"
+#include "tools/fixtures/TextServer.h"
+
+namespace {
+
+using fixtures::TextServer;
+
+class SourcesTest : public BrowserWindowTest {
+protected:
+    std::vector<char> m_buffer = std::vector<char>(kFetchBufferSize, '\0');
+};
+
+TEST_F(SourcesTest, FingerSendsTheUserPartAndLabelsWithTheWholeAddress) {
+    SKIP_UNLESS_ROOT();
+    TextServer finger("127.0.0.1", 79, 20000);
+    ASSERT_TRUE(finger.Ok());
+    finger.SetReply("127.0.3.70\n");
+    struct FingerCase {
+        const char* address;
+        const char* request;
+    };
+    for (const FingerCase& c :
+         {FingerCase{"Servers@127.0.0.1", "Servers\r\n"}, FingerCase{"@127.0.0.1", "\r\n"}}) {
+        EXPECT_EQ(FetchFinger(m_buffer.data(), c.address), 1) << c.address;
+        ASSERT_FALSE(finger.Requests().empty());
+        EXPECT_EQ(finger.Requests().back(), c.request) << c.address;
+        EXPECT_STREQ(m_buffer.data(), "127.0.3.70\n");
+        EXPECT_EQ(Status(), std::string("Receiving ") + c.address + " ... 11");
+    }
+}
+
+TEST_F(SourcesTest, HttpSendsOneLineToPort80WhateverTheUrlSays) {
+    SKIP_UNLESS_ROOT();
+    TextServer http("127.0.0.1", 80, 20000);
+    ASSERT_TRUE(http.Ok());
+    http.SetReply("HTTP/1.0 200 OK\r\n\r\n127.0.3.71\n");
+    const std::string longPath = "/" + std::string(249, 'p');
+    struct HttpCase {
+        std::string url;
+        std::string request;
+    };
+    const HttpCase cases[] = {
+        {"http://127.0.0.1/list.html", "GET /list.html\n"},
+        {"http://127.0.0.1:8080/q/list.html?sort=ping", "GET /q/list.html?sort=ping\n"},
+        {"http://127.0.0.1", "GET /\n"},
+        {"HTTP://127.0.0.1/upper", "GET /upper\n"},
+        {"http://127.0.0.1" + longPath, "GET " + longPath + "\n"},
+    };
+    for (const HttpCase& c : cases) {
+        EXPECT_EQ(FetchHttp(m_buffer.data(), c.url.c_str()), 1) << c.url;
+        ASSERT_FALSE(http.Requests().empty());
+        EXPECT_EQ(http.Requests().back(), c.request) << c.url;
+        // The status line's text is cut to its 255 characters.
+        const std::string receiving = ("Receiving " + c.url + " ... ").substr(0, 255);
+        EXPECT_EQ(Status().substr(0, receiving.size()), receiving);
+    }
+    EXPECT_EQ(http.Connections(), 5);
+}
+
+TEST_F(SourcesTest, MalformedAddressesAreFailedFetches) {
+    SKIP_UNLESS_ROOT();
+    TextServer finger("127.0.0.1", 79, 20000);
+    TextServer http("127.0.0.1", 80, 20000);
+    ASSERT_TRUE(finger.Ok() && http.Ok());
+    const std::string tooLongPath = "http://127.0.0.1/" + std::string(250, 'p');
+    for (const char* address : {"", "Servers", "127.0.0.1", "Servers@"})
+        EXPECT_EQ(FetchFinger(m_buffer.data(), address), 0) << address;
+    const std::string badUrls[] = {"",         "127.0.0.1/list.html", "ftp://127.0.0.1/list",
+                                   "http://",  "http:///list.html",   "http://:80/list.html",
+                                   tooLongPath};
+    for (const std::string& url : badUrls)
+        EXPECT_EQ(FetchHttp(m_buffer.data(), url.c_str()), 0) << url;
+    EXPECT_EQ(FetchFinger(m_buffer.data(), nullptr), 0);
+    EXPECT_EQ(FetchHttp(m_buffer.data(), nullptr), 0);
+    EXPECT_EQ(finger.Connections(), 0);
+    EXPECT_EQ(http.Connections(), 0);
+}
+
+TEST_F(SourcesTest, FingerHostIsAllBehindTheFirstAt) {
+    // A host under ".invalid" is never looked up, so this costs nothing.
+    EXPECT_EQ(FetchFinger(m_buffer.data(), "user@other@host.invalid"), 0);
+    EXPECT_EQ(Status(), "other@host.invalid: connecting ...");
+}
+
+TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
+    SKIP_UNLESS_ROOT();
+    TextServer finger("127.0.0.1", 79, 20000);
+    TextServer http("127.0.0.1", 80, 20000);
+    ASSERT_TRUE(finger.Ok() && http.Ok());
+    finger.SetReply("127.0.3.72\n");
+    http.SetReply("127.0.3.73\n127.0.3.72\n");
+    g_Settings.Finger1 = 1;
+    CopyText(g_Settings.UserFing, "Servers@127.0.0.1");
+    g_Settings.Http1 = g_Settings.Http2 = g_Settings.Http3 = 1;
+    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/1");
+    CopyText(g_Settings.UserHttp2, "http://127.0.0.1/2");
+    CopyText(g_Settings.UserHttp3, "http://127.0.0.1/3");
+    // The built-in sources are tried too and fail at once.
+    g_Settings.Vornak = g_Settings.Ebrisk = g_Settings.Oskrel = g_Settings.Tepik = 1;
+    g_ServerList.AddServer("127.0.3.79");
+
+    EXPECT_EQ(FetchSources(), 1);
+
+    EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
+    const std::vector<std::string> gets = {"GET /1\n", "GET /2\n", "GET /3\n"};
+    EXPECT_EQ(http.Requests(), gets);
+    // The list is not emptied first; each address comes once.
+    EXPECT_EQ(g_ServerList.GetCount(), 3);
+    CServerList::POSITION pos = g_ServerList.GetHeadPosition();
+    EXPECT_STREQ(g_ServerList.GetNext(pos)->m_szAddress, "127.0.3.73");
+    EXPECT_STREQ(g_ServerList.GetNext(pos)->m_szAddress, "127.0.3.72");
+    EXPECT_STREQ(g_ServerList.GetNext(pos)->m_szAddress, "127.0.3.79");
+}
+
+TEST_F(SourcesTest, AfterAStopOnlyTheFirstSourceIsTried) {
+    SKIP_UNLESS_ROOT();
+    TextServer http("127.0.0.1", 80, 20000);
+    ASSERT_TRUE(http.Ok());
+    g_Settings.Vornak = 1;
+    g_Settings.Http1 = 1;
+    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/list.html");
+    g_bAbort = 1;
+    EXPECT_EQ(FetchSources(), 0);
+    EXPECT_EQ(Status(), "vornak.invalid: connecting ...");
+    EXPECT_EQ(http.Connections(), 0);
+}
+
+TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
+    SKIP_UNLESS_ROOT();
+    TextServer http("127.0.0.1", 80, 20000);
+    ASSERT_TRUE(http.Ok());
+    http.SetAcceptAndClose();
+    g_Settings.Http1 = 1;
+    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/empty");
+    EXPECT_EQ(FetchSources(), 1);
+    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(http.Connections(), 1);
+}
+
+TEST_F(SourcesTest, NoSourceEnabledReadsNothing) {
+    EXPECT_EQ(FetchSources(), 0);
+    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(Status(), "Welcome to Varn 2.6!");
+}
+
+} // namespace
