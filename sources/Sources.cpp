@@ -57,7 +57,8 @@ bool ParseHttpUrl(const char* url, char* host, std::size_t hostSize, char* path,
 } // namespace
 
 int FetchFinger(char* buffer, const char* address) {
-    if (!address || !*address)
+    // A longer address would lose its host's tail in the working copy.
+    if (!address || !*address || strnlen(address, kAddressSize) >= kAddressSize)
         return 0;
     // The address in the first half, the request in the second.
     char work[kAddressSize + kRequestSize];

@@ -91,6 +91,7 @@ protected:
         EXPECT_FALSE(m_dlg->m_ctlProgress.IsWindowVisible());
         EXPECT_EQ(CurrentCursor(), HCURSOR_ARROW);
         EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
+        EXPECT_TRUE(m_dlg->updatesEnabled());
     }
 
     // Records and their lines as a probe pass leaves them.

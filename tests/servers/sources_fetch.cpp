@@ -67,8 +67,11 @@ TEST_F(SourcesTest, MalformedAddressesAreFailedFetches) {
     TextServer http("127.0.0.1", 80, 20000);
     ASSERT_TRUE(finger.Ok() && http.Ok());
     const std::string tooLongPath = "http://127.0.0.1/" + std::string(250, 'p');
-    for (const char* address : {"", "Servers", "127.0.0.1", "Servers@"})
-        EXPECT_EQ(FetchFinger(m_buffer.data(), address), 0) << address;
+    const std::string tooLongFinger = "Servers@127.0.0.1" + std::string(250, '1');
+    for (const std::string& address :
+         {std::string(""), std::string("Servers"), std::string("127.0.0.1"),
+          std::string("Servers@"), tooLongFinger})
+        EXPECT_EQ(FetchFinger(m_buffer.data(), address.c_str()), 0) << address;
     const std::string badUrls[] = {"",         "127.0.0.1/list.html", "ftp://127.0.0.1/list",
                                    "http://",  "http:///list.html",   "http://:80/list.html",
                                    tooLongPath};
