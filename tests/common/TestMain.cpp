@@ -1,5 +1,7 @@
 // Runs the tests inside a real, headless application with a profile of their
 // own, answering every message box instead of a user.
+#include "app/Globals.h"
+#include "platform/IcmpEcho.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -17,6 +20,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("varn"));
     ScriptMessageBoxes(true);
     SetAppProfilePath(CProfile::DefaultPath());
+    // The kernel's echo for the whole run, so every area's tests ping for real;
+    // it stays null where this user may open no echo socket.
+    const std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
+    g_hIcmp = icmp.get();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    g_hIcmp = nullptr;
+    return result;
 }

@@ -1,0 +1,215 @@
+// The server-information query against fake Quake servers on loopback.
+#include "app/Globals.h"
+#include "probe/ServerReply.h"
+#include "servers/ServerList.h"
+#include "tests/common/TestSupport.h"
+#include "tools/fixtures/FakeQuakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+using fixtures::FakeQuakeServer;
+
+long long MsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+class QueryServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetProgramState(); }
+    void TearDown() override { g_bAbort = 0; }
+
+    // A record that earlier probes filled.
+    CServerInfo* Record(const char* address) {
+        g_ServerList.AddServer(address);
+        CServerInfo* info = g_ServerList.FindServer(address);
+        std::strcpy(info->m_szHostName, "old host");
+        std::strcpy(info->m_szMapName, "old map");
+        info->m_nPlayers = 3;
+        info->m_nMaxPlayers = 8;
+        return info;
+    }
+
+    // Times one query.
+    long long Query(CServerInfo* info, int nWaitMs) {
+        const Clock::time_point start = Clock::now();
+        g_ServerList.QueryServer(info, nWaitMs);
+        return MsSince(start);
+    }
+
+    static void ExpectNoAnswer(const CServerInfo* info) {
+        EXPECT_STREQ(info->m_szHostName, "");
+        EXPECT_STREQ(info->m_szMapName, "");
+        EXPECT_EQ(info->m_nPlayers, 3);
+        EXPECT_EQ(info->m_nMaxPlayers, 8);
+        EXPECT_TRUE(info->m_bNoResponse);
+    }
+
+    static bool WaitForDatagrams(const FakeQuakeServer& server, std::size_t count) {
+        for (int i = 0; i < 100 && server.Received().size() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return server.Received().size() >= count;
+    }
+};
+} // namespace
+
+TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndKeepsTheMark) {
+    FakeQuakeServer server("127.0.2.1");
+    ASSERT_TRUE(server.Ok());
+    server.SetReply("Ten chars!", "e1m1", 5, 16);
+    for (int bEarlierMark : {0, 1}) {
+        SCOPED_TRACE(bEarlierMark);
+        CServerInfo* info = Record("127.0.2.1");
+        info->m_bNoResponse = bEarlierMark;
+        const long long ms = Query(info, 2000);
+        EXPECT_STREQ(info->m_szHostName, "Ten chars!");
+        EXPECT_STREQ(info->m_szMapName, "e1m1");
+        EXPECT_EQ(info->m_nPlayers, 5);
+        EXPECT_EQ(info->m_nMaxPlayers, 16);
+        EXPECT_EQ(info->m_bNoResponse, bEarlierMark);
+        EXPECT_LT(ms, 1000) << "the answer ends the first wait";
+    }
+}
+
+TEST_F(QueryServerTest, SendsTheTwelveByteRequestOnceFromPort26000) {
+    FakeQuakeServer server("127.0.2.2");
+    ASSERT_TRUE(server.Ok());
+    server.SetSilent();
+    Query(Record("127.0.2.2"), 100);
+    ASSERT_TRUE(WaitForDatagrams(server, 1));
+    const std::vector<Bytes> received = server.Received();
+    ASSERT_EQ(received.size(), 1u) << "the waits do not repeat the request";
+    EXPECT_EQ(received[0], Bytes(std::begin(kServerInfoRequest), std::end(kServerInfoRequest)));
+    EXPECT_EQ(received[0].size(), 12u);
+    EXPECT_EQ(server.LastSenderPort(), 26000);
+}
+
+TEST_F(QueryServerTest, SilentServerCostsThreeWaitsThenTheMark) {
+    FakeQuakeServer server("127.0.2.3");
+    ASSERT_TRUE(server.Ok());
+    server.SetSilent();
+    CServerInfo* info = Record("127.0.2.3");
+    const long long ms = Query(info, 200);
+    ExpectNoAnswer(info);
+    EXPECT_GE(ms, 3 * 200 - 30);
+    EXPECT_LT(ms, 3 * 200 + 1000);
+}
+
+TEST_F(QueryServerTest, AnsweredBeforeAndSilentNowEmptiesNamesKeepsCounts) {
+    FakeQuakeServer server("127.0.2.4");
+    ASSERT_TRUE(server.Ok());
+    server.SetReply("Alive", "dm3", 3, 8);
+    CServerInfo* info = Record("127.0.2.4");
+    Query(info, 1000);
+    ASSERT_STREQ(info->m_szHostName, "Alive");
+    ASSERT_FALSE(info->m_bNoResponse);
+    server.SetSilent();
+    Query(info, 100);
+    ExpectNoAnswer(info);
+}
+
+TEST_F(QueryServerTest, LateReplyIsTakenInALaterWait) {
+    FakeQuakeServer server("127.0.2.5");
+    ASSERT_TRUE(server.Ok());
+    server.SetReply("Slowpoke", "e2m2", 1, 4);
+    server.SetLate(300);
+    CServerInfo* info = Record("127.0.2.5");
+    const long long ms = Query(info, 200);
+    EXPECT_STREQ(info->m_szHostName, "Slowpoke");
+    EXPECT_EQ(info->m_nMaxPlayers, 4);
+    EXPECT_FALSE(info->m_bNoResponse);
+    EXPECT_GE(ms, 250);
+    EXPECT_LT(ms, 3 * 200);
+    EXPECT_EQ(server.Received().size(), 1u);
+}
+
+TEST_F(QueryServerTest, AbortBeforeTheCallSendsButDoesNotWait) {
+    FakeQuakeServer server("127.0.2.6");
+    ASSERT_TRUE(server.Ok());
+    server.SetReply("Never read", "e1m1", 5, 16);
+    CServerInfo* info = Record("127.0.2.6");
+    g_bAbort = 1;
+    const long long ms = Query(info, 3000);
+    EXPECT_LT(ms, 1000) << "no wait of 3 s took place";
+    ExpectNoAnswer(info);
+    EXPECT_TRUE(WaitForDatagrams(server, 1)) << "the request is still sent";
+}
+
+TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
+    FakeQuakeServer server("127.0.2.7");
+    ASSERT_TRUE(server.Ok());
+    const Bytes head = {0x80, 0x00, 0x00, 0x20, 0x83};
+    auto with = [&](const std::string& tail) {
+        Bytes b = head;
+        b.insert(b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    // Valid in shape, but longer than the 255-byte receive buffer.
+    const Bytes tooLong = FakeQuakeServer::BuildReply("a", std::string(300, 'h'), "m", 1, 2);
+    ASSERT_GT(tooLong.size(), 255u);
+    struct Case {
+        const char* what;
+        Bytes datagram;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"short", {0x80, 0x00}},
+        {"address without NUL", with("127.0.2.7:26000")},
+        {"two texts and bytes", with(std::string("a\0h\0\x05\x10\x03", 7))},
+        {"three texts, two bytes", with(std::string("a\0h\0m\0\x05\x10", 8))},
+        {"longer than 255 bytes", tooLong},
+        {"one byte too long",
+         FakeQuakeServer::BuildReply("a", std::string(256 - 13, 'h'), "m", 1, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.SetRawReply(c.datagram);
+        CServerInfo* info = Record("127.0.2.7");
+        info->m_bNoResponse = 0;
+        Query(info, 100);
+        ExpectNoAnswer(info);
+    }
+}
+
+TEST_F(QueryServerTest, ReplyOfExactly255BytesIsRead) {
+    FakeQuakeServer server("127.0.2.8");
+    ASSERT_TRUE(server.Ok());
+    const Bytes full = FakeQuakeServer::BuildReply("a", std::string(255 - 13, 'h'), "m", 6, 12);
+    ASSERT_EQ(full.size(), 255u);
+    server.SetRawReply(full);
+    CServerInfo* info = Record("127.0.2.8");
+    Query(info, 1000);
+    EXPECT_STREQ(info->m_szHostName, std::string(19, 'h').c_str());
+    EXPECT_STREQ(info->m_szMapName, "m");
+    EXPECT_EQ(info->m_nPlayers, 6);
+    EXPECT_EQ(info->m_nMaxPlayers, 12);
+    EXPECT_FALSE(info->m_bNoResponse);
+}
+
+TEST_F(QueryServerTest, NoServerBehindTheAddressGetsTheMark) {
+    // Nothing listens there: the kernel's refusal counts as failed waits.
+    CServerInfo* info = Record("127.0.2.9");
+    Query(info, 100);
+    ExpectNoAnswer(info);
+}
+
+TEST_F(QueryServerTest, AddressThatCannotBeConnectedEndsWithoutTheMark) {
+    for (const char* address : {"quake.invalid", "QUAKE.Invalid."}) {
+        SCOPED_TRACE(address);
+        CServerInfo* info = Record(address);
+        const long long ms = Query(info, 1000);
+        EXPECT_STREQ(info->m_szHostName, "");
+        EXPECT_STREQ(info->m_szMapName, "");
+        EXPECT_EQ(info->m_nPlayers, 3);
+        EXPECT_FALSE(info->m_bNoResponse);
+        EXPECT_LT(ms, 1000);
+    }
+}
