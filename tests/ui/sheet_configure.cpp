@@ -1,0 +1,432 @@
+// The Configure command end to end: the sheet filled from the profile, its
+// checks while the user moves between pages, and what OK and Cancel keep.
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "app/SettingsKeys.h"
+#include "platform/BoundedText.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "servers/ServerList.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/sheet_modal_driver.h"
+#include "ui/BrowserDlg.h"
+#include "ui/VarnProp.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+constexpr const char* kMissing = "\x01missing";
+
+class ConfigureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        m_profile = std::make_unique<ScopedProfile>();
+        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg->OnInitDialog();
+        ClearMessageBoxHistory();
+    }
+    void TearDown() override {
+        m_dlg.reset();
+        m_profile.reset();
+        ResetProgramState();
+    }
+
+    // Opens the sheet through the command and runs the steps on it.
+    void Configure(std::function<void(CVarnProp*)> steps) {
+        ModalDriver driver = WhenModal([steps](QWidget* w) {
+            auto* sheet = qobject_cast<CVarnProp*>(w);
+            ASSERT_NE(sheet, nullptr) << "the open dialog is not the sheet";
+            steps(sheet);
+        });
+        m_dlg->OnConfigure();
+        EXPECT_TRUE(driver.Opened());
+    }
+
+    std::string Status() const {
+        char text[256];
+        m_dlg->m_ctlStatus.GetWindowText(text, sizeof text);
+        return text;
+    }
+
+    std::unique_ptr<ScopedProfile> m_profile;
+    std::unique_ptr<CBrowserDlg> m_dlg;
+};
+
+void ClickTab(CVarnProp* sheet, const char* label) {
+    QTabBar* bar = sheet->TabControl()->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) == QLatin1String(label)) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no tab " << label;
+}
+
+void Retype(QLineEdit* edit, const char* text) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+}
+
+void ClickOk(CVarnProp* sheet) {
+    QTest::mouseClick(sheet->OkButton(), Qt::LeftButton);
+}
+
+std::string Messages() {
+    std::string all;
+    for (const MessageBoxRecord& r : MessageBoxHistory())
+        all += r.text + "|";
+    return all;
+}
+} // namespace
+
+TEST_F(ConfigureTest, OkAtOnceOnAFreshProfileStoresTheDefaultsUnchanged) {
+    const Settings before = g_Settings;
+    ASSERT_EQ(before.TimeOuts, 0);
+    ASSERT_FALSE(QFile::exists(QString::fromStdString(m_profile->Path())));
+
+    Configure([](CVarnProp* sheet) {
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page5);
+        ClickOk(sheet);
+        EXPECT_FALSE(sheet->isVisible());
+    });
+
+    EXPECT_EQ(Messages(), "");
+    const CProfile& profile = AppProfile();
+    for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
+        const SettingKey& k = kSettingKeys[i];
+        const std::string stored = profile.GetString(k.section, k.key, kMissing);
+        if (k.pInt) {
+            EXPECT_EQ(g_Settings.*k.pInt, before.*k.pInt) << k.key;
+            EXPECT_EQ(stored, std::to_string(before.*k.pInt)) << k.key;
+        } else {
+            const char* was = k.pText(const_cast<Settings&>(before));
+            EXPECT_STREQ(k.pText(g_Settings), was) << k.key;
+            EXPECT_EQ(stored, was) << k.key;
+        }
+    }
+    EXPECT_EQ(profile.GetString("Varn Filtering", "TimeOuts", kMissing), "0");
+}
+
+TEST_F(ConfigureTest, FilteringPageOnceShownHoldsTheSheetUntilTimeoutsIsACount) {
+    struct Refused {
+        const char* typed;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {"0", "Please enter an integer between 1 and 100."},
+        {"101", "Please enter an integer between 1 and 100."},
+        {"-3", "Please enter an integer between 1 and 100."},
+        {"", "Please enter an integer."},
+        {"7x", "Please enter an integer."},
+        {"99999999999", "Please enter an integer."},
+    };
+    Configure([&](CVarnProp* sheet) {
+        ClickTab(sheet, "Filtering");
+        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_Page2);
+        QLineEdit* timeouts = sheet->m_Page2.Edit(1016);
+        EXPECT_EQ(timeouts->text(), "0");
+
+        // The default itself is refused, by leaving the page and by OK.
+        ClickTab(sheet, "Ping");
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page2);
+        EXPECT_EQ(sheet->TabControl()->currentWidget(), &sheet->m_Page2);
+        ClickOk(sheet);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(Messages(), "Please enter an integer between 1 and 100.|"
+                              "Please enter an integer between 1 and 100.|");
+
+        for (const Refused& r : refused) {
+            ClearMessageBoxHistory();
+            Retype(timeouts, r.typed);
+            ClickTab(sheet, "Quake");
+            EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page2) << r.typed;
+            ClickOk(sheet);
+            EXPECT_TRUE(sheet->isVisible()) << r.typed;
+            EXPECT_EQ(Messages(), std::string(r.message) + "|" + r.message + "|") << r.typed;
+            EXPECT_EQ(sheet->focusWidget(), timeouts) << r.typed;
+        }
+
+        // Both bounds are counts; the page can be left and the sheet closed.
+        ClearMessageBoxHistory();
+        Retype(timeouts, "1");
+        ClickTab(sheet, "Quake");
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page3);
+        ClickTab(sheet, "Filtering");
+        EXPECT_EQ(timeouts->text(), "1");
+        Retype(timeouts, "100");
+        ClickOk(sheet);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_EQ(Messages(), "");
+    });
+    EXPECT_EQ(g_Settings.TimeOuts, 100);
+    EXPECT_EQ(AppProfile().GetInt("Varn Filtering", "TimeOuts", -1), 100);
+}
+
+TEST_F(ConfigureTest, CancelClosesWithoutChecksAndKeepsEverything) {
+    const Settings before = g_Settings;
+    Configure([](CVarnProp* sheet) {
+        ClickTab(sheet, "Filtering");
+        QTest::mouseClick(sheet->m_Page2.CheckBox(1008), Qt::LeftButton);
+        EXPECT_TRUE(sheet->m_Page2.CheckBox(1008)->isChecked());
+        Retype(sheet->m_Page2.Edit(1016), "abc");
+        QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
+        EXPECT_FALSE(sheet->isVisible());
+    });
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(std::memcmp(&before, &g_Settings, sizeof before), 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_profile->Path())));
+}
+
+TEST_F(ConfigureTest, PingPageShowsTheDefaultsAndTakesOnlyItsRanges) {
+    struct Case {
+        int id;
+        const char* typed;
+        bool taken;
+        const char* message;
+    };
+    const char* kProbeRange = "Please enter an integer between 100 and 2000.";
+    const char* kCountRange = "Please enter an integer between 1 and 100.";
+    const Case cases[] = {
+        {1003, "99", false, kProbeRange}, {1003, "2001", false, kProbeRange},
+        {1003, "100", true, nullptr},     {1003, "2000", true, nullptr},
+        {1004, "99", false, kProbeRange}, {1004, "2001", false, kProbeRange},
+        {1004, "2000", true, nullptr},    {1004, "100", true, nullptr},
+        {1017, "0", false, kCountRange},  {1017, "101", false, kCountRange},
+        {1017, "100", true, nullptr},     {1017, "1", true, nullptr},
+    };
+    Configure([&](CVarnProp* sheet) {
+        ClickTab(sheet, "Ping");
+        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_Page4);
+        CVarnProp4& page = sheet->m_Page4;
+        EXPECT_EQ(page.Edit(1017)->text(), "4");
+        EXPECT_EQ(page.Edit(1003)->text(), "800");
+        EXPECT_EQ(page.Edit(1004)->text(), "800");
+
+        for (const Case& c : cases) {
+            ClickTab(sheet, "Ping");
+            ASSERT_EQ(sheet->GetActivePage(), &page);
+            QLineEdit* edit = page.Edit(c.id);
+            const QString was = edit->text();
+            ClearMessageBoxHistory();
+            Retype(edit, c.typed);
+            ClickTab(sheet, "Varn");
+            if (c.taken) {
+                EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page5) << c.id << " " << c.typed;
+                EXPECT_EQ(Messages(), "") << c.id << " " << c.typed;
+            } else {
+                EXPECT_EQ(sheet->GetActivePage(), &page) << c.id << " " << c.typed;
+                EXPECT_EQ(Messages(), std::string(c.message) + "|") << c.id << " " << c.typed;
+                EXPECT_EQ(sheet->focusWidget(), edit) << c.id << " " << c.typed;
+                Retype(edit, was.toLatin1().constData());
+            }
+        }
+        ClickOk(sheet);
+    });
+    // The last value taken for each edit is the one kept.
+    EXPECT_EQ(g_Settings.PingResp, 2000);
+    EXPECT_EQ(g_Settings.QueryResp, 100);
+    EXPECT_EQ(g_Settings.NbrPings, 1);
+}
+
+TEST_F(ConfigureTest, WorkingDirectoryIsStoredWithItsTrailingSeparator) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"/games/quake", "/games/quake/"},
+        {"/games/quake/", "/games/quake/"},
+        {"", "/"},
+        {"rel dir", "rel dir/"},
+    };
+    for (const Case& c : cases) {
+        Configure([&](CVarnProp* sheet) {
+            ClickTab(sheet, "Quake");
+            Retype(sheet->m_Page3.Edit(1002), c.typed);
+            ClickOk(sheet);
+            EXPECT_FALSE(sheet->isVisible());
+        });
+        EXPECT_STREQ(g_Settings.WorkDir, c.stored) << c.typed;
+        EXPECT_EQ(AppProfile().GetString("Varn Quake", "WorkDir", kMissing), c.stored) << c.typed;
+    }
+}
+
+TEST_F(ConfigureTest, ProfileChangedWhileRunningShowsInTheSheetAndOkAdoptsIt) {
+    ASSERT_EQ(g_Settings.NbrPings, 4);
+    m_profile->Write("[Varn Ping]\nNbrPings=7\n"
+                     "[Varn]\nAutoSave=1\n"
+                     "[Varn Filtering]\nMapStart=1\nMapName=dm\n"
+                     "[Varn Sources]\nUserHttp2=http://127.0.5.9/list.html\n");
+    // The record still holds what it loaded; only the sheet reads again.
+    ASSERT_EQ(g_Settings.NbrPings, 4);
+
+    Configure([](CVarnProp* sheet) {
+        EXPECT_TRUE(sheet->m_Page5.CheckBox(1027)->isChecked());
+        ClickTab(sheet, "Ping");
+        EXPECT_EQ(sheet->m_Page4.Edit(1017)->text(), "7");
+        ClickTab(sheet, "Server Source");
+        EXPECT_EQ(sheet->m_Page1.Edit(1003)->text(), "http://127.0.5.9/list.html");
+        ClickOk(sheet);
+    });
+    EXPECT_EQ(g_Settings.NbrPings, 7);
+    EXPECT_EQ(g_Settings.AutoSave, 1);
+    EXPECT_EQ(g_Settings.MapStart, 1);
+    EXPECT_STREQ(g_Settings.MapName, "dm"); // its page was never shown
+    EXPECT_STREQ(g_Settings.UserHttp2, "http://127.0.5.9/list.html");
+    // Keys the file lacked came from the record.
+    EXPECT_EQ(g_Settings.PingResp, 800);
+    EXPECT_EQ(g_Settings.QScript, 1);
+}
+
+TEST_F(ConfigureTest, OverlongTextsOfPagesNeverShownAreCutToTheirFields) {
+    const std::string url = "http://127.0.5.9/" + std::string(300, 'u');
+    const std::string dir = "/" + std::string(300, 'd');
+    m_profile->Write("[Varn Sources]\nUserHttp3=" + url +
+                     "\n[Varn Filtering]\nMapName=e1m1x\n"
+                     "[Varn Quake]\nDisConK=QWER\nWorkDir=" +
+                     dir + "\n");
+    Configure([](CVarnProp* sheet) { ClickOk(sheet); });
+
+    EXPECT_EQ(std::string(g_Settings.UserHttp3), url.substr(0, 255));
+    EXPECT_STREQ(g_Settings.MapName, "e1m");
+    EXPECT_STREQ(g_Settings.DisConK, "QWE");
+    // Cut, yet still a directory.
+    EXPECT_EQ(std::string(g_Settings.WorkDir), dir.substr(0, 254) + "/");
+}
+
+TEST_F(ConfigureTest, EditsTakeNoMoreThanTheirLimits) {
+    m_profile->Write("[Varn Filtering]\nTimeOuts=5\n");
+    struct Case {
+        const char* tab;
+        int id;
+        int limit;
+    };
+    const Case cases[] = {
+        {"Server Source", 1001, 128}, {"Server Source", 1002, 128}, {"Server Source", 1003, 128},
+        {"Server Source", 1004, 128}, {"Quake", 1018, 128},         {"Quake", 1002, 128},
+        {"Quake", 1025, 1},           {"Filtering", 1037, 3},
+    };
+    Configure([&](CVarnProp* sheet) {
+        for (const Case& c : cases) {
+            ClickTab(sheet, c.tab);
+            auto* page = qobject_cast<CVarnPage*>(sheet->TabControl()->currentWidget());
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(page->Caption(), QLatin1String(c.tab));
+            QLineEdit* edit = page->Edit(c.id);
+            ASSERT_NE(edit, nullptr) << c.tab << " " << c.id;
+            Retype(edit, std::string(static_cast<std::size_t>(c.limit) + 5, 'k').c_str());
+            EXPECT_EQ(edit->text().size(), c.limit) << c.tab << " " << c.id;
+        }
+        ClickOk(sheet);
+    });
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(std::string(g_Settings.UserFing), std::string(128, 'k'));
+    EXPECT_EQ(std::string(g_Settings.WorkDir), std::string(128, 'k') + "/");
+    EXPECT_STREQ(g_Settings.DisConK, "k");
+    EXPECT_STREQ(g_Settings.MapName, "kkk");
+}
+
+TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
+    const char* addresses[] = {"127.0.5.1", "127.0.5.2", "127.0.5.3"};
+    for (const char* a : addresses)
+        g_ServerList.AddServer(a);
+    g_ServerList.FindServer("127.0.5.2")->m_bNoResponse = 1;
+    m_dlg->m_ctlServerList.ResetContent();
+
+    Configure([](CVarnProp* sheet) {
+        ClickTab(sheet, "Filtering");
+        QTest::mouseClick(sheet->m_Page2.CheckBox(1008), Qt::LeftButton);
+        Retype(sheet->m_Page2.Edit(1016), "5");
+        ClickOk(sheet);
+    });
+
+    const CProfile& profile = AppProfile();
+    for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
+        const SettingKey& k = kSettingKeys[i];
+        EXPECT_NE(profile.GetString(k.section, k.key, kMissing), kMissing) << k.key;
+    }
+    EXPECT_EQ(profile.GetInt("Varn Filtering", "ServDown", -1), 1);
+    EXPECT_EQ(profile.GetInt("Varn Filtering", "TimeOuts", -1), 5);
+
+    // The silent server is filtered out; nothing was probed.
+    const int shown = std::size(addresses) - 1;
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), shown);
+    char expected[256];
+    FormatText(expected, sizeof expected, "%d servers in memory, %d passed filter checks.",
+               static_cast<int>(std::size(addresses)), shown);
+    EXPECT_EQ(Status(), expected);
+    for (const char* a : addresses)
+        EXPECT_EQ(g_ServerList.FindServer(a)->m_nPing, 9999) << a;
+}
+
+TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {
+    Configure([](CVarnProp* sheet) {
+        EXPECT_EQ(sheet->windowTitle(), "Property Sheet");
+        QTabWidget* tabs = sheet->TabControl();
+        QStringList labels;
+        for (int i = 0; i < tabs->count(); ++i)
+            labels << tabs->tabText(i);
+        EXPECT_EQ(labels.join(QLatin1Char(',')), "Varn,Server Source,Filtering,Quake,Ping");
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        QStringList buttons;
+        for (QPushButton* b : sheet->findChildren<QPushButton*>())
+            buttons << b->text();
+        EXPECT_EQ(buttons.join(QLatin1Char(',')), "OK,Cancel");
+        EXPECT_TRUE(sheet->OkButton()->isDefault());
+
+        ClickTab(sheet, "Server Source");
+        const CVarnProp1& p = sheet->m_Page1;
+        EXPECT_EQ(p.CheckBox(1010)->text(), "Finger Servers@vornak.invalid");
+        EXPECT_EQ(p.CheckBox(1009)->text(), "http://ebrisk.invalid/servers.html");
+        EXPECT_EQ(p.CheckBox(1028)->text(), "Finger quake@oskrel.invalid");
+        EXPECT_EQ(p.CheckBox(1029)->text(), "http://tepik.invalid/quake/index.byname.html");
+        EXPECT_TRUE(p.CheckBox(1010)->isChecked());
+        EXPECT_EQ(p.Edit(1002)->text(), QLatin1String(kDefaultUserHttp1));
+        QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
+    });
+}
+
+TEST_F(ConfigureTest, TabKeyWalksEachPageInTemplateOrder) {
+    struct Page {
+        const char* tab;
+        std::vector<int> order;
+    };
+    const Page pages[] = {
+        {"Varn", {1023, 1026, 1027, 1034, 1035}},
+        {"Server Source", {1010, 1009, 1028, 1029, 1030, 1031, 1032, 1033, 1001, 1002, 1003, 1004}},
+        {"Filtering", {1008, 1011, 1012, 1013, 1014, 1016, 1036, 1037}},
+        {"Quake", {1018, 1002, 1024, 1025, 1020}},
+        {"Ping", {1017, 1003, 1004}},
+    };
+    m_profile->Write("[Varn Filtering]\nTimeOuts=5\n");
+    Configure([&](CVarnProp* sheet) {
+        for (const Page& p : pages) {
+            ClickTab(sheet, p.tab);
+            auto* page = qobject_cast<CVarnPage*>(sheet->TabControl()->currentWidget());
+            ASSERT_NE(page, nullptr);
+            std::vector<int> walked;
+            QWidget* w = page->GetDlgItem(p.order.front());
+            for (std::size_t n = 0; w && n < 100 && walked.size() < p.order.size(); ++n) {
+                if (w->parentWidget() == page && w->focusPolicy() & Qt::TabFocus)
+                    walked.push_back(w->objectName().toInt());
+                w = w->nextInFocusChain();
+            }
+            EXPECT_EQ(walked, p.order) << p.tab;
+        }
+        ClickOk(sheet);
+    });
+}
