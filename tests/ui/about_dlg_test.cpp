@@ -1,0 +1,102 @@
+// The About box: opened by the window's About command, whatever its lowest
+// four bits, and closed by Escape, Enter or its close box.
+#include "tests/common/TestSupport.h"
+#include "tests/ui/sheet_modal_driver.h"
+#include "ui/AboutDlg.h"
+#include "ui/BrowserDlg.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+enum class Close { Escape, Return, Enter, CloseBox };
+
+// Schedules a check of the box that opens and its closing the given way.
+ModalDriver ExpectAbout(Close how) {
+    return WhenModal([how](QWidget* w) {
+        auto* about = qobject_cast<CAboutDlg*>(w);
+        ASSERT_NE(about, nullptr) << "the open dialog is not the About box";
+        EXPECT_EQ(about->windowTitle(), "About Varn");
+        switch (how) {
+        case Close::Escape:
+            QTest::keyClick(about, Qt::Key_Escape);
+            break;
+        case Close::Return:
+            QTest::keyClick(about, Qt::Key_Return);
+            break;
+        case Close::Enter:
+            QTest::keyClick(about, Qt::Key_Enter, Qt::KeypadModifier);
+            break;
+        case Close::CloseBox:
+            about->close();
+            break;
+        }
+        EXPECT_FALSE(about->isVisible());
+    });
+}
+} // namespace
+
+class AboutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg->OnInitDialog();
+    }
+    void TearDown() override {
+        m_dlg.reset();
+        ResetProgramState();
+    }
+    std::unique_ptr<CBrowserDlg> m_dlg;
+};
+
+TEST_F(AboutTest, CommandSixteenWithAnyLowBitsOpensTheBox) {
+    const Close ways[] = {Close::Escape, Close::Return, Close::Enter, Close::CloseBox};
+    for (unsigned nID = 16; nID <= 31; ++nID) {
+        const ModalDriver driver = ExpectAbout(ways[nID % 4]);
+        m_dlg->OnSysCommand(nID);
+        EXPECT_TRUE(driver.Opened()) << nID;
+    }
+}
+
+TEST_F(AboutTest, OtherCommandsOpenNothing) {
+    for (const unsigned nID : {0u, 15u, 32u, 48u, 0xF060u, 0xF010u}) {
+        const ModalDriver driver = ExpectAbout(Close::Escape);
+        m_dlg->OnSysCommand(nID);
+        driver.Cancel();
+        EXPECT_FALSE(driver.Opened()) << nID;
+    }
+}
+
+TEST_F(AboutTest, ContextMenuEntryOpensTheBox) {
+    std::unique_ptr<QMenu> menu(m_dlg->CreateContextMenu());
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QLatin1String("&About Varn..."))
+            entry = a;
+    }
+    ASSERT_NE(entry, nullptr);
+    const ModalDriver driver = ExpectAbout(Close::Return);
+    entry->trigger();
+    EXPECT_TRUE(driver.Opened());
+}
+
+TEST(AboutDlg, ShowsTheIconTheVersionAndCredits) {
+    CAboutDlg about;
+    auto* icon = about.findChild<QLabel*>(QStringLiteral("icon"));
+    auto* version = about.findChild<QLabel*>(QStringLiteral("version"));
+    auto* credits = about.findChild<QLabel*>(QStringLiteral("credits"));
+    ASSERT_TRUE(icon && version && credits);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    EXPECT_TRUE(version->text().startsWith(QLatin1String("Varn Version 2.6 ")));
+    EXPECT_GT(version->text().size(), QLatin1String("Varn Version 2.6 ").size());
+    EXPECT_FALSE(version->text().contains(QLatin1Char('\n')));
+    EXPECT_FALSE(credits->text().trimmed().isEmpty());
+    EXPECT_TRUE(about.findChildren<QPushButton*>().isEmpty());
+}
