@@ -1,0 +1,114 @@
+// Waiting socket calls keep the window served and give way to Stop, and only
+// to Stop.
+#include "sources/FetchText.h"
+#include "tests/sources/fetch_window.h"
+#include "tools/fixtures/TextServer.h"
+
+#include <QTimer>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+using fixtures::TextServer;
+
+constexpr const char kRequest[] = "GET /servers.html HTTP/1.0\r\n\r\n";
+
+class FetchStopTest : public FetchWindowTest {
+protected:
+    void SetUp() override {
+        FetchWindowTest::SetUp();
+        m_buffer.assign(kFetchBufferSize, '#');
+    }
+    int Fetch(const char* host, int port) {
+        return FetchText(m_buffer.data(), host, port, kRequest,
+                         static_cast<int>(std::strlen(kRequest)), "label");
+    }
+    // Runs action once, from inside the fetch, as soon as the status shows text.
+    void WhenShown(const std::string& text, std::function<void()> action) {
+        auto* timer = new QTimer(m_pDlg.get());
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, text, action] {
+            if (Status() == text) {
+                timer->stop();
+                action();
+            }
+        });
+        timer->start();
+    }
+    std::vector<char> m_buffer;
+};
+} // namespace
+
+TEST_F(FetchStopTest, StopDuringTheConnectionWaitEndsItAtOnce) {
+    TextServer server("127.0.2.50", 0);
+    ASSERT_TRUE(server.Ok());
+    server.SetBacklogFull();
+    BeginRun();
+    std::string statusAtStop;
+    QTimer::singleShot(200, [&] {
+        statusAtStop = Status();
+        PressStop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Fetch("127.0.2.50", server.Port()), 0);
+    EXPECT_LT(MsSince(start), 1500) << "a dropped handshake would wait far longer";
+    EXPECT_EQ(statusAtStop, "127.0.2.50: connecting ...");
+    EXPECT_FALSE(Shown("127.0.2.50: waiting for response ..."));
+    EXPECT_EQ(server.Connections(), 0);
+}
+
+TEST_F(FetchStopTest, StopDuringAReceiveWaitKeepsWhatArrived) {
+    TextServer server("127.0.2.51", 0);
+    ASSERT_TRUE(server.Ok());
+    const std::string first(1000, 'q');
+    server.SetReply({{first, 0}, {std::string(500, 'r'), 5000}});
+    BeginRun();
+    WhenShown("Receiving label ... 1000", [this] { PressStop(); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Fetch("127.0.2.51", server.Port()), 0);
+    EXPECT_LT(MsSince(start), 3000) << "did not wait for the piece due after 5 s";
+    EXPECT_EQ(std::string(m_buffer.data()), first);
+}
+
+TEST_F(FetchStopTest, AbortFromClosingDoesNotCancelTheWait) {
+    TextServer server("127.0.2.52", 0);
+    ASSERT_TRUE(server.Ok());
+    const std::string first(1000, 'q');
+    const std::string second(500, 'r');
+    server.SetReply({{first, 0}, {second, 600}});
+    BeginRun();
+    // Closing sets the flag but leaves the button at "&Stop" and enabled.
+    WhenShown("Receiving label ... 1000", [] { g_bAbort = 1; });
+    EXPECT_EQ(Fetch("127.0.2.52", server.Port()), 0);
+    // The wait went on until the next piece came, and that piece was the last.
+    const std::size_t n = std::strlen(m_buffer.data());
+    EXPECT_GT(n, first.size());
+    EXPECT_LE(n, first.size() + 255);
+    EXPECT_EQ(std::string(m_buffer.data()), (first + second).substr(0, n));
+    EXPECT_EQ(Status(), "Receiving label ... " + std::to_string(n));
+}
+
+TEST_F(FetchStopTest, EnabledStartButtonNeverCancels) {
+    TextServer server("127.0.2.53", 0);
+    ASSERT_TRUE(server.Ok());
+    server.SetReply({{"late but whole", 400}});
+    // The button reads "&Start" and is enabled, as when no run goes on.
+    m_pDlg->m_btnStart.SetWindowText("&Start");
+    m_pDlg->m_btnStart.EnableWindow(true);
+    EXPECT_EQ(Fetch("127.0.2.53", server.Port()), 1);
+    EXPECT_STREQ(m_buffer.data(), "late but whole");
+}
+
+TEST_F(FetchStopTest, WindowIsServedWhileTheFetchWaits) {
+    TextServer server("127.0.2.54", 0);
+    ASSERT_TRUE(server.Ok());
+    server.SetReply({{"slow", 600}});
+    BeginRun();
+    std::string statusWhenHandled;
+    QTimer::singleShot(150, [&] { statusWhenHandled = Status(); });
+    EXPECT_EQ(Fetch("127.0.2.54", server.Port()), 1);
+    EXPECT_EQ(statusWhenHandled, "127.0.2.54: waiting for response ...");
+    EXPECT_STREQ(m_buffer.data(), "slow");
+}
