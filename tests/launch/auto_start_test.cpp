@@ -1,0 +1,251 @@
+// The automatic load and start when the window opens, and what its closing
+// routes stop and save; driven through the real window and its event queue.
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "platform/MessageBox.h"
+#include "servers/ServerList.h"
+#include "tests/launch/LaunchSupport.h"
+#include "tools/fixtures/TextServer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kMatched = " servers matched filter criteria.";
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string Addresses(int first, int count) {
+    std::string text;
+    for (int i = first; i < first + count; ++i)
+        text += "127.0.4." + std::to_string(i) + "\n";
+    return text;
+}
+
+// Records never probed still have no mark; a probed one without an answer has it.
+int UnprobedRecords() {
+    int n = 0;
+    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
+        n += g_ServerList.GetNext(pos)->m_bNoResponse ? 0 : 1;
+    return n;
+}
+
+using AutoStartTest = WindowTest;
+
+TEST_F(AutoStartTest, TheWindowLoadsAndStartsAsTheSettingsAsk) {
+    struct Case {
+        const char* autoLoad;
+        const char* autoStart;
+        const char* status;
+        int nRecords;
+    };
+    const Case cases[] = {
+        {"1", "0", "2 records read, 2 passed filter checks.", 2},
+        {"0", "1", "0 total servers, 0 servers matched filter criteria.", 0},
+        // Start after Load: the run counts the loaded records.
+        {"1", "1", "2 total servers, 0 servers matched filter criteria.", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("AutoLoad ") + c.autoLoad + ", AutoStart " + c.autoStart);
+        m_dlg.reset();
+        ResetProgramState();
+        WriteWholeFile(m_work.File("Varn.dat"), Addresses(40, 2));
+        OpenWindow({{"AutoLoad", c.autoLoad}, {"AutoStart", c.autoStart}});
+        EXPECT_EQ(Status(), "Welcome to Varn 2.6!") << "nothing runs before the event loop";
+        EXPECT_TRUE(PumpUntil([&] { return Status() == c.status; }, 5000)) << Status();
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(Status(), c.status) << "nothing else runs after it";
+        EXPECT_EQ(g_ServerList.GetCount(), c.nRecords);
+        EXPECT_EQ(g_bStartAfterLoad, 0);
+    }
+}
+
+// The file is missing: Load reports it in a real box, whose own event loop
+// lets the pending start through, and the update run still follows.
+TEST_F(AutoStartTest, TheUpdateRunFollowsALoadWithoutFile) {
+    ScriptMessageBoxes(false);
+    std::vector<std::string> texts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts.push_back(box->text().toStdString());
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(20);
+    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}});
+    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), kMatched); }, 5000)) << Status();
+    answer.stop();
+    EXPECT_EQ(Status(), std::string("0 total servers, 0") + kMatched);
+    EXPECT_EQ(texts, std::vector<std::string>{m_work.File("Varn.dat") + " could not be opened"});
+}
+
+TEST_F(AutoStartTest, AStoppedLoadStillStartsTheUpdateRun) {
+    WriteWholeFile(m_work.File("Varn.dat"), Addresses(50, 30));
+    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}});
+    // Stop as soon as the probe pass has measured its first server.
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (g_ServerList.GetCount() == 30 && UnprobedRecords() < 30) {
+            stop.stop();
+            static_cast<QPushButton*>(m_dlg->m_btnStart.GetWidget())->click();
+        }
+    });
+    stop.start(5);
+    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), kMatched); }, 10000)) << Status();
+    EXPECT_EQ(Status(), std::string("30 total servers, 0") + kMatched);
+    EXPECT_GT(UnprobedRecords(), 0) << "the probe pass of the Load was stopped";
+    char label[256];
+    m_dlg->m_btnStart.GetWindowText(label, sizeof label);
+    EXPECT_STREQ(label, "&Start");
+    EXPECT_TRUE(m_dlg->m_btnStart.IsWindowEnabled());
+}
+
+// Closing during the automatic Load stops its probe pass, and the pending
+// start does not run on a window that has gone.
+TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
+    WriteWholeFile(m_work.File("Varn.dat"), Addresses(50, 30));
+    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}});
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        if (g_ServerList.GetCount() == 30 && UnprobedRecords() < 30) {
+            close.stop();
+            m_dlg->close();
+        }
+    });
+    close.start(5);
+    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), "passed filter checks."); }, 10000))
+        << Status();
+    PumpUntil([] { return false; }, 200);
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_GT(UnprobedRecords(), 0);
+    EXPECT_TRUE(EndsWith(Status(), "passed filter checks.")) << Status();
+    EXPECT_EQ(g_bStartAfterLoad, 0);
+    EXPECT_EQ(g_bAbort, 1);
+}
+
+// Needs root: the list service listens on port 80.
+TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
+    SKIP_UNLESS_ROOT();
+    fixtures::TextServer service("127.0.4.1", 80, 20000);
+    ASSERT_TRUE(service.Ok());
+    service.SetReply("HTTP/1.0 200 OK\r\n\r\n" + Addresses(100, 30));
+    OpenWindow({{"AutoStart", "1"},
+                {"Http1", "1"},
+                {"UserHttp1", "http://127.0.4.1/quake.html"},
+                {"PingResp", "100"}});
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        if (m_dlg->m_ctlServerList.GetCount() > 0) {
+            close.stop();
+            m_dlg->close();
+        }
+    });
+    close.start(5);
+    EXPECT_TRUE(PumpUntil([&] { return Status() == "Aborted!"; }, 15000)) << Status();
+    EXPECT_EQ(g_ServerList.GetCount(), 30) << "the source was read";
+    EXPECT_LT(m_dlg->m_ctlServerList.GetCount(), 30);
+    EXPECT_GT(UnprobedRecords(), 0);
+    EXPECT_FALSE(m_dlg->isVisible());
+}
+
+// Counts how often Varn.dat was replaced in its directory.
+class SaveCounter {
+public:
+    explicit SaveCounter(const std::string& dir) {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd >= 0)
+            // The kernel merges an event into an identical one still unread;
+            // the moves of the temporary files in between keep them apart.
+            inotify_add_watch(m_fd, dir.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~SaveCounter() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool Ok() const { return m_fd >= 0; }
+    int Saves() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                auto* event = reinterpret_cast<inotify_event*>(p);
+                if ((event->mask & IN_MOVED_TO) && event->len &&
+                    std::string(event->name) == "Varn.dat")
+                    ++m_nSaves;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_nSaves;
+    }
+
+private:
+    int m_fd = -1;
+    int m_nSaves = 0;
+};
+
+TEST_F(AutoStartTest, ClosingSavesAsAutoSaveAsksOncePerStepThatSaves) {
+    enum Route { CloseBox, Quit, Escape };
+    struct Case {
+        const char* name;
+        Route route;
+        const char* autoSave;
+        bool bRecords;
+        int nSaves;
+    };
+    const Case cases[] = {
+        {"close box", CloseBox, "1", true, 2}, // in OnClose and again in OnDestroy
+        {"quit", Quit, "1", true, 1},
+        {"escape", Escape, "1", true, 1},
+        {"close box, AutoSave off", CloseBox, "0", true, 0},
+        {"close box, no records", CloseBox, "1", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dlg.reset();
+        ResetProgramState();
+        QFile::remove(QString::fromStdString(m_work.File("Varn.dat")));
+        OpenWindow({{"AutoSave", c.autoSave}});
+        if (c.bRecords) {
+            g_ServerList.AddServer("127.0.4.61");
+            g_ServerList.AddServer("127.0.4.62");
+        }
+        SaveCounter counter(m_work.Path());
+        ASSERT_TRUE(counter.Ok());
+        switch (c.route) {
+        case CloseBox:
+            m_dlg->close();
+            break;
+        case Quit:
+            static_cast<QPushButton*>(m_dlg->m_btnQuit.GetWidget())->click();
+            break;
+        case Escape: {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(m_dlg.get(), &key);
+            break;
+        }
+        }
+        EXPECT_FALSE(m_dlg->isVisible());
+        EXPECT_EQ(counter.Saves(), c.nSaves);
+        bool bExists = false;
+        const std::string content = ReadWholeFile(m_work.File("Varn.dat"), &bExists);
+        EXPECT_EQ(bExists, c.nSaves > 0);
+        if (bExists) {
+            EXPECT_EQ(content, "127.0.4.62\n127.0.4.61\n");
+        }
+        EXPECT_EQ(g_bAbort, c.nSaves > 0 || c.route == CloseBox ? 1 : 0);
+    }
+}
+
+} // namespace
