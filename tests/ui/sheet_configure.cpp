@@ -160,6 +160,18 @@ TEST_F(ConfigureTest, FilteringPageOnceShownHoldsTheSheetUntilTimeoutsIsACount) 
             EXPECT_EQ(sheet->focusWidget(), timeouts) << r.typed;
         }
 
+        // The ping limit has no range but must be a whole number; it comes
+        // first in the page's checks.
+        ClearMessageBoxHistory();
+        Retype(timeouts, "5");
+        QLineEdit* pingTime = sheet->m_Page2.Edit(1011);
+        Retype(pingTime, "fast");
+        ClickTab(sheet, "Quake");
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page2);
+        EXPECT_EQ(Messages(), "Please enter an integer.|");
+        EXPECT_EQ(sheet->focusWidget(), pingTime);
+        Retype(pingTime, "-40");
+
         // Both bounds are counts; the page can be left and the sheet closed.
         ClearMessageBoxHistory();
         Retype(timeouts, "1");
@@ -173,6 +185,7 @@ TEST_F(ConfigureTest, FilteringPageOnceShownHoldsTheSheetUntilTimeoutsIsACount) 
         EXPECT_EQ(Messages(), "");
     });
     EXPECT_EQ(g_Settings.TimeOuts, 100);
+    EXPECT_EQ(g_Settings.PingTime, -40);
     EXPECT_EQ(AppProfile().GetInt("Varn Filtering", "TimeOuts", -1), 100);
 }
 
@@ -346,6 +359,8 @@ TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
         g_ServerList.AddServer(a);
     g_ServerList.FindServer("127.0.5.2")->m_bNoResponse = 1;
     m_dlg->m_ctlServerList.ResetContent();
+    // A stopped command leaves the flag set; Configure starts afresh.
+    g_bAbort = 1;
 
     Configure([](CVarnProp* sheet) {
         ClickTab(sheet, "Filtering");
