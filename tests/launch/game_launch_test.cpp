@@ -7,7 +7,6 @@
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,10 +62,9 @@ TEST_F(GameLaunchTest, WithoutTermVarnTheCallReturnsWhenTheGameHasEnded) {
 TEST_F(GameLaunchTest, WithTermVarnTheWindowClosesAndTheListIsSaved) {
     g_Settings.TermVarn = 1;
     g_Settings.AutoSave = 1;
-    QElapsedTimer timer;
-    timer.start();
     m_dlg->OnDblclkServerList();
-    EXPECT_LT(timer.elapsed(), 300) << "the game is not waited for";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))))
+        << "the game is not waited for";
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_EQ(g_bAbort, 1);
     EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.1\n");
