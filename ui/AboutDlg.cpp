@@ -7,12 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-// The icon lives in the library's resources, which a static link leaves out
-// unless they are asked for by name.
-static void LoadIconResources() {
-    Q_INIT_RESOURCE(varn);
-}
-
 CAboutDlg::CAboutDlg() : QDialog(nullptr) {
     setWindowTitle(QStringLiteral("About Varn"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -24,8 +18,6 @@ CAboutDlg::CAboutDlg() : QDialog(nullptr) {
         w->setGeometry(DialogUnitsToPixels(font, x, y, cx, cy));
     };
 
-    static const bool bResources = (LoadIconResources(), true);
-    (void)bResources;
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
     place(icon, 10, 7, 18, 20);

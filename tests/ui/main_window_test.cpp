@@ -51,6 +51,7 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     EXPECT_EQ(Child<QLineEdit>("status")->text(), QStringLiteral("Welcome to Varn 2.6!"));
     EXPECT_TRUE(Child<QLineEdit>("status")->isReadOnly());
     EXPECT_EQ(m_dlg->windowTitle(), QStringLiteral("Varn"));
+    EXPECT_FALSE(m_dlg->windowIcon().pixmap(32, 32).isNull());
     struct Expect {
         const char* name;
         const char* caption;
