@@ -1,0 +1,72 @@
+// What reading a server list file must hold for any content: each token
+// fits the shared text buffer, holds no separator, comes from the file, and
+// the records made from the long ones are the tokens themselves.
+#pragma once
+
+#include "app/Globals.h"
+#include "fuzz/FuzzSupport.h"
+#include "launch/ListFileReader.h"
+#include "servers/ServerList.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace fuzzcheck {
+
+inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
+    ClearServerList();
+    std::FILE* file = std::tmpfile();
+    if (!file)
+        return {};
+    if (size && std::fwrite(data, 1, size, file) != size) {
+        std::fclose(file);
+        return {};
+    }
+    std::rewind(file);
+    const std::string content(reinterpret_cast<const char*>(data), size);
+    std::string failure;
+    std::set<std::string> taken;
+    std::size_t nLetters = 0;
+    int nTokens = 0;
+    const int nSkipped = ReadListTokens(file, g_szText, sizeof g_szText, [&](const char* token) {
+        ++nTokens;
+        const std::size_t length = strnlen(token, sizeof g_szText);
+        nLetters += length;
+        if (length == 0 || length >= sizeof g_szText) {
+            failure = "token of " + std::to_string(length) + " characters";
+            return;
+        }
+        for (const char* p = token; *p; ++p)
+            if (std::strchr(" \t\n\r\f\v", *p))
+                failure = "separator inside a token";
+        if (content.find(token) == std::string::npos)
+            failure = "token not in the file";
+        if (length >= 7) {
+            g_ServerList.AddServer(token);
+            taken.insert(token);
+        }
+    });
+    std::fclose(file);
+    if (!failure.empty())
+        return failure;
+    if (nSkipped < 0 || nLetters + static_cast<std::size_t>(nTokens) > size + 1)
+        return "more token text than file";
+    // Tokens that fit the address field become records, each once.
+    std::size_t nFitting = 0;
+    for (const std::string& t : taken) {
+        if (t.size() < sizeof(CServerInfo::m_szAddress)) {
+            ++nFitting;
+            const CServerInfo* info = g_ServerList.FindServer(t.c_str());
+            if (!info || !Terminated(info->m_szAddress))
+                return "token without its record: " + t;
+        }
+    }
+    if (static_cast<std::size_t>(g_ServerList.GetCount()) != nFitting)
+        return "records that are no token";
+    ClearServerList();
+    return {};
+}
+
+} // namespace fuzzcheck
