@@ -48,7 +48,8 @@ inline std::string CheckServerReply(const std::uint8_t* data, std::size_t size) 
         if (!nul)
             return "taken although the first text has no terminator";
         const char* host = static_cast<const char*>(nul) + 1;
-        const std::size_t room = size - static_cast<std::size_t>(host - reinterpret_cast<const char*>(data));
+        const std::size_t room =
+            size - static_cast<std::size_t>(host - reinterpret_cast<const char*>(data));
         const std::size_t hostLength = std::strlen(info.m_szHostName);
         if (hostLength > room || std::memcmp(host, info.m_szHostName, hostLength) != 0)
             return "host name not taken from the datagram";

@@ -1,7 +1,7 @@
 // Profile files of any content: the first byte picks the key written, the
 // rest is the file.
-#include "fuzz/ProfileCheck.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/ProfileCheck.h"
 
 #include <cstdlib>
 #include <filesystem>
