@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QWidget>
 
 QRect DialogUnitsToPixels(const QFont& font, int x, int y, int cx, int cy) {
     const QFontMetrics metrics(font);
@@ -16,6 +17,11 @@ QRect DialogUnitsToPixels(const QFont& font, int x, int y, int cx, int cy) {
     auto px = [avg](int units) { return (units * avg + 2) / 4; };
     auto py = [height](int units) { return (units * height + 4) / 8; };
     return QRect(px(x), py(y), px(cx), py(cy));
+}
+
+void PlaceInDialogUnits(QWidget* control, const QFont& font, int x, int y, int cx, int cy) {
+    control->setFont(font);
+    control->setGeometry(DialogUnitsToPixels(font, x, y, cx, cy));
 }
 
 QFont MainWindowFont() {

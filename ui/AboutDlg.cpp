@@ -14,8 +14,7 @@ CAboutDlg::CAboutDlg() : QDialog(nullptr) {
     const QFont font = DialogFont();
     setFont(font);
     auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
-        w->setFont(font);
-        w->setGeometry(DialogUnitsToPixels(font, x, y, cx, cy));
+        PlaceInDialogUnits(w, font, x, y, cx, cy);
     };
 
     auto* icon = new QLabel(this);

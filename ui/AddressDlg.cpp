@@ -15,8 +15,7 @@ CAddressDlg::CAddressDlg(QWidget* parent) : QDialog(parent) {
     const QFont font = DialogFont();
     setFont(font);
     auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
-        w->setFont(font);
-        w->setGeometry(DialogUnitsToPixels(font, x, y, cx, cy));
+        PlaceInDialogUnits(w, font, x, y, cx, cy);
     };
 
     // Template order, which is also the tab order: OK comes first, so the

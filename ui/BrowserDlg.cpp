@@ -57,8 +57,7 @@ CBrowserDlg::~CBrowserDlg() {
 void CBrowserDlg::CreateControls() {
     const QFont font = MainWindowFont();
     auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
-        w->setFont(font);
-        w->setGeometry(DialogUnitsToPixels(font, x, y, cx, cy));
+        PlaceInDialogUnits(w, font, x, y, cx, cy);
     };
     auto button = [&](const char* objectName, const char* caption, int x, int y, int cx, int cy) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);

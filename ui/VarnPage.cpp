@@ -21,8 +21,7 @@ CVarnPage::CVarnPage(int nTemplate, const char* pszCaption, int cx, int cy)
 }
 
 void CVarnPage::Place(QWidget* pControl, int x, int y, int cx, int cy) {
-    pControl->setFont(DialogFont());
-    pControl->setGeometry(DialogUnitsToPixels(DialogFont(), x, y, cx, cy));
+    PlaceInDialogUnits(pControl, DialogFont(), x, y, cx, cy);
 }
 
 QCheckBox* CVarnPage::AddCheckBox(int id, const char* pszCaption, int x, int y, int cx, int cy) {
