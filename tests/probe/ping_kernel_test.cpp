@@ -100,7 +100,8 @@ TEST_F(KernelEchoTest, EachHandleTakesOnlyItsOwnReplies) {
 TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
     SKIP_UNLESS_ROOT();
     NetNamespace ns("h1-mute");
-    ASSERT_TRUE(ns.Ok());
+    if (!ns.Ok())
+        GTEST_SKIP() << "this machine lets no network namespace be made";
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
     CNamespacedIcmpLibrary muted(*g_hIcmp, ns);
     CIcmpLibrary* saved = g_hIcmp;
@@ -121,7 +122,8 @@ TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
 TEST(EchoSocketKinds, PingSocketServesAUserThatTheSystemAdmits) {
     SKIP_UNLESS_ROOT();
     NetNamespace ns("h1-ping");
-    ASSERT_TRUE(ns.Ok());
+    if (!ns.Ok())
+        GTEST_SKIP() << "this machine lets no network namespace be made";
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "0 2147483647"));
     int result = -1;
     // Without privileges only a ping socket can open, so an answer proves it works.
@@ -133,7 +135,8 @@ TEST(EchoSocketKinds, PingSocketServesAUserThatTheSystemAdmits) {
 TEST(EchoSocketKinds, NoLibraryWhenNeitherKindMayOpen) {
     SKIP_UNLESS_ROOT();
     NetNamespace ns("h1-none");
-    ASSERT_TRUE(ns.Ok());
+    if (!ns.Ok())
+        GTEST_SKIP() << "this machine lets no network namespace be made";
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "1 0"));
     int result = -1;
     ASSERT_TRUE(
