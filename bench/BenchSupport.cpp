@@ -1,0 +1,68 @@
+#include "bench/BenchSupport.h"
+
+#include "platform/BoundedText.h"
+#include "servers/ServerList.h"
+#include "ui/BrowserDlg.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <random>
+
+namespace bench {
+
+namespace {
+std::unique_ptr<CBrowserDlg> g_pWindow;
+}
+
+CBrowserDlg& Window() {
+    if (!g_pWindow) {
+        g_pWindow = std::make_unique<CBrowserDlg>();
+        g_pWindow->OnInitDialog();
+        g_pWindow->show();
+        QApplication::processEvents();
+    }
+    return *g_pWindow;
+}
+
+void CloseWindow() {
+    g_pWindow.reset();
+}
+
+void ClearServers() {
+    while (g_ServerList.GetCount() > 0) {
+        CServerList::POSITION pos = g_ServerList.GetHeadPosition();
+        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_szAddress);
+    }
+}
+
+void AddMeasuredServers(int n, unsigned seed) {
+    static const char* const kMaps[] = {"e1m1", "dm4", "start", "aerowalk", "e4m7", "ctf1"};
+    std::mt19937 random(seed);
+    for (int i = 0; i < n; ++i) {
+        char address[16];
+        FormatText(address, sizeof address, "10.%d.%d.%d", 1 + i / 65536, (i / 256) % 256, i % 256);
+        g_ServerList.AddServer(address);
+        CServerInfo* info = g_ServerList.FindServer(address);
+        info->m_nPing = static_cast<int>(random() % 1000);
+        info->m_nTimeouts = static_cast<int>(random() % 5);
+        FormatText(info->m_szHostName, sizeof info->m_szHostName, "Server %u",
+                   static_cast<unsigned>(random() % 100000));
+        CopyText(info->m_szMapName, kMaps[random() % std::size(kMaps)]);
+        info->m_nMaxPlayers = 8 + static_cast<int>(random() % 9);
+        info->m_nPlayers = static_cast<int>(random() % (info->m_nMaxPlayers + 1));
+        info->m_bNoResponse = random() % 10 == 0;
+    }
+}
+
+std::vector<std::string> DisplayLines() {
+    std::vector<std::string> lines;
+    char line[256];
+    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
+        g_ServerList.FormatServerLine(g_ServerList.GetNext(pos), line, sizeof line);
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+} // namespace bench

@@ -1,0 +1,27 @@
+// What the benchmarks share: the real main window offscreen and server
+// records with measured values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CBrowserDlg;
+
+namespace bench {
+
+// The main window, made, initialised and shown once for the whole run.
+CBrowserDlg& Window();
+// Destroys it while the application still exists.
+void CloseWindow();
+
+// Deletes every record of g_ServerList.
+void ClearServers();
+
+// Adds n records with distinct addresses and random measurements (fixed
+// seed): pings 0 to 999, a few timeouts, names, maps and player counts.
+void AddMeasuredServers(int n, unsigned seed);
+
+// The display lines of the records now in g_ServerList.
+std::vector<std::string> DisplayLines();
+
+} // namespace bench

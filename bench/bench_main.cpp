@@ -1,0 +1,38 @@
+// Runs the benchmarks inside a real, headless application with a profile of
+// their own, so no user setting and no message box gets in the way.
+#include "app/Globals.h"
+#include "bench/BenchSupport.h"
+#include "platform/IcmpEcho.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir config;
+    setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("varn"));
+    ScriptMessageBoxes(true);
+    SetAppProfilePath(CProfile::DefaultPath());
+    g_hArrowCursor = HCURSOR_ARROW;
+    g_hBusyCursor = HCURSOR_BUSY;
+    const std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
+    g_hIcmp = icmp.get();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::CloseWindow();
+    bench::ClearServers();
+    g_hIcmp = nullptr;
+    return 0;
+}

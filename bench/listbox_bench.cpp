@@ -1,0 +1,74 @@
+// The sorted server list on the real widget offscreen: lines added one at a
+// time in random ping order, and the list rebuilt from memory by the filter.
+#include "app/Settings.h"
+#include "bench/BenchSupport.h"
+#include "servers/ServerList.h"
+#include "ui/BrowserDlg.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kServers = 5000;
+
+void BM_ListBox_AddString(benchmark::State& state) {
+    CBrowserDlg& dlg = bench::Window();
+    bench::ClearServers();
+    bench::AddMeasuredServers(kServers, 1);
+    const std::vector<std::string> lines = bench::DisplayLines();
+    bench::ClearServers();
+    for (auto _ : state) {
+        state.PauseTiming();
+        dlg.m_ctlServerList.ResetContent();
+        state.ResumeTiming();
+        for (const std::string& line : lines)
+            dlg.m_ctlServerList.AddString(line.c_str());
+    }
+    if (dlg.m_ctlServerList.GetCount() != kServers)
+        state.SkipWithError("lines lost");
+    state.SetItemsProcessed(state.iterations() * kServers);
+    dlg.m_ctlServerList.ResetContent();
+}
+
+// As the probe pass shows servers: each line added, then the queue pumped.
+void BM_ListBox_ShowServer(benchmark::State& state) {
+    CBrowserDlg& dlg = bench::Window();
+    bench::ClearServers();
+    bench::AddMeasuredServers(kServers, 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        dlg.m_ctlServerList.ResetContent();
+        state.ResumeTiming();
+        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
+            g_ServerList.ShowServer(g_ServerList.GetNext(pos));
+    }
+    state.SetItemsProcessed(state.iterations() * kServers);
+    dlg.m_ctlServerList.ResetContent();
+    bench::ClearServers();
+}
+
+// Argument: the ping limit; 0 leaves every filter off.
+void BM_RefilterList(benchmark::State& state) {
+    CBrowserDlg& dlg = bench::Window();
+    bench::ClearServers();
+    bench::AddMeasuredServers(kServers, 3);
+    const Settings saved = g_Settings;
+    g_Settings.ServPing = state.range(0) > 0;
+    g_Settings.PingTime = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        dlg.RefilterList();
+    state.counters["shown"] = dlg.m_ctlServerList.GetCount();
+    state.SetItemsProcessed(state.iterations() * kServers);
+    g_Settings = saved;
+    dlg.m_ctlServerList.ResetContent();
+    bench::ClearServers();
+}
+
+} // namespace
+
+BENCHMARK(BM_ListBox_AddString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBox_ShowServer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefilterList)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
