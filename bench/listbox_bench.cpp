@@ -34,10 +34,12 @@ void BM_ListBox_AddString(benchmark::State& state) {
 }
 
 // As the probe pass shows servers: each line added, then the queue pumped.
+// Argument: the number of servers, to show how the cost of a line grows.
 void BM_ListBox_ShowServer(benchmark::State& state) {
     CBrowserDlg& dlg = bench::Window();
+    const int nServers = static_cast<int>(state.range(0));
     bench::ClearServers();
-    bench::AddMeasuredServers(kServers, 2);
+    bench::AddMeasuredServers(nServers, 2);
     for (auto _ : state) {
         state.PauseTiming();
         dlg.m_ctlServerList.ResetContent();
@@ -45,7 +47,7 @@ void BM_ListBox_ShowServer(benchmark::State& state) {
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
             g_ServerList.ShowServer(g_ServerList.GetNext(pos));
     }
-    state.SetItemsProcessed(state.iterations() * kServers);
+    state.SetItemsProcessed(state.iterations() * nServers);
     dlg.m_ctlServerList.ResetContent();
     bench::ClearServers();
 }
@@ -70,5 +72,5 @@ void BM_RefilterList(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ListBox_AddString)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListBox_ShowServer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBox_ShowServer)->Arg(500)->Arg(kServers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefilterList)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);

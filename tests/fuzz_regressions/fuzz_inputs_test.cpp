@@ -1,0 +1,137 @@
+// The inputs the fuzz targets start from or once failed on, and inputs at the
+// edges of every buffer, fed to the same checks the fuzz targets make.
+#include "fuzz/ExtractCheck.h"
+#include "fuzz/ListFileCheck.h"
+#include "fuzz/ProfileCheck.h"
+#include "fuzz/ReplyCheck.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Check = std::function<std::string(const std::string&)>;
+
+fs::path SourceRoot() {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The seeds of fuzz/corpus/<target>/ and the kept failures of
+// tests/fuzz_regressions/inputs/<target>/.
+std::vector<fs::path> KeptInputs(const std::string& target) {
+    std::vector<fs::path> files;
+    for (const fs::path& dir : {SourceRoot() / "fuzz" / "corpus" / target,
+                                SourceRoot() / "tests" / "fuzz_regressions" / "inputs" / target})
+        if (fs::is_directory(dir))
+            for (const fs::directory_entry& e : fs::directory_iterator(dir))
+                if (e.is_regular_file())
+                    files.push_back(e.path());
+    return files;
+}
+
+const std::uint8_t* Bytes(const std::string& s) {
+    return reinterpret_cast<const std::uint8_t*>(s.data());
+}
+
+void ExpectHolds(const Check& check, const std::string& target,
+                 const std::vector<std::pair<const char*, std::string>>& edges) {
+    const std::vector<fs::path> kept = KeptInputs(target);
+    EXPECT_FALSE(kept.empty()) << "no seeds for " << target;
+    for (const fs::path& file : kept)
+        EXPECT_EQ(check(ReadFile(file)), "") << file;
+    for (const auto& [name, input] : edges)
+        EXPECT_EQ(check(input), "") << name;
+}
+
+std::string Repeat(const std::string& piece, std::size_t size) {
+    std::string s;
+    while (s.size() < size)
+        s += piece;
+    s.resize(size);
+    return s;
+}
+
+class FuzzRegressionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetProgramState(); }
+    void TearDown() override { ResetProgramState(); }
+};
+
+TEST_F(FuzzRegressionTest, AddressExtraction) {
+    const std::string straddling = std::string(1020, 'x') + "10.1.2.3\n";
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckExtractAddresses(Bytes(s), s.size()); },
+        "extract_addresses",
+        {{"empty", ""},
+         {"address cut by the line limit", straddling},
+         {"address behind the 65,535 characters the reader keeps",
+          std::string(65535, 'a') + "10.1.2.3\n"},
+         {"full page of one line after another", Repeat("10.9.8.7 x\n10.9.8.6\r\n", 65535)},
+         {"zero byte ends the text", std::string("1.2.3.4\0 10.1.2.3\n", 18)},
+         {"loopback and broadcast", "127.0.0.1\n255.255.255.255\n127.0.0.10.1.2.3\n"},
+         {"command after a blank", "1 ;quit;.2.3.4\n"},
+         {"lines of digits and dots", Repeat(Repeat("999.", 1023) + "\n", 60000)}});
+}
+
+TEST_F(FuzzRegressionTest, QueryReply) {
+    const std::string header("\x80\x00\x00\x0c\x83", 5);
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckServerReply(Bytes(s), s.size()); },
+        "server_reply",
+        {{"empty", ""},
+         {"ten bytes", header + std::string("\0\0\0\x05", 4) + "\x10"},
+         {"eleven bytes, three empty texts", header + std::string("\0\0\0\x05\x10\x03", 6)},
+         {"no terminator in 255 bytes", header + std::string(250, 'a')},
+         {"names far longer than their fields", header + "a:1" + '\0' + std::string(200, 'h') +
+                                                    '\0' + std::string(40, 'm') + '\0' +
+                                                    std::string("\x81\xff\x03", 3)},
+         {"texts end right before the counts", header + std::string("a\0b\0c\0\x05\x10", 8)}});
+}
+
+TEST_F(FuzzRegressionTest, ListFile) {
+    ExpectHolds([](const std::string& s) { return fuzzcheck::CheckListFile(Bytes(s), s.size()); },
+                "list_file",
+                {{"empty", ""},
+                 {"token of 255 characters", std::string(255, '1') + "\n10.1.2.3\n"},
+                 {"token of 256 characters", std::string(256, '1') + "\n10.1.2.3\n"},
+                 {"tokens of 19 and 20 characters",
+                  std::string(19, '2') + " " + std::string(20, '3') + "\n"},
+                 {"zero bytes and form feeds", std::string("10.1.2.3\0\f10.1.2.4\v", 19)},
+                 {"same address twice without line end", "10.1.2.3 10.1.2.3"},
+                 {"high bytes", "\xff\xfe\xfd\xfc\xfb\xfa\xf9\n"}});
+}
+
+TEST_F(FuzzRegressionTest, Profile) {
+    ScopedProfile scoped;
+    scoped.Write("");
+    const std::string path = scoped.Path();
+    // First byte: the key written (0 is Vornak, 25 NbrPings, 255 a new section).
+    ExpectHolds(
+        [&](const std::string& s) { return fuzzcheck::CheckProfile(Bytes(s), s.size(), path); },
+        "profile",
+        {{"empty file", std::string(1, '\0')},
+         {"value longer than its field",
+          "\x19[Varn Quake]\nWorkDir=" + std::string(300, 'w') + "\nMapName=e1m1long\n"},
+         {"same section twice", "\x19[Varn Ping]\nPingResp=1\n[varn ping]\nNbrPings=2\n"},
+         {"key with a zero byte", std::string("\x19[Varn Ping]\nNbrPings\0x=3\n", 26)},
+         {"lines ending in carriage returns only",
+          std::string(1, '\0') + "[Varn Sources]\rVornak=0\r"},
+         {"line ends of CR CR LF", "\x19[Varn Ping]\r\r\nNbrPings=9\r\r\n"},
+         {"section line without its bracket", "\xff[Fuzz Extra\nWritten=1\n"},
+         {"quoted and blank values", "\x08[Varn Sources]\nUserFing=\"\"\nUserHttp1=   \n"}});
+}
+
+} // namespace
