@@ -9,6 +9,28 @@
 
 #include <cstring>
 
+namespace {
+// WorkDir, CmdLine and " +exec Varn.cfg". The directory is a path, not words:
+// its blanks, quotes and backslashes are escaped so that splitting the line
+// into words keeps it whole. False when the line does not fit.
+bool BuildCommandLine(char (&line)[256]) {
+    const char* const kExec = " +exec Varn.cfg";
+    std::size_t n = 0;
+    for (const char* p = g_Settings.WorkDir; *p; ++p) {
+        const bool bEscape = std::strchr(" \t'\"\\", *p) != nullptr;
+        if (n + (bEscape ? 2 : 1) >= sizeof line)
+            return false;
+        if (bEscape)
+            line[n++] = '\\';
+        line[n++] = *p;
+    }
+    if (n + std::strlen(g_Settings.CmdLine) + std::strlen(kExec) >= sizeof line)
+        return false;
+    FormatText(line + n, sizeof line - n, "%s%s", g_Settings.CmdLine, kExec);
+    return true;
+}
+} // namespace
+
 void CBrowserDlg::OnDblclkServerList() {
     // Without a line there is no server to connect to: nothing is written
     // and nothing started.
@@ -16,16 +38,12 @@ void CBrowserDlg::OnDblclkServerList() {
         return;
     WriteConnectScript(g_ServerList, m_ctlServerList);
 
-    const char* const kExec = " +exec Varn.cfg";
     char szCommandLine[256];
-    if (std::strlen(g_Settings.WorkDir) + std::strlen(g_Settings.CmdLine) + std::strlen(kExec) >=
-        sizeof szCommandLine) {
+    if (!BuildCommandLine(szCommandLine)) {
         ::MessageBox("The command line of Quake is longer than 255 characters.", nullptr,
                      MB_ICONERROR);
         return;
     }
-    FormatText(szCommandLine, sizeof szCommandLine, "%s%s%s", g_Settings.WorkDir,
-               g_Settings.CmdLine, kExec);
 
     long nProcess = 0;
     const int nError = StartProcess(szCommandLine, g_Settings.WorkDir, &nProcess);

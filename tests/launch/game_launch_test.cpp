@@ -7,6 +7,7 @@
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -129,3 +130,18 @@ TEST_F(GameLaunchTest, ADoubleClickOnAnEmptyListDoesNothing) {
 }
 
 } // namespace
+
+TEST_F(GameLaunchTest, AQuakeDirectoryWithBlanksAndQuotesStaysOneWord) {
+    const std::string dir = m_work.Path() + "My \"Q\" Games/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "id1")));
+    const std::string game = dir + "game";
+    WriteWholeFile(game, kFakeGame);
+    ::chmod(game.c_str(), 0755);
+    CopyText(g_Settings.WorkDir, dir.c_str());
+    CopyText(g_Settings.CmdLine, "game -x");
+    g_Settings.TermVarn = 0;
+    m_dlg->OnDblclkServerList();
+    EXPECT_TRUE(MessageBoxHistory().empty());
+    EXPECT_EQ(ReadWholeFile(dir + "marker.txt"), "done\n");
+    EXPECT_EQ(ReadWholeFile(dir + "args.txt"), "-x\n+exec\nVarn.cfg\n");
+}
