@@ -232,9 +232,11 @@ void CBrowserDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CBrowserDlg::done(int result) {
-    // The window ends once, whichever route ends it.
+    // The window ends once, whichever route ends it. Escape may end it
+    // while a command runs; that command stops as it does for the close box.
     if (!m_bEnded) {
         m_bEnded = true;
+        g_bAbort = 1;
         OnDestroy();
     }
     QDialog::done(result);

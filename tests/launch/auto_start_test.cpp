@@ -135,6 +135,27 @@ TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
     EXPECT_EQ(g_bAbort, 1);
 }
 
+// Escape ends the window as the close box does, so it stops the running
+// Load instead of leaving it to probe on behind a window that has gone.
+TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
+    WriteWholeFile(m_work.File("Varn.dat"), Addresses(50, 30));
+    OpenWindow({{"AutoLoad", "1"}});
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (g_ServerList.GetCount() == 30 && UnprobedRecords() < 30) {
+            escape.stop();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(m_dlg.get(), &press);
+        }
+    });
+    escape.start(5);
+    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), "passed filter checks."); }, 10000))
+        << Status();
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_GT(UnprobedRecords(), 0) << "the probe pass went on after the window ended";
+    EXPECT_EQ(g_bAbort, 1);
+}
+
 // Needs root: the list service listens on port 80.
 TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
     SKIP_UNLESS_ROOT();
