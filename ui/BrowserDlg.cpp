@@ -5,6 +5,7 @@
 #include "app/Strings.h"
 #include "platform/BoundedText.h"
 #include "platform/DialogUnits.h"
+#include "platform/LineDelegate.h"
 #include "ui/Resource.h"
 
 #include <QCloseEvent>
@@ -76,6 +77,7 @@ void CBrowserDlg::CreateControls() {
     list->setUniformItemSizes(true);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setContextMenuPolicy(Qt::PreventContextMenu);
+    list->setItemDelegate(new CLineDelegate(list));
     place(list, 36, 36, 250, 98);
     auto* status = new QLineEdit(this);
     status->setObjectName(QStringLiteral("status"));
