@@ -2,9 +2,9 @@
 
 #include "app/Globals.h"
 #include "app/Strings.h"
-#include "platform/IcmpEcho.h"
-#include "platform/MessageBox.h"
-#include "platform/Net.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/os/Net.h"
 #include "ui/BrowserDlg.h"
 
 #include <memory>

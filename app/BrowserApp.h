@@ -1,7 +1,7 @@
 // The application object: start-up and shutdown around the main window.
 #pragma once
 
-#include "platform/Types.h"
+#include "platform/os/Types.h"
 
 class CBrowserApp {
 public:

@@ -1,6 +1,6 @@
 #include "app/Globals.h"
 
-#include "platform/EventPump.h"
+#include "platform/os/EventPump.h"
 
 int g_bAbort = 0;
 int g_bStartAfterLoad = 0;

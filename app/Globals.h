@@ -2,8 +2,8 @@
 // work responsive.
 #pragma once
 
-#include "platform/Types.h"
-#include "platform/Wnd.h"
+#include "platform/os/Types.h"
+#include "platform/qt/Wnd.h"
 
 class CButton;
 class CIcmpLibrary;

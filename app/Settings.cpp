@@ -1,8 +1,8 @@
 #include "app/Settings.h"
 
 #include "app/SettingsKeys.h"
-#include "platform/BoundedText.h"
-#include "platform/Profile.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/Profile.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 #include "bench/BenchSupport.h"
 
-#include "platform/BoundedText.h"
+#include "platform/os/BoundedText.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
 

@@ -2,9 +2,9 @@
 // their own, so no user setting and no message box gets in the way.
 #include "app/Globals.h"
 #include "bench/BenchSupport.h"
-#include "platform/IcmpEcho.h"
-#include "platform/MessageBox.h"
-#include "platform/Profile.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/os/Profile.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

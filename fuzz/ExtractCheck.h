@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/Net.h"
+#include "platform/os/Net.h"
 #include "servers/ServerList.h"
 #include "sources/ExtractAddresses.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/Settings.h"
 #include "app/SettingsKeys.h"
-#include "platform/Profile.h"
+#include "platform/os/Profile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "launch/ConnectScript.h"
 
 #include "app/Settings.h"
-#include "platform/BoundedText.h"
-#include "platform/ListBox.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/ListBox.h"
 #include "servers/LineAddress.h"
 #include "servers/ServerList.h"
 

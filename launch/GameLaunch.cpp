@@ -1,9 +1,9 @@
 // The double-click on a server line: write the connect script, start Quake.
 #include "app/Settings.h"
 #include "launch/ConnectScript.h"
-#include "platform/BoundedText.h"
-#include "platform/MessageBox.h"
-#include "platform/Process.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/os/Process.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
 

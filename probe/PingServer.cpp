@@ -1,7 +1,7 @@
 #include "app/Globals.h"
-#include "platform/BoundedText.h"
-#include "platform/IcmpEcho.h"
-#include "platform/Net.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/os/Net.h"
 #include "servers/ServerList.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "probe/ServerReply.h"
 
-#include "platform/BoundedText.h"
+#include "platform/os/BoundedText.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The part of Add that runs once the address dialog has produced an address.
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "platform/BoundedText.h"
+#include "platform/os/BoundedText.h"
 #include "servers/LineAddress.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"

@@ -1,6 +1,6 @@
 // Del: removes the selected lines and their records.
 #include "app/Strings.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 #include "servers/LineAddress.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"

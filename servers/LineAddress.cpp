@@ -1,6 +1,6 @@
 #include "servers/LineAddress.h"
 
-#include "platform/ListBox.h"
+#include "platform/qt/ListBox.h"
 #include "servers/ServerList.h"
 
 #include <cstring>

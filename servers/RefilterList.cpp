@@ -1,6 +1,6 @@
 // Rebuilds the list box from the records in memory through the filter.
 #include "app/Globals.h"
-#include "platform/BoundedText.h"
+#include "platform/os/BoundedText.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
 

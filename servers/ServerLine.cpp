@@ -1,8 +1,8 @@
 // The display line of a server, its place in the list box, and the filter.
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "platform/BoundedText.h"
-#include "platform/ListBox.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/ListBox.h"
 #include "servers/ServerList.h"
 
 #include <cstring>

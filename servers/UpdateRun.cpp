@@ -1,6 +1,6 @@
 // Start and Stop: one button, whose label tells which of the two it is.
 #include "app/Globals.h"
-#include "platform/BoundedText.h"
+#include "platform/os/BoundedText.h"
 #include "servers/ServerList.h"
 #include "sources/Sources.h"
 #include "ui/BrowserDlg.h"

@@ -1,7 +1,7 @@
 // The program's socket: its waits keep the window served and give way to Stop.
 #pragma once
 
-#include "platform/BlockingSocket.h"
+#include "platform/os/BlockingSocket.h"
 
 class CAbortSocket : public CBlockingSocket {
 public:

@@ -1,6 +1,6 @@
 #include "sources/ExtractAddresses.h"
 
-#include "platform/Net.h"
+#include "platform/os/Net.h"
 #include "servers/ServerList.h"
 #include "sources/LineReader.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/Globals.h"
 #include "app/Strings.h"
-#include "platform/BoundedText.h"
-#include "platform/MessageBox.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/MessageBox.h"
 #include "sources/AbortSocket.h"
 
 #include <cerrno>

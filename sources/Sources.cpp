@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "platform/BoundedText.h"
+#include "platform/os/BoundedText.h"
 #include "servers/ServerList.h"
 #include "sources/BuiltinSources.h"
 #include "sources/ExtractAddresses.h"

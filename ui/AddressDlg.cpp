@@ -1,7 +1,7 @@
 #include "ui/AddressDlg.h"
 
-#include "platform/BoundedText.h"
-#include "platform/DialogUnits.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/DialogUnits.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // Asks for one server address as four numbers.
 #pragma once
 
-#include "platform/Types.h"
+#include "platform/os/Types.h"
 #include "ui/DataExchange.h"
 
 #include <QDialog>

@@ -3,9 +3,9 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
-#include "platform/BoundedText.h"
-#include "platform/DialogUnits.h"
-#include "platform/LineDelegate.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/DialogUnits.h"
+#include "platform/qt/LineDelegate.h"
 #include "ui/Resource.h"
 
 #include <QCloseEvent>

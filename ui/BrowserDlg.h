@@ -2,9 +2,9 @@
 // and status line.
 #pragma once
 
-#include "platform/ListBox.h"
-#include "platform/ProgressCtrl.h"
-#include "platform/Wnd.h"
+#include "platform/qt/ListBox.h"
+#include "platform/qt/ProgressCtrl.h"
+#include "platform/qt/Wnd.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -2,8 +2,8 @@
 // sheet's pages.
 #include "app/Settings.h"
 #include "app/SettingsKeys.h"
-#include "platform/BoundedText.h"
-#include "platform/Profile.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/Profile.h"
 #include "ui/VarnProp.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "ui/VarnPage.h"
 
-#include "platform/DialogUnits.h"
+#include "platform/qt/DialogUnits.h"
 #include "ui/FitCaptions.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // of the page's members with them.
 #pragma once
 
-#include "platform/Types.h"
+#include "platform/os/Types.h"
 #include "ui/DataExchange.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "ui/VarnProp.h"
 
 #include "app/Strings.h"
-#include "platform/DialogUnits.h"
+#include "platform/qt/DialogUnits.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // Cancel. It works on copies; nothing is applied before OK.
 #pragma once
 
-#include "platform/Types.h"
+#include "platform/os/Types.h"
 #include "ui/VarnProp1.h"
 #include "ui/VarnProp2.h"
 #include "ui/VarnProp3.h"

@@ -1,9 +1,9 @@
 // Runs the tests inside a real, headless application with a profile of their
 // own, answering every message box instead of a user.
 #include "app/Globals.h"
-#include "platform/IcmpEcho.h"
-#include "platform/MessageBox.h"
-#include "platform/Profile.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/os/Profile.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

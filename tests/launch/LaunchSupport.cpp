@@ -1,7 +1,7 @@
 #include "tests/launch/LaunchSupport.h"
 
 #include "app/Globals.h"
-#include "platform/Types.h"
+#include "platform/os/Types.h"
 
 #include <QApplication>
 #include <QDir>

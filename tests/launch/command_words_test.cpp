@@ -1,5 +1,5 @@
 // The split of the game's command line into words.
-#include "platform/CommandWords.h"
+#include "platform/os/CommandWords.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // lines of records set by hand.
 #include "app/Settings.h"
 #include "launch/ConnectScript.h"
-#include "platform/BoundedText.h"
-#include "platform/ListBox.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/ListBox.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 

@@ -2,8 +2,8 @@
 // Quake directory that records how it was started.
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "platform/BoundedText.h"
-#include "platform/MessageBox.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/MessageBox.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 

@@ -3,8 +3,8 @@
 // these addresses, so every record is judged by its initial values).
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "platform/BoundedText.h"
-#include "platform/MessageBox.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/MessageBox.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 

@@ -1,7 +1,7 @@
-#include "platform/BoundedText.h"
-#include "platform/DisplayText.h"
-#include "platform/ListBox.h"
-#include "platform/Wnd.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/DisplayText.h"
+#include "platform/qt/ListBox.h"
+#include "platform/qt/Wnd.h"
 
 #include <QListWidget>
 #include <QPushButton>

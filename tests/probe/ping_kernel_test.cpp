@@ -1,8 +1,8 @@
 // The kernel's own echo: loopback answers, a namespace that ignores echo
 // requests does not, and the socket kinds open as the system allows.
 #include "app/Globals.h"
-#include "platform/IcmpEcho.h"
-#include "platform/Net.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/os/Net.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"

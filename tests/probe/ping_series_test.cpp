@@ -1,8 +1,8 @@
 // The echo series and what it leaves in the record, over an echo library
 // whose round trips the test scripts.
 #include "app/Globals.h"
-#include "platform/IcmpEcho.h"
-#include "platform/Net.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/os/Net.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 

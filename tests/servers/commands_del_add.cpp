@@ -1,5 +1,5 @@
 // Del and the add-by-address steps of Add.
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 

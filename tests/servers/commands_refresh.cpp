@@ -1,5 +1,5 @@
 // Refresh: the selected servers are probed again.
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 

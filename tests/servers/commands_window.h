@@ -4,9 +4,9 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "platform/BoundedText.h"
-#include "platform/IcmpEcho.h"
-#include "platform/Wnd.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/qt/Wnd.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"

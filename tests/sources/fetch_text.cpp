@@ -1,7 +1,7 @@
 // One TCP exchange into the caller's buffer: pieces, status texts, the full
 // buffer and the ways a connection fails.
 #include "app/Strings.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 #include "sources/FetchText.h"
 #include "tests/sources/fetch_window.h"
 #include "tools/fixtures/ProcessTools.h"

@@ -1,6 +1,6 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "platform/Wnd.h"
+#include "platform/qt/Wnd.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"

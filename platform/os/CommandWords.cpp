@@ -1,4 +1,4 @@
-#include "platform/CommandWords.h"
+#include "platform/os/CommandWords.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/Net.h"
+#include "platform/os/Net.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "platform/EventPump.h"
+#include "platform/os/EventPump.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // Wrapper through which the program's logic drives a window or control.
 #pragma once
 
-#include "platform/Types.h"
+#include "platform/os/Types.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
-#include "platform/Process.h"
+#include "platform/os/Process.h"
 
-#include "platform/CommandWords.h"
+#include "platform/os/CommandWords.h"
 
 #include <cerrno>
 #include <fcntl.h>

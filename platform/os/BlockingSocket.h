@@ -2,7 +2,7 @@
 // socket does, while a hook keeps the program's window served.
 #pragma once
 
-#include "platform/Types.h"
+#include "platform/os/Types.h"
 
 class CBlockingSocket {
 public:

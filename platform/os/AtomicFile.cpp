@@ -1,4 +1,4 @@
-#include "platform/AtomicFile.h"
+#include "platform/os/AtomicFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

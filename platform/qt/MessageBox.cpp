@@ -1,7 +1,7 @@
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 
-#include "platform/DisplayText.h"
-#include "platform/Types.h"
+#include "platform/qt/DisplayText.h"
+#include "platform/os/Types.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "platform/ProgressCtrl.h"
+#include "platform/qt/ProgressCtrl.h"
 
 #include <QProgressBar>
 

@@ -1,4 +1,4 @@
-#include "platform/LineDelegate.h"
+#include "platform/qt/LineDelegate.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Sorted list box of text lines with extended selection.
 #pragma once
 
-#include "platform/Wnd.h"
+#include "platform/qt/Wnd.h"
 
 class CListBox : public CWnd {
 public:

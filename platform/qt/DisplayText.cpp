@@ -1,4 +1,4 @@
-#include "platform/DisplayText.h"
+#include "platform/qt/DisplayText.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Wnd.h"
+#include "platform/qt/Wnd.h"
 
 // Progress bar that advances by a fixed step.
 class CProgressCtrl : public CWnd {

@@ -1,4 +1,4 @@
-#include "platform/BlockingSocket.h"
+#include "platform/os/BlockingSocket.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

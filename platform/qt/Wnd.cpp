@@ -1,7 +1,7 @@
-#include "platform/Wnd.h"
+#include "platform/qt/Wnd.h"
 
-#include "platform/BoundedText.h"
-#include "platform/DisplayText.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/DisplayText.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/IcmpEcho.h"
+#include "platform/os/IcmpEcho.h"
 
 #include <linux/icmp.h>
 #include <netinet/in.h>

@@ -1,7 +1,7 @@
-#include "platform/ListBox.h"
+#include "platform/qt/ListBox.h"
 
-#include "platform/BoundedText.h"
-#include "platform/DisplayText.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/DisplayText.h"
 
 #include <QListWidget>
 

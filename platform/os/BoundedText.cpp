@@ -1,4 +1,4 @@
-#include "platform/BoundedText.h"
+#include "platform/os/BoundedText.h"
 
 #include <cstdio>
 #include <cstring>
