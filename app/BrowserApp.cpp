@@ -3,8 +3,8 @@
 #include "app/Globals.h"
 #include "app/Strings.h"
 #include "platform/os/IcmpEcho.h"
-#include "platform/qt/MessageBox.h"
 #include "platform/os/Net.h"
+#include "platform/qt/MessageBox.h"
 #include "ui/BrowserDlg.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 #include "app/Settings.h"
 #include "launch/ConnectScript.h"
 #include "platform/os/BoundedText.h"
-#include "platform/qt/MessageBox.h"
 #include "platform/os/Process.h"
+#include "platform/qt/MessageBox.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
 

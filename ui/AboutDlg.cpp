@@ -1,7 +1,7 @@
 #include "ui/AboutDlg.h"
 
-#include "platform/qt/DialogUnits.h"
 #include "platform/os/Types.h"
+#include "platform/qt/DialogUnits.h"
 #include "ui/BrowserDlg.h"
 
 #include <QKeyEvent>

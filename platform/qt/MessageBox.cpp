@@ -1,7 +1,7 @@
 #include "platform/qt/MessageBox.h"
 
-#include "platform/qt/DisplayText.h"
 #include "platform/os/Types.h"
+#include "platform/qt/DisplayText.h"
 
 #include <QApplication>
 #include <QMessageBox>

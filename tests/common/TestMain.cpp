@@ -2,8 +2,8 @@
 // own, answering every message box instead of a user.
 #include "app/Globals.h"
 #include "platform/os/IcmpEcho.h"
-#include "platform/qt/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
