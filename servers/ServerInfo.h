@@ -1,11 +1,14 @@
 // What the program knows about one server.
 #pragma once
 
+#include "servers/ServerAddress.h"
+
 class CServerInfo {
 public:
     virtual ~CServerInfo() = default;
 
     char m_szAddress[20] = {};  // the key: address text as it was given
+    ServerAddress m_addr;       // what the probes send to
     char m_szHostName[20] = {}; // from the last query reply
     char m_szMapName[20] = {};  // from the last query reply
     int m_nPing = 9999;         // average round trip; 9999: no echo reply

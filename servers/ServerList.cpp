@@ -1,6 +1,7 @@
 #include "servers/ServerList.h"
 
 #include "platform/os/BoundedText.h"
+#include "platform/os/Net.h"
 
 #include <cstring>
 
@@ -24,6 +25,7 @@ void CServerList::AddServer(const char* pszAddress) {
         return;
     auto* info = new CServerInfo;
     CopyText(info->m_szAddress, pszAddress);
+    info->m_addr.ip = InetAddr(pszAddress);
     auto* node = new Node{info, m_pHead, nullptr};
     if (m_pHead)
         m_pHead->pPrev = node;
