@@ -1,8 +1,10 @@
-#include "app/Globals.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/Net.h"
-#include "servers/ServerList.h"
+#include "platform/os/RunControl.h"
+#include "platform/os/Types.h"
+#include "probe/OneServerProbes.h"
+#include "servers/ServerInfo.h"
 
 #include <cstdint>
 
@@ -10,15 +12,16 @@ namespace {
 constexpr int kNoReply = 9999;
 } // namespace
 
-void CServerList::PingServer(CServerInfo* pInfo, int nCount, int nTimeout) {
+void PingServer(CServerInfo* pInfo, int nCount, int nTimeout) {
     const std::uint32_t address = InetAddr(pInfo->m_szAddress);
     if (!g_hIcmp)
         return;
     const std::unique_ptr<CIcmpEchoHandle> handle = g_hIcmp->CreateHandle();
     if (!handle)
         return;
-    FormatText(g_szText, sizeof g_szText, "Pinging %s", pInfo->m_szAddress);
-    SetStatus(g_szText);
+    char szText[256];
+    FormatText(szText, sizeof szText, "Pinging %s", pInfo->m_szAddress);
+    SetStatus(szText);
 
     int nAnswered = 0;
     int nTimeouts = 0;

@@ -1,6 +1,8 @@
-#include "app/Globals.h"
+#include "platform/os/RunControl.h"
+#include "platform/os/Types.h"
+#include "probe/OneServerProbes.h"
 #include "probe/ServerReply.h"
-#include "servers/ServerList.h"
+#include "servers/ServerInfo.h"
 #include "sources/AbortSocket.h"
 
 namespace {
@@ -8,7 +10,7 @@ constexpr int kWaits = 3;
 constexpr int kReplyBufferSize = 255;
 } // namespace
 
-void CServerList::QueryServer(CServerInfo* pInfo, int nTimeout) {
+void QueryServer(CServerInfo* pInfo, int nTimeout) {
     pInfo->m_szHostName[0] = '\0';
     pInfo->m_szMapName[0] = '\0';
     CAbortSocket socket;

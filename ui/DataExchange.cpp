@@ -1,8 +1,8 @@
 #include "ui/DataExchange.h"
 
 #include "platform/os/BoundedText.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/Types.h"
-#include "platform/qt/MessageBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,10 +1,6 @@
-#include "platform/qt/MessageBox.h"
+#include "platform/os/MessageBox.h"
 
 #include "platform/os/Types.h"
-#include "platform/qt/DisplayText.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 #include <deque>
 
@@ -12,6 +8,7 @@ namespace {
 bool g_bScripted = false;
 std::deque<int> g_answers;
 std::vector<MessageBoxRecord> g_history;
+MessageBoxPresenter g_presenter = nullptr;
 
 int Show(const char* text, const char* caption, unsigned flags) {
     if (g_bScripted) {
@@ -23,21 +20,7 @@ int Show(const char* text, const char* caption, unsigned flags) {
         }
         return answer;
     }
-    QMessageBox box;
-    box.setWindowTitle(ToDisplayText(caption));
-    box.setText(ToDisplayText(text));
-    if ((flags & 0xF0) == MB_ICONWARNING)
-        box.setIcon(QMessageBox::Warning);
-    else if ((flags & 0xF0) == MB_ICONERROR)
-        box.setIcon(QMessageBox::Critical);
-    if ((flags & 0x0F) == MB_OKCANCEL) {
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setEscapeButton(QMessageBox::Cancel);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-    }
-    box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+    return g_presenter ? g_presenter(text ? text : "", caption, flags) : IDOK;
 }
 } // namespace
 
@@ -47,6 +30,10 @@ int MessageBox(const char* text, const char* caption, unsigned flags) {
 
 int AfxMessageBox(const char* text, unsigned flags) {
     return Show(text, "varn", flags);
+}
+
+void SetMessageBoxPresenter(MessageBoxPresenter presenter) {
+    g_presenter = presenter;
 }
 
 void ScriptMessageBoxes(bool bScripted) {

@@ -1,11 +1,6 @@
-#include "sources/Sources.h"
+#include "sources/ListSources.h"
 
-#include "app/Globals.h"
-#include "app/Settings.h"
 #include "platform/os/BoundedText.h"
-#include "servers/ServerList.h"
-#include "sources/BuiltinSources.h"
-#include "sources/ExtractAddresses.h"
 #include "sources/FetchText.h"
 
 #include <cstring>
@@ -18,14 +13,6 @@ constexpr int kHttpPort = 80;
 constexpr int kAddressSize = 256;
 constexpr int kRequestSize = 256;
 constexpr std::size_t kMaxPath = 250;
-
-enum class SourceKind { Finger, Http };
-
-struct Source {
-    int Settings::*pEnabled;
-    SourceKind kind;
-    const char* pszAddress;
-};
 
 // Host and path of an "http://host[:port][/path]" URL; the port is ignored
 // and a missing path means "/". False when the URL is not of that form or a
@@ -85,37 +72,4 @@ int FetchHttp(char* buffer, const char* url) {
     char request[kRequestSize];
     const int length = FormatText(request, sizeof request, "GET %s\n", path);
     return FetchText(buffer, host, kHttpPort, request, length, url);
-}
-
-int FetchSources() {
-    const Source sources[] = {
-        {&Settings::Vornak, SourceKind::Finger, kVornakSource},
-        {&Settings::Ebrisk, SourceKind::Http, kEbriskSource},
-        {&Settings::Oskrel, SourceKind::Finger, kOskrelSource},
-        {&Settings::Tepik, SourceKind::Http, kTepikSource},
-        {&Settings::Finger1, SourceKind::Finger, g_Settings.UserFing},
-        {&Settings::Http1, SourceKind::Http, g_Settings.UserHttp1},
-        {&Settings::Http2, SourceKind::Http, g_Settings.UserHttp2},
-        {&Settings::Http3, SourceKind::Http, g_Settings.UserHttp3},
-    };
-    char buffer[kFetchBufferSize];
-    buffer[0] = '\0';
-    int bFound = 0;
-    bool bFirst = true;
-    for (const Source& source : sources) {
-        // The caller has just cleared the flag, so the first source is always
-        // tried; after a stop the rest are not.
-        const bool bSkip = !(g_Settings.*source.pEnabled) || (!bFirst && g_bAbort);
-        bFirst = false;
-        if (bSkip)
-            continue;
-        const int bFetched = source.kind == SourceKind::Finger
-                                 ? FetchFinger(buffer, source.pszAddress)
-                                 : FetchHttp(buffer, source.pszAddress);
-        if (bFetched) {
-            bFound = 1;
-            ExtractAddresses(g_ServerList, buffer);
-        }
-    }
-    return bFound && !g_bAbort ? 1 : 0;
 }
