@@ -10,6 +10,8 @@
 
 #include <memory>
 
+CBrowserApp theApp;
+
 namespace {
 std::unique_ptr<CIcmpLibrary> g_pIcmpLibrary;
 }
