@@ -74,6 +74,8 @@ const SettingKey kSettingKeys[] = {
     VARN_INT(kPing, NbrPings, 4),
     VARN_INT(kPing, PingResp, 800),
     VARN_INT(kPing, QueryResp, 800),
+    VARN_INT(kPing, MaxProbes, 200),
+    VARN_INT(kPing, SendRate, 2000),
     VARN_INT(kVarn, TermVarn, 0),
     VARN_INT(kVarn, PingLoad, 1),
     VARN_INT(kVarn, AutoSave, 0),

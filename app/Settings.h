@@ -29,6 +29,8 @@ struct Settings {
     int NbrPings;
     int PingResp;
     int QueryResp;
+    int MaxProbes;
+    int SendRate;
     char WorkDir[256];
     char UserFing[256];
     char UserHttp1[256];

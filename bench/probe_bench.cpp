@@ -4,7 +4,7 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
-#include "probe/OneServerProbes.h"
+#include "app/OneServerProbes.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
 #include "tools/fixtures/FakeQuakeServer.h"

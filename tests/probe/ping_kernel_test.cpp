@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/Net.h"
-#include "probe/OneServerProbes.h"
+#include "app/OneServerProbes.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"

@@ -1,6 +1,6 @@
 // The server-information query against fake Quake servers on loopback.
 #include "app/Globals.h"
-#include "probe/OneServerProbes.h"
+#include "app/OneServerProbes.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
