@@ -36,9 +36,7 @@ const char* DefaultDisConK() {
 #define VARN_TEXT(section, name, def)                                                              \
     {                                                                                              \
         section, #name, nullptr, [](Settings& s) -> char* { return s.name; },                      \
-            sizeof(Settings::name), 0, def, {                                                      \
-            0, 0                                                                                   \
-        }                                                                                          \
+            sizeof(Settings::name), 0, def, SettingRange {}                                        \
     }
 
 constexpr const char* kSources = "Varn Sources";
