@@ -14,6 +14,7 @@ constexpr unsigned char kDestinationUnreachable = 3;
 constexpr unsigned char kPortUnreachable = 3;
 // A bound on reports read per call, so that a flood cannot hold the caller.
 constexpr int kMaxReadsPerCall = 256;
+constexpr int kSendAttempts = 3;
 
 int OpenBound(std::uint16_t port, bool bReuse) {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -74,12 +75,18 @@ bool CDatagramSocket::SendTo(std::uint32_t ip, std::uint16_t port, const void* d
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = ip;
     to.sin_port = htons(port);
-    const WallTime sent = std::chrono::system_clock::now();
-    ssize_t n;
-    do
+    WallTime sent;
+    ssize_t n = -1;
+    // A refusal of an earlier datagram stays pending on the socket and fails
+    // the next send in its place; it is consumed by then, so once more serves.
+    for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
+        sent = std::chrono::system_clock::now();
         n = sendto(m_fd, data, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to),
                    sizeof to);
-    while (n < 0 && errno == EINTR);
+        if (n >= 0 || (errno != EINTR && errno != ECONNREFUSED && errno != EHOSTUNREACH &&
+                       errno != ENETUNREACH))
+            break;
+    }
     if (n != static_cast<ssize_t>(size))
         return false;
     if (pSent)
