@@ -25,9 +25,10 @@ void ListFilePath(char (&path)[512]) {
     FormatText(path, sizeof path, "%sVarn.dat", g_Settings.WorkDir);
 }
 
-void ReportFile(const char* format, const char* path) {
-    char szText[640];
-    FormatText(szText, sizeof szText, format, path);
+// Names the file and says why, in words.
+void ReportFile(const char* what, const char* path, const char* reason) {
+    char szText[768];
+    FormatText(szText, sizeof szText, "%s could not be %s: %s", path, what, reason);
     ::MessageBox(szText, nullptr, MB_ICONERROR);
 }
 
@@ -59,9 +60,7 @@ bool LoadAndProbe() {
     std::string reason;
     std::FILE* file = OpenRegularFile(path, kMaxListFileBytes, reason);
     if (!file) {
-        char szText[768];
-        FormatText(szText, sizeof szText, "%s could not be opened: %s", path, reason.c_str());
-        ::MessageBox(szText, nullptr, MB_ICONERROR);
+        ReportFile("opened", path, reason.c_str());
         return false;
     }
     if (nHeld > 0 && ::MessageBox("The current server list will be discarded if you continue.",
@@ -126,7 +125,7 @@ void SaveList() {
     ListFilePath(path);
     CAtomicFile file;
     if (!file.Open(path)) {
-        ReportFile("%s could not be opened", path);
+        ReportFile("opened", path, std::strerror(file.Error()));
         return;
     }
     int nCount = 0;
@@ -141,7 +140,7 @@ void SaveList() {
     }
     // The previous list stays whole unless every record reached the disk.
     if (!file.Commit()) {
-        ReportFile("%s could not be written", path);
+        ReportFile("written", path, std::strerror(file.Error()));
         return;
     }
     char szText[64];

@@ -88,7 +88,8 @@ TEST_F(AutoStartTest, TheUpdateRunFollowsALoadWithoutFile) {
     EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), kMatched); }, 5000)) << Status();
     answer.stop();
     EXPECT_EQ(Status(), std::string("0 total servers, 0") + kMatched);
-    EXPECT_EQ(texts, std::vector<std::string>{m_work.File("Varn.dat") + " could not be opened"});
+    EXPECT_EQ(texts, std::vector<std::string>{m_work.File("Varn.dat") +
+                                              " could not be opened: No such file or directory"});
 }
 
 TEST_F(AutoStartTest, AStoppedLoadStillStartsTheUpdateRun) {
@@ -125,12 +126,13 @@ TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
         }
     });
     close.start(5);
-    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), "passed filter checks."); }, 10000))
-        << Status();
+    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), " shown"); }, 10000)) << Status();
     PumpUntil([] { return false; }, 200);
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_GT(UnprobedRecords(), 0);
-    EXPECT_TRUE(EndsWith(Status(), "passed filter checks.")) << Status();
+    // A stopped Load says how far it got, and no update run followed it.
+    EXPECT_EQ(Status().rfind("30 records read, ", 0), 0u) << Status();
+    EXPECT_TRUE(EndsWith(Status(), " shown")) << Status();
     EXPECT_EQ(g_bStartAfterLoad, 0);
     EXPECT_EQ(g_bAbort, 1);
 }
@@ -149,8 +151,7 @@ TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
         }
     });
     escape.start(5);
-    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), "passed filter checks."); }, 10000))
-        << Status();
+    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), " shown"); }, 10000)) << Status();
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_GT(UnprobedRecords(), 0) << "the probe pass went on after the window ended";
     EXPECT_EQ(g_bAbort, 1);

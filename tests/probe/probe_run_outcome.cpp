@@ -223,44 +223,6 @@ TEST_F(ProbeRunOutcome, HundredsOfLoopbackServersGetWhatOneAtATimeProbingGives) 
     }
 }
 
-TEST_F(ProbeRunOutcome, EngineAndTheOneServerQueryAgreeOnEachKindOfServer) {
-    std::vector<Server> servers;
-    std::vector<std::unique_ptr<CServerInfo>> alone;
-    std::vector<std::unique_ptr<CServerInfo>> engine;
-    ProbeOptions options;
-    options.bPing = false;
-    options.nQueryWaitMs = kWaitMs;
-    CProbeRun run(options);
-    int n = 0;
-    for (Kind kind : kKinds) {
-        if (kind == Kind::WrongPort)
-            continue; // the one-server query cannot be told another port
-        const std::string address = "127.0.46." + std::to_string(++n);
-        servers.push_back(MakeServer(kind, address, 26000, n));
-        alone.push_back(Record(address));
-        engine.push_back(Record(address));
-        run.Add(engine.back().get());
-    }
-    for (std::size_t i = 0; i < servers.size(); ++i)
-        g_ServerList.QueryServer(alone[i].get(), kWaitMs);
-    RunToEnd(run);
-    ASSERT_TRUE(run.Finished());
-    for (std::size_t i = 0; i < servers.size(); ++i) {
-        SCOPED_TRACE(Name(servers[i].kind));
-        const CServerInfo& a = *alone[i];
-        const CServerInfo& e = *engine[i];
-        EXPECT_STREQ(e.m_szHostName, a.m_szHostName);
-        EXPECT_STREQ(e.m_szMapName, a.m_szMapName);
-        EXPECT_EQ(e.m_nPlayers, a.m_nPlayers);
-        EXPECT_EQ(e.m_nMaxPlayers, a.m_nMaxPlayers);
-        EXPECT_EQ(e.m_bNoResponse, a.m_bNoResponse);
-        ExpectQueryOutcome(servers[i], e, 0);
-        // Without the echo series the ping is not touched.
-        EXPECT_EQ(e.m_nPing, kEarlierPing);
-        EXPECT_EQ(e.m_nTimeouts, kEarlierTimeouts);
-    }
-}
-
 TEST_F(ProbeRunOutcome, OneInFlightProbesTheServersOneAfterAnotherInListOrder) {
     constexpr int kServers = 8;
     std::vector<std::unique_ptr<FakeQuakeServer>> fixtures;

@@ -1,6 +1,7 @@
 // The server-information query against fake Quake servers on loopback.
 #include "app/Globals.h"
 #include "app/OneServerProbes.h"
+#include "platform/os/BoundedText.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
