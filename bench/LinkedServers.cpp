@@ -22,7 +22,7 @@ LinkedServers::LinkedServers(int nServers, int lifetimeMs) : m_link(kOneWayDelay
         if (KindOf(i) == ServerKind::Absent)
             continue;
         present.push_back(m_addresses.back());
-        farm.push_back({m_addresses.back(), KindOf(i) == ServerKind::Answer});
+        farm.push_back({m_addresses.back(), HostName(i), KindOf(i) == ServerKind::Answer});
     }
     if (!m_link.AddServerAddresses(present)) {
         m_error = "could not give the server side its addresses";
@@ -31,6 +31,10 @@ LinkedServers::LinkedServers(int nServers, int lifetimeMs) : m_link(kOneWayDelay
     m_farm = std::make_unique<ServerFarm>(m_link.Server(), farm, 26000, lifetimeMs);
     if (!m_farm->Ok())
         m_error = "the responder could not bind its socket";
+}
+
+std::string LinkedServers::HostName(int i) {
+    return "Bench " + std::to_string(i);
 }
 
 int LinkedServers::First(ServerKind kind) const {

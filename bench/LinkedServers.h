@@ -33,6 +33,8 @@ public:
     int First(ServerKind kind) const;
 
     static ServerKind KindOf(int i);
+    // The host name that server i answers with.
+    static std::string HostName(int i);
 
 private:
     DelayedLink m_link;

@@ -21,8 +21,9 @@ namespace bench {
 class ServerFarm {
 public:
     struct Server {
-        std::string address; // dotted quad, already given to the namespace
-        bool bAnswer;        // false: the request is taken and not answered
+        std::string address;  // dotted quad, already given to the namespace
+        std::string hostName; // what the reply names
+        bool bAnswer;         // false: the request is taken and not answered
     };
 
     // Opens the socket inside the namespace; Ok() tells whether it could.
