@@ -33,12 +33,11 @@ ServerFarm::ServerFarm(const fixtures::NetNamespace& ns, const std::vector<Serve
         in_addr ip{};
         if (inet_pton(AF_INET, servers[i].address.c_str(), &ip) != 1)
             continue;
-        m_replies[ip.s_addr] =
-            servers[i].bAnswer
-                ? fixtures::FakeQuakeServer::BuildReply(
-                      servers[i].address + ":" + std::to_string(port), "Bench " + std::to_string(i),
-                      "e1m1", static_cast<int>(i % 9), 16)
-                : std::vector<std::uint8_t>{};
+        m_replies[ip.s_addr] = servers[i].bAnswer
+                                   ? fixtures::FakeQuakeServer::BuildReply(
+                                         servers[i].address + ":" + std::to_string(port),
+                                         servers[i].hostName, "e1m1", static_cast<int>(i % 9), 16)
+                                   : std::vector<std::uint8_t>{};
     }
     int fd = -1;
     ns.RunInside([&fd, port] { fd = fixtures::BindLoopback("0.0.0.0", port, SOCK_DGRAM); });
