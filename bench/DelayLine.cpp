@@ -1,10 +1,8 @@
 #include "bench/DelayLine.h"
 
 #include <poll.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <vector>
@@ -15,8 +13,6 @@ using Clock = std::chrono::steady_clock;
 
 // Bounds memory when a sender floods; far above what a probe pass queues.
 constexpr std::size_t kMaxQueued = 65536;
-// The stop flag is seen at least this often.
-constexpr auto kMaxSlice = std::chrono::milliseconds(10);
 
 struct Packet {
     Clock::time_point due;
@@ -38,16 +34,17 @@ DelayLine::~DelayLine() {
 }
 
 void DelayLine::Run(int lifetimeMs) {
-    // The default slack of 50 us would add to every release.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(lifetimeMs);
     const auto delay = std::chrono::microseconds(m_nDelayUs);
     // queue[i]: packets read from m_fd[i], bound for the other side. One
     // fixed delay keeps each queue in order of due time.
     std::deque<Packet> queue[2];
     unsigned char buffer[65536];
+    // It spins rather than sleeps: on a virtual machine a sleeping thread
+    // can wake milliseconds late, which would show as jitter on the link and
+    // as late arrival stamps. The link lives only as long as a benchmark.
     while (!m_stop) {
-        Clock::time_point now = Clock::now();
+        const Clock::time_point now = Clock::now();
         if (now >= end)
             break;
         for (int side = 0; side < 2; ++side) {
@@ -61,21 +58,11 @@ void DelayLine::Run(int lifetimeMs) {
                 queue[side].pop_front();
             }
         }
-        Clock::time_point wake = std::min(end, now + kMaxSlice);
-        for (const std::deque<Packet>& q : queue) {
-            if (!q.empty())
-                wake = std::min(wake, q.front().due);
-        }
-        const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now);
-        timespec timeout{};
-        timeout.tv_sec = static_cast<time_t>(wait.count() / 1000000000);
-        timeout.tv_nsec = static_cast<long>(wait.count() % 1000000000);
         pollfd p[2] = {{m_fd[0], POLLIN, 0}, {m_fd[1], POLLIN, 0}};
-        if (ppoll(p, 2, &timeout, nullptr) <= 0)
+        if (poll(p, 2, 0) <= 0)
             continue;
-        // The arrival time is taken once per wake-up, before reading, so a
-        // packet is never stamped later than it came.
-        now = Clock::now();
+        // Stamped once before reading: never later than the packets came.
+        const Clock::time_point arrived = Clock::now();
         for (int side = 0; side < 2; ++side) {
             if (!(p[side].revents & POLLIN))
                 continue;
@@ -88,7 +75,7 @@ void DelayLine::Run(int lifetimeMs) {
                     continue;
                 }
                 queue[side].push_back(
-                    {now + delay, std::vector<unsigned char>(buffer, buffer + n)});
+                    {arrived + delay, std::vector<unsigned char>(buffer, buffer + n)});
             }
         }
     }

@@ -1,7 +1,7 @@
 // A delay line between two tun devices: every packet read from one is
 // written to the other a fixed time after it arrived, both ways, from a
-// thread of its own. It stops when destroyed, and by itself after its
-// lifetime in any case.
+// thread of its own that keeps one processor busy while it runs. It stops
+// when destroyed, and by itself after its lifetime in any case.
 #pragma once
 
 #include <atomic>

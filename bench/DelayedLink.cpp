@@ -128,25 +128,32 @@ bool DelayedLink::AddServerAddresses(const std::vector<std::string>& addresses) 
     return Ok() && IpBatch(m_server, lines);
 }
 
-double DelayedLink::PingMs(const std::string& address, int count) const {
+DelayedLink::PingFigures DelayedLink::Ping(const std::string& address, int count,
+                                           double intervalS) const {
+    char interval[32];
+    std::snprintf(interval, sizeof interval, "%.4f", intervalS);
     const std::string command = "ip netns exec " + m_client.Name() + " ping -n -q -c " +
-                                std::to_string(count) + " -i 0.2 -W 2 " + address + " 2>/dev/null";
+                                std::to_string(count) + " -i " + interval + " -W 2 " + address +
+                                " 2>/dev/null";
+    PingFigures figures;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
-        return -1;
-    double average = -1;
+        return figures;
     char line[256];
     while (std::fgets(line, sizeof line, pipe)) {
         // "rtt min/avg/max/mdev = 50.1/50.2/50.4/0.1 ms"
         const char* values = std::strstr(line, "= ");
         double low = 0;
         double mean = 0;
+        double high = 0;
         if (std::strncmp(line, "rtt ", 4) == 0 && values &&
-            std::sscanf(values + 2, "%lf/%lf", &low, &mean) == 2)
-            average = mean;
+            std::sscanf(values + 2, "%lf/%lf/%lf", &low, &mean, &high) == 3) {
+            figures.averageMs = mean;
+            figures.maxMs = high;
+        }
     }
     pclose(pipe);
-    return average;
+    return figures;
 }
 
 } // namespace bench

@@ -36,9 +36,16 @@ public:
     // Gives the server side these addresses (dotted quads of 10.77.0.0/16).
     bool AddServerAddresses(const std::vector<std::string>& addresses);
 
-    // The kernel's ping from the client side: the average round trip in
-    // milliseconds over count echoes, or a negative value when none came.
-    double PingMs(const std::string& address, int count) const;
+    // The kernel's ping from the client side: count echoes, intervalS apart.
+    // Round trips in milliseconds; negative when no reply came.
+    struct PingFigures {
+        double averageMs = -1;
+        double maxMs = -1;
+    };
+    PingFigures Ping(const std::string& address, int count, double intervalS = 0.2) const;
+    double PingMs(const std::string& address, int count) const {
+        return Ping(address, count).averageMs;
+    }
 
 private:
     bool m_bSwept;

@@ -1,6 +1,8 @@
 // The delayed link itself, beside the probe pass over it: the kernel's ping
-// across the link, to each kind of server, and one bare query.
+// across the link, to each kind of server, idle and at the pass's pace, and
+// one bare query.
 #include "bench/LinkedServers.h"
+#include "bench/PacedEcho.h"
 #include "probe/ServerReply.h"
 
 #include <arpa/inet.h>
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -55,7 +58,7 @@ double BareQueryMs(const fixtures::NetNamespace& client, const std::string& addr
 void BM_DelayedLink(benchmark::State& state) {
     if (!NeedRoot(state))
         return;
-    bench::LinkedServers servers(20, kLifetimeMs);
+    bench::LinkedServers servers(200, kLifetimeMs);
     if (!servers.Ok()) {
         state.SkipWithError(servers.Error().c_str());
         return;
@@ -74,6 +77,17 @@ void BM_DelayedLink(benchmark::State& state) {
     state.counters["answer_query_ms"] = BareQueryMs(link.Client(), answer);
     state.counters["silent_query_ms"] = BareQueryMs(link.Client(), silent);
     state.counters["absent_query_ms"] = BareQueryMs(link.Client(), absent);
+    // The pace of the probe pass, 2000 packets a second, for two seconds,
+    // over every server that answers echo.
+    std::vector<std::string> live;
+    for (int i = 0; i < servers.Count(); ++i) {
+        if (servers.Kind(i) != bench::ServerKind::Absent)
+            live.push_back(servers.Address(i));
+    }
+    const bench::PacedEchoFigures loaded = bench::PacedEcho(link.Client(), live, 4000, 2000, 500);
+    state.counters["paced_rtt_ms"] = loaded.averageMs;
+    state.counters["paced_max_ms"] = loaded.maxMs;
+    state.counters["paced_lost"] = loaded.nSent - loaded.nReplies;
     state.counters["dropped"] = static_cast<double>(link.Line()->Dropped());
 }
 
