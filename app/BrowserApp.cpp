@@ -3,17 +3,21 @@
 #include "app/Globals.h"
 #include "app/Strings.h"
 #include "platform/os/IcmpEcho.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/Net.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/MessageBoxPresenter.h"
 #include "ui/BrowserDlg.h"
 
 #include <memory>
+
+CBrowserApp theApp;
 
 namespace {
 std::unique_ptr<CIcmpLibrary> g_pIcmpLibrary;
 }
 
 BOOL CBrowserApp::InitInstance() {
+    InstallMessageBoxPresenter();
     g_pIcmpLibrary = LoadIcmpLibrary();
     g_hIcmp = g_pIcmpLibrary.get();
     if (!g_hIcmp) {

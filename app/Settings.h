@@ -29,6 +29,8 @@ struct Settings {
     int NbrPings;
     int PingResp;
     int QueryResp;
+    int MaxProbes; // servers probed at once
+    int SendRate;  // packets sent per second
     char WorkDir[256];
     char UserFing[256];
     char UserHttp1[256];
@@ -39,7 +41,9 @@ struct Settings {
     char DisConK[4];
 
     void Load();
-    void Save();
+    // Writes every key in one replacement of the profile file; false when
+    // it could not be written, with the errno in *pnError.
+    bool Save(int* pnError = nullptr);
     void ToSheet(CVarnProp& sheet);
     void FromSheet(CVarnProp& sheet);
 };

@@ -1,7 +1,5 @@
-// The two static objects, in the order they must be built: the application,
-// then the server list, which therefore goes first at exit.
-#include "app/BrowserApp.h"
+// The one server list of the program. It outlives every window, and deletes
+// every record at exit.
 #include "servers/ServerList.h"
 
-CBrowserApp theApp;
 CServerList g_ServerList;

@@ -1,4 +1,5 @@
 #include "bench/BenchSupport.h"
+#include "servers/ServerLine.h"
 
 #include "platform/os/BoundedText.h"
 #include "servers/ServerList.h"
@@ -59,7 +60,7 @@ std::vector<std::string> DisplayLines() {
     std::vector<std::string> lines;
     char line[256];
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
-        g_ServerList.FormatServerLine(g_ServerList.GetNext(pos), line, sizeof line);
+        FormatServerLine(g_ServerList.GetNext(pos), line, sizeof line);
         lines.emplace_back(line);
     }
     return lines;

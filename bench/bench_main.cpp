@@ -3,8 +3,8 @@
 #include "app/Globals.h"
 #include "bench/BenchSupport.h"
 #include "platform/os/IcmpEcho.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
-#include "platform/qt/MessageBox.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

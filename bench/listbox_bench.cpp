@@ -1,6 +1,8 @@
 // The sorted server list on the real widget offscreen: lines added one at a
 // time in random ping order, and the list rebuilt from memory by the filter.
+#include "app/Commands.h"
 #include "app/Settings.h"
+#include "app/ShowServer.h"
 #include "bench/BenchSupport.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
@@ -45,7 +47,7 @@ void BM_ListBox_ShowServer(benchmark::State& state) {
         dlg.m_ctlServerList.ResetContent();
         state.ResumeTiming();
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            g_ServerList.ShowServer(g_ServerList.GetNext(pos));
+            ShowServer(g_ServerList.GetNext(pos));
     }
     state.SetItemsProcessed(state.iterations() * nServers);
     dlg.m_ctlServerList.ResetContent();

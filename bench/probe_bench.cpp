@@ -1,8 +1,10 @@
 // A probe pass over 200 fake Quake servers on loopback, per server, beside
 // the floor: one bare request and its reply per server over a plain socket.
+#include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
+#include "app/OneServerProbes.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
 #include "tools/fixtures/FakeQuakeServer.h"
@@ -111,7 +113,7 @@ void BM_QueryServer(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            g_ServerList.QueryServer(g_ServerList.GetNext(pos), kWaitMs);
+            QueryServer(g_ServerList.GetNext(pos), kWaitMs);
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;

@@ -6,6 +6,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "probe/ServerReply.h"
+#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 
 #include <cstring>
@@ -58,7 +59,7 @@ inline std::string CheckServerReply(const std::uint8_t* data, std::size_t size) 
         info.m_bNoResponse = bNoResponse;
         char line[256];
         std::memset(line, 'x', sizeof line);
-        g_ServerList.FormatServerLine(&info, line, sizeof line);
+        FormatServerLine(&info, line, sizeof line);
         if (!std::memchr(line, 0, sizeof line))
             return "display line without terminator";
         if (std::strlen(line) < 24 || std::string(line + 9, 15) != "10.1.2.3       ")

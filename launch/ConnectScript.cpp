@@ -1,10 +1,7 @@
 #include "launch/ConnectScript.h"
 
-#include "app/Settings.h"
 #include "platform/os/BoundedText.h"
-#include "platform/qt/ListBox.h"
-#include "servers/LineAddress.h"
-#include "servers/ServerList.h"
+#include "servers/ServerInfo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,51 +16,53 @@ void BlankScriptText(char* text) {
             *p = ' ';
     }
 }
+
+// The address as the line shows it: at most 15 characters.
+void ScriptAddress(const CServerInfo* info, char (&address)[16]) {
+    const std::size_t n = strnlen(info->m_szAddress, sizeof address - 1);
+    std::memcpy(address, info->m_szAddress, n);
+    address[n] = '\0';
+    BlankScriptText(address);
+}
 } // namespace
 
-void WriteConnectScript(CServerList& list, CListBox& listBox) {
+void WriteConnectScript(const ConnectScriptOptions& options,
+                        const std::vector<const CServerInfo*>& lines, const CServerInfo* pCaret) {
     const char* const kScript = "id1/Varn.cfg";
     char path[256];
     // A cut path would name another file.
-    if (std::strlen(g_Settings.WorkDir) + std::strlen(kScript) >= sizeof path)
+    if (std::strlen(options.pszWorkDir) + std::strlen(kScript) >= sizeof path)
         return;
-    FormatText(path, sizeof path, "%s%s", g_Settings.WorkDir, kScript);
+    FormatText(path, sizeof path, "%s%s", options.pszWorkDir, kScript);
     std::FILE* file = std::fopen(path, "w");
     if (!file)
         return;
 
     char listText[2048] = "";
-    if (g_Settings.QScript) {
-        const int nLines = listBox.GetCount();
-        for (int i = 0; i < nLines && i < 10; ++i) {
+    if (options.bQScript) {
+        for (std::size_t i = 0; i < lines.size() && i < 10; ++i) {
+            const CServerInfo* info = lines[i];
             char address[16];
-            FindServerOfLine(listBox, i, address);
-            const CServerInfo* info = list.FindServer(address);
-            BlankScriptText(address);
-            std::fprintf(file, "alias s%d \"Connect %s\"\n", i, address);
-            if (!info)
-                continue;
+            ScriptAddress(info, address);
+            std::fprintf(file, "alias s%zu \"Connect %s\"\n", i, address);
             char hostName[sizeof info->m_szHostName];
             const std::size_t n = strnlen(info->m_szHostName, sizeof hostName - 1);
             std::memcpy(hostName, info->m_szHostName, n);
             hostName[n] = '\0';
             BlankScriptText(hostName);
             char entry[256];
-            FormatText(entry, sizeof entry, "echo s%d %3d %s; ", i, info->m_nPing, hostName);
+            FormatText(entry, sizeof entry, "echo s%zu %3d %s; ", i, info->m_nPing, hostName);
             const std::size_t used = std::strlen(listText);
             CopyText(listText + used, sizeof listText - used, entry);
         }
         std::fprintf(file, "alias qlist \"%s\"\n", listText);
-        if (g_Settings.DisConA)
+        if (options.bDisConA)
             std::fprintf(file, "bind %s \"toggleconsole; disconnect; qlist\"\n",
-                         g_Settings.DisConK);
+                         options.pszDisConK);
     }
-    const int caret = listBox.GetCaretIndex();
-    // An empty list has no caret line and so no server to connect to.
-    if (caret >= 0) {
+    if (pCaret) {
         char address[16];
-        FindServerOfLine(listBox, caret, address);
-        BlankScriptText(address);
+        ScriptAddress(pCaret, address);
         std::fprintf(file, "echo Connecting to %s\nconnect %s\n", address, address);
     }
     std::fclose(file);

@@ -6,6 +6,10 @@
 #include <cstring>
 
 CServerList::~CServerList() {
+    RemoveAll();
+}
+
+void CServerList::RemoveAll() {
     Node* node = m_pHead;
     while (node) {
         Node* next = node->pNext;
@@ -15,6 +19,7 @@ CServerList::~CServerList() {
     }
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
+    m_index.clear();
 }
 
 void CServerList::AddServer(const char* pszAddress) {
@@ -25,7 +30,10 @@ void CServerList::AddServer(const char* pszAddress) {
         return;
     auto* info = new CServerInfo;
     CopyText(info->m_szAddress, pszAddress);
-    info->m_addr.ip = InetAddr(pszAddress);
+    // A text that is no plain dotted quad gets the address that no send
+    // can reach, as the platform's conversion gives it.
+    if (!ParseDottedQuad(pszAddress, std::strlen(pszAddress), info->m_addr.ip))
+        info->m_addr.ip = VARN_INADDR_NONE;
     auto* node = new Node{info, m_pHead, nullptr};
     if (m_pHead)
         m_pHead->pPrev = node;
@@ -33,30 +41,29 @@ void CServerList::AddServer(const char* pszAddress) {
         m_pTail = node;
     m_pHead = node;
     ++m_nCount;
+    m_index.emplace(info->m_szAddress, node);
 }
 
 CServerInfo* CServerList::FindServer(const char* pszAddress) const {
     if (!pszAddress)
         return nullptr;
-    for (Node* node = m_pHead; node; node = node->pNext)
-        if (std::strcmp(node->pInfo->m_szAddress, pszAddress) == 0)
-            return node->pInfo;
-    return nullptr;
+    const auto it = m_index.find(pszAddress);
+    return it == m_index.end() ? nullptr : it->second->pInfo;
 }
 
 void CServerList::RemoveServer(const char* pszAddress) {
     if (!pszAddress)
         return;
-    for (Node* node = m_pHead; node; node = node->pNext) {
-        if (std::strcmp(node->pInfo->m_szAddress, pszAddress) != 0)
-            continue;
-        (node->pPrev ? node->pPrev->pNext : m_pHead) = node->pNext;
-        (node->pNext ? node->pNext->pPrev : m_pTail) = node->pPrev;
-        delete node->pInfo;
-        delete node;
-        --m_nCount;
+    const auto it = m_index.find(pszAddress);
+    if (it == m_index.end())
         return;
-    }
+    Node* node = it->second;
+    m_index.erase(it);
+    (node->pPrev ? node->pPrev->pNext : m_pHead) = node->pNext;
+    (node->pNext ? node->pNext->pPrev : m_pTail) = node->pPrev;
+    delete node->pInfo;
+    delete node;
+    --m_nCount;
 }
 
 CServerInfo* CServerList::GetNext(POSITION& pos) const {

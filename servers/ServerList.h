@@ -1,10 +1,13 @@
 // The one list of server records: it owns them, keeps the newest at its head
-// and holds no two records with the same address text.
+// and holds no two records with the same address text. An index by address
+// keeps finding a server constant-time, so a list of a million loads fast.
 #pragma once
 
 #include "servers/ServerInfo.h"
 
 #include <cstddef>
+#include <string>
+#include <unordered_map>
 
 class CServerList {
     struct Node {
@@ -28,6 +31,8 @@ public:
     CServerInfo* FindServer(const char* pszAddress) const;
     // Unlinks and deletes the record of that address, if there is one.
     void RemoveServer(const char* pszAddress);
+    // Deletes every record.
+    void RemoveAll();
     const char* GetAddress(const CServerInfo* pInfo) const { return pInfo->m_szAddress; }
 
     int GetCount() const { return m_nCount; }
@@ -36,21 +41,11 @@ public:
     // Returns the record at pos and moves pos on towards the tail.
     CServerInfo* GetNext(POSITION& pos) const;
 
-    // Operations on single records.
-    void FormatServerLine(const CServerInfo* pInfo, char* pszBuffer, std::size_t nSize = 256) const;
-    void ShowServer(const CServerInfo* pInfo) const;
-    int PassesFilter(const CServerInfo* pInfo) const;
-    void QueryServer(CServerInfo* pInfo, int nTimeout);
-    void PingServer(CServerInfo* pInfo, int nCount, int nTimeout);
-
 private:
     Node* m_pHead = nullptr;
     Node* m_pTail = nullptr;
     int m_nCount = 0;
+    std::unordered_map<std::string, Node*> m_index;
 };
 
 extern CServerList g_ServerList;
-
-// Turns the 15 characters of a line's address column, copied into a buffer of
-// at least 16 bytes, into the address text without trailing blanks.
-void TrimAddress(char* pszBuffer);

@@ -1,8 +1,6 @@
 #include "sources/AbortSocket.h"
 
-#include "app/Globals.h"
-
-#include <cstring>
+#include "platform/os/RunControl.h"
 
 CAbortSocket* g_pActiveSocket = nullptr;
 
@@ -14,11 +12,7 @@ CAbortSocket::~CAbortSocket() {
 
 BOOL CAbortSocket::OnMessagePending() {
     PumpMessages();
-    // The window may have closed while its events ran.
-    if (!g_pStartButton)
-        return CBlockingSocket::OnMessagePending();
-    g_pStartButton->GetWindowText(g_szText, sizeof g_szText);
-    if (std::strncmp(g_szText, "&Star", 5) != 0 || g_pStartButton->IsWindowEnabled())
+    if (!g_bAbort)
         return CBlockingSocket::OnMessagePending();
     if (g_pActiveSocket && g_pActiveSocket->IsBlocking())
         g_pActiveSocket->CancelBlockingCall();

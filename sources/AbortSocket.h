@@ -9,8 +9,8 @@ public:
     ~CAbortSocket() override;
 
 protected:
-    // Serves the window, then cancels the active socket's call when Stop was
-    // pressed: the Start/Stop button disabled with a label beginning "&Star".
+    // Serves the window, then cancels the active socket's call once the run
+    // is to stop (Stop, or the window closing).
     BOOL OnMessagePending() override;
 };
 

@@ -1,9 +1,9 @@
 #include "sources/FetchText.h"
 
-#include "app/Globals.h"
 #include "app/Strings.h"
 #include "platform/os/BoundedText.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/RunControl.h"
 #include "sources/AbortSocket.h"
 
 #include <cerrno>
@@ -17,21 +17,22 @@ constexpr int kStopTotal = kFetchBufferSize - 1 - kPieceSize;
 
 int FetchText(char* pszBuffer, const char* pszHost, int nPort, const char* pRequest, int nLength,
               const char* pszLabel) {
+    char szText[256];
     CAbortSocket socket;
     g_pActiveSocket = &socket;
     if (!socket.Create(CBlockingSocket::kStream, 0, false)) {
-        FormatText(g_szText, sizeof g_szText, "Unable [%d] to create socket!", errno);
-        MessageBox(g_szText, kVersionText, MB_OK | MB_ICONERROR);
+        FormatText(szText, sizeof szText, "Unable [%d] to create socket!", errno);
+        MessageBox(szText, kVersionText, MB_OK | MB_ICONERROR);
         return 0;
     }
-    FormatText(g_szText, sizeof g_szText, "%s: connecting ...", pszHost);
-    SetStatus(g_szText);
+    FormatText(szText, sizeof szText, "%s: connecting ...", pszHost);
+    SetStatus(szText);
     if (!socket.Connect(pszHost, static_cast<unsigned>(nPort))) {
         socket.Close();
         return 0;
     }
-    FormatText(g_szText, sizeof g_szText, "%s: waiting for response ...", pszHost);
-    SetStatus(g_szText);
+    FormatText(szText, sizeof szText, "%s: waiting for response ...", pszHost);
+    SetStatus(szText);
     socket.Send(pRequest, nLength);
 
     int nTotal = 0;
@@ -41,8 +42,8 @@ int FetchText(char* pszBuffer, const char* pszHost, int nPort, const char* pRequ
             break;
         nTotal += n;
         pszBuffer[nTotal] = '\0';
-        FormatText(g_szText, sizeof g_szText, "Receiving %s ... %d", pszLabel, nTotal);
-        SetStatus(g_szText);
+        FormatText(szText, sizeof szText, "Receiving %s ... %d", pszLabel, nTotal);
+        SetStatus(szText);
         if (nTotal >= kStopTotal)
             break;
     }

@@ -1,5 +1,6 @@
 // The automatic load and start when the window opens, and what runs when it
 // closes.
+#include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "servers/ServerList.h"
@@ -21,10 +22,10 @@ void CBrowserDlg::QueueAutomaticWork() {
 void CBrowserDlg::OnTimer(int nIDEvent) {
     switch (nIDEvent) {
     case TIMER_LOAD:
-        OnLoad();
+        LoadList();
         break;
     case TIMER_START:
-        OnStart();
+        StartUpdateRun();
         break;
     case TIMER_START_AFTER_LOAD:
         g_bStartAfterLoad = 1;
@@ -37,7 +38,7 @@ void CBrowserDlg::OnTimer(int nIDEvent) {
 void CBrowserDlg::CloseStepsOfDestroy() {
     // There is no help window to close.
     if (g_Settings.AutoSave && g_ServerList.GetCount() > 0) {
-        OnSave();
+        SaveList();
         g_bAbort = 1; // Save cleared it; the window is going away.
     }
 }

@@ -49,10 +49,7 @@ CBrowserDlg::CBrowserDlg(QWidget* parent) : QDialog(parent), CWnd(this) {
 }
 
 CBrowserDlg::~CBrowserDlg() {
-    if (g_hMainWnd == this)
-        g_hMainWnd = nullptr;
-    if (g_pStartButton == &m_btnStart)
-        g_pStartButton = nullptr;
+    DetachView(this);
 }
 
 void CBrowserDlg::CreateControls() {
@@ -162,12 +159,11 @@ BOOL CBrowserDlg::OnInitDialog() {
     DoDataExchange();
     // The About entry lives in the window's own context menu; see CreateContextMenu.
     setWindowIcon(m_hIcon);
-    g_hMainWnd = this;
+    AttachView(this);
     RegisterCursorWindow(this);
     g_hCursor = g_hArrowCursor;
     ::SetCursor(g_hCursor);
     g_Settings.Load();
-    g_pStartButton = &m_btnStart;
     FormatText(g_szText, sizeof g_szText, "Welcome to %s!", kVersionText);
     SetStatus(g_szText);
     CaptureLayout();

@@ -2,6 +2,7 @@
 // and status line.
 #pragma once
 
+#include "app/Views.h"
 #include "platform/qt/ListBox.h"
 #include "platform/qt/ProgressCtrl.h"
 #include "platform/qt/Wnd.h"
@@ -12,7 +13,7 @@
 class QLabel;
 class QMenu;
 
-class CBrowserDlg : public QDialog, public CWnd {
+class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
     Q_OBJECT
 
 public:
@@ -28,7 +29,6 @@ public:
     void OnRefresh();
     void OnConfigure();
     void OnAdd();
-    void AddByAddress(const char* pszAddress);
     void OnDel();
     void OnLoad();
     void OnSave();
@@ -39,9 +39,29 @@ public:
     void OnClose();
     void OnDestroy();
 
-    void RefilterList();
     void ShowButtons(int nCmdShow);
-    void ProbeAll(int bPing);
+
+    // The views that the commands drive.
+    int ShowLine(CServerInfo* info, const char* line) override;
+    void RemoveLine(int index) override;
+    void ClearLines() override;
+    void ReplaceLines(std::vector<std::pair<std::string, CServerInfo*>> lines) override;
+    int LineCount() const override;
+    CServerInfo* RecordOfLine(int index) const override;
+    std::vector<int> SelectedLines() const override;
+    int CaretLine() const override;
+    void SelectLine(int index) override;
+    void BeginBulkChange() override;
+    void EndBulkChange() override;
+    void ShowProgress(int nTotal) override;
+    void StepProgress() override;
+    void HideProgress() override;
+    void SetStatusText(const char* text) override;
+    void EnterBusy() override;
+    void LeaveBusy() override;
+    void EnableCommand(CommandButton button, bool bEnable) override;
+    bool IsCommandEnabled(CommandButton button) const override;
+    bool IsWindowOpen() const override;
 
     // The window's own context menu with the About entry.
     QMenu* CreateContextMenu();

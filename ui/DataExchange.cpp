@@ -1,8 +1,8 @@
 #include "ui/DataExchange.h"
 
 #include "platform/os/BoundedText.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/Types.h"
-#include "platform/qt/MessageBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -99,6 +99,10 @@ void DDV_MinMaxInt(CDataExchange& dx, int value, int nMin, int nMax) {
                    nMax);
         dx.Fail(message);
     }
+}
+
+void DDV_MinMaxInt(CDataExchange& dx, int value, const SettingRange& range) {
+    DDV_MinMaxInt(dx, value, range.nMin, range.nMax);
 }
 
 void DDV_MaxChars(CDataExchange& dx, const std::string& value, int nChars) {

@@ -3,6 +3,10 @@
 
 #include "app/Globals.h"
 
+constexpr int IDC_SERVERLIST = 1000;
+constexpr int IDC_STATUS = 1001;
+constexpr int IDC_START = 1002;
+constexpr int IDC_PROGRESS = 1003;
 constexpr int IDC_CONFIGURE = 1007;
 constexpr int IDC_REFRESH = 1019;
 constexpr int IDC_LOAD = 1021;

@@ -24,7 +24,7 @@ void CVarnProp2::DoDataExchange(CDataExchange& dx) {
     DDX_Check(dx, CheckBox(1012), ServFull);
     DDX_Text(dx, Edit(1011), PingTime);
     DDX_Text(dx, Edit(1016), TimeOuts);
-    DDV_MinMaxInt(dx, TimeOuts, 1, 100);
+    DDV_MinMaxInt(dx, TimeOuts, settingrange::kTimeOuts);
     DDX_Check(dx, CheckBox(1013), ServPing);
     DDX_Check(dx, CheckBox(1036), MapStart);
     DDX_Text(dx, Edit(1037), MapName);

@@ -25,3 +25,6 @@ public:
 // The kernel's echo: a ping socket where the user may open one, else a raw
 // socket. Null when neither kind can be opened.
 std::unique_ptr<CIcmpLibrary> LoadIcmpLibrary();
+
+// The echo library that the program opened at start-up, or null.
+extern CIcmpLibrary* g_hIcmp;

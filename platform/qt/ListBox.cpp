@@ -5,10 +5,12 @@
 
 #include <QListWidget>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr int kRawRole = Qt::UserRole + 1;
+constexpr int kTagRole = Qt::UserRole + 2;
 
 QListWidget* List(QWidget* widget) {
     return qobject_cast<QListWidget*>(widget);
@@ -26,7 +28,7 @@ bool Greater(const QByteArray& a, const QByteArray& b) {
 }
 } // namespace
 
-int CListBox::AddString(const char* line) {
+int CListBox::AddString(const char* line, const void* tag) {
     QListWidget* list = List(m_pWidget);
     if (!list || !line)
         return -1;
@@ -43,8 +45,33 @@ int CListBox::AddString(const char* line) {
     }
     auto* item = new QListWidgetItem(ToDisplayText(raw.constData(), raw.size()));
     item->setData(kRawRole, raw);
+    item->setData(kTagRole, QVariant::fromValue(reinterpret_cast<quintptr>(tag)));
     list->insertItem(lo, item);
     return lo;
+}
+
+const void* CListBox::GetItemTag(int index) const {
+    QListWidget* list = List(m_pWidget);
+    if (!list || index < 0 || index >= list->count())
+        return nullptr;
+    return reinterpret_cast<const void*>(list->item(index)->data(kTagRole).value<quintptr>());
+}
+
+void CListBox::ResetLines(std::vector<std::pair<std::string, const void*>> lines) {
+    QListWidget* list = List(m_pWidget);
+    if (!list)
+        return;
+    // Stable, so equal lines keep the order in which they were given, as
+    // inserting each after every line that is not greater does.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    list->clear();
+    for (const auto& [text, tag] : lines) {
+        auto* item = new QListWidgetItem(ToDisplayText(text.data(), text.size()));
+        item->setData(kRawRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+        item->setData(kTagRole, QVariant::fromValue(reinterpret_cast<quintptr>(tag)));
+        list->addItem(item);
+    }
 }
 
 int CListBox::GetText(int index, char* buffer) const {

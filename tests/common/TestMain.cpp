@@ -2,8 +2,9 @@
 // own, answering every message box instead of a user.
 #include "app/Globals.h"
 #include "platform/os/IcmpEcho.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/qt/MessageBoxPresenter.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varn"));
+    InstallMessageBoxPresenter();
     ScriptMessageBoxes(true);
     SetAppProfilePath(CProfile::DefaultPath());
     // The kernel's echo for the whole run, so every area's tests ping for real;

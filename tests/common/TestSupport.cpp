@@ -2,8 +2,8 @@
 
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
-#include "platform/qt/MessageBox.h"
 #include "servers/ServerList.h"
 
 #include <fstream>

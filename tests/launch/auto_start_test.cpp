@@ -2,7 +2,7 @@
 // routes stop and save; driven through the real window and its event queue.
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/os/MessageBox.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 #include "tools/fixtures/TextServer.h"

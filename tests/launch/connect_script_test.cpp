@@ -4,6 +4,7 @@
 #include "launch/ConnectScript.h"
 #include "platform/os/BoundedText.h"
 #include "platform/qt/ListBox.h"
+#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 
@@ -37,11 +38,22 @@ protected:
         CopyText(info->m_szHostName, s.hostName);
         CopyText(info->m_szMapName, "e1m1");
         char line[256];
-        g_ServerList.FormatServerLine(info, line);
-        m_box.AddString(line);
+        FormatServerLine(info, line);
+        m_box.AddString(line, info);
+    }
+    // The script for the list box's lines and caret, as a double-click writes it.
+    void Write() {
+        std::vector<const CServerInfo*> lines;
+        for (int i = 0; i < m_box.GetCount(); ++i)
+            lines.push_back(static_cast<const CServerInfo*>(m_box.GetItemTag(i)));
+        const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript,
+                                           g_Settings.DisConA, g_Settings.DisConK};
+        const int caret = m_box.GetCaretIndex();
+        WriteConnectScript(options, lines,
+                           static_cast<const CServerInfo*>(m_box.GetItemTag(caret)));
     }
     std::string Script() {
-        WriteConnectScript(g_ServerList, m_box);
+        Write();
         return ReadWholeFile(m_work.File("id1/Varn.cfg"));
     }
 
@@ -113,7 +125,7 @@ TEST_F(ConnectScriptTest, NothingIsWrittenWithoutAnId1Directory) {
     Show({"127.0.4.1", 5, "h"});
     const std::string workDir = m_work.Path() + "elsewhere/";
     CopyText(g_Settings.WorkDir, workDir.c_str());
-    WriteConnectScript(g_ServerList, m_box);
+    Write();
     bool bExists = true;
     ReadWholeFile(workDir + "id1/Varn.cfg", &bExists);
     EXPECT_FALSE(bExists);

@@ -3,7 +3,8 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/os/MessageBox.h"
+#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 
@@ -36,8 +37,9 @@ protected:
         ::chmod(game.c_str(), 0755);
         g_ServerList.AddServer("127.0.4.1");
         char line[256];
-        g_ServerList.FormatServerLine(g_ServerList.FindServer("127.0.4.1"), line);
-        m_dlg->m_ctlServerList.AddString(line);
+        CServerInfo* info = g_ServerList.FindServer("127.0.4.1");
+        FormatServerLine(info, line);
+        m_dlg->m_ctlServerList.AddString(line, info);
         m_dlg->m_ctlServerList.SetCaretIndex(0);
     }
     std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }

@@ -4,7 +4,8 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/os/MessageBox.h"
+#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 
@@ -108,8 +109,9 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
     g_ServerList.AddServer("127.0.4.21");
     // A line for one of them only; the other is hidden by the filter.
     char line[256];
-    g_ServerList.FormatServerLine(g_ServerList.FindServer("127.0.4.20"), line);
-    m_dlg->m_ctlServerList.AddString(line);
+    CServerInfo* shown = g_ServerList.FindServer("127.0.4.20");
+    FormatServerLine(shown, line);
+    m_dlg->m_ctlServerList.AddString(line, shown);
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     QueueMessageBoxAnswer(IDOK);
     m_dlg->OnLoad();

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/Net.h"
+#include "app/OneServerProbes.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"
@@ -69,7 +70,7 @@ int EchoOnceToLoopback() {
 
 TEST_F(KernelEchoTest, LoopbackAnswersEveryRequestQuickly) {
     CServerInfo* info = Record("127.0.0.1");
-    g_ServerList.PingServer(info, 4, 1000);
+    PingServer(info, 4, 1000);
     EXPECT_LT(info->m_nPing, 10);
     EXPECT_GE(info->m_nPing, 0);
     EXPECT_EQ(info->m_nTimeouts, 0);
@@ -109,7 +110,7 @@ TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
     CServerInfo* info = Record("127.0.0.1");
     info->m_nPing = 5; // as an earlier series left it
     const Clock::time_point start = Clock::now();
-    g_ServerList.PingServer(info, 3, 200);
+    PingServer(info, 3, 200);
     const long long ms = MsSince(start);
     g_hIcmp = saved;
     EXPECT_EQ(info->m_nPing, 9999);

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/Net.h"
+#include "app/OneServerProbes.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 
@@ -60,14 +61,12 @@ protected:
         m_pSaved = g_hIcmp;
         g_hIcmp = &m_library;
         // A status line to watch, as the main window provides it.
-        m_statusWidget.setReadOnly(true);
-        m_status.Attach(&m_statusWidget);
-        m_window.SetDlgItem(IDC_STATUS, &m_status);
-        g_hMainWnd = &m_window;
+        s_status.clear();
+        SetStatusSink([](const char* text) { s_status = text; });
     }
     void TearDown() override {
         g_hIcmp = m_pSaved;
-        g_hMainWnd = nullptr;
+        SetStatusSink(nullptr);
         g_bAbort = 0;
     }
 
@@ -78,9 +77,7 @@ protected:
 
     CScriptedIcmpLibrary m_library;
     CIcmpLibrary* m_pSaved = nullptr;
-    QLineEdit m_statusWidget;
-    CEdit m_status;
-    CWnd m_window;
+    static inline std::string s_status;
 };
 } // namespace
 
@@ -135,7 +132,7 @@ TEST_F(PingSeriesTest, AverageTimeoutsAndMarkFollowTheReplies) {
         info->m_nTimeouts = 7;
         info->m_bNoResponse = c.bEarlierMark;
         g_bAbort = c.bAbortFirst ? 1 : 0;
-        g_ServerList.PingServer(info, c.nCount, 250);
+        PingServer(info, c.nCount, 250);
         EXPECT_EQ(info->m_nPing, c.nPing);
         EXPECT_EQ(info->m_nTimeouts, c.nTimeouts);
         EXPECT_EQ(info->m_bNoResponse, c.bMark);
@@ -151,7 +148,7 @@ TEST_F(PingSeriesTest, AbortDuringTheSeriesStopsBeforeTheNextRequest) {
     m_library.script = {30, 33, 40, 40};
     m_library.nAbortAfter = 2;
     CServerInfo* info = Record("127.0.2.21");
-    g_ServerList.PingServer(info, 4, 100);
+    PingServer(info, 4, 100);
     EXPECT_EQ(m_library.addresses.size(), 2u);
     EXPECT_EQ(info->m_nPing, 31);
     EXPECT_EQ(info->m_nTimeouts, 0);
@@ -161,9 +158,9 @@ TEST_F(PingSeriesTest, AbortDuringTheSeriesStopsBeforeTheNextRequest) {
 TEST_F(PingSeriesTest, ShowsWhichServerIsPingedAndOpensOneHandlePerSeries) {
     m_library.script = {20, 20, 20, 20};
     CServerInfo* info = Record("127.0.2.22");
-    g_ServerList.PingServer(info, 2, 100);
-    g_ServerList.PingServer(info, 2, 100);
-    EXPECT_EQ(m_statusWidget.text().toStdString(), "Pinging 127.0.2.22");
+    PingServer(info, 2, 100);
+    PingServer(info, 2, 100);
+    EXPECT_EQ(s_status, "Pinging 127.0.2.22");
     EXPECT_EQ(m_library.nHandles, 2);
 }
 
@@ -172,16 +169,16 @@ TEST_F(PingSeriesTest, WithoutAnEchoFacilityTheRecordStaysAsItWas) {
         SCOPED_TRACE(bNoLibrary ? "no library" : "no handle");
         m_library.bRefuseHandles = true;
         g_hIcmp = bNoLibrary ? nullptr : &m_library;
-        m_status.SetWindowText("before");
+        s_status = "before";
         CServerInfo* info = Record("127.0.2.23");
         info->m_nPing = 123;
         info->m_nTimeouts = 2;
         info->m_bNoResponse = 0;
-        g_ServerList.PingServer(info, 4, 100);
+        PingServer(info, 4, 100);
         EXPECT_EQ(info->m_nPing, 123);
         EXPECT_EQ(info->m_nTimeouts, 2);
         EXPECT_FALSE(info->m_bNoResponse);
-        EXPECT_EQ(m_statusWidget.text().toStdString(), "before");
+        EXPECT_EQ(s_status, "before");
         EXPECT_TRUE(m_library.addresses.empty());
     }
 }

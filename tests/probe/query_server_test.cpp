@@ -1,5 +1,6 @@
 // The server-information query against fake Quake servers on loopback.
 #include "app/Globals.h"
+#include "app/OneServerProbes.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -41,7 +42,7 @@ protected:
     // Times one query.
     long long Query(CServerInfo* info, int nWaitMs) {
         const Clock::time_point start = Clock::now();
-        g_ServerList.QueryServer(info, nWaitMs);
+        QueryServer(info, nWaitMs);
         return MsSince(start);
     }
 

@@ -1,5 +1,6 @@
 // Del and the add-by-address steps of Add.
-#include "platform/qt/MessageBox.h"
+#include "app/Commands.h"
+#include "platform/os/MessageBox.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
@@ -13,7 +14,8 @@ protected:
     void ShowUnprobed(const std::vector<std::string>& addresses) {
         for (const std::string& a : addresses) {
             g_ServerList.AddServer(a.c_str());
-            m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded(a) + " No response").c_str());
+            m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded(a) + " No response").c_str(),
+                                             g_ServerList.FindServer(a.c_str()));
         }
     }
 };
@@ -66,7 +68,7 @@ TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
     ASSERT_TRUE(server.Ok());
     server.SetReply("Added", "dm6", 2, 16);
     g_bAbort = 1; // left over from a stopped command
-    m_dlg->AddByAddress("127.0.3.50");
+    AddByAddress("127.0.3.50");
 
     EXPECT_EQ(g_bAbort, 0);
     ASSERT_EQ(Lines().size(), 1u);
@@ -79,7 +81,7 @@ TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
     EXPECT_EQ(server.Received().size(), 1u);
 
     // Added again: one record, one line.
-    m_dlg->AddByAddress("127.0.3.50");
+    AddByAddress("127.0.3.50");
     EXPECT_EQ(g_ServerList.GetCount(), 1);
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(server.Received().size(), 2u);
@@ -90,7 +92,7 @@ TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {
     ASSERT_TRUE(full.Ok());
     full.SetReply("Full", "e1m1", 8, 8);
     g_Settings.ServFull = 1;
-    m_dlg->AddByAddress("127.0.3.51");
+    AddByAddress("127.0.3.51");
     EXPECT_TRUE(Lines().empty());
     EXPECT_NE(g_ServerList.FindServer("127.0.3.51"), nullptr);
     EXPECT_EQ(Status(), "Successfully added, but 127.0.3.51 failed the filter checks");
@@ -102,7 +104,7 @@ TEST_F(DelAddTest, AddJudgesANewServerByItsUnmeasuredPing) {
     ASSERT_TRUE(server.Ok());
     g_Settings.ServPing = 1;
     g_Settings.PingTime = 500;
-    m_dlg->AddByAddress("127.0.3.52");
+    AddByAddress("127.0.3.52");
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), "Successfully added, but 127.0.3.52 failed the filter checks");
 }

@@ -1,5 +1,6 @@
 // The list box rebuilt from memory through the filter, and the probe pass
 // over an empty list.
+#include "app/Commands.h"
 #include "tests/servers/commands_window.h"
 
 namespace {
@@ -16,13 +17,13 @@ TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
         info->m_nPing = i * 10;
         info->m_nMaxPlayers = 8;
     }
-    m_dlg->RefilterList();
+    RefilterList();
     EXPECT_EQ(Lines().size(), 12u);
     EXPECT_EQ(Status(), "12 servers in memory, 12 passed filter checks.");
 
     g_Settings.ServPing = 1;
     g_Settings.PingTime = 50;
-    m_dlg->RefilterList();
+    RefilterList();
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 5u);
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -37,18 +38,18 @@ TEST_F(RefilterTest, AbortedRefilterWritesNoCounts) {
     g_ServerList.AddServer("127.0.3.120");
     SetStatus("before");
     g_bAbort = 1;
-    m_dlg->RefilterList();
+    RefilterList();
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), "before");
 }
 
 TEST_F(RefilterTest, ProbePassOverAnEmptyList) {
-    m_dlg->ProbeAll(1);
+    ProbeAll(1);
     EXPECT_EQ(Status(), "No servers were found!");
     EXPECT_FALSE(m_dlg->m_ctlProgress.IsWindowVisible());
     SetStatus("before");
     g_bAbort = 1;
-    m_dlg->ProbeAll(1);
+    ProbeAll(1);
     EXPECT_EQ(Status(), "before");
 }
 

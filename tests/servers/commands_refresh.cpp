@@ -1,5 +1,5 @@
 // Refresh: the selected servers are probed again.
-#include "platform/qt/MessageBox.h"
+#include "platform/os/MessageBox.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
@@ -90,7 +90,8 @@ TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
 
 TEST_F(RefreshTest, NothingSelectedShowsMessage106) {
     g_ServerList.AddServer("127.0.3.47");
-    m_dlg->m_ctlServerList.AddString("9999   0 127.0.3.47      No response");
+    m_dlg->m_ctlServerList.AddString("9999   0 127.0.3.47      No response",
+                                     g_ServerList.FindServer("127.0.3.47"));
     SetStatus("unchanged");
     m_dlg->OnRefresh();
     ASSERT_EQ(MessageBoxHistory().size(), 1u);

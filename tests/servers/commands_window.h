@@ -2,6 +2,7 @@
 // it, with short probe waits and every list source off.
 #pragma once
 
+#include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
@@ -98,7 +99,7 @@ protected:
     void ShowProbed(const std::vector<std::string>& addresses) {
         for (const std::string& a : addresses)
             g_ServerList.AddServer(a.c_str());
-        m_dlg->ProbeAll(1);
+        ProbeAll(1);
     }
 
     // Runs action once, at the first event pump at which condition holds.

@@ -1,4 +1,6 @@
+#include "app/LineFilter.h"
 #include "app/Settings.h"
+#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 
@@ -25,7 +27,7 @@ CServerInfo Record(const char* address, int ping, int timeouts, const char* host
 
 std::string Line(const CServerInfo& r) {
     char buf[256];
-    g_ServerList.FormatServerLine(&r, buf);
+    FormatServerLine(&r, buf);
     return buf;
 }
 
@@ -62,29 +64,9 @@ TEST(ServerLine, FormattingIsBoundedByTheBuffer) {
     const CServerInfo r = Record("192.0.2.10", 45, 0, "Alpha Arena", "e1m1", 5, 16);
     char small[12];
     std::memset(small, 'x', sizeof small);
-    g_ServerList.FormatServerLine(&r, small, 10);
+    FormatServerLine(&r, small, 10);
     EXPECT_STREQ(small, "  45   0 ");
     EXPECT_EQ(small[10], 'x');
-}
-
-TEST(TrimAddress, StripsTrailingBlanksButNeverIndexZero) {
-    struct Case {
-        const char* column; // exactly 15 characters as copied from a line
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"192.168.100.200", "192.168.100.200"},
-        {"10.1.2.3       ", "10.1.2.3"},
-        {"               ", " "},
-        {"1              ", "1"},
-    };
-    for (const Case& c : cases) {
-        char buf[16];
-        std::memcpy(buf, c.column, 15);
-        buf[15] = 'x'; // the copy does not terminate
-        TrimAddress(buf);
-        EXPECT_STREQ(buf, c.expected);
-    }
 }
 
 class FilterTest : public ::testing::Test {
@@ -184,7 +166,7 @@ TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
     for (const Case& c : cases) {
         ResetProgramState();
         c.configure(s);
-        EXPECT_EQ(g_ServerList.PassesFilter(&c.record), c.expected) << c.name;
+        EXPECT_EQ(PassesFilter(&c.record), c.expected) << c.name;
     }
 }
 

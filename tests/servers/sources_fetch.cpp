@@ -1,7 +1,8 @@
 // The finger and HTTP sources: their requests, their labels, the addresses
 // they refuse and the order in which they are read.
+#include "app/FetchSources.h"
 #include "sources/FetchText.h"
-#include "sources/Sources.h"
+#include "sources/ListSources.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/TextServer.h"
 

@@ -78,32 +78,41 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     ExpectIdle();
 }
 
-TEST_F(UpdateRunStopTest, TheLabelTellsStartFromStop) {
-    // Only the first five characters count.
-    struct LabelCase {
-        const char* label;
-        bool bStart;
-    };
-    for (const LabelCase& c :
-         {LabelCase{"&Start", true}, LabelCase{"&Star more", true}, LabelCase{"&Stop", false},
-          LabelCase{"Start", false}, LabelCase{"&Sta", false}}) {
+TEST_F(UpdateRunStopTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
+    // Idle, the button starts a run whatever its label reads.
+    for (const char* label : {"&Start", "&Stop", "odd"}) {
         g_bAbort = 0;
-        m_dlg->m_btnStart.EnableWindow(true);
-        m_dlg->m_btnStart.SetWindowText(c.label);
+        m_dlg->m_btnStart.SetWindowText(label);
         SetStatus("before");
         m_dlg->OnStart();
-        EXPECT_EQ(StartLabel(), "&Start") << c.label;
-        if (c.bStart) {
-            EXPECT_EQ(g_bAbort, 0) << c.label;
-            EXPECT_EQ(Status(), "0 total servers, 0 servers matched filter criteria.") << c.label;
-            ExpectIdle();
-        } else {
-            // Stop only flags the running command and waits for it to end.
-            EXPECT_EQ(g_bAbort, 1) << c.label;
-            EXPECT_FALSE(m_dlg->m_btnStart.IsWindowEnabled()) << c.label;
-            EXPECT_EQ(Status(), "before") << c.label;
-        }
+        EXPECT_EQ(g_bAbort, 0) << label;
+        EXPECT_EQ(Status(), "0 total servers, 0 servers matched filter criteria.") << label;
+        ExpectIdle();
     }
+    // While a command runs, the same button only flags it and waits for it to
+    // end; it takes up no second command.
+    g_ServerList.AddServer("127.0.3.40");
+    g_Settings.QueryResp = 300;
+    std::string statusWhileStopped;
+    auto stop = WhenThen([&] { return StartLabel() == "&Stop"; },
+                         [&] {
+                             SetStatus("stopping");
+                             m_dlg->OnStart();
+                             EXPECT_FALSE(m_dlg->m_btnStart.IsWindowEnabled());
+                             statusWhileStopped = Status();
+                         });
+    m_dlg->OnLoad(); // no file: nothing runs, nothing to stop
+    ProbeAll(0);
+    m_dlg->OnRefresh();
+    EXPECT_EQ(statusWhileStopped, "");
+    m_dlg->m_ctlServerList.AddString("9999   0 127.0.3.40      No response",
+                                     g_ServerList.FindServer("127.0.3.40"));
+    m_dlg->m_ctlServerList.SetSel(0, true);
+    m_dlg->OnRefresh();
+    EXPECT_EQ(statusWhileStopped, "stopping");
+    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(Status(), "Refresh aborted!");
+    ExpectIdle();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Waiting socket calls keep the window served and give way to Stop, and only
-// to Stop.
+// Waiting socket calls keep the window served and give way to the stop state
+// of the run: Stop, or the window closing.
 #include "sources/FetchText.h"
 #include "tests/sources/fetch_window.h"
 #include "tools/fixtures/TextServer.h"
@@ -27,7 +27,7 @@ protected:
     }
     // Runs action once, from inside the fetch, as soon as the status shows text.
     void WhenShown(const std::string& text, std::function<void()> action) {
-        auto* timer = new QTimer(m_pDlg.get());
+        auto* timer = new QTimer(&m_timers);
         timer->setInterval(10);
         QObject::connect(timer, &QTimer::timeout, [this, timer, text, action] {
             if (Status() == text) {
@@ -38,6 +38,7 @@ protected:
         timer->start();
     }
     std::vector<char> m_buffer;
+    QObject m_timers;
 };
 } // namespace
 
@@ -72,31 +73,25 @@ TEST_F(FetchStopTest, StopDuringAReceiveWaitKeepsWhatArrived) {
     EXPECT_EQ(std::string(m_buffer.data()), first);
 }
 
-TEST_F(FetchStopTest, AbortFromClosingDoesNotCancelTheWait) {
+TEST_F(FetchStopTest, ClosingTheWindowEndsTheWaitAtOnce) {
     TextServer server("127.0.2.52", 0);
     ASSERT_TRUE(server.Ok());
     const std::string first(1000, 'q');
-    const std::string second(500, 'r');
-    server.SetReply({{first, 0}, {second, 600}});
+    server.SetReply({{first, 0}, {std::string(500, 'r'), 5000}});
     BeginRun();
-    // Closing sets the flag but leaves the button at "&Stop" and enabled.
+    // Closing sets the flag, as Stop does; no hidden process may wait on.
     WhenShown("Receiving label ... 1000", [] { g_bAbort = 1; });
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Fetch("127.0.2.52", server.Port()), 0);
-    // The wait went on until the next piece came, and that piece was the last.
-    const std::size_t n = std::strlen(m_buffer.data());
-    EXPECT_GT(n, first.size());
-    EXPECT_LE(n, first.size() + 255);
-    EXPECT_EQ(std::string(m_buffer.data()), (first + second).substr(0, n));
-    EXPECT_EQ(Status(), "Receiving label ... " + std::to_string(n));
+    EXPECT_LT(MsSince(start), 3000) << "waited for the piece due after 5 s";
+    EXPECT_EQ(std::string(m_buffer.data()), first);
 }
 
-TEST_F(FetchStopTest, EnabledStartButtonNeverCancels) {
+TEST_F(FetchStopTest, WithoutAStopNothingCancels) {
     TextServer server("127.0.2.53", 0);
     ASSERT_TRUE(server.Ok());
     server.SetReply({{"late but whole", 400}});
-    // The button reads "&Start" and is enabled, as when no run goes on.
-    m_pDlg->m_btnStart.SetWindowText("&Start");
-    m_pDlg->m_btnStart.EnableWindow(true);
+    g_bAbort = 0;
     EXPECT_EQ(Fetch("127.0.2.53", server.Port()), 1);
     EXPECT_STREQ(m_buffer.data(), "late but whole");
 }

@@ -1,7 +1,7 @@
 // One TCP exchange into the caller's buffer: pieces, status texts, the full
 // buffer and the ways a connection fails.
 #include "app/Strings.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/os/MessageBox.h"
 #include "sources/FetchText.h"
 #include "tests/sources/fetch_window.h"
 #include "tools/fixtures/ProcessTools.h"
@@ -57,7 +57,7 @@ TEST_F(FetchTextTest, PiecesAreJoinedAndCountedInTheStatus) {
         "Receiving finger quake@127.0.2.40 ... 510",
         "Receiving finger quake@127.0.2.40 ... 610",
     };
-    EXPECT_EQ(m_statuses, expected);
+    EXPECT_EQ(s_statuses, expected);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0], kRequest);
 }
@@ -69,7 +69,7 @@ TEST_F(FetchTextTest, PeerThatClosesAtOnceLeavesTheBufferAsItWas) {
     std::strcpy(m_buffer.data(), "earlier text");
     EXPECT_EQ(Fetch("127.0.2.41", server.Port()), 1);
     EXPECT_STREQ(m_buffer.data(), "earlier text");
-    for (const std::string& s : m_statuses)
+    for (const std::string& s : s_statuses)
         EXPECT_EQ(s.find("Receiving"), std::string::npos) << s;
     EXPECT_EQ(server.Connections(), 1);
 }
@@ -112,7 +112,7 @@ TEST_F(FetchTextTest, FailedConnectionReturnsZeroWithoutABox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
-        m_statuses.clear();
+        s_statuses.clear();
         std::strcpy(m_buffer.data(), "kept");
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(Fetch(c.host, c.port), 0);
@@ -140,5 +140,5 @@ TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
     EXPECT_EQ(box.text, text);
     EXPECT_EQ(box.caption, kVersionText);
     EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
-    EXPECT_TRUE(m_statuses.empty()) << "no connecting status before a socket exists";
+    EXPECT_TRUE(s_statuses.empty()) << "no connecting status before a socket exists";
 }

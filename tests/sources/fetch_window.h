@@ -1,15 +1,13 @@
-// The main window that a text fetch reports to and that Stop acts on.
+// What a text fetch reports to and what stops it: the status line and the
+// stop state of the run, without any window.
 #pragma once
 
-#include "app/Globals.h"
+#include "platform/os/RunControl.h"
 #include "tests/common/TestSupport.h"
-#include "ui/BrowserDlg.h"
 
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,39 +15,20 @@ class FetchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_pDlg = std::make_unique<CBrowserDlg>();
-        m_pDlg->OnInitDialog();
-        m_pDlg->show();
-        auto* status = qobject_cast<QLineEdit*>(m_pDlg->m_ctlStatus.GetWidget());
-        ASSERT_NE(status, nullptr);
-        QObject::connect(status, &QLineEdit::textChanged,
-                         [this](const QString& text) { m_statuses.push_back(text.toStdString()); });
-        m_statuses.clear();
+        s_statuses.clear();
+        SetStatusSink([](const char* text) { s_statuses.emplace_back(text); });
     }
     void TearDown() override {
-        m_pDlg.reset();
+        SetStatusSink(nullptr);
         g_bAbort = 0;
     }
 
-    // What a running command shows, and what its Stop branch leaves.
-    void BeginRun() {
-        g_bAbort = 0;
-        m_pDlg->m_btnStart.SetWindowText("&Stop");
-        m_pDlg->m_btnStart.EnableWindow(true);
-    }
-    void PressStop() {
-        g_bAbort = 1;
-        m_pDlg->m_btnStart.EnableWindow(false);
-        m_pDlg->m_btnStart.SetWindowText("&Start");
-    }
+    void BeginRun() { g_bAbort = 0; }
+    void PressStop() { g_bAbort = 1; }
 
-    std::string Status() const {
-        char text[256];
-        m_pDlg->m_ctlStatus.GetWindowText(text, sizeof text);
-        return text;
-    }
+    std::string Status() const { return s_statuses.empty() ? "" : s_statuses.back(); }
     bool Shown(const std::string& text) const {
-        for (const std::string& s : m_statuses)
+        for (const std::string& s : s_statuses)
             if (s == text)
                 return true;
         return false;
@@ -61,6 +40,5 @@ protected:
             .count();
     }
 
-    std::unique_ptr<CBrowserDlg> m_pDlg;
-    std::vector<std::string> m_statuses;
+    static inline std::vector<std::string> s_statuses;
 };

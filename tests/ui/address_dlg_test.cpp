@@ -2,7 +2,7 @@
 // command that hands the text on.
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "platform/qt/MessageBox.h"
+#include "platform/os/MessageBox.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/sheet_modal_driver.h"

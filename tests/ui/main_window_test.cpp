@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "app/ShowServer.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -69,8 +70,7 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     }
     EXPECT_TRUE(Button("start")->isDefault());
     EXPECT_FALSE(Child<QProgressBar>("progress")->isVisible());
-    EXPECT_EQ(g_hMainWnd, static_cast<CWnd*>(m_dlg.get()));
-    EXPECT_EQ(g_pStartButton, &m_dlg->m_btnStart);
+    EXPECT_EQ(g_pView, static_cast<IBrowserView*>(m_dlg.get()));
     EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
     // One fixed-pitch font lines the server lines up under the heading.
     const QFontMetrics metrics(Child<QListWidget>("serverList")->font());
@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, ShownServersSortByPing) {
         g_ServerList.AddServer(addresses[i]);
         CServerInfo* r = g_ServerList.FindServer(addresses[i]);
         r->m_nPing = pings[i];
-        g_ServerList.ShowServer(r);
+        ShowServer(r);
     }
     char line[256];
     ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 3);

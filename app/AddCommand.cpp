@@ -1,0 +1,40 @@
+#include "app/CommandGuard.h"
+#include "app/Commands.h"
+#include "app/LineFilter.h"
+#include "app/Settings.h"
+#include "app/Views.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
+#include "app/OneServerProbes.h"
+#include "servers/ServerLine.h"
+#include "servers/ServerList.h"
+
+void AddByAddress(const char* pszAddress) {
+    CCommandScope scope;
+    if (!scope || !g_pView)
+        return;
+    IBrowserView& view = *g_pView;
+    g_bAbort = 0;
+    if (!pszAddress)
+        return;
+    g_ServerList.AddServer(pszAddress);
+    CServerInfo* pInfo = g_ServerList.FindServer(pszAddress);
+    if (!pInfo)
+        return;
+    // A server added again gets one fresh line, not a second one beside the
+    // old.
+    for (int i = view.LineCount() - 1; i >= 0; --i)
+        if (view.RecordOfLine(i) == pInfo)
+            view.RemoveLine(i);
+    QueryServer(pInfo, g_Settings.QueryResp);
+    char szLine[256];
+    if (PassesFilter(pInfo)) {
+        FormatServerLine(pInfo, szLine, sizeof szLine);
+        view.ShowLine(pInfo, szLine);
+    } else {
+        FormatText(szLine, sizeof szLine, "Successfully added, but %s failed the filter checks",
+                   pszAddress);
+        SetStatus(szLine);
+    }
+    view.EnableCommand(CommandButton::Save, view.LineCount() > 0);
+}

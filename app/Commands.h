@@ -1,0 +1,30 @@
+// The commands of the main window, as functions over the views. Each refuses
+// to start while another runs (CommandGuard.h).
+#pragma once
+
+// The probe pass over the whole list: with bPing an echo series before each
+// query. Lines appear as servers finish; the caller holds the busy state.
+// Returns how many servers finished their probe.
+int ProbeAll(int bPing);
+
+// Start: gather addresses from the enabled sources, then probe every record.
+void StartUpdateRun();
+// Stop: the running command sees the flag, winds down and writes its status.
+void RequestStop();
+
+// Refresh: probes the selected servers again.
+void RefreshSelected();
+// The part of Add after the address dialog: one server by its address text.
+void AddByAddress(const char* pszAddress);
+// Del: removes the selected lines and their records.
+void DeleteSelected();
+// Rebuilds the lines from the records through the filter, probing nothing.
+void RefilterList();
+
+// Save and Load of the server list file, Varn.dat in the Quake directory.
+void SaveList();
+void LoadList();
+
+// Writes the connect script for the caret line and starts the game. True
+// when the window should close now (TermVarn).
+bool ConnectToCaret();

@@ -1,0 +1,35 @@
+#include "app/CommandGuard.h"
+#include "app/Commands.h"
+#include "app/Strings.h"
+#include "app/Views.h"
+#include "platform/os/MessageBox.h"
+#include "servers/ServerList.h"
+
+#include <vector>
+
+void DeleteSelected() {
+    CCommandScope scope;
+    if (!scope || !g_pView)
+        return;
+    IBrowserView& view = *g_pView;
+    const std::vector<int> selected = view.SelectedLines();
+    if (selected.empty()) {
+        AfxMessageBox(LoadString(IDS_NO_SELECTION), MB_OK);
+        return;
+    }
+    // Removing selected lines tells the window the selection changed, which
+    // would set Refresh; Del leaves Refresh as it was.
+    const bool bRefreshEnabled = view.IsCommandEnabled(CommandButton::Refresh);
+    view.BeginBulkChange();
+    // Bottom up, so the indices still to come stay valid.
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        const CServerInfo* pInfo = view.RecordOfLine(*it);
+        view.RemoveLine(*it);
+        if (pInfo)
+            g_ServerList.RemoveServer(pInfo->m_szAddress);
+    }
+    view.EndBulkChange();
+    view.EnableCommand(CommandButton::Refresh, bRefreshEnabled);
+    view.EnableCommand(CommandButton::Del, false);
+    view.EnableCommand(CommandButton::Save, view.LineCount() > 0);
+}

@@ -1,0 +1,21 @@
+#include "app/LineFilter.h"
+
+#include "app/Settings.h"
+#include "servers/ServerInfo.h"
+
+#include <cstring>
+
+int PassesFilter(const CServerInfo* p) {
+    const Settings& s = g_Settings;
+    if (s.ServDown && p->m_bNoResponse)
+        return 0;
+    if (s.ServFull && !(p->m_nPlayers < p->m_nMaxPlayers))
+        return 0;
+    if (s.ServPing && !(p->m_nPing < s.PingTime))
+        return 0;
+    if (s.ServTime && !(p->m_nTimeouts < s.TimeOuts))
+        return 0;
+    if (s.MapStart && std::strncmp(p->m_szMapName, s.MapName, std::strlen(s.MapName)) != 0)
+        return 0;
+    return 1;
+}

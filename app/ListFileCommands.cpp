@@ -1,0 +1,169 @@
+// Save and Load of the server list file, Varn.dat in the Quake directory.
+#include "app/CommandGuard.h"
+#include "app/Commands.h"
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "app/Strings.h"
+#include "app/Views.h"
+#include "launch/ListFileReader.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/ReadableFile.h"
+#include "servers/ServerAddress.h"
+#include "servers/ServerInfo.h"
+#include "servers/ServerList.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+void ListFilePath(char (&path)[512]) {
+    FormatText(path, sizeof path, "%sVarn.dat", g_Settings.WorkDir);
+}
+
+void ReportFile(const char* format, const char* path) {
+    char szText[640];
+    FormatText(szText, sizeof szText, format, path);
+    ::MessageBox(szText, nullptr, MB_ICONERROR);
+}
+
+// A list file larger than this is no list of this program's.
+constexpr long long kMaxListFileBytes = 64LL * 1024 * 1024;
+// Reading pumps after this many tokens, so a huge file shows its progress
+// and Stop is seen.
+constexpr int kTokensPerSlice = 4096;
+
+// The file's token as an address in plain form: parts with leading zeros
+// are read as decimal, so "010.1.2.3" is 10.1.2.3 and is written back so.
+bool PlainAddress(const char* token, char (&plain)[16]) {
+    std::uint32_t ip = 0;
+    if (!ParseDottedQuadLeadingZeros(token, std::strlen(token), ip))
+        return false;
+    FormatDottedQuad(ip, plain, sizeof plain);
+    return true;
+}
+
+// Reads the file into the emptied list and probes it; false when the file
+// could not be opened or the question was declined.
+bool LoadAndProbe() {
+    IBrowserView& view = *g_pView;
+    const int nHeld = g_ServerList.GetCount();
+    g_bAbort = 0;
+    char path[512];
+    ListFilePath(path);
+    // The file is checked before the list is given up for it.
+    std::string reason;
+    std::FILE* file = OpenRegularFile(path, kMaxListFileBytes, reason);
+    if (!file) {
+        char szText[768];
+        FormatText(szText, sizeof szText, "%s could not be opened: %s", path, reason.c_str());
+        ::MessageBox(szText, nullptr, MB_ICONERROR);
+        return false;
+    }
+    if (nHeld > 0 && ::MessageBox("The current server list will be discarded if you continue.",
+                                  kVersionText, MB_ICONWARNING | MB_OKCANCEL) != IDOK) {
+        std::fclose(file);
+        return false;
+    }
+    if (nHeld > 0) {
+        view.ClearLines();
+        g_ServerList.RemoveAll();
+    }
+    view.EnterBusy();
+    const long long nSize = OpenFileSize(file);
+    // The bar counts kilobytes while reading, servers while probing.
+    view.ShowProgress(static_cast<int>(std::min<long long>(nSize / 1024 + 1, 0xffff)));
+    long long nStepped = 0;
+    int nRead = 0;
+    int nSinceSlice = 0;
+    char szToken[256];
+    ReadListTokens(file, szToken, sizeof szToken, [&](const char* token) -> bool {
+        char plain[16];
+        if (PlainAddress(token, plain)) {
+            g_ServerList.AddServer(plain);
+            ++nRead;
+        }
+        if (++nSinceSlice >= kTokensPerSlice) {
+            nSinceSlice = 0;
+            const long long kb = std::ftell(file) / 1024;
+            for (; nStepped < kb; ++nStepped)
+                view.StepProgress();
+            PumpMessages();
+        }
+        return !g_bAbort;
+    });
+    std::fclose(file);
+    view.HideProgress();
+
+    int nProbed = 0;
+    if (!g_bAbort)
+        nProbed = ProbeAll(g_Settings.PingLoad);
+    char szText[256];
+    if (g_bAbort)
+        FormatText(szText, sizeof szText, "%d records read, %d probed, %d shown", nRead, nProbed,
+                   view.LineCount());
+    else
+        FormatText(szText, sizeof szText, "%d records read, %d passed filter checks.", nRead,
+                   view.LineCount());
+    SetStatus(szText);
+    view.LeaveBusy();
+    if (nRead > 0)
+        view.EnableCommand(CommandButton::Save, true);
+    return true;
+}
+} // namespace
+
+void SaveList() {
+    CCommandScope scope;
+    if (!scope)
+        return;
+    g_bAbort = 0;
+    char path[512];
+    ListFilePath(path);
+    CAtomicFile file;
+    if (!file.Open(path)) {
+        ReportFile("%s could not be opened", path);
+        return;
+    }
+    int nCount = 0;
+    char line[sizeof(CServerInfo::m_szAddress) + 1];
+    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
+        if (g_bAbort)
+            break;
+        const CServerInfo* info = g_ServerList.GetNext(pos);
+        FormatText(line, sizeof line, "%s\n", g_ServerList.GetAddress(info));
+        file.Write(line);
+        ++nCount;
+    }
+    // The previous list stays whole unless every record reached the disk.
+    if (!file.Commit()) {
+        ReportFile("%s could not be written", path);
+        return;
+    }
+    char szText[64];
+    FormatText(szText, sizeof szText, "%d records saved.", nCount);
+    SetStatus(szText);
+}
+
+void LoadList() {
+    if (!g_pView)
+        return;
+    const bool bWasOpen = g_pView->IsWindowOpen();
+    {
+        CCommandScope scope;
+        if (!scope)
+            return;
+        LoadAndProbe();
+    }
+    if (g_bStartAfterLoad) {
+        g_bStartAfterLoad = 0;
+        // A window closed during the Load has saved and ended; an update run
+        // now would go on unseen and its servers would never be saved.
+        if (g_pView && !(bWasOpen && !g_pView->IsWindowOpen()))
+            StartUpdateRun();
+    }
+}

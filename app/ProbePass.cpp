@@ -1,0 +1,36 @@
+#include "app/Commands.h"
+#include "app/LineFilter.h"
+#include "app/ProbeLoop.h"
+#include "app/Views.h"
+#include "platform/os/RunControl.h"
+#include "servers/ServerLine.h"
+#include "servers/ServerList.h"
+
+int ProbeAll(int bPing) {
+    const int nCount = g_ServerList.GetCount();
+    if (nCount == 0) {
+        if (!g_bAbort)
+            SetStatus("No servers were found!");
+        return 0;
+    }
+    IBrowserView& view = *g_pView;
+    view.ShowProgress(nCount);
+    CProbeRun run(ProbeOptionsFromSettings(bPing != 0));
+    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
+        run.Add(g_ServerList.GetNext(pos));
+    char szLine[256];
+    int nDone = 0;
+    RunProbes(
+        run,
+        [&](CServerInfo* pInfo) {
+            if (PassesFilter(pInfo)) {
+                FormatServerLine(pInfo, szLine, sizeof szLine);
+                view.ShowLine(pInfo, szLine);
+            }
+            view.StepProgress();
+            ++nDone;
+        },
+        true);
+    view.HideProgress();
+    return nDone;
+}

@@ -1,0 +1,36 @@
+#include "app/CommandGuard.h"
+#include "app/Commands.h"
+#include "app/LineFilter.h"
+#include "app/Views.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
+#include "servers/ServerLine.h"
+#include "servers/ServerList.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+void RefilterList() {
+    CCommandScope scope;
+    if (!scope || !g_pView)
+        return;
+    // Nothing is probed and nothing pumps: the lines are made from memory and
+    // shown in one change.
+    std::vector<std::pair<std::string, CServerInfo*>> lines;
+    lines.reserve(static_cast<std::size_t>(g_ServerList.GetCount()));
+    char szLine[256];
+    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos && !g_bAbort;) {
+        CServerInfo* pInfo = g_ServerList.GetNext(pos);
+        if (PassesFilter(pInfo)) {
+            FormatServerLine(pInfo, szLine, sizeof szLine);
+            lines.emplace_back(szLine, pInfo);
+        }
+    }
+    g_pView->ReplaceLines(std::move(lines));
+    if (!g_bAbort) {
+        FormatText(szLine, sizeof szLine, "%d servers in memory, %d passed filter checks.",
+                   g_ServerList.GetCount(), g_pView->LineCount());
+        SetStatus(szLine);
+    }
+}

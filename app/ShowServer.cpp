@@ -1,0 +1,13 @@
+#include "app/ShowServer.h"
+
+#include "app/Globals.h"
+#include "app/Views.h"
+#include "servers/ServerLine.h"
+
+void ShowServer(CServerInfo* pInfo) {
+    char szLine[256];
+    FormatServerLine(pInfo, szLine, sizeof szLine);
+    if (g_pView)
+        g_pView->ShowLine(pInfo, szLine);
+    PumpMessages();
+}

@@ -1,0 +1,32 @@
+#include "app/CommandGuard.h"
+#include "app/Commands.h"
+#include "app/FetchSources.h"
+#include "app/Views.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
+#include "servers/ServerList.h"
+
+void RequestStop() {
+    g_bAbort = 1;
+}
+
+void StartUpdateRun() {
+    CCommandScope scope;
+    if (!scope || !g_pView)
+        return;
+    g_bAbort = 0;
+    g_pView->EnterBusy();
+    g_pView->ClearLines();
+    if (FetchSources())
+        ProbeAll(1);
+    char szText[256];
+    if (g_bAbort) {
+        SetStatus("Aborted!");
+    } else {
+        FormatText(szText, sizeof szText, "%d total servers, %d servers matched filter criteria.",
+                   g_ServerList.GetCount(), g_pView->LineCount());
+        SetStatus(szText);
+    }
+    g_pView->LeaveBusy();
+    g_pView->EnableCommand(CommandButton::Save, g_pView->LineCount() > 0);
+}

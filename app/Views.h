@@ -1,0 +1,77 @@
+// What the commands need of the window, and nothing more. The main window
+// implements these; tests implement them in a few lines.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CServerInfo;
+
+// The server list: one line per shown record, kept in byte-wise order of the
+// line texts. A line knows its record; nothing reads a record out of a text.
+class IListView {
+public:
+    virtual ~IListView() = default;
+    // Adds the record's line at its sorted place and returns its index.
+    virtual int ShowLine(CServerInfo* info, const char* line) = 0;
+    virtual void RemoveLine(int index) = 0;
+    virtual void ClearLines() = 0;
+    // Replaces every line at once; lines with equal texts keep the order
+    // given, as adding them one by one would.
+    virtual void ReplaceLines(std::vector<std::pair<std::string, CServerInfo*>> lines) = 0;
+    virtual int LineCount() const = 0;
+    // The record behind the line, or null for an index out of range.
+    virtual CServerInfo* RecordOfLine(int index) const = 0;
+    // Indices of the selected lines, ascending.
+    virtual std::vector<int> SelectedLines() const = 0;
+    // The caret line, or -1 when the list is empty.
+    virtual int CaretLine() const = 0;
+    virtual void SelectLine(int index) = 0;
+    // Bulk changes repaint once, at the end.
+    virtual void BeginBulkChange() = 0;
+    virtual void EndBulkChange() = 0;
+};
+
+class IProgressView {
+public:
+    virtual ~IProgressView() = default;
+    // Shows the bar for nTotal steps, at 0.
+    virtual void ShowProgress(int nTotal) = 0;
+    virtual void StepProgress() = 0;
+    virtual void HideProgress() = 0;
+};
+
+class IStatusView {
+public:
+    virtual ~IStatusView() = default;
+    virtual void SetStatusText(const char* text) = 0;
+};
+
+// The command buttons that the commands switch.
+enum class CommandButton { Refresh, Del, Save };
+
+class IBusyView {
+public:
+    virtual ~IBusyView() = default;
+    // Busy: the command buttons hide, the busy cursor shows and Start reads
+    // Stop. Leaving restores all three and enables Start again.
+    virtual void EnterBusy() = 0;
+    virtual void LeaveBusy() = 0;
+    virtual void EnableCommand(CommandButton button, bool bEnable) = 0;
+    virtual bool IsCommandEnabled(CommandButton button) const = 0;
+    // False once the window has been closed.
+    virtual bool IsWindowOpen() const = 0;
+};
+
+class IBrowserView : public IListView,
+                     public IProgressView,
+                     public IStatusView,
+                     public IBusyView {};
+
+// The view the commands drive; null while no window is open.
+extern IBrowserView* g_pView;
+
+// Makes the view current and routes the status line to it.
+void AttachView(IBrowserView* view);
+void DetachView(IBrowserView* view);

@@ -1,0 +1,16 @@
+// What every long piece of work needs from the program around it: the stop
+// state of the run, the event pump, and the status line. The window installs
+// the status sink; below the window nothing knows it.
+#pragma once
+
+// Set by Stop and by closing the window; cleared when a command begins.
+extern int g_bAbort;
+
+// Dispatches every waiting event and returns at once when none waits.
+void PumpMessages();
+
+// Replaces the status line's text, then pumps.
+void SetStatus(const char* text);
+
+using StatusSink = void (*)(const char* text);
+void SetStatusSink(StatusSink sink);

@@ -1,0 +1,31 @@
+#include "platform/qt/MessageBoxPresenter.h"
+
+#include "platform/os/MessageBox.h"
+#include "platform/os/Types.h"
+#include "platform/qt/DisplayText.h"
+
+#include <QMessageBox>
+
+namespace {
+int Present(const char* text, const char* caption, unsigned flags) {
+    QMessageBox box;
+    box.setWindowTitle(ToDisplayText(caption));
+    box.setText(ToDisplayText(text));
+    if ((flags & 0xF0) == MB_ICONWARNING)
+        box.setIcon(QMessageBox::Warning);
+    else if ((flags & 0xF0) == MB_ICONERROR)
+        box.setIcon(QMessageBox::Critical);
+    if ((flags & 0x0F) == MB_OKCANCEL) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+}
+} // namespace
+
+void InstallMessageBoxPresenter() {
+    SetMessageBoxPresenter(Present);
+}

@@ -1,0 +1,9 @@
+// The display line of a server: ping in columns 0 to 3, the address in
+// columns 9 to 23, so lines sorted as text come in order of ping.
+#pragma once
+
+#include "servers/ServerInfo.h"
+
+#include <cstddef>
+
+void FormatServerLine(const CServerInfo* pInfo, char* pszBuffer, std::size_t nSize = 256);

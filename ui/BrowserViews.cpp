@@ -1,0 +1,131 @@
+// The main window as the views of the commands.
+#include "app/Globals.h"
+#include "servers/ServerInfo.h"
+#include "ui/BrowserDlg.h"
+
+#include <algorithm>
+
+namespace {
+CButton* ButtonOf(CBrowserDlg& dlg, CommandButton button) {
+    switch (button) {
+    case CommandButton::Refresh:
+        return &dlg.m_btnRefresh;
+    case CommandButton::Del:
+        return &dlg.m_btnDel;
+    case CommandButton::Save:
+        return &dlg.m_btnSave;
+    }
+    return nullptr;
+}
+} // namespace
+
+int CBrowserDlg::ShowLine(CServerInfo* info, const char* line) {
+    return m_ctlServerList.AddString(line, info);
+}
+
+void CBrowserDlg::RemoveLine(int index) {
+    m_ctlServerList.DeleteString(index);
+}
+
+void CBrowserDlg::ClearLines() {
+    m_ctlServerList.ResetContent();
+}
+
+void CBrowserDlg::ReplaceLines(std::vector<std::pair<std::string, CServerInfo*>> lines) {
+    std::vector<std::pair<std::string, const void*>> tagged;
+    tagged.reserve(lines.size());
+    for (auto& [text, info] : lines)
+        tagged.emplace_back(std::move(text), info);
+    LockWindowUpdate();
+    m_ctlServerList.ResetLines(std::move(tagged));
+    UnlockWindowUpdate();
+}
+
+int CBrowserDlg::LineCount() const {
+    return m_ctlServerList.GetCount();
+}
+
+CServerInfo* CBrowserDlg::RecordOfLine(int index) const {
+    return static_cast<CServerInfo*>(const_cast<void*>(m_ctlServerList.GetItemTag(index)));
+}
+
+std::vector<int> CBrowserDlg::SelectedLines() const {
+    const int n = m_ctlServerList.GetSelCount();
+    std::vector<int> indices(static_cast<std::size_t>(n), 0);
+    indices.resize(static_cast<std::size_t>(m_ctlServerList.GetSelItems(n, indices.data())));
+    return indices;
+}
+
+int CBrowserDlg::CaretLine() const {
+    return m_ctlServerList.GetCaretIndex();
+}
+
+void CBrowserDlg::SelectLine(int index) {
+    m_ctlServerList.SetSel(index, true);
+}
+
+void CBrowserDlg::BeginBulkChange() {
+    LockWindowUpdate();
+}
+
+void CBrowserDlg::EndBulkChange() {
+    UnlockWindowUpdate();
+}
+
+void CBrowserDlg::ShowProgress(int nTotal) {
+    m_ctlProgress.ShowWindow(SW_SHOW);
+    // The bar's range is a 16-bit value.
+    m_ctlProgress.SetRange(0, std::min(nTotal, 0xffff));
+    m_ctlProgress.SetPos(0);
+    m_ctlProgress.SetStep(1);
+}
+
+void CBrowserDlg::StepProgress() {
+    m_ctlProgress.StepIt();
+}
+
+void CBrowserDlg::HideProgress() {
+    m_ctlProgress.ShowWindow(SW_HIDE);
+}
+
+void CBrowserDlg::SetStatusText(const char* text) {
+    m_ctlStatus.SetWindowText(text);
+}
+
+void CBrowserDlg::EnterBusy() {
+    m_btnStart.SetWindowText("&Stop");
+    g_hCursor = g_hBusyCursor;
+    ::SetCursor(g_hCursor);
+    ShowButtons(SW_HIDE);
+}
+
+void CBrowserDlg::LeaveBusy() {
+    ShowButtons(SW_SHOW);
+    g_hCursor = g_hArrowCursor;
+    ::SetCursor(g_hCursor);
+    m_btnStart.SetWindowText("&Start");
+    // A Stop disabled the button until the command wound down.
+    m_btnStart.EnableWindow(true);
+}
+
+void CBrowserDlg::EnableCommand(CommandButton button, bool bEnable) {
+    if (CButton* b = ButtonOf(*this, button))
+        b->EnableWindow(bEnable);
+}
+
+bool CBrowserDlg::IsCommandEnabled(CommandButton button) const {
+    const CButton* b = ButtonOf(const_cast<CBrowserDlg&>(*this), button);
+    return b && b->IsWindowEnabled();
+}
+
+bool CBrowserDlg::IsWindowOpen() const {
+    return isVisible();
+}
+
+void CBrowserDlg::ShowButtons(int nCmdShow) {
+    // Start/Stop stays, so a running command can always be stopped.
+    CButton* buttons[] = {&m_btnAdd,  &m_btnDel,     &m_btnLoad,     &m_btnSave,
+                          &m_btnQuit, &m_btnRefresh, &m_btnConfigure};
+    for (CButton* button : buttons)
+        button->ShowWindow(nCmdShow);
+}
