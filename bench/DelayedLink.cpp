@@ -6,9 +6,11 @@
 #include <linux/if_tun.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +49,40 @@ bool SweepStale() {
     return true;
 }
 
+// The namespaces of the link now up, as their mount points, for the signal
+// handler: a run stopped by a signal or a crash still takes them away. What
+// "ip netns delete" does is two calls that are safe in a handler.
+constexpr int kSlots = 2;
+constexpr std::size_t kPathSize = 96;
+char g_mounts[kSlots][kPathSize];
+const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS};
+
+extern "C" void RemoveOnSignal(int signal) {
+    for (char* path : g_mounts) {
+        if (path[0]) {
+            umount2(path, MNT_DETACH);
+            unlink(path);
+        }
+    }
+    // Then what the signal would have done.
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void Register(const std::string& ns, int slot) {
+    static const bool bInstalled = [] {
+        for (int s : kCleanupSignals)
+            std::signal(s, RemoveOnSignal);
+        return true;
+    }();
+    (void)bInstalled;
+    std::snprintf(g_mounts[slot], kPathSize, "/run/netns/%s", ns.c_str());
+}
+
+void Unregister(int slot) {
+    g_mounts[slot][0] = 0;
+}
+
 // A tun device without packet information, made inside the namespace, its
 // descriptor non-blocking; -1 on failure.
 int OpenTun(const fixtures::NetNamespace& ns) {
@@ -79,6 +115,8 @@ bool IpBatch(const fixtures::NetNamespace& ns, const std::vector<std::string>& l
 
 DelayedLink::DelayedLink(int oneWayDelayUs, int lifetimeMs)
     : m_bSwept(SweepStale()), m_client(kClientTag), m_server(kServerTag) {
+    Register(m_client.Name(), 0);
+    Register(m_server.Name(), 1);
     if (!m_client.Ok() || !m_server.Ok()) {
         m_error = "could not make the network namespaces";
         return;
@@ -118,6 +156,8 @@ DelayedLink::DelayedLink(int oneWayDelayUs, int lifetimeMs)
 DelayedLink::~DelayedLink() {
     // The line closes the devices; the namespaces go after it.
     m_line.reset();
+    Unregister(0);
+    Unregister(1);
 }
 
 bool DelayedLink::AddServerAddresses(const std::vector<std::string>& addresses) {

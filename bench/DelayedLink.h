@@ -21,7 +21,8 @@ public:
 
     // Removes what runs of this benchmark that died left behind, then makes
     // the namespaces, the devices and the line. Everything goes when it is
-    // destroyed, and the line stops by itself after lifetimeMs.
+    // destroyed, or when a signal ends the process; the line stops by itself
+    // after lifetimeMs. One link at a time.
     DelayedLink(int oneWayDelayUs, int lifetimeMs);
     ~DelayedLink();
     DelayedLink(const DelayedLink&) = delete;
