@@ -27,7 +27,8 @@ public:
         : m_library(library), m_ns(ns) {}
     std::unique_ptr<CIcmpEchoHandle> CreateHandle() override {
         std::unique_ptr<CIcmpEchoHandle> handle;
-        m_ns.RunInside([&] { handle = m_library.CreateHandle(); });
+        if (!m_ns.RunInside([&] { handle = m_library.CreateHandle(); }))
+            ADD_FAILURE() << "no echo socket inside the namespace: " << m_ns.Error();
         return handle;
     }
 
@@ -101,8 +102,8 @@ TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
     SKIP_UNLESS_ROOT();
     NetNamespace ns("h1-mute");
     if (!ns.Ok())
-        GTEST_SKIP() << "this machine lets no network namespace be made";
-    ASSERT_TRUE(ns.SetSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
+        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+    ASSERT_TRUE(ns.SetSysctl("net/ipv4/icmp_echo_ignore_all", "1")) << ns.Error();
     CNamespacedIcmpLibrary muted(*g_hIcmp, ns);
     CIcmpLibrary* saved = g_hIcmp;
     g_hIcmp = &muted;
@@ -123,12 +124,13 @@ TEST(EchoSocketKinds, PingSocketServesAUserThatTheSystemAdmits) {
     SKIP_UNLESS_ROOT();
     NetNamespace ns("h1-ping");
     if (!ns.Ok())
-        GTEST_SKIP() << "this machine lets no network namespace be made";
-    ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "0 2147483647"));
+        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+    ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "0 2147483647")) << ns.Error();
     int result = -1;
     // Without privileges only a ping socket can open, so an answer proves it works.
-    ASSERT_TRUE(
-        ns.RunInside([&] { result = fixtures::RunInChild(EchoOnceToLoopback, true, 5000); }));
+    ASSERT_TRUE(ns.RunInside([&] {
+        result = fixtures::RunInChild(EchoOnceToLoopback, true, 5000);
+    })) << ns.Error();
     EXPECT_EQ(result, kAnswered);
 }
 
@@ -136,10 +138,11 @@ TEST(EchoSocketKinds, NoLibraryWhenNeitherKindMayOpen) {
     SKIP_UNLESS_ROOT();
     NetNamespace ns("h1-none");
     if (!ns.Ok())
-        GTEST_SKIP() << "this machine lets no network namespace be made";
-    ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "1 0"));
+        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+    ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "1 0")) << ns.Error();
     int result = -1;
-    ASSERT_TRUE(
-        ns.RunInside([&] { result = fixtures::RunInChild(EchoOnceToLoopback, true, 5000); }));
+    ASSERT_TRUE(ns.RunInside([&] {
+        result = fixtures::RunInChild(EchoOnceToLoopback, true, 5000);
+    })) << ns.Error();
     EXPECT_EQ(result, kNoLibrary);
 }
