@@ -5,6 +5,7 @@
 // The time is counted from VARN_BENCH_SPAWN_NS (CLOCK_MONOTONIC in
 // nanoseconds, set by the caller just before it started this process), or
 // else from the start time in /proc/self/stat, which has 10 ms steps.
+#include "VarnVersion.h"
 #include "app/BrowserApp.h"
 #include "app/Globals.h"
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr const char* kWelcome = "Welcome to Varn 2.6!";
+constexpr const char* kWelcome = "Welcome to Varn " VARN_VERSION "!";
 
 double NowMs(clockid_t clock) {
     timespec t{};

@@ -1,5 +1,6 @@
 // The automatic load and start when the window opens, and what its closing
 // routes stop and save; driven through the real window and its event queue.
+#include "VarnVersion.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
@@ -62,7 +63,8 @@ TEST_F(AutoStartTest, TheWindowLoadsAndStartsAsTheSettingsAsk) {
         ResetProgramState();
         WriteWholeFile(m_work.File("Varn.dat"), Addresses(40, 2));
         OpenWindow({{"AutoLoad", c.autoLoad}, {"AutoStart", c.autoStart}});
-        EXPECT_EQ(Status(), "Welcome to Varn 2.6!") << "nothing runs before the event loop";
+        EXPECT_EQ(Status(), "Welcome to Varn " VARN_VERSION "!")
+            << "nothing runs before the event loop";
         EXPECT_TRUE(PumpUntil([&] { return Status() == c.status; }, 5000)) << Status();
         PumpUntil([] { return false; }, 100);
         EXPECT_EQ(Status(), c.status) << "nothing else runs after it";

@@ -1,6 +1,7 @@
 // Save and Load of Varn.dat through the real main window, with real files in
 // a temporary Quake directory and the real probe pass (no servers answer on
 // these addresses, so every record is judged by its initial values).
+#include "VarnVersion.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
@@ -125,7 +126,7 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The current server list will be discarded if you continue.");
-    EXPECT_EQ(MessageBoxHistory()[0].caption, "Varn 2.6");
+    EXPECT_EQ(MessageBoxHistory()[0].caption, "Varn " VARN_VERSION);
     EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONWARNING | MB_OKCANCEL);
     EXPECT_EQ(Records(), Strings{"127.0.4.30"});
     ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 1);

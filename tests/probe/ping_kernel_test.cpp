@@ -85,12 +85,13 @@ TEST(EchoSocketKinds, PingSocketServesAUserThatTheSystemAdmits) {
     SKIP_UNLESS_ROOT();
     NetNamespace ns("h1-ping");
     if (!ns.Ok())
-        GTEST_SKIP() << "this machine lets no network namespace be made";
-    ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "0 2147483647"));
+        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+    ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "0 2147483647")) << ns.Error();
     int result = -1;
     // Without privileges only a ping socket can open, so an answer proves it works.
-    ASSERT_TRUE(
-        ns.RunInside([&] { result = fixtures::RunInChild(EchoOnceToLoopback, true, 5000); }));
+    ASSERT_TRUE(ns.RunInside([&] {
+        result = fixtures::RunInChild(EchoOnceToLoopback, true, 5000);
+    })) << ns.Error();
     EXPECT_EQ(result, kAnswered);
 }
 
@@ -98,10 +99,11 @@ TEST(EchoSocketKinds, NoLibraryWhenNeitherKindMayOpen) {
     SKIP_UNLESS_ROOT();
     NetNamespace ns("h1-none");
     if (!ns.Ok())
-        GTEST_SKIP() << "this machine lets no network namespace be made";
-    ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "1 0"));
+        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+    ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "1 0")) << ns.Error();
     int result = -1;
-    ASSERT_TRUE(
-        ns.RunInside([&] { result = fixtures::RunInChild(EchoOnceToLoopback, true, 5000); }));
+    ASSERT_TRUE(ns.RunInside([&] {
+        result = fixtures::RunInChild(EchoOnceToLoopback, true, 5000);
+    })) << ns.Error();
     EXPECT_EQ(result, kNoLibrary);
 }
