@@ -28,7 +28,10 @@ int g_nListMargin = 0;
 int g_nStatusTopMargin = 0;
 int g_nStatusBottomMargin = 0;
 
-constexpr const char* kHeading = "Ping T/O IP Address      Server Name      Map Name Players";
+constexpr const char* kHeading = "Ping T/O IP Address            Server Name      Map Name Players";
+// The address column holds "a.b.c.d:port": six characters more than a plain
+// address, four dialog units each, and the window grows with it.
+constexpr int kWider = 24;
 } // namespace
 
 QIcon VarnIcon() {
@@ -66,7 +69,7 @@ void CBrowserDlg::CreateControls() {
     };
 
     // Template order, which is also the tab order.
-    QPushButton* quit = button("quit", "&Quit", 236, 7, 50, 14);
+    QPushButton* quit = button("quit", "&Quit", 236 + kWider, 7, 50, 14);
     auto* list = new QListWidget(this);
     list->setObjectName(QStringLiteral("serverList"));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -75,11 +78,11 @@ void CBrowserDlg::CreateControls() {
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setContextMenuPolicy(Qt::PreventContextMenu);
     list->setItemDelegate(new CLineDelegate(list));
-    place(list, 36, 36, 250, 98);
+    place(list, 36, 36, 250 + kWider, 98);
     auto* status = new QLineEdit(this);
     status->setObjectName(QStringLiteral("status"));
     status->setReadOnly(true);
-    place(status, 7, 140, 279, 12);
+    place(status, 7, 140, 279 + kWider, 12);
     QPushButton* start = button("start", "&Start", 7, 7, 50, 14);
     start->setDefault(true);
     auto* progress = new QProgressBar(this);
@@ -87,11 +90,11 @@ void CBrowserDlg::CreateControls() {
     progress->setTextVisible(false);
     progress->setRange(0, 100);
     progress->setValue(0);
-    place(progress, 60, 7, 226, 14);
+    place(progress, 60, 7, 226 + kWider, 14);
     progress->hide();
     m_pHeading = new QLabel(QString::fromLatin1(kHeading), this);
     m_pHeading->setObjectName(QStringLiteral("heading"));
-    place(m_pHeading, 38, 27, 237, 8);
+    place(m_pHeading, 38, 27, 237 + kWider, 8);
     // Stand over the list's text, which begins behind its frame and margin.
     m_pHeading->move(list->x() + list->frameWidth() + 3, m_pHeading->y());
     m_pHeading->resize(list->width() - list->frameWidth() - 3, m_pHeading->height());
@@ -110,7 +113,7 @@ void CBrowserDlg::CreateControls() {
         QWidget::setTabOrder(order[i], order[i + 1]);
     progress->setFocusPolicy(Qt::NoFocus);
 
-    const QRect client = DialogUnitsToPixels(font, 0, 0, 293, 159);
+    const QRect client = DialogUnitsToPixels(font, 0, 0, 293 + kWider, 159);
     resize(client.width(), client.height());
 
     connect(quit, &QPushButton::clicked, this, &QDialog::accept);

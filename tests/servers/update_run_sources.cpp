@@ -54,7 +54,7 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     // The kernel answers the echo, so the ping is measured, not 9999.
     EXPECT_LT(std::stoi(a.substr(0, 4)), 9999) << a;
     const std::string& c = lines[static_cast<std::size_t>(ic)];
-    EXPECT_EQ(c.substr(25), "No response") << c;
+    EXPECT_EQ(c.substr(31), "No response") << c;
     EXPECT_EQ(Status(), "3 total servers, 3 servers matched filter criteria.");
     EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
     ExpectIdle();

@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
               metrics.horizontalAdvance(QLatin1Char('9')));
     EXPECT_EQ(m_dlg->ColumnHeading()->font(), Child<QListWidget>("serverList")->font());
     EXPECT_EQ(m_dlg->ColumnHeading()->text(),
-              QStringLiteral("Ping T/O IP Address      Server Name      Map Name Players"));
+              QStringLiteral("Ping T/O IP Address            Server Name      Map Name Players"));
 }
 
 TEST_F(MainWindowTest, TabOrderFollowsTheTemplate) {
