@@ -59,6 +59,9 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     FakeQuakeServer s31("127.0.3.31", 26000, 20000);
     FakeQuakeServer s32("127.0.3.32", 26000, 20000);
     ASSERT_TRUE(s30.Ok() && s31.Ok() && s32.Ok());
+    // The later servers answer slowly, so the Stop comes before they finish.
+    s31.SetLate(100);
+    s30.SetLate(100);
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1, "http://127.0.0.1/list.html");
 
