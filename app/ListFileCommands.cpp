@@ -2,6 +2,7 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/Globals.h"
+#include "app/ListChanges.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "app/Views.h"
@@ -61,6 +62,7 @@ bool LoadAndProbe() {
         ++nRead;
     });
     std::fclose(file);
+    MarkListSaved();
 
     view.EnterBusy();
     ProbeAll(g_Settings.PingLoad);
@@ -102,6 +104,9 @@ void SaveList() {
         ReportFile("%s could not be written", path);
         return;
     }
+    // A stopped Save wrote only part of the list.
+    if (nCount == g_ServerList.GetCount())
+        MarkListSaved();
     char szText[64];
     FormatText(szText, sizeof szText, "%d records saved.", nCount);
     SetStatus(szText);

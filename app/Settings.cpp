@@ -66,6 +66,7 @@ const SettingKey kSettingKeys[] = {
     VARN_INT(kFiltering, TimeOuts, 0),
     VARN_INT(kFiltering, MapStart, 0),
     VARN_TEXT(kFiltering, MapName, Empty),
+    VARN_INT(kFiltering, ServEmpty, 0),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
     VARN_TEXT(kQuake, WorkDir, DefaultWorkDir),
     VARN_INT(kQuake, QScript, 1),
@@ -79,6 +80,12 @@ const SettingKey kSettingKeys[] = {
     VARN_INT(kVarn, AutoSave, 0),
     VARN_INT(kVarn, AutoLoad, 0),
     VARN_INT(kVarn, AutoStart, 0),
+    VARN_INT(kVarn, SortColumn, 0),
+    VARN_INT(kVarn, SortDescending, 0),
+    VARN_INT(kVarn, WindowX, 0),
+    VARN_INT(kVarn, WindowY, 0),
+    VARN_INT(kVarn, WindowW, 0),
+    VARN_INT(kVarn, WindowH, 0),
 };
 const std::size_t kSettingKeyCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
 

@@ -17,4 +17,4 @@ struct SettingKey {
 };
 
 extern const SettingKey kSettingKeys[];
-extern const std::size_t kSettingKeyCount; // 33
+extern const std::size_t kSettingKeyCount; // 40

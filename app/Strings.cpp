@@ -10,7 +10,7 @@ const char* LoadString(int id) {
         return "Unable to open an ICMP echo socket! Allow ping sockets "
                "(net.ipv4.ping_group_range) or grant CAP_NET_RAW.";
     case IDS_PROPSHT_CAPTION:
-        return "Property Sheet";
+        return "Varn Settings";
     case IDS_NO_SELECTION:
         return "You haven't selected any servers yet!";
     default:

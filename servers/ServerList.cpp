@@ -17,6 +17,8 @@ void CServerList::RemoveAll() {
         delete node;
         node = next;
     }
+    if (m_nCount > 0)
+        ++m_nChanges;
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
     m_index.clear();
@@ -38,6 +40,7 @@ void CServerList::AddServer(const char* pszAddress) {
         m_pTail = node;
     m_pHead = node;
     ++m_nCount;
+    ++m_nChanges;
     m_index.emplace(info->m_szAddress, node);
 }
 
@@ -61,6 +64,7 @@ void CServerList::RemoveServer(const char* pszAddress) {
     delete node->pInfo;
     delete node;
     --m_nCount;
+    ++m_nChanges;
 }
 
 CServerInfo* CServerList::GetNext(POSITION& pos) const {

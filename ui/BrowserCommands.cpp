@@ -5,24 +5,38 @@
 #include "app/Settings.h"
 #include "ui/AddressDlg.h"
 #include "ui/BrowserDlg.h"
+#include "servers/ServerList.h"
 #include "ui/VarnProp.h"
 
+#include <chrono>
 #include <cstring>
+
+namespace {
+// A Start this soon after a Stop is the second click of a double click, not
+// a wish to empty the list and start again.
+constexpr std::chrono::milliseconds kStartAfterStopGuard{500};
+} // namespace
 
 void CBrowserDlg::OnStart() {
     if (CommandRunning()) {
         // Stop: the running command notices the flag, ends and enables the
         // button again.
         RequestStop();
+        m_stopPressedAt = std::chrono::steady_clock::now();
         m_btnStart.EnableWindow(false);
         m_btnStart.SetWindowText("&Start");
         return;
     }
+    if (m_stopPressedAt &&
+        std::chrono::steady_clock::now() - *m_stopPressedAt < kStartAfterStopGuard)
+        return;
     StartUpdateRun();
+    FinishPendingClose();
 }
 
 void CBrowserDlg::OnRefresh() {
     RefreshSelected();
+    FinishPendingClose();
 }
 
 void CBrowserDlg::OnAdd() {
@@ -34,7 +48,10 @@ void CBrowserDlg::OnAdd() {
     if (dlg.DoModal() != IDOK)
         return;
     dlg.GetAddress(szAddress, sizeof szAddress);
+    // Records carry no port of their own yet: the text names the server.
     AddByAddress(szAddress);
+    SelectRecordLine(g_ServerList.FindServer(szAddress));
+    FinishPendingClose();
 }
 
 void CBrowserDlg::OnDel() {
@@ -43,6 +60,7 @@ void CBrowserDlg::OnDel() {
 
 void CBrowserDlg::OnLoad() {
     LoadList();
+    FinishPendingClose();
 }
 
 void CBrowserDlg::OnSave() {

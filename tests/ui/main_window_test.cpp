@@ -68,7 +68,8 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
         EXPECT_EQ(b->isEnabled(), e.enabled) << e.name;
         EXPECT_TRUE(b->isVisible()) << e.name;
     }
-    EXPECT_TRUE(Button("start")->isDefault());
+    for (QPushButton* b : m_dlg->findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
     EXPECT_FALSE(Child<QProgressBar>("progress")->isVisible());
     EXPECT_EQ(g_pView, static_cast<IBrowserView*>(m_dlg.get()));
     EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
@@ -79,7 +80,7 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char(' ')),
               metrics.horizontalAdvance(QLatin1Char('9')));
     EXPECT_EQ(m_dlg->ColumnHeading()->font(), Child<QListWidget>("serverList")->font());
-    EXPECT_EQ(m_dlg->ColumnHeading()->text(),
+    EXPECT_EQ(m_dlg->ColumnHeading()->Text(),
               QStringLiteral("Ping T/O IP Address      Server Name      Map Name Players"));
 }
 

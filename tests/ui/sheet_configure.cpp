@@ -390,7 +390,7 @@ TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
 
 TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {
     Configure([](CVarnProp* sheet) {
-        EXPECT_EQ(sheet->windowTitle(), "Property Sheet");
+        EXPECT_EQ(sheet->windowTitle(), "Varn Settings");
         QTabWidget* tabs = sheet->TabControl();
         QStringList labels;
         for (int i = 0; i < tabs->count(); ++i)
