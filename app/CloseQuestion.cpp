@@ -8,7 +8,8 @@
 bool ConfirmClose() {
     if (g_Settings.AutoSave || !ListHasUnsavedChanges())
         return true;
-    switch (AfxMessageBox("Save the server list before quitting?", MB_YESNOCANCEL | MB_ICONWARNING)) {
+    switch (
+        AfxMessageBox("Save the server list before quitting?", MB_YESNOCANCEL | MB_ICONWARNING)) {
     case IDYES:
         SaveList();
         return !ListHasUnsavedChanges();

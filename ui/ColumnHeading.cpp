@@ -12,7 +12,7 @@ struct Column {
     int width;
 };
 constexpr Column kColumns[kSortColumnCount] = {
-    {"Ping", 0, 5},         {"T/O", 5, 4},      {"IP Address", 9, 16},
+    {"Ping", 0, 5},          {"T/O", 5, 4},       {"IP Address", 9, 16},
     {"Server Name", 25, 17}, {"Map Name", 42, 9}, {"Players", 51, 8},
 };
 } // namespace
@@ -39,7 +39,8 @@ CColumnHeading::CColumnHeading(const QFont& font, QWidget* parent) : QWidget(par
                              metrics.height());
         caption->setToolTip(QStringLiteral("Sort by %1").arg(caption->text()));
         const auto column = static_cast<SortColumn>(i);
-        connect(caption, &CColumnCaption::clicked, this, [this, column] { emit columnClicked(column); });
+        connect(caption, &CColumnCaption::clicked, this,
+                [this, column] { emit columnClicked(column); });
         m_pCaptions[i] = caption;
     }
 }
