@@ -3,9 +3,9 @@
 #include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "servers/ServerList.h"
 #include "ui/AddressDlg.h"
 #include "ui/BrowserDlg.h"
-#include "servers/ServerList.h"
 #include "ui/VarnProp.h"
 
 #include <chrono>

@@ -131,7 +131,8 @@ void CBrowserDlg::CreateControls() {
     del->setEnabled(false);
     QPushButton* add = button("add", "&Add", 7, 36, 22, 16);
 
-    QWidget* order[] = {quit, m_pQuickFilter, list, status, start, configure, refresh, load, save, del, add};
+    QWidget* order[] = {quit,    m_pQuickFilter, list, status, start, configure,
+                        refresh, load,           save, del,    add};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     progress->setFocusPolicy(Qt::NoFocus);
@@ -227,8 +228,8 @@ void CBrowserDlg::resizeEvent(QResizeEvent* event) {
     const int w = width();
     QWidget* status = m_ctlStatus.GetWidget();
     const int statusHeight = g_nStatusTopMargin - g_nStatusBottomMargin;
-    status->setGeometry(status->x(), h - g_nStatusTopMargin,
-                        w - g_nStatusRightMargin - status->x(), statusHeight);
+    status->setGeometry(status->x(), h - g_nStatusTopMargin, w - g_nStatusRightMargin - status->x(),
+                        statusHeight);
     QWidget* list = m_ctlServerList.GetWidget();
     const int listWidth = w - g_nListRightMargin - list->x();
     list->setGeometry(list->x(), list->y(), listWidth, h - g_nListMargin - list->y());
@@ -262,11 +263,11 @@ void CBrowserDlg::KeepWindowPlace() {
 void CBrowserDlg::ApplySortOrder() {
     const SortColumn column = SortColumnFromInt(g_Settings.SortColumn);
     const bool bDescending = g_Settings.SortDescending != 0;
-    m_ctlServerList.SetOrder([column, bDescending](const CListBox::Line& a,
-                                                   const CListBox::Line& b) {
-        return LineBefore(column, bDescending, static_cast<const CServerInfo*>(a.tag), a.text,
-                          static_cast<const CServerInfo*>(b.tag), b.text);
-    });
+    m_ctlServerList.SetOrder(
+        [column, bDescending](const CListBox::Line& a, const CListBox::Line& b) {
+            return LineBefore(column, bDescending, static_cast<const CServerInfo*>(a.tag), a.text,
+                              static_cast<const CServerInfo*>(b.tag), b.text);
+        });
     m_pHeading->SetSorted(column, bDescending);
 }
 

@@ -142,10 +142,9 @@ void CListBox::ResetLines(std::vector<std::pair<std::string, const void*>> lines
         items.push_back(NewItem(text.data(), static_cast<qsizetype>(text.size()), tag));
     // Stable, so equal lines keep the order in which they were given, as
     // inserting each after every line that does not come after it does.
-    std::stable_sort(items.begin(), items.end(),
-                     [this](const QListWidgetItem* a, const QListWidgetItem* b) {
-                         return Before(a, b);
-                     });
+    std::stable_sort(
+        items.begin(), items.end(),
+        [this](const QListWidgetItem* a, const QListWidgetItem* b) { return Before(a, b); });
     list->clear();
     for (QListWidgetItem* item : items) {
         list->addItem(item);

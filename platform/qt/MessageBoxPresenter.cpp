@@ -20,7 +20,9 @@ int Present(const char* text, const char* caption, unsigned flags) {
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         const int answer = box.exec();
-        return answer == QMessageBox::Save ? IDYES : answer == QMessageBox::Discard ? IDNO : IDCANCEL;
+        return answer == QMessageBox::Save      ? IDYES
+               : answer == QMessageBox::Discard ? IDNO
+                                                : IDCANCEL;
     }
     if ((flags & 0x0F) == MB_OKCANCEL) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

@@ -36,7 +36,9 @@ protected:
         FormatServerLine(info, line);
         m_dlg->m_ctlServerList.AddString(line, info);
     }
-    QListWidget* List() const { return qobject_cast<QListWidget*>(m_dlg->m_ctlServerList.GetWidget()); }
+    QListWidget* List() const {
+        return qobject_cast<QListWidget*>(m_dlg->m_ctlServerList.GetWidget());
+    }
     std::string Label() const {
         char text[256];
         m_dlg->m_btnStart.GetWindowText(text, sizeof text);
