@@ -5,7 +5,7 @@
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
-#include "probe/OneServerProbes.h"
+#include "app/OneServerProbes.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 

@@ -2,9 +2,11 @@
 
 #include "app/Globals.h"
 #include "app/Strings.h"
+#include "platform/os/BoundedText.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Net.h"
+#include "platform/os/ProgramPath.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "ui/BrowserDlg.h"
 
@@ -21,11 +23,17 @@ BOOL CBrowserApp::InitInstance() {
     g_pIcmpLibrary = LoadIcmpLibrary();
     g_hIcmp = g_pIcmpLibrary.get();
     if (!g_hIcmp) {
-        AfxMessageBox(LoadString(IDS_ICMP_UNAVAILABLE), MB_OK);
+        char szPath[1024];
+        GetProgramPath(szPath);
+        char szText[1400];
+        FormatText(szText, sizeof szText, LoadString(IDS_ICMP_UNAVAILABLE), szPath);
+        AfxMessageBox(szText, MB_OK);
+        m_nExitCode = 1;
         return FALSE;
     }
     if (!SocketsAvailable()) {
         AfxMessageBox(LoadString(IDS_SOCKETS_INIT_FAILED), MB_OK);
+        m_nExitCode = 1;
         return FALSE;
     }
     g_hBusyCursor = HCURSOR_BUSY;
@@ -40,5 +48,5 @@ BOOL CBrowserApp::InitInstance() {
 int CBrowserApp::ExitInstance() {
     g_hIcmp = nullptr;
     g_pIcmpLibrary.reset();
-    return 0;
+    return m_nExitCode;
 }

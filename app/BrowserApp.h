@@ -8,8 +8,13 @@ public:
     // Opens the echo facility and the socket layer, then runs the main
     // window modally. Returns FALSE in every case.
     virtual BOOL InitInstance();
+    // Releases what InitInstance opened; returns the program's exit status,
+    // 1 when the start failed.
     virtual int ExitInstance();
     virtual ~CBrowserApp() = default;
+
+private:
+    int m_nExitCode = 0;
 };
 
 extern CBrowserApp theApp;

@@ -4,7 +4,8 @@
 
 // The probe pass over the whole list: with bPing an echo series before each
 // query. Lines appear as servers finish; the caller holds the busy state.
-void ProbeAll(int bPing);
+// Returns how many servers finished their probe.
+int ProbeAll(int bPing);
 
 // Start: gather addresses from the enabled sources, then probe every record.
 void StartUpdateRun();

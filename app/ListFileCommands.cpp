@@ -10,65 +10,106 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/ReadableFile.h"
+#include "servers/ServerAddress.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
-// The shortest dotted quad, 0.0.0.0, has seven characters.
-constexpr std::size_t kMinAddressLength = 7;
-
 void ListFilePath(char (&path)[512]) {
     FormatText(path, sizeof path, "%sVarn.dat", g_Settings.WorkDir);
 }
 
-void ReportFile(const char* format, const char* path) {
-    char szText[640];
-    FormatText(szText, sizeof szText, format, path);
+// Names the file and says why, in words.
+void ReportFile(const char* what, const char* path, const char* reason) {
+    char szText[768];
+    FormatText(szText, sizeof szText, "%s could not be %s: %s", path, what, reason);
     ::MessageBox(szText, nullptr, MB_ICONERROR);
 }
 
-// Reads the file into the emptied list and probes it; false when the
-// question was declined or the file could not be opened.
+// A list file larger than this is no list of this program's.
+constexpr long long kMaxListFileBytes = 64LL * 1024 * 1024;
+// Reading pumps after this many tokens, so a huge file shows its progress
+// and Stop is seen.
+constexpr int kTokensPerSlice = 4096;
+
+// The file's token as an address in plain form: parts with leading zeros
+// are read as decimal, so "010.1.2.3" is 10.1.2.3 and is written back so.
+bool PlainAddress(const char* token, char (&plain)[16]) {
+    std::uint32_t ip = 0;
+    if (!ParseDottedQuadLeadingZeros(token, std::strlen(token), ip))
+        return false;
+    FormatDottedQuad(ip, plain, sizeof plain);
+    return true;
+}
+
+// Reads the file into the emptied list and probes it; false when the file
+// could not be opened or the question was declined.
 bool LoadAndProbe() {
     IBrowserView& view = *g_pView;
     const int nHeld = g_ServerList.GetCount();
     g_bAbort = 0;
-    if (nHeld > 0 && ::MessageBox("The current server list will be discarded if you continue.",
-                                  kVersionText, MB_ICONWARNING | MB_OKCANCEL) != IDOK)
-        return false;
     char path[512];
     ListFilePath(path);
-    std::FILE* file = std::fopen(path, "r");
+    // The file is checked before the list is given up for it.
+    std::string reason;
+    std::FILE* file = OpenRegularFile(path, kMaxListFileBytes, reason);
     if (!file) {
-        ReportFile("%s could not be opened", path);
+        ReportFile("opened", path, reason.c_str());
+        return false;
+    }
+    if (nHeld > 0 && ::MessageBox("The current server list will be discarded if you continue.",
+                                  kVersionText, MB_ICONWARNING | MB_OKCANCEL) != IDOK) {
+        std::fclose(file);
         return false;
     }
     if (nHeld > 0) {
         view.ClearLines();
         g_ServerList.RemoveAll();
     }
+    view.EnterBusy();
+    const long long nSize = OpenFileSize(file);
+    // The bar counts kilobytes while reading, servers while probing.
+    view.ShowProgress(static_cast<int>(std::min<long long>(nSize / 1024 + 1, 0xffff)));
+    long long nStepped = 0;
     int nRead = 0;
+    int nSinceSlice = 0;
     char szToken[256];
-    // Tokens longer than the address field are no addresses; they are
-    // skipped rather than cut into another server's address.
-    ReadListTokens(file, szToken, sizeof szToken, [&nRead](const char* token) {
-        const std::size_t n = std::strlen(token);
-        if (n < kMinAddressLength || n >= sizeof(CServerInfo::m_szAddress))
-            return;
-        g_ServerList.AddServer(token);
-        ++nRead;
+    ReadListTokens(file, szToken, sizeof szToken, [&](const char* token) -> bool {
+        char plain[16];
+        if (PlainAddress(token, plain)) {
+            g_ServerList.AddServer(plain);
+            ++nRead;
+        }
+        if (++nSinceSlice >= kTokensPerSlice) {
+            nSinceSlice = 0;
+            const long long kb = std::ftell(file) / 1024;
+            for (; nStepped < kb; ++nStepped)
+                view.StepProgress();
+            PumpMessages();
+        }
+        return !g_bAbort;
     });
     std::fclose(file);
+    view.HideProgress();
     MarkListSaved();
 
-    view.EnterBusy();
-    ProbeAll(g_Settings.PingLoad);
+    int nProbed = 0;
+    if (!g_bAbort)
+        nProbed = ProbeAll(g_Settings.PingLoad);
     char szText[256];
-    FormatText(szText, sizeof szText, "%d records read, %d passed filter checks.", nRead,
-               view.LineCount());
+    if (g_bAbort)
+        FormatText(szText, sizeof szText, "%d records read, %d probed, %d shown", nRead, nProbed,
+                   view.LineCount());
+    else
+        FormatText(szText, sizeof szText, "%d records read, %d passed filter checks.", nRead,
+                   view.LineCount());
     SetStatus(szText);
     view.LeaveBusy();
     if (nRead > 0)
@@ -86,7 +127,7 @@ void SaveList() {
     ListFilePath(path);
     CAtomicFile file;
     if (!file.Open(path)) {
-        ReportFile("%s could not be opened", path);
+        ReportFile("opened", path, std::strerror(file.Error()));
         return;
     }
     int nCount = 0;
@@ -101,7 +142,7 @@ void SaveList() {
     }
     // The previous list stays whole unless every record reached the disk.
     if (!file.Commit()) {
-        ReportFile("%s could not be written", path);
+        ReportFile("written", path, std::strerror(file.Error()));
         return;
     }
     // A stopped Save wrote only part of the list.

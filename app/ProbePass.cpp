@@ -1,33 +1,36 @@
 #include "app/Commands.h"
-#include "app/Globals.h"
 #include "app/LineFilter.h"
-#include "app/Settings.h"
-#include "app/ShowServer.h"
+#include "app/ProbeLoop.h"
 #include "app/Views.h"
-#include "probe/OneServerProbes.h"
+#include "platform/os/RunControl.h"
+#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 
-void ProbeAll(int bPing) {
+int ProbeAll(int bPing) {
     const int nCount = g_ServerList.GetCount();
     if (nCount == 0) {
         if (!g_bAbort)
             SetStatus("No servers were found!");
-        return;
+        return 0;
     }
-    g_pView->ShowProgress(nCount);
-    CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-    while (pos && !g_bAbort) {
-        CServerInfo* pInfo = g_ServerList.GetNext(pos);
-        if (bPing)
-            PingServer(pInfo, g_Settings.NbrPings, g_Settings.PingResp);
-        PumpMessages();
-        if (!g_bAbort) {
-            QueryServer(pInfo, g_Settings.QueryResp);
-            PumpMessages();
-            if (PassesFilter(pInfo))
-                ShowServer(pInfo);
-        }
-        g_pView->StepProgress();
-    }
-    g_pView->HideProgress();
+    IBrowserView& view = *g_pView;
+    view.ShowProgress(nCount);
+    CProbeRun run(ProbeOptionsFromSettings(bPing != 0));
+    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
+        run.Add(g_ServerList.GetNext(pos));
+    char szLine[256];
+    int nDone = 0;
+    RunProbes(
+        run,
+        [&](CServerInfo* pInfo) {
+            if (PassesFilter(pInfo)) {
+                FormatServerLine(pInfo, szLine, sizeof szLine);
+                view.ShowLine(pInfo, szLine);
+            }
+            view.StepProgress();
+            ++nDone;
+        },
+        true);
+    view.HideProgress();
+    return nDone;
 }

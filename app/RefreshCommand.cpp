@@ -1,12 +1,12 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/LineFilter.h"
+#include "app/ProbeLoop.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "app/Views.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
-#include "probe/OneServerProbes.h"
 #include "servers/ServerLine.h"
 
 #include <vector>
@@ -41,21 +41,21 @@ void RefreshSelected() {
 
     char szLine[256];
     const CServerInfo* pCaretShown = nullptr;
-    for (std::size_t i = 0; i < records.size() && !g_bAbort; ++i) {
-        CServerInfo* pInfo = records[i];
-        PingServer(pInfo, g_Settings.NbrPings, g_Settings.PingResp);
-        PumpMessages();
-        if (g_bAbort)
-            break;
-        QueryServer(pInfo, g_Settings.QueryResp);
-        if (PassesFilter(pInfo)) {
-            FormatServerLine(pInfo, szLine, sizeof szLine);
-            view.ShowLine(pInfo, szLine);
-            if (pInfo == pCaretInfo)
-                pCaretShown = pInfo;
-        }
-        view.StepProgress();
-    }
+    CProbeRun run(ProbeOptionsFromSettings(true));
+    for (CServerInfo* pInfo : records)
+        run.Add(pInfo);
+    RunProbes(
+        run,
+        [&](CServerInfo* pInfo) {
+            if (PassesFilter(pInfo)) {
+                FormatServerLine(pInfo, szLine, sizeof szLine);
+                view.ShowLine(pInfo, szLine);
+                if (pInfo == pCaretInfo)
+                    pCaretShown = pInfo;
+            }
+            view.StepProgress();
+        },
+        true);
     // The caret's server is found by its record, wherever later lines moved it.
     if (pCaretShown)
         for (int i = 0; i < view.LineCount(); ++i)

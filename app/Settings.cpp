@@ -30,12 +30,13 @@ const char* DefaultDisConK() {
     return "Q";
 }
 
-#define VARN_INT(section, name, def)                                                               \
-    { section, #name, &Settings::name, nullptr, 0, def, nullptr }
+#define VARN_INT(section, name, def, range)                                                        \
+    { section, #name, &Settings::name, nullptr, 0, def, nullptr, range }
+#define VARN_FLAG(section, name, def) VARN_INT(section, name, def, settingrange::kFlag)
 #define VARN_TEXT(section, name, def)                                                              \
     {                                                                                              \
         section, #name, nullptr, [](Settings& s) -> char* { return s.name; },                      \
-            sizeof(Settings::name), 0, def                                                         \
+            sizeof(Settings::name), 0, def, SettingRange {}                                        \
     }
 
 constexpr const char* kSources = "Varn Sources";
@@ -46,46 +47,48 @@ constexpr const char* kVarn = "Varn";
 } // namespace
 
 const SettingKey kSettingKeys[] = {
-    VARN_INT(kSources, Vornak, 1),
-    VARN_INT(kSources, Ebrisk, 0),
-    VARN_INT(kSources, Oskrel, 0),
-    VARN_INT(kSources, Tepik, 0),
-    VARN_INT(kSources, Finger1, 0),
-    VARN_INT(kSources, Http1, 0),
-    VARN_INT(kSources, Http2, 0),
-    VARN_INT(kSources, Http3, 0),
+    VARN_FLAG(kSources, Vornak, 1),
+    VARN_FLAG(kSources, Ebrisk, 0),
+    VARN_FLAG(kSources, Oskrel, 0),
+    VARN_FLAG(kSources, Tepik, 0),
+    VARN_FLAG(kSources, Finger1, 0),
+    VARN_FLAG(kSources, Http1, 0),
+    VARN_FLAG(kSources, Http2, 0),
+    VARN_FLAG(kSources, Http3, 0),
     VARN_TEXT(kSources, UserFing, Empty),
     VARN_TEXT(kSources, UserHttp1, DefaultUserHttp1),
     VARN_TEXT(kSources, UserHttp2, Empty),
     VARN_TEXT(kSources, UserHttp3, Empty),
-    VARN_INT(kFiltering, ServDown, 0),
-    VARN_INT(kFiltering, ServFull, 0),
-    VARN_INT(kFiltering, ServPing, 0),
-    VARN_INT(kFiltering, ServTime, 0),
-    VARN_INT(kFiltering, PingTime, 0),
-    VARN_INT(kFiltering, TimeOuts, 0),
-    VARN_INT(kFiltering, MapStart, 0),
+    VARN_FLAG(kFiltering, ServDown, 0),
+    VARN_FLAG(kFiltering, ServFull, 0),
+    VARN_FLAG(kFiltering, ServPing, 0),
+    VARN_FLAG(kFiltering, ServTime, 0),
+    VARN_INT(kFiltering, PingTime, 0, settingrange::kPingTime),
+    VARN_INT(kFiltering, TimeOuts, 0, settingrange::kTimeOuts),
+    VARN_FLAG(kFiltering, MapStart, 0),
     VARN_TEXT(kFiltering, MapName, Empty),
-    VARN_INT(kFiltering, ServEmpty, 0),
+    VARN_FLAG(kFiltering, ServEmpty, 0),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
     VARN_TEXT(kQuake, WorkDir, DefaultWorkDir),
-    VARN_INT(kQuake, QScript, 1),
-    VARN_INT(kQuake, DisConA, 0),
+    VARN_FLAG(kQuake, QScript, 1),
+    VARN_FLAG(kQuake, DisConA, 0),
     VARN_TEXT(kQuake, DisConK, DefaultDisConK),
-    VARN_INT(kPing, NbrPings, 4),
-    VARN_INT(kPing, PingResp, 800),
-    VARN_INT(kPing, QueryResp, 800),
-    VARN_INT(kVarn, TermVarn, 0),
-    VARN_INT(kVarn, PingLoad, 1),
-    VARN_INT(kVarn, AutoSave, 0),
-    VARN_INT(kVarn, AutoLoad, 0),
-    VARN_INT(kVarn, AutoStart, 0),
-    VARN_INT(kVarn, SortColumn, 0),
-    VARN_INT(kVarn, SortDescending, 0),
-    VARN_INT(kVarn, WindowX, 0),
-    VARN_INT(kVarn, WindowY, 0),
-    VARN_INT(kVarn, WindowW, 0),
-    VARN_INT(kVarn, WindowH, 0),
+    VARN_INT(kPing, NbrPings, 4, settingrange::kNbrPings),
+    VARN_INT(kPing, PingResp, 800, settingrange::kPingResp),
+    VARN_INT(kPing, QueryResp, 800, settingrange::kQueryResp),
+    VARN_INT(kPing, MaxProbes, 200, settingrange::kMaxProbes),
+    VARN_INT(kPing, SendRate, 2000, settingrange::kSendRate),
+    VARN_FLAG(kVarn, TermVarn, 0),
+    VARN_FLAG(kVarn, PingLoad, 1),
+    VARN_FLAG(kVarn, AutoSave, 0),
+    VARN_FLAG(kVarn, AutoLoad, 0),
+    VARN_FLAG(kVarn, AutoStart, 0),
+    VARN_INT(kVarn, SortColumn, 0, settingrange::kSortColumn),
+    VARN_FLAG(kVarn, SortDescending, 0),
+    VARN_INT(kVarn, WindowX, 0, settingrange::kWindowPlace),
+    VARN_INT(kVarn, WindowY, 0, settingrange::kWindowPlace),
+    VARN_INT(kVarn, WindowW, 0, settingrange::kWindowSize),
+    VARN_INT(kVarn, WindowH, 0, settingrange::kWindowSize),
 };
 const std::size_t kSettingKeyCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
 
@@ -93,7 +96,9 @@ void Settings::Load() {
     const CProfile& profile = AppProfile();
     for (const SettingKey& k : kSettingKeys) {
         if (k.pInt) {
-            this->*k.pInt = profile.GetInt(k.section, k.key, k.nDefault);
+            // A hand-edited value that the sheet would refuse takes the
+            // default, as the rest of the program relies on the ranges.
+            this->*k.pInt = k.Checked(profile.GetInt(k.section, k.key, k.nDefault), k.nDefault);
         } else {
             // A value longer than its field is cut to the field.
             const std::string value = profile.GetString(k.section, k.key, k.pszDefault());
@@ -102,12 +107,16 @@ void Settings::Load() {
     }
 }
 
-void Settings::Save() {
-    CProfile& profile = AppProfile();
+bool Settings::Save(int* pnError) {
+    CProfileEdit edit = AppProfile().Edit();
     for (const SettingKey& k : kSettingKeys) {
         if (k.pInt)
-            profile.WriteInt(k.section, k.key, this->*k.pInt);
+            edit.SetInt(k.section, k.key, this->*k.pInt);
         else
-            profile.WriteString(k.section, k.key, k.pText(*this));
+            edit.SetString(k.section, k.key, k.pText(*this));
     }
+    const bool bOk = edit.Commit();
+    if (pnError)
+        *pnError = edit.Error();
+    return bOk;
 }

@@ -29,6 +29,8 @@ struct Settings {
     int NbrPings;
     int PingResp;
     int QueryResp;
+    int MaxProbes;      // servers probed at once
+    int SendRate;       // packets sent per second
     int ServEmpty;      // hide servers without players
     int SortColumn;     // a SortColumn of servers/ServerOrder.h
     int SortDescending; // the list's order reversed
@@ -46,7 +48,9 @@ struct Settings {
     char DisConK[4];
 
     void Load();
-    void Save();
+    // Writes every key in one replacement of the profile file; false when
+    // it could not be written, with the errno in *pnError.
+    bool Save(int* pnError = nullptr);
     void ToSheet(CVarnProp& sheet);
     void FromSheet(CVarnProp& sheet);
 };

@@ -2,6 +2,7 @@
 // and written.
 #pragma once
 
+#include "app/SettingRanges.h"
 #include "app/Settings.h"
 
 #include <cstddef>
@@ -14,7 +15,12 @@ struct SettingKey {
     std::size_t textSize;
     int nDefault;
     const char* (*pszDefault)();
+    SettingRange range; // of integer settings
+
+    // A value read from the profile, or fallback when it lies outside the
+    // range.
+    int Checked(int value, int fallback) const { return range.Holds(value) ? value : fallback; }
 };
 
 extern const SettingKey kSettingKeys[];
-extern const std::size_t kSettingKeyCount; // 40
+extern const std::size_t kSettingKeyCount; // 42

@@ -7,8 +7,11 @@ const char* LoadString(int id) {
     case IDS_SOCKETS_INIT_FAILED:
         return "Network sockets initialization failed.";
     case IDS_ICMP_UNAVAILABLE:
-        return "Unable to open an ICMP echo socket! Allow ping sockets "
-               "(net.ipv4.ping_group_range) or grant CAP_NET_RAW.";
+        // %s: the program's own path, for the setcap line.
+        return "Unable to open an ICMP echo socket! Allow ping sockets for every group with\n"
+               "sudo sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"\n"
+               "or let this program open raw sockets with\n"
+               "sudo setcap cap_net_raw+ep %s";
     case IDS_PROPSHT_CAPTION:
         return "Varn Settings";
     case IDS_NO_SELECTION:

@@ -1,10 +1,23 @@
+#include "VarnVersion.h"
 #include "app/BrowserApp.h"
+#include "app/StartCheck.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char** argv) {
+    const StartCheck check =
+        CheckStart(argc, argv, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                   std::getenv("QT_QPA_PLATFORM"));
+    if (check.bExit) {
+        std::fputs(check.text.c_str(), check.bToStderr ? stderr : stdout);
+        return check.nStatus;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varn"));
+    QApplication::setDesktopFileName(QStringLiteral(VARN_APP_ID));
     theApp.InitInstance();
     return theApp.ExitInstance();
 }

@@ -63,7 +63,7 @@ void BM_RefilterList(benchmark::State& state) {
     g_Settings.ServPing = state.range(0) > 0;
     g_Settings.PingTime = static_cast<int>(state.range(0));
     for (auto _ : state)
-        dlg.RefilterList();
+        RefilterList();
     state.counters["shown"] = dlg.m_ctlServerList.GetCount();
     state.SetItemsProcessed(state.iterations() * kServers);
     g_Settings = saved;

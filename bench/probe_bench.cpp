@@ -2,9 +2,11 @@
 // the floor: one bare request and its reply per server over a plain socket.
 #include "app/Commands.h"
 #include "app/Globals.h"
+#include "app/OneServerProbes.h"
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
-#include "probe/OneServerProbes.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/os/RunControl.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
 #include "tools/fixtures/FakeQuakeServer.h"
@@ -83,7 +85,7 @@ void BM_ProbeAll(benchmark::State& state) {
     for (auto _ : state) {
         dlg.m_ctlServerList.ResetContent();
         const auto start = std::chrono::steady_clock::now();
-        dlg.ProbeAll(bPing);
+        ProbeAll(bPing);
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;

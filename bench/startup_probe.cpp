@@ -5,12 +5,14 @@
 // The time is counted from VARN_BENCH_SPAWN_NS (CLOCK_MONOTONIC in
 // nanoseconds, set by the caller just before it started this process), or
 // else from the start time in /proc/self/stat, which has 10 ms steps.
+#include "VarnVersion.h"
 #include "app/BrowserApp.h"
 #include "app/Globals.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cstdio>
@@ -24,7 +26,7 @@
 
 namespace {
 
-constexpr const char* kWelcome = "Welcome to Varn 2.6!";
+constexpr const char* kWelcome = "Welcome to Varn " VARN_VERSION "!";
 
 double NowMs(clockid_t clock) {
     timespec t{};
@@ -62,19 +64,17 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (m_bSeen || event->type() != QEvent::Paint || !g_hMainWnd)
+        if (m_bSeen || event->type() != QEvent::Paint)
             return false;
-        CWnd* status = g_hMainWnd->GetDlgItem(IDC_STATUS);
-        if (!status || object != status->GetWidget())
-            return false;
-        char text[256];
-        status->GetWindowText(text, sizeof text);
-        if (std::strcmp(text, kWelcome) != 0)
+        // The main window's status line is the line edit named "status".
+        const auto* status = qobject_cast<const QLineEdit*>(object);
+        if (!status || status->objectName() != QLatin1String("status") ||
+            status->text() != QLatin1String(kWelcome))
             return false;
         m_bSeen = true;
         std::printf("startup_ms=%.3f rss_kb=%ld\n", MsSinceStart(), ResidentKb());
         std::fflush(stdout);
-        QWidget* window = g_hMainWnd->GetWidget();
+        QWidget* window = status->window();
         QTimer::singleShot(0, window, [window] { static_cast<QDialog*>(window)->reject(); });
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/os/Net.h"
+#include "servers/ServerAddress.h"
 #include "servers/ServerList.h"
 #include "sources/ExtractAddresses.h"
 
@@ -49,8 +50,9 @@ inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t s
         }
         if (nDots != 3 || a.front() == '.')
             return "not a dotted quad: " + a;
-        if (InetAddr(a.c_str()) == VARN_INADDR_NONE)
-            return "address the conversion refuses: " + a;
+        std::uint32_t ip = 0;
+        if (!ParseDottedQuad(a.c_str(), a.size(), ip) || ip == VARN_INADDR_NONE)
+            return "address the strict reading refuses: " + a;
         if (a.compare(0, 7, "127.0.0") == 0)
             return "loopback address taken: " + a;
         if (seen.find(a) == std::string::npos)

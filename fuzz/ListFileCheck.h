@@ -30,13 +30,13 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
     std::set<std::string> taken;
     std::size_t nLetters = 0;
     int nTokens = 0;
-    const int nSkipped = ReadListTokens(file, g_szText, sizeof g_szText, [&](const char* token) {
+    const int nSkipped = ReadListTokens(file, g_szText, sizeof g_szText, [&](const char* token) -> bool {
         ++nTokens;
         const std::size_t length = strnlen(token, sizeof g_szText);
         nLetters += length;
         if (length == 0 || length >= sizeof g_szText) {
             failure = "token of " + std::to_string(length) + " characters";
-            return;
+            return true;
         }
         for (const char* p = token; *p; ++p)
             if (std::strchr(" \t\n\r\f\v", *p))
@@ -47,6 +47,7 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
             g_ServerList.AddServer(token);
             taken.insert(token);
         }
+        return true;
     });
     std::fclose(file);
     if (!failure.empty())

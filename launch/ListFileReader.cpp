@@ -8,20 +8,21 @@ bool IsSeparator(int c) {
 } // namespace
 
 int ReadListTokens(std::FILE* file, char* buffer, std::size_t size,
-                   const std::function<void(const char*)>& onToken) {
+                   const std::function<bool(const char*)>& onToken) {
     if (!file || !buffer || size == 0)
         return 0;
     int nSkipped = 0;
     std::size_t n = 0;
     bool bInToken = false;
     bool bTooLong = false;
+    bool bGoOn = true;
     auto endToken = [&] {
         if (bInToken) {
             if (bTooLong) {
                 ++nSkipped;
             } else {
                 buffer[n] = '\0';
-                onToken(buffer);
+                bGoOn = onToken(buffer);
             }
         }
         n = 0;
@@ -29,7 +30,7 @@ int ReadListTokens(std::FILE* file, char* buffer, std::size_t size,
         bTooLong = false;
     };
     int c;
-    while ((c = std::getc(file)) != EOF) {
+    while (bGoOn && (c = std::getc(file)) != EOF) {
         if (IsSeparator(c)) {
             endToken();
             continue;
@@ -40,6 +41,7 @@ int ReadListTokens(std::FILE* file, char* buffer, std::size_t size,
         else
             bTooLong = true;
     }
-    endToken();
+    if (bGoOn)
+        endToken();
     return nSkipped;
 }

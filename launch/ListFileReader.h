@@ -10,6 +10,7 @@
 // form feeds, vertical tabs, NUL bytes). Each token of at most size-1
 // characters is stored terminated in buffer and handed to onToken; a longer
 // token is skipped whole, never cut, and nothing is stored past buffer.
-// Returns the number of tokens skipped for their length.
+// Reading ends early when onToken returns false. Returns the number of
+// tokens skipped for their length.
 int ReadListTokens(std::FILE* file, char* buffer, std::size_t size,
-                   const std::function<void(const char*)>& onToken);
+                   const std::function<bool(const char*)>& onToken);

@@ -1,9 +1,12 @@
 #include "servers/ServerAddress.h"
 
-bool ParseDottedQuad(const char* text, std::size_t length, std::uint32_t& ip) {
+#include "platform/os/BoundedText.h"
+
+namespace {
+bool Parse(const char* text, std::size_t length, bool bLeadingZeros, std::uint32_t& ip) {
     if (!text)
         return false;
-    std::uint32_t parts[4] = {};
+    unsigned char bytes[4] = {};
     std::size_t i = 0;
     for (int part = 0; part < 4; ++part) {
         if (part > 0) {
@@ -12,25 +15,45 @@ bool ParseDottedQuad(const char* text, std::size_t length, std::uint32_t& ip) {
             ++i;
         }
         const std::size_t begin = i;
-        std::uint32_t value = 0;
-        while (i < length && text[i] >= '0' && text[i] <= '9' && i - begin < 3) {
-            value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
+        // Zeros in front carry no value; they are counted apart so that a
+        // long run of them cannot pass for a small number.
+        if (bLeadingZeros)
+            while (i + 1 < length && text[i] == '0' && text[i + 1] >= '0' && text[i + 1] <= '9' &&
+                   i - begin < 3)
+                ++i;
+        const std::size_t digitsBegin = i;
+        unsigned value = 0;
+        while (i < length && text[i] >= '0' && text[i] <= '9' && i - digitsBegin < 3) {
+            value = value * 10 + static_cast<unsigned>(text[i] - '0');
             ++i;
         }
-        const std::size_t digits = i - begin;
-        if (digits == 0 || value > 255 || (digits > 1 && text[begin] == '0'))
+        const std::size_t digits = i - digitsBegin;
+        if (digits == 0 || value > 255 || (i < length && text[i] >= '0' && text[i] <= '9'))
             return false;
-        parts[part] = value;
+        if (!bLeadingZeros && digits > 1 && text[begin] == '0')
+            return false;
+        bytes[part] = static_cast<unsigned char>(value);
     }
     if (i != length)
         return false;
     // Network byte order: the first part is the first byte in memory.
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(parts[0]), static_cast<unsigned char>(parts[1]),
-        static_cast<unsigned char>(parts[2]), static_cast<unsigned char>(parts[3])};
     std::uint32_t result = 0;
     for (int b = 3; b >= 0; --b)
         result = result << 8 | bytes[b];
     ip = result;
     return true;
+}
+} // namespace
+
+bool ParseDottedQuad(const char* text, std::size_t length, std::uint32_t& ip) {
+    return Parse(text, length, false, ip);
+}
+
+bool ParseDottedQuadLeadingZeros(const char* text, std::size_t length, std::uint32_t& ip) {
+    return Parse(text, length, true, ip);
+}
+
+void FormatDottedQuad(std::uint32_t ip, char* buffer, std::size_t size) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&ip);
+    FormatText(buffer, size, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
 }

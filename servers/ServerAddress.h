@@ -17,3 +17,10 @@ struct ServerAddress {
 // leading zero ("0177.0.0.1" is refused, so what is shown is what is probed).
 // False for anything else; out is left alone then.
 bool ParseDottedQuad(const char* text, std::size_t length, std::uint32_t& ip);
+
+// The list file's reading: parts may carry leading zeros and are read as
+// decimal ("010.1.2.3" is 10.1.2.3), never as octal.
+bool ParseDottedQuadLeadingZeros(const char* text, std::size_t length, std::uint32_t& ip);
+
+// The plain form of the address, "a.b.c.d", into at least 16 bytes.
+void FormatDottedQuad(std::uint32_t ip, char* buffer, std::size_t size);

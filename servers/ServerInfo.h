@@ -16,4 +16,6 @@ public:
     int m_nPlayers = 0;
     int m_nMaxPlayers = 0;
     int m_bNoResponse = 0; // set once a probe got no answer, never cleared
+    char m_szModName[32] = {}; // the game directory the server told, or ""
+    int m_nProtocol = 0;       // the protocol the server told, 0 when unknown
 };

@@ -32,7 +32,10 @@ void CServerList::AddServer(const char* pszAddress) {
         return;
     auto* info = new CServerInfo;
     CopyText(info->m_szAddress, pszAddress);
-    info->m_addr.ip = InetAddr(pszAddress);
+    // A text that is no plain dotted quad gets the address that no send
+    // can reach, as the platform's conversion gives it.
+    if (!ParseDottedQuad(pszAddress, std::strlen(pszAddress), info->m_addr.ip))
+        info->m_addr.ip = VARN_INADDR_NONE;
     auto* node = new Node{info, m_pHead, nullptr};
     if (m_pHead)
         m_pHead->pPrev = node;

@@ -1,15 +1,17 @@
 #include "sources/ExtractAddresses.h"
 
-#include "platform/os/Net.h"
+#include "servers/ServerAddress.h"
 #include "servers/ServerList.h"
 #include "sources/LineReader.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr int kLineSize = 1024;
 constexpr int kCandidateSize = 16;
+constexpr std::uint32_t kBroadcast = 0xffffffffu;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -56,7 +58,10 @@ void ScanLine(CServerList& list, const char* line) {
         char szCandidate[kCandidateSize];
         std::memcpy(szCandidate, line + start, candidateLength);
         szCandidate[candidateLength] = '\0';
-        if (InetAddr(szCandidate) == VARN_INADDR_NONE ||
+        // One strict reading: a part with a leading zero would be shown as
+        // typed but probed as another address, so it is no address here.
+        std::uint32_t ip = 0;
+        if (!ParseDottedQuad(szCandidate, candidateLength, ip) || ip == kBroadcast ||
             std::strncmp(szCandidate, "127.0.0", 7) == 0) {
             start = next;
             continue;

@@ -1,6 +1,6 @@
 #include "sources/FetchText.h"
 
-#include "app/Strings.h"
+#include "VarnVersion.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
@@ -22,7 +22,7 @@ int FetchText(char* pszBuffer, const char* pszHost, int nPort, const char* pRequ
     g_pActiveSocket = &socket;
     if (!socket.Create(CBlockingSocket::kStream, 0, false)) {
         FormatText(szText, sizeof szText, "Unable [%d] to create socket!", errno);
-        MessageBox(szText, kVersionText, MB_OK | MB_ICONERROR);
+        MessageBox(szText, "Varn " VARN_VERSION, MB_OK | MB_ICONERROR);
         return 0;
     }
     FormatText(szText, sizeof szText, "%s: connecting ...", pszHost);

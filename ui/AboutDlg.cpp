@@ -1,5 +1,6 @@
 #include "ui/AboutDlg.h"
 
+#include "VarnVersion.h"
 #include "platform/os/Types.h"
 #include "platform/qt/DialogUnits.h"
 #include "ui/BrowserDlg.h"
@@ -24,7 +25,8 @@ CAboutDlg::CAboutDlg() : QDialog(nullptr) {
     icon->setPixmap(VarnIcon().pixmap(side, side));
     icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* version = new QLabel(QStringLiteral("Varn Version 2.6  Free software"), this);
+    auto* version =
+        new QLabel(QStringLiteral("Varn Version " VARN_VERSION "  GNU GPL v2 or later"), this);
     version->setObjectName(QStringLiteral("version"));
     version->setTextFormat(Qt::PlainText);
     place(version, 44, 7, 121, 8);

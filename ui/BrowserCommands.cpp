@@ -3,6 +3,9 @@
 #include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/Profile.h"
 #include "servers/ServerList.h"
 #include "ui/AddressDlg.h"
 #include "ui/BrowserDlg.h"
@@ -76,7 +79,14 @@ void CBrowserDlg::OnConfigure() {
     if (sheet.DoModal() != IDOK)
         return;
     g_Settings.FromSheet(sheet);
-    g_Settings.Save();
+    // The new values hold for this run even when the file cannot keep them.
+    int nError = 0;
+    if (!g_Settings.Save(&nError)) {
+        char text[1024];
+        FormatText(text, sizeof text, "The settings could not be saved to %s: %s.",
+                   AppProfile().Path().c_str(), std::strerror(nError));
+        ::MessageBox(text, nullptr, MB_OK | MB_ICONWARNING);
+    }
     RefilterList();
 }
 

@@ -106,6 +106,10 @@ void DDV_MinMaxInt(CDataExchange& dx, int value, int nMin, int nMax) {
     }
 }
 
+void DDV_MinMaxInt(CDataExchange& dx, int value, const SettingRange& range) {
+    DDV_MinMaxInt(dx, value, range.nMin, range.nMax);
+}
+
 void DDV_MaxChars(CDataExchange& dx, const std::string& value, int nChars) {
     if (dx.Skip())
         return;

@@ -2,6 +2,8 @@
 // the way back, the way the original dialogs exchanged their data.
 #pragma once
 
+#include "app/SettingRanges.h"
+
 #include <string>
 
 class QCheckBox;
@@ -36,6 +38,8 @@ void DDX_Text(CDataExchange& dx, QLineEdit* pControl, int& value);
 void DDX_Text(CDataExchange& dx, QLineEdit* pControl, std::string& value);
 // Bounds included.
 void DDV_MinMaxInt(CDataExchange& dx, int value, int nMin, int nMax);
+// The range of a setting, as the loader applies it too.
+void DDV_MinMaxInt(CDataExchange& dx, int value, const SettingRange& range);
 // When loading, also limits what can be typed into the last control.
 void DDV_MaxChars(CDataExchange& dx, const std::string& value, int nChars);
 

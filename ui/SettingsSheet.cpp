@@ -33,7 +33,8 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"WorkDir", nullptr, &s.m_Page3.WorkDir},     {"QScript", &s.m_Page3.QScript, nullptr},
         {"DisConA", &s.m_Page3.DisConA, nullptr},     {"DisConK", nullptr, &s.m_Page3.DisConK},
         {"NbrPings", &s.m_Page4.NbrPings, nullptr},   {"PingResp", &s.m_Page4.PingResp, nullptr},
-        {"QueryResp", &s.m_Page4.QueryResp, nullptr}, {"TermVarn", &s.m_Page5.TermVarn, nullptr},
+        {"QueryResp", &s.m_Page4.QueryResp, nullptr}, {"MaxProbes", &s.m_Page4.MaxProbes, nullptr},
+        {"SendRate", &s.m_Page4.SendRate, nullptr},   {"TermVarn", &s.m_Page5.TermVarn, nullptr},
         {"PingLoad", &s.m_Page5.PingLoad, nullptr},   {"AutoSave", &s.m_Page5.AutoSave, nullptr},
         {"AutoLoad", &s.m_Page5.AutoLoad, nullptr},   {"AutoStart", &s.m_Page5.AutoStart, nullptr},
     };
@@ -50,8 +51,10 @@ void Settings::ToSheet(CVarnProp& sheet) {
     for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
         const SettingKey& k = kSettingKeys[i];
         const SheetField field = FindField(sheet, k.key);
+        // A value edited outside its range while the program ran must not
+        // slip through a page that is never shown and so never checked.
         if (k.pInt && field.pInt)
-            *field.pInt = profile.GetInt(k.section, k.key, this->*k.pInt);
+            *field.pInt = k.Checked(profile.GetInt(k.section, k.key, this->*k.pInt), this->*k.pInt);
         else if (k.pText && field.pText)
             *field.pText = profile.GetString(k.section, k.key, k.pText(*this));
     }

@@ -23,12 +23,11 @@ namespace {
 // A limit is read and checked only while its filter is ticked; unticked, a
 // value that is no number keeps the one held, since nothing uses it.
 void ExchangeLimit(CDataExchange& dx, bool bTicked, QLineEdit* pEdit, const char* pszName,
-                   int& value, int nMin, int nMax) {
+                   int& value, const SettingRange& range) {
     if (!dx.m_bSaveAndValidate || bTicked) {
         dx.m_pszFieldName = pszName;
         DDX_Text(dx, pEdit, value);
-        if (nMin <= nMax)
-            DDV_MinMaxInt(dx, value, nMin, nMax);
+        DDV_MinMaxInt(dx, value, range);
         dx.m_pszFieldName = nullptr;
         return;
     }
@@ -46,7 +45,9 @@ void CVarnProp2::DoDataExchange(CDataExchange& dx) {
     DDX_Check(dx, CheckBox(1013), ServPing);
     DDX_Check(dx, CheckBox(1036), MapStart);
     DDX_Check(dx, CheckBox(1038), ServEmpty);
-    ExchangeLimit(dx, ServPing != 0, Edit(1011), "Ping time limit (ms)", PingTime, 0, -1);
-    ExchangeLimit(dx, ServTime != 0, Edit(1016), "Timeout limit", TimeOuts, 1, 100);
+    ExchangeLimit(dx, ServPing != 0, Edit(1011), "Ping time limit (ms)", PingTime,
+                  settingrange::kPingTime);
+    ExchangeLimit(dx, ServTime != 0, Edit(1016), "Timeout limit", TimeOuts,
+                  settingrange::kTimeOuts);
     DDX_Text(dx, Edit(1037), MapName);
 }

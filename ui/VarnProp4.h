@@ -1,4 +1,5 @@
-// "Ping" page: how long and how often a server is probed.
+// "Ping" page: how long and how often a server is probed, and how many
+// servers and packets a probe pass handles at once.
 #pragma once
 
 #include "ui/VarnPage.h"
@@ -12,6 +13,8 @@ public:
     int PingResp = 0;
     int QueryResp = 0;
     int NbrPings = 0;
+    int MaxProbes = 0;
+    int SendRate = 0;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

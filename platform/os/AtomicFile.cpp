@@ -1,9 +1,12 @@
 #include "platform/os/AtomicFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 std::string DirectoryOf(const std::string& path) {
@@ -11,6 +14,43 @@ std::string DirectoryOf(const std::string& path) {
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows symbolic links in the last component of path, so that the rename
+// replaces the file the link points to and not the link. A link whose
+// target is missing yields that target, which the commit then creates.
+// Links in the directories on the way are followed by the kernel anyway.
+bool FollowLinks(const std::string& path, std::string& target, int& nError) {
+    target = path;
+    // As many hops as the kernel itself follows before giving up.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT)
+                return true;
+            nError = errno;
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return true;
+        std::vector<char> link(PATH_MAX + 1);
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) {
+            nError = errno;
+            return false;
+        }
+        if (static_cast<std::size_t>(n) >= link.size()) {
+            nError = ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(link.data(), static_cast<std::size_t>(n));
+        if (!next.empty() && next[0] == '/')
+            target = next;
+        else
+            target = DirectoryOf(target) + "/" + next;
+    }
+    nError = ELOOP;
+    return false;
 }
 
 // The rename is only durable once the directory entry reached the disk too.
@@ -27,12 +67,21 @@ CAtomicFile::~CAtomicFile() {
     Abandon();
 }
 
+void CAtomicFile::Fail(int nError) {
+    if (m_nError == 0)
+        m_nError = nError != 0 ? nError : EIO;
+}
+
 bool CAtomicFile::Open(const char* path) {
     Abandon();
-    m_path = path;
-    m_bFailed = false;
+    m_nError = 0;
+    int nError = 0;
+    if (!FollowLinks(path, m_path, nError)) {
+        Fail(nError);
+        return false;
+    }
     struct stat old {};
-    const bool bOldExists = ::stat(path, &old) == 0;
+    const bool bOldExists = ::stat(m_path.c_str(), &old) == 0;
     static unsigned s_nCounter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp =
@@ -42,12 +91,18 @@ bool CAtomicFile::Open(const char* path) {
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
+            Fail(errno);
             return false;
         }
-        if (bOldExists)
-            ::fchmod(fd, old.st_mode & 07777);
+        if (bOldExists && ::fchmod(fd, old.st_mode & 07777) != 0) {
+            Fail(errno);
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
         m_pFile = ::fdopen(fd, "w");
         if (!m_pFile) {
+            Fail(errno);
             ::close(fd);
             ::unlink(temp.c_str());
             return false;
@@ -55,27 +110,39 @@ bool CAtomicFile::Open(const char* path) {
         m_tempPath = temp;
         return true;
     }
+    Fail(EEXIST);
     return false;
 }
 
 void CAtomicFile::Write(const char* text) {
-    if (!m_pFile || m_bFailed)
+    if (!m_pFile || m_nError != 0)
         return;
     if (std::fputs(text, m_pFile) == EOF)
-        m_bFailed = true;
+        Fail(errno);
+}
+
+void CAtomicFile::Write(const std::string& text) {
+    if (!m_pFile || m_nError != 0 || text.empty())
+        return;
+    if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size())
+        Fail(errno);
 }
 
 bool CAtomicFile::Commit() {
-    if (!m_pFile)
+    if (!m_pFile) {
+        Fail(EBADF);
         return false;
-    bool bOk = !m_bFailed && std::fflush(m_pFile) == 0 && !std::ferror(m_pFile) &&
-               ::fsync(::fileno(m_pFile)) == 0;
+    }
+    if (m_nError == 0 && (std::fflush(m_pFile) != 0 || std::ferror(m_pFile)))
+        Fail(errno);
+    if (m_nError == 0 && ::fsync(::fileno(m_pFile)) != 0)
+        Fail(errno);
     if (std::fclose(m_pFile) != 0)
-        bOk = false;
+        Fail(errno);
     m_pFile = nullptr;
-    if (bOk && ::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
-        bOk = false;
-    if (!bOk) {
+    if (m_nError == 0 && ::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
+        Fail(errno);
+    if (m_nError != 0) {
         ::unlink(m_tempPath.c_str());
         m_tempPath.clear();
         return false;

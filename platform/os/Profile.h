@@ -2,6 +2,8 @@
 // the way the program's settings expect.
 #pragma once
 
+#include "platform/os/ProfileEdit.h"
+
 #include <string>
 #include <vector>
 
@@ -19,11 +21,15 @@ public:
     int GetInt(const char* section, const char* key, int nDefault) const;
     std::string GetString(const char* section, const char* key, const char* pszDefault) const;
 
-    // Replaces the key's value where it stands, or adds the key at the end of
-    // its section, or the section at the end of the file. The file is
-    // replaced whole, so a crash never leaves half of it. False on failure.
+    // One key written at once: replaces the key's value where it stands, or
+    // adds the key at the end of its section, or the section at the end of
+    // the file. The file is replaced whole, so a crash never leaves half of
+    // it. False on failure.
     bool WriteInt(const char* section, const char* key, int value);
     bool WriteString(const char* section, const char* key, const char* value);
+
+    // Many keys written at once: set them on the edit, then Commit it.
+    CProfileEdit Edit() const { return CProfileEdit(m_path); }
 
 private:
     bool ReadLines(std::vector<std::string>& lines) const;

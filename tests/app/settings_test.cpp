@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,11 +30,13 @@ TEST(Settings, DefaultsWithoutAProfile) {
     Settings s{};
     s.Load();
     const std::vector<std::pair<int, int>> ints = {
-        {s.Vornak, 1},   {s.Ebrisk, 0},    {s.Oskrel, 0},   {s.Tepik, 0},      {s.Finger1, 0},
-        {s.Http1, 0},    {s.Http2, 0},     {s.Http3, 0},    {s.ServDown, 0},   {s.ServFull, 0},
-        {s.ServPing, 0}, {s.ServTime, 0},  {s.TermVarn, 0}, {s.DisConA, 0},    {s.PingLoad, 1},
-        {s.AutoSave, 0}, {s.AutoStart, 0}, {s.AutoLoad, 0}, {s.MapStart, 0},   {s.QScript, 1},
-        {s.PingTime, 0}, {s.TimeOuts, 0},  {s.NbrPings, 4}, {s.PingResp, 800}, {s.QueryResp, 800},
+        {s.Vornak, 1},      {s.Ebrisk, 0},      {s.Oskrel, 0},      {s.Tepik, 0},
+        {s.Finger1, 0},     {s.Http1, 0},       {s.Http2, 0},       {s.Http3, 0},
+        {s.ServDown, 0},    {s.ServFull, 0},    {s.ServPing, 0},    {s.ServTime, 0},
+        {s.TermVarn, 0},    {s.DisConA, 0},     {s.PingLoad, 1},    {s.AutoSave, 0},
+        {s.AutoStart, 0},   {s.AutoLoad, 0},    {s.MapStart, 0},    {s.QScript, 1},
+        {s.PingTime, 0},    {s.TimeOuts, 0},    {s.NbrPings, 4},    {s.PingResp, 800},
+        {s.QueryResp, 800}, {s.MaxProbes, 200}, {s.SendRate, 2000},
     };
     for (std::size_t i = 0; i < ints.size(); ++i)
         EXPECT_EQ(ints[i].first, ints[i].second) << "integer field " << i;
@@ -85,11 +93,11 @@ TEST(Settings, SaveFromNothingWritesFiveSectionsAndAllKeysInOrder) {
         "[Varn Quake]\nCmdLine=quakespasm\nWorkDir=" +
         std::string(s.WorkDir) +
         "\nQScript=1\nDisConA=0\nDisConK=Q\n"
-        "[Varn Ping]\nNbrPings=2\nPingResp=800\nQueryResp=800\n"
+        "[Varn Ping]\nNbrPings=2\nPingResp=800\nQueryResp=800\nMaxProbes=200\nSendRate=2000\n"
         "[Varn]\nTermVarn=0\nPingLoad=1\nAutoSave=0\nAutoLoad=0\nAutoStart=0\n"
         "SortColumn=0\nSortDescending=0\nWindowX=0\nWindowY=0\nWindowW=0\nWindowH=0\n";
     EXPECT_EQ(ReadFile(profile.Path()), expected);
-    EXPECT_EQ(kSettingKeyCount, 40u);
+    EXPECT_EQ(kSettingKeyCount, 42u);
     Settings again{};
     again.Load();
     EXPECT_EQ(again.NbrPings, 2);
@@ -103,10 +111,181 @@ TEST(Settings, SaveKeepsCommentsAndUnknownKeys) {
     s.Save();
     const std::string text = ReadFile(profile.Path());
     EXPECT_EQ(text.rfind("; kept\n[Varn Ping]\nNbrPings=9\nMine=yes\nPingResp=800\nQueryResp=800\n"
-                         "[Other]\nX=1\n",
+                         "MaxProbes=200\nSendRate=2000\n[Other]\nX=1\n",
                          0),
               0u)
         << text;
+}
+
+TEST(Settings, NumbersAndSwitchesOutsideTheirRangesTakeTheirDefaults) {
+    struct Case {
+        const char* line; // in its section
+        const char* section;
+        int Settings::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"QueryResp=2147483647", "Varn Ping", &Settings::QueryResp, 800},
+        {"QueryResp=99", "Varn Ping", &Settings::QueryResp, 800},
+        {"QueryResp=abc", "Varn Ping", &Settings::QueryResp, 800},
+        {"QueryResp=2000", "Varn Ping", &Settings::QueryResp, 2000},
+        {"PingResp=2001", "Varn Ping", &Settings::PingResp, 800},
+        {"PingResp=100", "Varn Ping", &Settings::PingResp, 100},
+        {"NbrPings=0", "Varn Ping", &Settings::NbrPings, 4},
+        {"NbrPings=-2147483648", "Varn Ping", &Settings::NbrPings, 4},
+        {"NbrPings=100", "Varn Ping", &Settings::NbrPings, 100},
+        {"MaxProbes=0", "Varn Ping", &Settings::MaxProbes, 200},
+        {"MaxProbes=1001", "Varn Ping", &Settings::MaxProbes, 200},
+        {"MaxProbes=1", "Varn Ping", &Settings::MaxProbes, 1},
+        {"MaxProbes=1000", "Varn Ping", &Settings::MaxProbes, 1000},
+        {"SendRate=49", "Varn Ping", &Settings::SendRate, 2000},
+        {"SendRate=20001", "Varn Ping", &Settings::SendRate, 2000},
+        {"SendRate=50", "Varn Ping", &Settings::SendRate, 50},
+        {"SendRate=20000", "Varn Ping", &Settings::SendRate, 20000},
+        {"TimeOuts=101", "Varn Filtering", &Settings::TimeOuts, 0},
+        {"TimeOuts=100", "Varn Filtering", &Settings::TimeOuts, 100},
+        // The ping limit has no range on the sheet either.
+        {"PingTime=-40", "Varn Filtering", &Settings::PingTime, -40},
+        {"PingTime=99999999999", "Varn Filtering", &Settings::PingTime, INT_MAX},
+        {"Vornak=2", "Varn Sources", &Settings::Vornak, 1},
+        {"Vornak=-1", "Varn Sources", &Settings::Vornak, 1},
+        {"Vornak=0", "Varn Sources", &Settings::Vornak, 0},
+        {"AutoStart=7", "Varn", &Settings::AutoStart, 0},
+        {"AutoStart=1", "Varn", &Settings::AutoStart, 1},
+        {"QScript=0", "Varn Quake", &Settings::QScript, 0},
+    };
+    for (const Case& c : cases) {
+        ScopedProfile profile;
+        profile.Write(std::string("[") + c.section + "]\n" + c.line + "\n");
+        Settings s{};
+        s.Load();
+        EXPECT_EQ(s.*c.field, c.expected) << c.line;
+    }
+}
+
+TEST(Settings, EveryIntegerJustOutsideItsRangeLoadsAsItsDefault) {
+    std::string below, above;
+    for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
+        const SettingKey& k = kSettingKeys[i];
+        if (!k.pInt)
+            continue;
+        if (k.range.nMin > INT_MIN)
+            below += std::string("[") + k.section + "]\n" + k.key + "=" +
+                     std::to_string(static_cast<long long>(k.range.nMin) - 1) + "\n";
+        if (k.range.nMax < INT_MAX)
+            above += std::string("[") + k.section + "]\n" + k.key + "=" +
+                     std::to_string(static_cast<long long>(k.range.nMax) + 1) + "\n";
+    }
+    for (const std::string& text : {below, above}) {
+        ScopedProfile profile;
+        profile.Write(text);
+        Settings s{};
+        s.Load();
+        for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
+            const SettingKey& k = kSettingKeys[i];
+            if (k.pInt) {
+                EXPECT_EQ(s.*k.pInt, k.nDefault) << k.key;
+            }
+        }
+    }
+}
+
+TEST(Settings, QuotedCommandLineSurvivesSaveAndLoadUnchanged) {
+    ScopedProfile profile;
+    Settings s{};
+    s.Load();
+    const char* cmd = "\"fake q.sh\" -arg \"two words\"";
+    std::strcpy(s.CmdLine, cmd);
+    std::strcpy(s.UserFing, " padded ");
+    ASSERT_TRUE(s.Save());
+    const std::string first = ReadFile(profile.Path());
+    for (int round = 0; round < 3; ++round) {
+        Settings again{};
+        again.Load();
+        EXPECT_STREQ(again.CmdLine, cmd) << round;
+        EXPECT_STREQ(again.UserFing, " padded ") << round;
+        ASSERT_TRUE(again.Save());
+        EXPECT_EQ(ReadFile(profile.Path()), first) << round;
+    }
+}
+
+// How often the profile was put in place: renames onto its name, as the
+// kernel reports them.
+class RenameCounter {
+public:
+    explicit RenameCounter(const std::string& dir) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~RenameCounter() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool Ok() const { return m_fd >= 0; }
+    // Renames onto name, and files closed after writing under any name.
+    void Count(const std::string& name, int& renames, int& writes) const {
+        renames = writes = 0;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t n = read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((e->mask & IN_MOVED_TO) && e->len && name == e->name)
+                    ++renames;
+                if (e->mask & IN_CLOSE_WRITE)
+                    ++writes;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+TEST(Settings, SaveReplacesTheProfileOnceAndKeepsItsMode) {
+    ScopedProfile profile;
+    profile.Write("; mine\n[Varn Ping]\nNbrPings=9\n");
+    ASSERT_EQ(chmod(profile.Path().c_str(), 0600), 0);
+    const std::size_t slash = profile.Path().rfind('/');
+    RenameCounter counter(profile.Path().substr(0, slash));
+    ASSERT_TRUE(counter.Ok()) << strerror(errno);
+    Settings s{};
+    s.Load();
+    int nError = -1;
+    ASSERT_TRUE(s.Save(&nError));
+    EXPECT_EQ(nError, 0);
+    int renames = 0, writes = 0;
+    counter.Count(profile.Path().substr(slash + 1), renames, writes);
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(writes, 1);
+    struct stat st {};
+    ASSERT_EQ(stat(profile.Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    const std::string text = ReadFile(profile.Path());
+    EXPECT_EQ(text.rfind("; mine\n[Varn Ping]\nNbrPings=9\nPingResp=800\n", 0), 0u) << text;
+}
+
+TEST(Settings, SaveThatCannotWriteSaysWhyAndKeepsTheOldFile) {
+    ScopedProfile profile;
+    profile.Write("[Varn Ping]\nNbrPings=9\n");
+    Settings s{};
+    s.Load();
+    s.NbrPings = 3;
+    // A directory standing where the temporary file must go fails even for
+    // root.
+    const std::size_t slash = profile.Path().rfind('/');
+    const std::string dir = profile.Path().substr(0, slash);
+    ASSERT_EQ(rename(dir.c_str(), (dir + ".moved").c_str()), 0);
+    std::ofstream(dir) << "not a directory";
+    int nError = 0;
+    EXPECT_FALSE(s.Save(&nError));
+    EXPECT_EQ(nError, ENOTDIR) << strerror(nError);
+    EXPECT_EQ(s.NbrPings, 3);
+    EXPECT_EQ(ReadFile(dir + ".moved" + profile.Path().substr(slash)), "[Varn Ping]\nNbrPings=9\n");
+    EXPECT_EQ(ReadFile(dir), "not a directory");
 }
 
 } // namespace

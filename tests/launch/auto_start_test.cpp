@@ -1,5 +1,6 @@
 // The automatic load and start when the window opens, and what its closing
 // routes stop and save; driven through the real window and its event queue.
+#include "VarnVersion.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
@@ -64,7 +65,8 @@ TEST_F(AutoStartTest, TheWindowLoadsAndStartsAsTheSettingsAsk) {
         ResetProgramState();
         WriteWholeFile(m_work.File("Varn.dat"), Addresses(40, 2));
         OpenWindow({{"AutoLoad", c.autoLoad}, {"AutoStart", c.autoStart}});
-        EXPECT_EQ(Status(), "Welcome to Varn 2.6!") << "nothing runs before the event loop";
+        EXPECT_EQ(Status(), "Welcome to Varn " VARN_VERSION "!")
+            << "nothing runs before the event loop";
         EXPECT_TRUE(PumpUntil([&] { return Status() == c.status; }, 5000)) << Status();
         PumpUntil([] { return false; }, 100);
         EXPECT_EQ(Status(), c.status) << "nothing else runs after it";
@@ -89,7 +91,8 @@ TEST_F(AutoStartTest, TheUpdateRunFollowsALoadWithoutFile) {
     OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}});
     EXPECT_TRUE(PumpUntil([&] { return Status() == kNoSource; }, 5000)) << Status();
     answer.stop();
-    EXPECT_EQ(texts, std::vector<std::string>{m_work.File("Varn.dat") + " could not be opened"});
+    EXPECT_EQ(texts, std::vector<std::string>{m_work.File("Varn.dat") +
+                                              " could not be opened: No such file or directory"});
 }
 
 TEST_F(AutoStartTest, AStoppedLoadStillStartsTheUpdateRun) {
@@ -126,12 +129,13 @@ TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
         }
     });
     close.start(5);
-    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), "passed filter checks."); }, 10000))
-        << Status();
+    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), " shown"); }, 10000)) << Status();
     PumpUntil([] { return false; }, 200);
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_GT(UnprobedRecords(), 0);
-    EXPECT_TRUE(EndsWith(Status(), "passed filter checks.")) << Status();
+    // A stopped Load says how far it got, and no update run followed it.
+    EXPECT_EQ(Status().rfind("30 records read, ", 0), 0u) << Status();
+    EXPECT_TRUE(EndsWith(Status(), " shown")) << Status();
     EXPECT_EQ(g_bStartAfterLoad, 0);
     EXPECT_EQ(g_bAbort, 1);
 }
@@ -150,8 +154,7 @@ TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
         }
     });
     escape.start(5);
-    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), "passed filter checks."); }, 10000))
-        << Status();
+    EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), " shown"); }, 10000)) << Status();
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_GT(UnprobedRecords(), 0) << "the probe pass went on after the window ended";
     EXPECT_EQ(g_bAbort, 1);

@@ -1,6 +1,7 @@
 // Save and Load of Varn.dat through the real main window, with real files in
 // a temporary Quake directory and the real probe pass (no servers answer on
 // these addresses, so every record is judged by its initial values).
+#include "VarnVersion.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
@@ -63,16 +64,19 @@ TEST_F(ListFileTest, SaveWritesFromTheHeadAndClearsTheAbortFlag) {
     EXPECT_EQ(Files(m_work.Path()), Strings{"Varn.dat"}) << "no temporary file is left";
 }
 
-TEST_F(ListFileTest, LoadTakesEveryTokenOfSevenOrMoreCharacters) {
+TEST_F(ListFileTest, LoadTakesEveryAddressInItsPlainForm) {
     WriteWholeFile(DataFile(), "127.0.4.1 127.0.4.2\r\n"
                                "\t1.2.3   127.0.4.1\n"
-                               "alpha.invalid\n"
+                               "alpha.invalid 1.2.3.4.5 1.2.3.256\n"
+                               "010.001.002.003 0127.000.004.002\n"
                                "1.2.3.4");
     m_dlg->m_btnSave.EnableWindow(false);
     m_dlg->OnLoad();
-    // Added at the head one after the other; the repeated address once.
-    EXPECT_EQ(Records(), (Strings{"1.2.3.4", "alpha.invalid", "127.0.4.2", "127.0.4.1"}));
-    EXPECT_EQ(Status(), "5 records read, 4 passed filter checks.");
+    // Added at the head one after the other; the repeated address once, and
+    // a part with leading zeros read as decimal, never as octal, so
+    // 0127.000.004.002 is the 127.0.4.2 already there.
+    EXPECT_EQ(Records(), (Strings{"1.2.3.4", "10.1.2.3", "127.0.4.2", "127.0.4.1"}));
+    EXPECT_EQ(Status(), "6 records read, 4 passed filter checks.");
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 4);
     EXPECT_TRUE(MessageBoxHistory().empty()) << "an empty list is replaced without asking";
     // The busy state is over.
@@ -90,10 +94,14 @@ TEST_F(ListFileTest, TokensThatDoNotFitTheAddressFieldAreSkippedWhole) {
     const std::string field(20, '8');
     const std::string buffer(255, '5');
     const std::string beyond(300, '9');
-    WriteWholeFile(DataFile(), field + "\n" + beyond + " 127.0.4.5\n" + buffer + "\n" + longest);
+    // 16 to 19 characters fit the field but no line shows them: a cut
+    // address would have been deleted or connected to in its stead.
+    const std::string padded = "127.0.4.6.000000";
+    WriteWholeFile(DataFile(),
+                   field + "\n" + beyond + " 127.0.4.5\n" + buffer + "\n" + longest + " " + padded);
     m_dlg->OnLoad();
-    EXPECT_EQ(Records(), (Strings{longest, "127.0.4.5"}));
-    EXPECT_EQ(Status(), "2 records read, 2 passed filter checks.");
+    EXPECT_EQ(Records(), (Strings{"127.0.4.5"}));
+    EXPECT_EQ(Status(), "1 records read, 1 passed filter checks.");
 }
 
 TEST_F(ListFileTest, LoadThenSaveGivesTheReverseOrder) {
@@ -118,7 +126,7 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The current server list will be discarded if you continue.");
-    EXPECT_EQ(MessageBoxHistory()[0].caption, "Varn 2.6");
+    EXPECT_EQ(MessageBoxHistory()[0].caption, "Varn " VARN_VERSION);
     EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONWARNING | MB_OKCANCEL);
     EXPECT_EQ(Records(), Strings{"127.0.4.30"});
     ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 1);
@@ -159,7 +167,7 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
         }
         ASSERT_FALSE(MessageBoxHistory().empty());
         const MessageBoxRecord& box = MessageBoxHistory().back();
-        EXPECT_EQ(box.text, workDir + "Varn.dat could not be opened");
+        EXPECT_EQ(box.text, workDir + "Varn.dat could not be opened: No such file or directory");
         EXPECT_EQ(box.caption, "Error");
         EXPECT_EQ(box.flags, MB_ICONERROR);
         EXPECT_EQ(Records(), Strings{"127.0.4.20"}) << "the list stays as it was";
@@ -186,7 +194,7 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
 
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.9\n");
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
-    EXPECT_EQ(MessageBoxHistory()[0].text, DataFile() + " could not be written");
+    EXPECT_EQ(MessageBoxHistory()[0].text, DataFile() + " could not be written: File too large");
     EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONERROR);
     EXPECT_EQ(Status(), "before") << "nothing was saved";
     EXPECT_EQ(Files(m_work.Path()), Strings{"Varn.dat"});

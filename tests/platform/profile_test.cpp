@@ -4,8 +4,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +87,105 @@ TEST_F(ProfileTest, FirstWriteCreatesDirectoriesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Read(), "[S]\nK=1\n");
     const QStringList left = QDir(m_dir.filePath(QStringLiteral("sub/dir"))).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{QStringLiteral("p.ini")});
+}
+
+TEST_F(ProfileTest, EveryValueReadsBackExactlyAndAResaveChangesNothing) {
+    const char* values[] = {
+        "\"fake q.sh\" -arg \"two words\"", // enclosing quotes that belong to the value
+        "\"\"",
+        "\"\"\"",
+        "\"",
+        "\"only the start",
+        "only the end\"",
+        " leading blank",
+        "trailing blank ",
+        "\ttab",
+        "\"quoted\" ",
+        "a \"middle\" b",
+        "a=b",
+        "plain",
+        "",
+    };
+    for (const char* value : values) {
+        CProfile p(Path());
+        ASSERT_TRUE(p.WriteString("Varn Quake", "CmdLine", value)) << value;
+        EXPECT_EQ(p.GetString("Varn Quake", "CmdLine", "\x01missing"), value);
+        // Writing back what was read leaves the file as it was.
+        const std::string file = Read();
+        ASSERT_TRUE(p.WriteString("Varn Quake", "CmdLine",
+                                  p.GetString("Varn Quake", "CmdLine", "").c_str()));
+        EXPECT_EQ(Read(), file) << value;
+    }
+    // What older versions wrote, and what people type, reads as it always did.
+    Write("[Q]\nA=\"quake -w\"\nB=\"x\" -y \"z\"\nC= spaced \nD=\"\"\n");
+    CProfile p(Path());
+    EXPECT_EQ(p.GetString("Q", "A", ""), "quake -w");
+    EXPECT_EQ(p.GetString("Q", "B", ""), "x\" -y \"z");
+    EXPECT_EQ(p.GetString("Q", "C", ""), "spaced");
+    EXPECT_EQ(p.GetString("Q", "D", "d"), "");
+}
+
+TEST_F(ProfileTest, AnEditTouchesTheFileOnlyAtItsCommit) {
+    Write("; mine\n[A]\nOne=1\n");
+    CProfile p(Path());
+    CProfileEdit edit = p.Edit();
+    edit.SetInt("A", "One", 2);
+    edit.SetString("A", "Two", "two");
+    edit.SetString("B", "Three", "\"3\"");
+    edit.SetInt("a", "TWO", 22); // the key set a moment ago, set again
+    EXPECT_EQ(Read(), "; mine\n[A]\nOne=1\n");
+    ASSERT_TRUE(edit.Commit());
+    EXPECT_EQ(edit.Error(), 0);
+    EXPECT_EQ(Read(), "; mine\n[A]\nOne=2\nTWO=22\n[B]\nThree=\"\"3\"\"\n");
+    EXPECT_EQ(p.GetString("B", "Three", ""), "\"3\"");
+}
+
+TEST_F(ProfileTest, FailedWritesSayWhyAndLeaveTheFileAlone) {
+    struct Case {
+        const char* what;
+        std::string path;
+        int error;
+    };
+    // Root may write anywhere, so the failures come from the file system's
+    // shape, not from permissions.
+    const std::string blocker = m_dir.filePath(QStringLiteral("plain-file")).toStdString();
+    std::ofstream(blocker) << "x";
+    const std::string dirAtPath = m_dir.filePath(QStringLiteral("a-directory")).toStdString();
+    ASSERT_EQ(mkdir(dirAtPath.c_str(), 0755), 0);
+    const Case cases[] = {
+        {"a file where a directory should be", blocker + "/varn/varn.ini", ENOTDIR},
+        {"a directory where the file should be", dirAtPath, EISDIR},
+    };
+    for (const Case& c : cases) {
+        CProfile p(c.path);
+        EXPECT_FALSE(p.WriteInt("S", "K", 1)) << c.what;
+        CProfileEdit edit = p.Edit();
+        edit.SetInt("S", "K", 1);
+        EXPECT_FALSE(edit.Commit()) << c.what;
+        EXPECT_EQ(edit.Error(), c.error) << c.what << ": " << strerror(edit.Error());
+    }
+    std::ifstream in(blocker);
+    std::string left;
+    in >> left;
+    EXPECT_EQ(left, "x");
+    EXPECT_EQ(
+        QDir(QString::fromStdString(dirAtPath)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        QStringList{});
+}
+
+TEST_F(ProfileTest, RewritingKeepsThePermissionsAndFollowsALink) {
+    Write("[S]\nK=0\n");
+    ASSERT_EQ(chmod(Path().c_str(), 0600), 0);
+    const std::string link = m_dir.filePath(QStringLiteral("link.ini")).toStdString();
+    ASSERT_EQ(symlink("sub/dir/p.ini", link.c_str()), 0);
+    CProfile p(link);
+    ASSERT_TRUE(p.WriteInt("S", "K", 5));
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Read(), "[S]\nK=5\n");
 }
 
 TEST(ProfilePath, FollowsXdgConfigHome) {

@@ -1,6 +1,7 @@
 // The server-information query against fake Quake servers on loopback.
 #include "app/Globals.h"
-#include "probe/OneServerProbes.h"
+#include "app/OneServerProbes.h"
+#include "platform/os/BoundedText.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -63,12 +64,14 @@ protected:
 } // namespace
 
 TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndKeepsTheMark) {
-    FakeQuakeServer server("127.0.2.1");
-    ASSERT_TRUE(server.Ok());
-    server.SetReply("Ten chars!", "e1m1", 5, 16);
     for (int bEarlierMark : {0, 1}) {
         SCOPED_TRACE(bEarlierMark);
-        CServerInfo* info = Record("127.0.2.1");
+        // A server of its own each time: one server is asked once a second.
+        const std::string address = "127.0.2." + std::to_string(1 + 10 * bEarlierMark);
+        FakeQuakeServer server(address);
+        ASSERT_TRUE(server.Ok());
+        server.SetReply("Ten chars!", "e1m1", 5, 16);
+        CServerInfo* info = Record(address.c_str());
         info->m_bNoResponse = bEarlierMark;
         const long long ms = Query(info, 2000);
         EXPECT_STREQ(info->m_szHostName, "Ten chars!");
@@ -80,7 +83,7 @@ TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndKeepsTheMark) {
     }
 }
 
-TEST_F(QueryServerTest, SendsTheTwelveByteRequestOnceFromPort26000) {
+TEST_F(QueryServerTest, SendsTheTwelveByteRequestOnceFromAPortOfItsOwn) {
     FakeQuakeServer server("127.0.2.2");
     ASSERT_TRUE(server.Ok());
     server.SetSilent();
@@ -90,7 +93,10 @@ TEST_F(QueryServerTest, SendsTheTwelveByteRequestOnceFromPort26000) {
     ASSERT_EQ(received.size(), 1u) << "the waits do not repeat the request";
     EXPECT_EQ(received[0], Bytes(std::begin(kServerInfoRequest), std::end(kServerInfoRequest)));
     EXPECT_EQ(received[0].size(), 12u);
-    EXPECT_EQ(server.LastSenderPort(), 26000);
+    // Not the game's port: a local server bound there with address reuse
+    // would otherwise take the replies.
+    EXPECT_NE(server.LastSenderPort(), 26000);
+    EXPECT_NE(server.LastSenderPort(), 0);
 }
 
 TEST_F(QueryServerTest, SilentServerCostsThreeWaitsThenTheMark) {
@@ -132,16 +138,19 @@ TEST_F(QueryServerTest, LateReplyIsTakenInALaterWait) {
     EXPECT_EQ(server.Received().size(), 1u);
 }
 
-TEST_F(QueryServerTest, AbortBeforeTheCallSendsButDoesNotWait) {
+TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {
     FakeQuakeServer server("127.0.2.6");
     ASSERT_TRUE(server.Ok());
     server.SetReply("Never read", "e1m1", 5, 16);
     CServerInfo* info = Record("127.0.2.6");
+    CopyText(info->m_szHostName, "old host");
     g_bAbort = 1;
     const long long ms = Query(info, 3000);
     EXPECT_LT(ms, 1000) << "no wait of 3 s took place";
-    ExpectNoAnswer(info);
-    EXPECT_TRUE(WaitForDatagrams(server, 1)) << "the request is still sent";
+    // A stopped run starts nothing: the record stays as it was.
+    EXPECT_STREQ(info->m_szHostName, "old host");
+    EXPECT_FALSE(info->m_bNoResponse);
+    EXPECT_FALSE(WaitForDatagrams(server, 1));
 }
 
 TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {

@@ -76,9 +76,9 @@ TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
     m_dlg->m_ctlServerList.SetSel(0, true);
     m_dlg->m_ctlServerList.SetSel(1, true);
     SetStatus("ready");
-    // Stop once the lines are out and the first server is being pinged.
+    // Stop once the lines are out and the servers are being probed.
     auto stop =
-        WhenThen([&] { return Status().rfind("Pinging", 0) == 0; }, [&] { m_dlg->OnStart(); });
+        WhenThen([&] { return Status().rfind("Probing", 0) == 0; }, [&] { m_dlg->OnStart(); });
 
     m_dlg->OnRefresh();
 

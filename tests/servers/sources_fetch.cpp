@@ -1,5 +1,6 @@
 // The finger and HTTP sources: their requests, their labels, the addresses
 // they refuse and the order in which they are read.
+#include "VarnVersion.h"
 #include "app/FetchSources.h"
 #include "sources/FetchText.h"
 #include "sources/ListSources.h"
@@ -148,7 +149,7 @@ TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
 TEST_F(SourcesTest, NoSourceEnabledReadsNothing) {
     EXPECT_EQ(FetchSources(), 0);
     EXPECT_EQ(g_ServerList.GetCount(), 0);
-    EXPECT_EQ(Status(), "Welcome to Varn 2.6!");
+    EXPECT_EQ(Status(), "Welcome to Varn " VARN_VERSION "!");
 }
 
 } // namespace

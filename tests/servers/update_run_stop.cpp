@@ -62,8 +62,9 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1, "http://127.0.0.1/list.html");
 
-    // Stop as soon as the first line shows; the newest record, 127.0.3.32,
-    // is probed first.
+    // One server at a time, in list order: stop as soon as the first line
+    // shows; the newest record, 127.0.3.32, is probed first.
+    g_Settings.MaxProbes = 1;
     auto stop =
         WhenThen([&] { return m_dlg->m_ctlServerList.GetCount() > 0; }, [&] { m_dlg->OnStart(); });
     m_dlg->OnStart();
@@ -72,7 +73,9 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(LineOf("127.0.3.32"), 0);
     EXPECT_EQ(s32.Received().size(), 1u);
-    EXPECT_TRUE(s31.Received().empty());
+    // The next server may have started in the slice in which the first
+    // finished; the one after it never does.
+    EXPECT_LE(s31.Received().size(), 1u);
     EXPECT_TRUE(s30.Received().empty());
     EXPECT_EQ(Status(), "Aborted!");
     ExpectIdle();

@@ -40,8 +40,10 @@ TEST(ExtractAddresses, TakesOneAddressPerLine) {
         {"1.2.3.4.5", {"1.2.3.4"}},
         {"Version 2.0", {}},
         {"10.1.2 is not 3.4", {}},
-        // Stored as the text spells it: the text is the key.
-        {"<td>010.001.002.003</td>", {"010.001.002.003"}},
+        // A part with a leading zero could be read as octal: no address.
+        {"<td>010.001.002.003</td>", {}},
+        {"<td>0177.0.0.1</td>", {}},
+        {"<td>0.0.0.0</td>", {"0.0.0.0"}},
         // A third dot without a digit behind it is no address here.
         {"1.2.3.", {}},
         {"1..2.3", {}},

@@ -1,5 +1,6 @@
 // The About box: opened by the window's About command, whatever its lowest
 // four bits, and closed by Escape, Enter or its close box.
+#include "VarnVersion.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/sheet_modal_driver.h"
 #include "ui/AboutDlg.h"
@@ -94,8 +95,8 @@ TEST(AboutDlg, ShowsTheIconTheVersionAndCredits) {
     auto* credits = about.findChild<QLabel*>(QStringLiteral("credits"));
     ASSERT_TRUE(icon && version && credits);
     EXPECT_FALSE(icon->pixmap().isNull());
-    EXPECT_TRUE(version->text().startsWith(QLatin1String("Varn Version 2.6 ")));
-    EXPECT_GT(version->text().size(), QLatin1String("Varn Version 2.6 ").size());
+    EXPECT_TRUE(version->text().startsWith(QLatin1String("Varn Version " VARN_VERSION " ")));
+    EXPECT_GT(version->text().size(), QLatin1String("Varn Version " VARN_VERSION " ").size());
     EXPECT_FALSE(version->text().contains(QLatin1Char('\n')));
     EXPECT_FALSE(credits->text().trimmed().isEmpty());
     EXPECT_TRUE(about.findChildren<QPushButton*>().isEmpty());

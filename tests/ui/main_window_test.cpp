@@ -1,3 +1,4 @@
+#include "VarnVersion.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
@@ -49,7 +50,8 @@ protected:
 };
 
 TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
-    EXPECT_EQ(Child<QLineEdit>("status")->text(), QStringLiteral("Welcome to Varn 2.6!"));
+    EXPECT_EQ(Child<QLineEdit>("status")->text(),
+              QStringLiteral("Welcome to Varn " VARN_VERSION "!"));
     EXPECT_TRUE(Child<QLineEdit>("status")->isReadOnly());
     EXPECT_EQ(m_dlg->windowTitle(), QStringLiteral("Varn"));
     EXPECT_FALSE(m_dlg->windowIcon().pixmap(32, 32).isNull());

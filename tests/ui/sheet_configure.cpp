@@ -21,7 +21,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -274,13 +276,21 @@ TEST_F(ConfigureTest, PingPageShowsTheDefaultsAndTakesOnlyItsRanges) {
     };
     const char* kProbeRange = "Please enter an integer between 100 and 2000.";
     const char* kCountRange = "Please enter an integer between 1 and 100.";
+    const char* kAtOnceRange = "Please enter an integer between 1 and 1000.";
+    const char* kRateRange = "Please enter an integer between 50 and 20000.";
+    const char* kNotANumber = "Please enter an integer.";
     const Case cases[] = {
-        {1003, "99", false, kProbeRange}, {1003, "2001", false, kProbeRange},
-        {1003, "100", true, nullptr},     {1003, "2000", true, nullptr},
-        {1004, "99", false, kProbeRange}, {1004, "2001", false, kProbeRange},
-        {1004, "2000", true, nullptr},    {1004, "100", true, nullptr},
-        {1017, "0", false, kCountRange},  {1017, "101", false, kCountRange},
-        {1017, "100", true, nullptr},     {1017, "1", true, nullptr},
+        {1003, "99", false, kProbeRange},   {1003, "2001", false, kProbeRange},
+        {1003, "100", true, nullptr},       {1003, "2000", true, nullptr},
+        {1004, "99", false, kProbeRange},   {1004, "2001", false, kProbeRange},
+        {1004, "2000", true, nullptr},      {1004, "100", true, nullptr},
+        {1017, "0", false, kCountRange},    {1017, "101", false, kCountRange},
+        {1017, "100", true, nullptr},       {1017, "1", true, nullptr},
+        {1005, "0", false, kAtOnceRange},   {1005, "1001", false, kAtOnceRange},
+        {1005, "", false, kNotANumber},     {1005, "1000", true, nullptr},
+        {1005, "1", true, nullptr},         {1006, "49", false, kRateRange},
+        {1006, "20001", false, kRateRange}, {1006, "5e3", false, kNotANumber},
+        {1006, "50", true, nullptr},        {1006, "20000", true, nullptr},
     };
     Configure([&](CVarnProp* sheet) {
         ClickTab(sheet, "Ping");
@@ -289,6 +299,8 @@ TEST_F(ConfigureTest, PingPageShowsTheDefaultsAndTakesOnlyItsRanges) {
         EXPECT_EQ(page.Edit(1017)->text(), "4");
         EXPECT_EQ(page.Edit(1003)->text(), "800");
         EXPECT_EQ(page.Edit(1004)->text(), "800");
+        EXPECT_EQ(page.Edit(1005)->text(), "200");
+        EXPECT_EQ(page.Edit(1006)->text(), "2000");
 
         for (const Case& c : cases) {
             ClickTab(sheet, "Ping");
@@ -314,6 +326,127 @@ TEST_F(ConfigureTest, PingPageShowsTheDefaultsAndTakesOnlyItsRanges) {
     EXPECT_EQ(g_Settings.PingResp, 2000);
     EXPECT_EQ(g_Settings.QueryResp, 100);
     EXPECT_EQ(g_Settings.NbrPings, 1);
+    EXPECT_EQ(g_Settings.MaxProbes, 1);
+    EXPECT_EQ(g_Settings.SendRate, 20000);
+    EXPECT_EQ(AppProfile().GetInt("Varn Ping", "MaxProbes", -1), 1);
+    EXPECT_EQ(AppProfile().GetInt("Varn Ping", "SendRate", -1), 20000);
+}
+
+TEST_F(ConfigureTest, EveryRangedEditRefusesWhatTheLoaderRefuses) {
+    struct Edit {
+        const char* key;
+        const char* tab;
+        int id;
+        const char* field; // the name that the warning starts with
+    };
+    const Edit edits[] = {
+        {"TimeOuts", "Filtering", 1016, "Timeout limit: "},
+        {"NbrPings", "Ping", 1017, ""},
+        {"PingResp", "Ping", 1003, ""},
+        {"QueryResp", "Ping", 1004, ""},
+        {"MaxProbes", "Ping", 1005, ""},
+        {"SendRate", "Ping", 1006, ""},
+    };
+    // The timeout filter is on, so its limit is checked.
+    m_profile->Write("[Varn Filtering]\nServTime=1\nTimeOuts=5\n");
+    Configure([&](CVarnProp* sheet) {
+        for (const Edit& e : edits) {
+            const SettingKey* key = nullptr;
+            for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
+                if (std::strcmp(kSettingKeys[i].key, e.key) == 0)
+                    key = &kSettingKeys[i];
+            }
+            ASSERT_NE(key, nullptr) << e.key;
+            ClickTab(sheet, e.tab);
+            auto* page = qobject_cast<CVarnPage*>(sheet->TabControl()->currentWidget());
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(page->Caption(), QLatin1String(e.tab)) << e.key;
+            QLineEdit* edit = page->Edit(e.id);
+            char message[96];
+            FormatText(message, sizeof message, "%sPlease enter an integer between %d and %d.|",
+                       e.field, key->range.nMin, key->range.nMax);
+            const long long outside[] = {static_cast<long long>(key->range.nMin) - 1,
+                                         static_cast<long long>(key->range.nMax) + 1};
+            for (long long value : outside) {
+                ClearMessageBoxHistory();
+                Retype(edit, std::to_string(value).c_str());
+                ClickTab(sheet, "Quake");
+                EXPECT_EQ(sheet->GetActivePage(), page) << e.key << "=" << value;
+                EXPECT_EQ(Messages(), message) << e.key << "=" << value;
+            }
+            for (int value : {key->range.nMin, key->range.nMax}) {
+                ClearMessageBoxHistory();
+                Retype(edit, std::to_string(value).c_str());
+                ClickTab(sheet, "Quake");
+                EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page3) << e.key << "=" << value;
+                EXPECT_EQ(Messages(), "") << e.key << "=" << value;
+                ClickTab(sheet, e.tab);
+            }
+        }
+        ClickOk(sheet);
+    });
+}
+
+TEST_F(ConfigureTest, ValuesEditedOutOfRangeWhileRunningNeverReachTheRecord) {
+    m_profile->Write("[Varn Ping]\nQueryResp=2147483647\nMaxProbes=0\nSendRate=7\n"
+                     "[Varn Sources]\nVornak=5\n[Varn]\nAutoStart=-1\n");
+    // The Ping page is never shown, so its checks never run.
+    Configure([](CVarnProp* sheet) { ClickOk(sheet); });
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(g_Settings.QueryResp, 800);
+    EXPECT_EQ(g_Settings.MaxProbes, 200);
+    EXPECT_EQ(g_Settings.SendRate, 2000);
+    EXPECT_EQ(g_Settings.Vornak, 1);
+    EXPECT_EQ(g_Settings.AutoStart, 0);
+    EXPECT_EQ(AppProfile().GetInt("Varn Ping", "QueryResp", -1), 800);
+    // Shown, the page holds the record's value too.
+    m_profile->Write("[Varn Ping]\nPingResp=50\n");
+    Configure([](CVarnProp* sheet) {
+        ClickTab(sheet, "Ping");
+        EXPECT_EQ(sheet->m_Page4.Edit(1003)->text(), "800");
+        QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
+    });
+}
+
+TEST_F(ConfigureTest, QuotedCommandLineComesBackAsTyped) {
+    const char* typed = "\"fake q.sh\" -arg \"two words\"";
+    Configure([&](CVarnProp* sheet) {
+        ClickTab(sheet, "Quake");
+        Retype(sheet->m_Page3.Edit(1018), typed);
+        ClickOk(sheet);
+    });
+    EXPECT_STREQ(g_Settings.CmdLine, typed);
+    for (int round = 0; round < 2; ++round) {
+        Configure([&](CVarnProp* sheet) {
+            ClickTab(sheet, "Quake");
+            EXPECT_EQ(sheet->m_Page3.Edit(1018)->text(), QLatin1String(typed)) << round;
+            ClickOk(sheet);
+        });
+        EXPECT_STREQ(g_Settings.CmdLine, typed) << round;
+    }
+}
+
+TEST_F(ConfigureTest, OkReportsAProfileThatCannotBeWrittenAndKeepsTheValues) {
+    // A plain file where the profile's directory should be: fails for root
+    // too.
+    const std::string path = m_profile->Path();
+    const std::string dir = path.substr(0, path.rfind('/'));
+    std::ofstream(dir) << "in the way";
+    g_ServerList.AddServer("127.0.5.1");
+    Configure([](CVarnProp* sheet) {
+        ClickTab(sheet, "Ping");
+        Retype(sheet->m_Page4.Edit(1017), "9");
+        ClickOk(sheet);
+        EXPECT_FALSE(sheet->isVisible());
+    });
+    ASSERT_EQ(MessageBoxHistory().size(), 1u);
+    const MessageBoxRecord& box = MessageBoxHistory().front();
+    EXPECT_EQ(box.text,
+              "The settings could not be saved to " + path + ": " + std::strerror(ENOTDIR) + ".");
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(g_Settings.NbrPings, 9);
+    // The list is filtered anew all the same.
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 1);
 }
 
 TEST_F(ConfigureTest, WorkingDirectoryIsStoredWithItsTrailingSeparator) {
@@ -486,7 +619,7 @@ TEST_F(ConfigureTest, TabKeyWalksEachPageInTemplateOrder) {
         {"Server Source", {1010, 1009, 1028, 1029, 1030, 1031, 1032, 1033, 1001, 1002, 1003, 1004}},
         {"Filtering", {1008, 1011, 1012, 1013, 1014, 1016, 1036, 1037}},
         {"Quake", {1018, 1002, 1024, 1025, 1020}},
-        {"Ping", {1017, 1003, 1004}},
+        {"Ping", {1017, 1003, 1004, 1005, 1006}},
     };
     m_profile->Write("[Varn Filtering]\nTimeOuts=5\n");
     Configure([&](CVarnProp* sheet) {

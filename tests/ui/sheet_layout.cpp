@@ -1,5 +1,6 @@
 // Every dialog control readable and inside its window, checked on the real
-// widgets; the rendered windows are kept under /tmp/varn-shots/ for a look.
+// widgets; the rendered windows are kept in shots/ beside the test program
+// (the build tree) for a look.
 #include "app/Settings.h"
 #include "tests/common/TestSupport.h"
 #include "ui/AboutDlg.h"
@@ -8,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,11 +18,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString kShotDir = QStringLiteral("/tmp/varn-shots");
-
 void SaveShot(QWidget* window, const QString& name) {
-    QDir().mkpath(kShotDir);
-    EXPECT_TRUE(window->grab().save(kShotDir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
 QString Describe(const QWidget* w) {

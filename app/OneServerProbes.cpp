@@ -1,0 +1,32 @@
+#include "app/OneServerProbes.h"
+
+#include "app/ProbeLoop.h"
+#include "app/Settings.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
+#include "servers/ServerInfo.h"
+
+namespace {
+void RunOne(CServerInfo* pInfo, const ProbeOptions& options) {
+    CProbeRun run(options);
+    run.Add(pInfo);
+    RunProbes(run, [](CServerInfo*) {}, false);
+}
+} // namespace
+
+void PingServer(CServerInfo* pInfo, int nCount, int nTimeout) {
+    char szText[256];
+    FormatText(szText, sizeof szText, "Pinging %s", pInfo->m_szAddress);
+    SetStatus(szText);
+    ProbeOptions options = ProbeOptionsFromSettings(true);
+    options.bQuery = false;
+    options.nPings = nCount;
+    options.nPingWaitMs = nTimeout;
+    RunOne(pInfo, options);
+}
+
+void QueryServer(CServerInfo* pInfo, int nTimeout) {
+    ProbeOptions options = ProbeOptionsFromSettings(false);
+    options.nQueryWaitMs = nTimeout;
+    RunOne(pInfo, options);
+}

@@ -1,0 +1,31 @@
+// The values that each integer setting may take, bounds included: one table
+// for the loader, which gives a value outside its range the default, and
+// for the configuration sheet, which refuses such a value.
+#pragma once
+
+#include <climits>
+
+struct SettingRange {
+    int nMin;
+    int nMax;
+
+    constexpr bool Holds(int value) const { return value >= nMin && value <= nMax; }
+};
+
+namespace settingrange {
+// Check boxes store only 0 and 1.
+inline constexpr SettingRange kFlag{0, 1};
+// The ping limit of the filter is any whole number.
+inline constexpr SettingRange kPingTime{INT_MIN, INT_MAX};
+inline constexpr SettingRange kTimeOuts{1, 100};
+inline constexpr SettingRange kNbrPings{1, 100};
+inline constexpr SettingRange kPingResp{100, 2000};
+inline constexpr SettingRange kQueryResp{100, 2000};
+inline constexpr SettingRange kMaxProbes{1, 1000};
+inline constexpr SettingRange kSendRate{50, 20000};
+// The list's order: a column of servers/ServerOrder.h.
+inline constexpr SettingRange kSortColumn{0, 5};
+// The main window's place; a size of 0 means none kept yet.
+inline constexpr SettingRange kWindowPlace{INT_MIN, INT_MAX};
+inline constexpr SettingRange kWindowSize{0, INT_MAX};
+} // namespace settingrange

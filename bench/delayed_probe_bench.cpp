@@ -1,0 +1,150 @@
+// The probe pass of the engine over 200 and 1,000 servers behind the 50 ms
+// link, with the default settings, beside its floor: three query waits after
+// the last packet, and every packet sent at the paced rate.
+#include "bench/LinkedServers.h"
+#include "platform/os/BoundedText.h"
+#include "probe/ProbeRun.h"
+#include "servers/ServerInfo.h"
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLifetimeMs = 5 * 60 * 1000;
+constexpr int kSliceMs = 10;
+// A pass still running after this is broken, not slow.
+constexpr auto kPassBound = std::chrono::seconds(60);
+
+ProbeOptions DefaultOptions() {
+    ProbeOptions options;
+    options.nPings = 4;
+    options.nPingWaitMs = 800;
+    options.nQueryWaitMs = 800;
+    options.nMaxInFlight = 200;
+    options.nSendRate = 2000;
+    return options;
+}
+
+struct PassResult {
+    double seconds = 0;
+    int nCompleted = 0;
+    bool bBounded = true;
+};
+
+// One pass from the client side, in slices as the window's loop runs it.
+PassResult RunPass(const fixtures::NetNamespace& client, const ProbeOptions& options,
+                   std::vector<CServerInfo>& records) {
+    PassResult result;
+    client.RunInside([&] {
+        CProbeRun run(options);
+        for (CServerInfo& record : records)
+            run.Add(&record);
+        const Clock::time_point start = Clock::now();
+        while (!run.Finished()) {
+            if (Clock::now() - start > kPassBound) {
+                run.Stop();
+                result.bBounded = false;
+                break;
+            }
+            run.Step(kSliceMs);
+            result.nCompleted += static_cast<int>(run.TakeCompleted().size());
+        }
+        result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    });
+    return result;
+}
+
+std::vector<CServerInfo> Records(const bench::LinkedServers& servers) {
+    std::vector<CServerInfo> records(static_cast<std::size_t>(servers.Count()));
+    for (int i = 0; i < servers.Count(); ++i) {
+        CServerInfo& r = records[static_cast<std::size_t>(i)];
+        const std::string& address = servers.Address(i);
+        CopyText(r.m_szAddress, address.c_str());
+        ParseDottedQuad(address.c_str(), address.size(), r.m_addr.ip);
+    }
+    return records;
+}
+
+// Argument: the number of servers.
+void BM_DelayedProbePass(benchmark::State& state) {
+    if (geteuid() != 0) {
+        state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
+        return;
+    }
+    const int nServers = static_cast<int>(state.range(0));
+    bench::LinkedServers servers(nServers, kLifetimeMs);
+    if (!servers.Ok()) {
+        state.SkipWithError(servers.Error().c_str());
+        return;
+    }
+    const double rtt = servers.Link().PingMs(bench::DelayedLink::kServerEnd, 10);
+    if (rtt < 0) {
+        state.SkipWithError("no echo across the link (is ping installed?)");
+        return;
+    }
+    const ProbeOptions options = DefaultOptions();
+    const double packets = static_cast<double>(nServers) * (options.nPings + 1);
+    const double floor = 3.0 * options.nQueryWaitMs / 1000.0 + packets / options.nSendRate;
+
+    double total = 0;
+    double worstDeviation = 0;
+    int nWrong = 0;
+    int nIncomplete = 0;
+    for (auto _ : state) {
+        std::vector<CServerInfo> records = Records(servers);
+        const PassResult pass = RunPass(servers.Link().Client(), options, records);
+        if (!pass.bBounded) {
+            state.SkipWithError("the pass did not finish within its bound");
+            return;
+        }
+        state.SetIterationTime(pass.seconds);
+        total += pass.seconds;
+        nIncomplete += nServers - pass.nCompleted;
+        for (int i = 0; i < nServers; ++i) {
+            const CServerInfo& r = records[static_cast<std::size_t>(i)];
+            const bench::ServerKind kind = servers.Kind(i);
+            if (kind == bench::ServerKind::Absent) {
+                nWrong += r.m_nPing != 9999 || !r.m_bNoResponse;
+                continue;
+            }
+            // A live server without an echo counts with its 9999.
+            worstDeviation = std::max(worstDeviation, std::fabs(r.m_nPing - rtt));
+            if (kind == bench::ServerKind::Answer)
+                nWrong += r.m_bNoResponse || servers.HostName(i) != std::string(r.m_szHostName);
+            else
+                nWrong += !r.m_bNoResponse;
+        }
+    }
+    const double wall = total / static_cast<double>(state.iterations());
+    const bool bTimeMet = nServers <= 200 ? wall <= 1.25 * floor : wall <= 6.0;
+    state.counters["wall_s"] = wall;
+    state.counters["floor_s"] = floor;
+    state.counters["ratio"] = wall / floor;
+    state.counters["link_rtt_ms"] = rtt;
+    state.counters["max_ping_dev_ms"] = worstDeviation;
+    // Records whose outcome does not fit their server's kind, and servers
+    // never reported, over all iterations: both should be 0.
+    state.counters["wrong"] = nWrong;
+    state.counters["unreported"] = nIncomplete;
+    state.counters["goal_met"] = bTimeMet && worstDeviation <= 2.0 && nWrong == 0;
+    state.counters["dropped"] = static_cast<double>(servers.Link().Line()->Dropped());
+}
+
+} // namespace
+
+BENCHMARK(BM_DelayedProbePass)
+    ->ArgName("servers")
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

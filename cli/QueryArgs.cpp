@@ -1,0 +1,122 @@
+#include "cli/QueryArgs.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// A whole decimal number within [low, high]; nothing else.
+bool ParseNumber(const char* text, long low, long high, int& out) {
+    if (!text || !*text)
+        return false;
+    for (const char* p = text; *p; ++p)
+        if (*p < '0' || *p > '9')
+            return false;
+    if (std::strlen(text) > 9)
+        return false;
+    const long value = std::strtol(text, nullptr, 10);
+    if (value < low || value > high)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+struct NumberOption {
+    const char* name;
+    int QueryArgs::*field;
+    long low;
+    long high;
+};
+
+// The same ranges as the configuration sheet's Ping page.
+constexpr NumberOption kNumberOptions[] = {
+    {"--pings", &QueryArgs::nPings, 1, 100},
+    {"--ping-wait", &QueryArgs::nPingWaitMs, 100, 2000},
+    {"--query-wait", &QueryArgs::nQueryWaitMs, 100, 2000},
+    {"--max-probes", &QueryArgs::nMaxProbes, 1, 1000},
+};
+} // namespace
+
+const char* QueryUsage() {
+    return "Usage: varn-query [--json] [--pings N] [--ping-wait MS] [--query-wait MS]\n"
+           "                  [--max-probes N] [--list FILE] [ADDRESS[:PORT]...]\n"
+           "Probes Quake servers with ICMP echo requests and the server-information\n"
+           "query, and prints one line (or with --json one JSON object) per server.\n"
+           "  --json            one JSON object a line\n"
+           "  --pings N         echo requests per server (1 to 100, default 4)\n"
+           "  --ping-wait MS    wait for each echo reply (100 to 2000, default 800)\n"
+           "  --query-wait MS   one wait for the query reply, given three times\n"
+           "                    (100 to 2000, default 800)\n"
+           "  --max-probes N    servers probed at once (1 to 1000, default 200)\n"
+           "  --list FILE       also probe the addresses of a Varn.dat list file\n"
+           "  --help, --version\n";
+}
+
+bool ParseAddressAndPort(const std::string& text, std::string& dotted, ServerAddress& address) {
+    const std::size_t colon = text.find(':');
+    const std::string host = text.substr(0, colon);
+    ServerAddress parsed;
+    if (!ParseDottedQuad(host.c_str(), host.size(), parsed.ip))
+        return false;
+    if (colon != std::string::npos) {
+        int port = 0;
+        if (!ParseNumber(text.c_str() + colon + 1, 1, 65535, port))
+            return false;
+        parsed.port = static_cast<std::uint16_t>(port);
+    }
+    dotted = host;
+    address = parsed;
+    return true;
+}
+
+bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--json") == 0) {
+            args.bJson = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            args.bHelp = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            args.bVersion = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--list") == 0) {
+            if (i + 1 >= argc) {
+                error = "--list needs a file name";
+                return false;
+            }
+            args.listFile = argv[++i];
+            continue;
+        }
+        bool bNumber = false;
+        for (const NumberOption& option : kNumberOptions) {
+            if (std::strcmp(arg, option.name) != 0)
+                continue;
+            bNumber = true;
+            if (i + 1 >= argc ||
+                !ParseNumber(argv[i + 1], option.low, option.high, args.*option.field)) {
+                error = std::string(option.name) + " needs a number from " +
+                        std::to_string(option.low) + " to " + std::to_string(option.high);
+                return false;
+            }
+            ++i;
+        }
+        if (bNumber)
+            continue;
+        if (arg[0] == '-') {
+            error = std::string("unknown option ") + arg;
+            return false;
+        }
+        std::string dotted;
+        ServerAddress address;
+        if (!ParseAddressAndPort(arg, dotted, address)) {
+            error = std::string("not an address a.b.c.d[:port]: ") + arg;
+            return false;
+        }
+        args.addresses.emplace_back(arg);
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+// The command line of varn-query.
+#pragma once
+
+#include "servers/ServerAddress.h"
+
+#include <string>
+#include <vector>
+
+struct QueryArgs {
+    bool bJson = false;
+    bool bHelp = false;
+    bool bVersion = false;
+    int nPings = 4;
+    int nPingWaitMs = 800;
+    int nQueryWaitMs = 800;
+    int nMaxProbes = 200;
+    std::string listFile;
+    std::vector<std::string> addresses; // as given, a.b.c.d or a.b.c.d:port
+};
+
+// Fills args from argv; false with a one-line reason in error for anything
+// that is not a valid option, value or address.
+bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::string& error);
+
+// "a.b.c.d" or "a.b.c.d:port" (port 1 to 65535) into an address; the text
+// part must be a strict dotted quad.
+bool ParseAddressAndPort(const std::string& text, std::string& dotted, ServerAddress& address);
+
+const char* QueryUsage();

@@ -1,0 +1,48 @@
+#include "cli/QueryOutput.h"
+
+#include "servers/ServerInfo.h"
+#include "servers/ServerLine.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// Server texts are raw bytes: shown as the window shows them (Quake's
+// coloured characters as their 7-bit counterparts, control bytes as
+// blanks), so the output is plain ASCII and valid JSON.
+std::string JsonString(const char* text, std::size_t limit) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < limit && text[i]; ++i) {
+        char c = static_cast<char>(static_cast<unsigned char>(text[i]) & 0x7f);
+        if (c < 32 || c == 127)
+            c = ' ';
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+template <std::size_t N> std::string JsonField(const char (&field)[N]) {
+    return JsonString(field, N);
+}
+} // namespace
+
+std::string QueryTextLine(const CServerInfo& info) {
+    char line[256];
+    FormatServerLine(&info, line, sizeof line);
+    return line;
+}
+
+std::string QueryJsonLine(const CServerInfo& info) {
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers,
+                  ",\"port\":%u,\"ping\":%d,\"timeouts\":%d,\"noResponse\":%s,", info.m_addr.port,
+                  info.m_nPing, info.m_nTimeouts, info.m_bNoResponse ? "true" : "false");
+    char counts[64];
+    std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d}", info.m_nPlayers,
+                  info.m_nMaxPlayers);
+    return "{\"address\":" + JsonField(info.m_szAddress) + numbers +
+           "\"hostName\":" + JsonField(info.m_szHostName) + ",\"map\":" +
+           JsonField(info.m_szMapName) + counts;
+}

@@ -1,0 +1,157 @@
+#include "platform/os/DatagramSocket.h"
+
+#include <linux/errqueue.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+constexpr unsigned char kDestinationUnreachable = 3;
+constexpr unsigned char kPortUnreachable = 3;
+// A bound on reports read per call, so that a flood cannot hold the caller.
+constexpr int kMaxReadsPerCall = 256;
+constexpr int kSendAttempts = 3;
+
+int OpenBound(std::uint16_t port, bool bReuse) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int on = 1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = htons(port);
+    if ((bReuse && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) ||
+        bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+} // namespace
+
+CDatagramSocket::~CDatagramSocket() {
+    Close();
+}
+
+void CDatagramSocket::Close() {
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    m_nLocalPort = 0;
+}
+
+bool CDatagramSocket::Open(std::uint16_t nLocalPort) {
+    Close();
+    // A Quake server bound to one address of this machine may hold the port;
+    // rather than fail every query, any free port serves.
+    int fd = OpenBound(nLocalPort, true);
+    if (fd < 0)
+        fd = OpenBound(0, false);
+    if (fd < 0)
+        return false;
+    const int on = 1;
+    // Refusals then queue with the destination they answer, not as one
+    // error of the whole socket.
+    setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
+    EnableReceiveStamps(fd);
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0)
+        m_nLocalPort = ntohs(local.sin_port);
+    m_fd = fd;
+    return true;
+}
+
+bool CDatagramSocket::SendTo(std::uint32_t ip, std::uint16_t port, const void* data,
+                             std::size_t size, WallTime* pSent) {
+    if (m_fd < 0)
+        return false;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = ip;
+    to.sin_port = htons(port);
+    WallTime sent;
+    ssize_t n = -1;
+    // A refusal of an earlier datagram stays pending on the socket and fails
+    // the next send in its place; it is consumed by then, so once more serves.
+    for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
+        sent = std::chrono::system_clock::now();
+        n = sendto(m_fd, data, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to),
+                   sizeof to);
+        if (n >= 0 || (errno != EINTR && errno != ECONNREFUSED && errno != EHOSTUNREACH &&
+                       errno != ENETUNREACH))
+            break;
+    }
+    if (n != static_cast<ssize_t>(size))
+        return false;
+    if (pSent)
+        *pSent = sent;
+    return true;
+}
+
+bool CDatagramSocket::ReadRefusal(DatagramEvent& event) {
+    for (int reads = 0; reads < kMaxReadsPerCall; ++reads) {
+        unsigned char payload[64];
+        iovec io{payload, sizeof payload};
+        alignas(cmsghdr) unsigned char control[256];
+        sockaddr_in destination{};
+        msghdr message{};
+        message.msg_name = &destination;
+        message.msg_namelen = sizeof destination;
+        message.msg_iov = &io;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        if (recvmsg(m_fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0)
+            return false;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR ||
+                c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err)))
+                continue;
+            sock_extended_err error{};
+            std::memcpy(&error, CMSG_DATA(c), sizeof error);
+            // The name is the destination of the datagram that was refused.
+            if (error.ee_origin == SO_EE_ORIGIN_ICMP && error.ee_type == kDestinationUnreachable &&
+                error.ee_code == kPortUnreachable && destination.sin_family == AF_INET) {
+                event.kind = DatagramEvent::Kind::Unreachable;
+                event.ip = destination.sin_addr.s_addr;
+                event.port = ntohs(destination.sin_port);
+                event.size = 0;
+                event.received = std::chrono::system_clock::now();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CDatagramSocket::Receive(void* buffer, std::size_t size, DatagramEvent& event) {
+    if (m_fd < 0)
+        return false;
+    if (ReadRefusal(event))
+        return true;
+    for (int reads = 0; reads < kMaxReadsPerCall; ++reads) {
+        sockaddr_in from{};
+        WallTime received;
+        bool bCut = false;
+        const long n = ReceiveStamped(m_fd, buffer, size, &from, &received, &bCut);
+        if (n == kReceiveNothing)
+            return false;
+        // An error here is the pending refusal of the socket as a whole; the
+        // queued report above already told whom it concerns.
+        if (n < 0 || from.sin_family != AF_INET)
+            continue;
+        event.kind = bCut ? DatagramEvent::Kind::TooLong : DatagramEvent::Kind::Datagram;
+        event.ip = from.sin_addr.s_addr;
+        event.port = ntohs(from.sin_port);
+        event.size = bCut ? 0 : static_cast<int>(n);
+        event.received = received;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,155 @@
+#include "platform/os/EchoSocket.h"
+
+#include "platform/os/StampedReceive.h"
+
+#include <linux/icmp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+constexpr int kDataSize = 32;
+constexpr int kHeaderSize = 8;
+constexpr unsigned char kEchoRequest = 8;
+constexpr unsigned char kEchoReply = 0;
+// Enough for an IP header with options, the ICMP header and far more data
+// than a request carries; a longer packet is cut, which is harmless here.
+constexpr std::size_t kPacketBuffer = 1500;
+// A bound on packets read per call, so a flood cannot hold the caller.
+constexpr int kMaxReadsPerCall = 256;
+
+std::uint16_t Checksum(const unsigned char* data, std::size_t n) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i + 1 < n; i += 2)
+        sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
+    if (n % 2)
+        sum += static_cast<std::uint32_t>(data[n - 1] << 8);
+    while (sum >> 16)
+        sum = (sum & 0xffff) + (sum >> 16);
+    return static_cast<std::uint16_t>(~sum);
+}
+
+std::uint16_t RawIdentifier() {
+    // Distinct per process and per socket, so that parallel runs of raw
+    // sockets, which all see every reply, keep their own.
+    static std::atomic<unsigned> counter{0};
+    return static_cast<std::uint16_t>(static_cast<unsigned>(getpid()) * 257u + 0x4000u + counter++);
+}
+} // namespace
+
+CEchoSocket::~CEchoSocket() {
+    Close();
+}
+
+void CEchoSocket::Close() {
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+}
+
+bool CEchoSocket::Open() {
+    Close();
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
+    bool bPing = fd >= 0;
+    if (bPing) {
+        // Binding makes the kernel pick the identifier now, so it can be read.
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        socklen_t length = sizeof local;
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+            close(fd);
+            fd = -1;
+            bPing = false;
+        } else {
+            m_nIdentifier = ntohs(local.sin_port);
+        }
+    }
+    if (fd < 0) {
+        fd = socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
+        if (fd < 0)
+            return false;
+        // A raw socket sees every ICMP packet of the machine; only replies matter.
+        icmp_filter filter{};
+        filter.data = ~(1u << kEchoReply);
+        setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+        m_nIdentifier = RawIdentifier();
+    }
+    EnableReceiveStamps(fd);
+    m_fd = fd;
+    m_bPingSocket = bPing;
+    return true;
+}
+
+bool CEchoSocket::Send(std::uint32_t ip, std::uint16_t sequence, WallTime* pSent) {
+    if (m_fd < 0)
+        return false;
+    unsigned char packet[kHeaderSize + kDataSize] = {};
+    packet[0] = kEchoRequest;
+    packet[4] = static_cast<unsigned char>(m_nIdentifier >> 8);
+    packet[5] = static_cast<unsigned char>(m_nIdentifier);
+    packet[6] = static_cast<unsigned char>(sequence >> 8);
+    packet[7] = static_cast<unsigned char>(sequence);
+    for (int i = 0; i < kDataSize; ++i)
+        packet[kHeaderSize + i] = static_cast<unsigned char>('a' + i % 23);
+    const std::uint16_t sum = Checksum(packet, sizeof packet);
+    packet[2] = static_cast<unsigned char>(sum >> 8);
+    packet[3] = static_cast<unsigned char>(sum);
+
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = ip;
+    // Taken before the send: on loopback the reply may be stamped before
+    // sendto returns.
+    const WallTime sent = std::chrono::system_clock::now();
+    ssize_t n;
+    do
+        n = sendto(m_fd, packet, sizeof packet, MSG_NOSIGNAL,
+                   reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(sizeof packet))
+        return false;
+    if (pSent)
+        *pSent = sent;
+    return true;
+}
+
+bool CEchoSocket::Receive(EchoReply& reply) {
+    if (m_fd < 0)
+        return false;
+    for (int reads = 0; reads < kMaxReadsPerCall; ++reads) {
+        unsigned char buffer[kPacketBuffer];
+        sockaddr_in from{};
+        WallTime received;
+        bool bCut = false;
+        long n = ReceiveStamped(m_fd, buffer, sizeof buffer, &from, &received, &bCut);
+        if (n == kReceiveNothing)
+            return false;
+        if (n < 0 || from.sin_family != AF_INET)
+            continue; // an error report consumed, or an odd packet
+        if (bCut)
+            n = static_cast<long>(sizeof buffer);
+        // A raw socket hands over the IP header too.
+        std::size_t offset = 0;
+        if (!m_bPingSocket) {
+            if (n < 1)
+                continue;
+            offset = static_cast<std::size_t>(buffer[0] & 0x0f) * 4;
+        }
+        if (static_cast<std::size_t>(n) < offset + kHeaderSize)
+            continue;
+        const unsigned char* icmp = buffer + offset;
+        if (icmp[0] != kEchoReply || icmp[1] != 0)
+            continue;
+        reply.ip = from.sin_addr.s_addr;
+        reply.identifier = static_cast<std::uint16_t>(icmp[4] << 8 | icmp[5]);
+        reply.sequence = static_cast<std::uint16_t>(icmp[6] << 8 | icmp[7]);
+        reply.received = received;
+        return true;
+    }
+    return false;
+}

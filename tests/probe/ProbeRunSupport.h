@@ -1,0 +1,62 @@
+// Records and a driving loop shared by the probe-engine tests.
+#pragma once
+
+#include "platform/os/BoundedText.h"
+#include "probe/ProbeRun.h"
+#include "probe/QueryPace.h"
+#include "servers/ServerAddress.h"
+#include "servers/ServerInfo.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace probetest {
+
+// What an earlier probe left in a record.
+constexpr int kEarlierPing = 777;
+constexpr int kEarlierTimeouts = 7;
+constexpr int kEarlierPlayers = 3;
+constexpr int kEarlierMaxPlayers = 8;
+
+inline std::unique_ptr<CServerInfo>
+Record(const std::string& address, std::uint16_t port = kDefaultQuakePort, int bEarlierMark = 0) {
+    auto info = std::make_unique<CServerInfo>();
+    CopyText(info->m_szAddress, address.c_str());
+    ParseDottedQuad(address.c_str(), address.size(), info->m_addr.ip);
+    info->m_addr.port = port;
+    CopyText(info->m_szHostName, "old host");
+    CopyText(info->m_szMapName, "old map");
+    info->m_nPing = kEarlierPing;
+    info->m_nTimeouts = kEarlierTimeouts;
+    info->m_nPlayers = kEarlierPlayers;
+    info->m_nMaxPlayers = kEarlierMaxPlayers;
+    info->m_bNoResponse = bEarlierMark;
+    return info;
+}
+
+// Steps in slices of 10 ms until the run ends or limitMs pass; the records
+// in the order they were reported finished.
+inline std::vector<CServerInfo*> RunToEnd(CProbeRun& run, int limitMs = 20000) {
+    std::vector<CServerInfo*> order;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!run.Finished() && std::chrono::steady_clock::now() < end) {
+        run.Step(10);
+        for (CServerInfo* info : run.TakeCompleted())
+            order.push_back(info);
+    }
+    for (CServerInfo* info : run.TakeCompleted())
+        order.push_back(info);
+    return order;
+}
+
+// A query that went unanswered: names emptied, counts as they were, the mark.
+inline bool Unanswered(const CServerInfo& info) {
+    return info.m_szHostName[0] == '\0' && info.m_szMapName[0] == '\0' &&
+           info.m_nPlayers == kEarlierPlayers && info.m_nMaxPlayers == kEarlierMaxPlayers &&
+           info.m_bNoResponse;
+}
+
+} // namespace probetest

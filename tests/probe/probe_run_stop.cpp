@@ -1,0 +1,145 @@
+// Stopping the probe engine mid-run: finished records keep their results,
+// servers in flight keep what their echoes gave and get the mark for a query
+// still waiting, servers not started are not touched, and nothing stopped is
+// reported as finished.
+#include "tests/probe/ProbeRunSupport.h"
+#include "tools/fixtures/FakeQuakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+using fixtures::FakeQuakeServer;
+using probetest::kEarlierMaxPlayers;
+using probetest::kEarlierPing;
+using probetest::kEarlierPlayers;
+using probetest::kEarlierTimeouts;
+using probetest::Record;
+
+bool Untouched(const CServerInfo& info) {
+    return std::string(info.m_szHostName) == "old host" &&
+           std::string(info.m_szMapName) == "old map" && info.m_nPing == kEarlierPing &&
+           info.m_nTimeouts == kEarlierTimeouts && info.m_nPlayers == kEarlierPlayers &&
+           info.m_nMaxPlayers == kEarlierMaxPlayers && !info.m_bNoResponse;
+}
+} // namespace
+
+TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
+    QueryPace::Clear();
+    constexpr int kWaitMs = 2000; // nothing in flight can time out before the stop
+    constexpr int kSilent = 4;
+    constexpr int kQueued = 4;
+    FakeQuakeServer fast("127.0.50.1");
+    ASSERT_TRUE(fast.Ok());
+    fast.SetReply("fast", "e4m1", 4, 9);
+    std::vector<std::unique_ptr<FakeQuakeServer>> silent;
+    std::vector<std::unique_ptr<CServerInfo>> records;
+    ProbeOptions options;
+    options.nPings = 3;
+    options.nPingWaitMs = kWaitMs;
+    options.nQueryWaitMs = kWaitMs;
+    options.nMaxInFlight = 1 + kSilent; // the fast one's place goes to a silent one
+    CProbeRun run(options);
+    records.push_back(Record("127.0.50.1"));
+    run.Add(records.back().get());
+    for (int i = 0; i < kSilent + 1 + kQueued; ++i) {
+        const std::string address = "127.0.50." + std::to_string(10 + i);
+        silent.push_back(std::make_unique<FakeQuakeServer>(address));
+        ASSERT_TRUE(silent.back()->Ok());
+        silent.back()->SetSilent();
+        records.push_back(Record(address));
+        run.Add(records.back().get());
+    }
+    std::vector<CServerInfo*> done;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (done.empty() && std::chrono::steady_clock::now() < end) {
+        run.Step(10);
+        done = run.TakeCompleted();
+    }
+    ASSERT_EQ(done.size(), 1u);
+    ASSERT_EQ(done[0], records[0].get());
+    const int nInFlight = run.InFlight();
+    EXPECT_EQ(nInFlight, 1 + kSilent) << "the freed place was taken";
+    run.Stop();
+    EXPECT_TRUE(run.Finished());
+    EXPECT_EQ(run.Done(), 1);
+    EXPECT_EQ(run.InFlight(), 0);
+    EXPECT_TRUE(run.TakeCompleted().empty()) << "stopped servers are not reported";
+    run.Step(10);
+    EXPECT_TRUE(run.TakeCompleted().empty());
+    // Whatever was sent before the stop has arrived by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    const CServerInfo& finished = *records[0];
+    EXPECT_STREQ(finished.m_szHostName, "fast");
+    EXPECT_EQ(finished.m_nPlayers, 4);
+    EXPECT_FALSE(finished.m_bNoResponse);
+    const bool bEcho = finished.m_nPing != kEarlierPing;
+    for (int i = 0; i < kSilent + 1 + kQueued; ++i) {
+        const CServerInfo& info = *records[i + 1];
+        SCOPED_TRACE(info.m_szAddress);
+        const bool bStarted = i < nInFlight;
+        if (!bStarted) {
+            EXPECT_TRUE(Untouched(info));
+            EXPECT_TRUE(silent[i]->Received().empty());
+            continue;
+        }
+        if (bEcho) {
+            // No echo timed out; the answered ones make the average.
+            EXPECT_EQ(info.m_nTimeouts, 0);
+            EXPECT_TRUE(info.m_nPing == 9999 || (info.m_nPing >= 0 && info.m_nPing < kWaitMs))
+                << info.m_nPing;
+        }
+        EXPECT_EQ(info.m_nPlayers, kEarlierPlayers);
+        if (silent[i]->Received().empty()) {
+            // The query had not gone out: it did not run.
+            EXPECT_STREQ(info.m_szHostName, "old host");
+            EXPECT_FALSE(info.m_bNoResponse);
+        } else {
+            EXPECT_STREQ(info.m_szHostName, "");
+            EXPECT_TRUE(info.m_bNoResponse) << "a query still waiting";
+        }
+    }
+}
+
+TEST(ProbeRunStop, StopBeforeTheFirstStepTouchesNothing) {
+    QueryPace::Clear();
+    FakeQuakeServer server("127.0.50.40");
+    ASSERT_TRUE(server.Ok());
+    auto info = Record("127.0.50.40");
+    CProbeRun run(ProbeOptions{});
+    run.Add(info.get());
+    EXPECT_FALSE(run.Finished());
+    EXPECT_EQ(run.Total(), 1);
+    run.Stop();
+    run.Step(10);
+    EXPECT_TRUE(run.Finished());
+    EXPECT_EQ(run.Done(), 0);
+    EXPECT_TRUE(run.TakeCompleted().empty());
+    EXPECT_TRUE(Untouched(*info));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(server.Received().empty());
+}
+
+TEST(ProbeRunStop, StepReturnsWithinItsSliceWhileServersWait) {
+    // Silent servers and long waits: each step still hands control back.
+    QueryPace::Clear();
+    FakeQuakeServer server("127.0.50.41");
+    ASSERT_TRUE(server.Ok());
+    server.SetSilent();
+    auto info = Record("127.0.50.41");
+    ProbeOptions options;
+    options.nQueryWaitMs = 5000;
+    CProbeRun run(options);
+    run.Add(info.get());
+    for (int i = 0; i < 20; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run.Step(10);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    }
+    EXPECT_FALSE(run.Finished());
+    EXPECT_EQ(server.Received().size(), 1u) << "sent although nothing came back";
+    run.Stop();
+    EXPECT_TRUE(info->m_bNoResponse);
+}
