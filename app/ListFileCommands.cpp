@@ -2,6 +2,7 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/Globals.h"
+#include "app/ListChanges.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "app/Views.h"
@@ -89,6 +90,7 @@ bool LoadAndProbe() {
     });
     std::fclose(file);
     view.HideProgress();
+    MarkListSaved();
 
     int nProbed = 0;
     if (!g_bAbort)
@@ -135,6 +137,9 @@ void SaveList() {
         ReportFile("written", path, std::strerror(file.Error()));
         return;
     }
+    // A stopped Save wrote only part of the list.
+    if (nCount == g_ServerList.GetCount())
+        MarkListSaved();
     char szText[64];
     FormatText(szText, sizeof szText, "%d records saved.", nCount);
     SetStatus(szText);

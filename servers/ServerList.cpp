@@ -22,6 +22,8 @@ void CServerList::RemoveAll() {
         delete node;
         node = next;
     }
+    if (m_nCount > 0)
+        ++m_nChanges;
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
     m_index.clear();
@@ -45,6 +47,7 @@ CServerInfo* CServerList::AddServer(const ServerAddress& address) {
         m_pTail = node;
     m_pHead = node;
     ++m_nCount;
+    ++m_nChanges;
     m_index.emplace(ServerKey(address), node);
     return info;
 }
@@ -76,6 +79,7 @@ void CServerList::RemoveServer(const ServerAddress& address) {
     delete node->pInfo;
     delete node;
     --m_nCount;
+    ++m_nChanges;
 }
 
 CServerInfo* CServerList::GetNext(POSITION& pos) const {

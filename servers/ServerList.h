@@ -40,6 +40,9 @@ public:
     const char* GetAddress(const CServerInfo* pInfo) const { return pInfo->m_szAddress; }
 
     int GetCount() const { return m_nCount; }
+    // Grows with every record added or removed, so a caller can tell whether
+    // the list changed since it last looked.
+    unsigned long GetChangeCount() const { return m_nChanges; }
     bool IsEmpty() const { return m_nCount == 0; }
     POSITION GetHeadPosition() const { return m_pHead; }
     // Returns the record at pos and moves pos on towards the tail.
@@ -49,6 +52,7 @@ private:
     Node* m_pHead = nullptr;
     Node* m_pTail = nullptr;
     int m_nCount = 0;
+    unsigned long m_nChanges = 0;
     std::unordered_map<std::uint64_t, Node*> m_index;
 };
 

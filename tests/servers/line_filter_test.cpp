@@ -42,7 +42,8 @@ TEST(ServerLine, ColumnsOfBothForms) {
         {Record("192.168.100.200", 9999, 4, "A host name far too", "dm3", 0, 0),
          "9999   4 192.168.100.200       A host name far  dm3       0 of  0"},
         {Record("10.1.2.3", 120, 1, "Map", "thelongmap12", 12, 16),
-         " 120   1 10.1.2.3              Map              thelongmap12 12 of 16"},
+         // A long map is cut to its column, so the players stay in line.
+         " 120   1 10.1.2.3              Map              thelongm 12 of 16"},
         {Record("10.1.2.3", 7, 0, "Ignored", "e1m1", 3, 8, 1),
          "   7   0 10.1.2.3              No response"},
         {Record("255.255.255.254:65535", 9999, 0, "", "", 0, 0, 1),
@@ -98,6 +99,12 @@ TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
          Record("1.1.1.1", 10, 0, "h", "m", 7, 8), 1},
         {"full is signed", [](Settings& x) { x.ServFull = 1; },
          Record("1.1.1.1", 10, 0, "h", "m", -3, 2), 1},
+        {"empty fails 0 of 16", [](Settings& x) { x.ServEmpty = 1; },
+         Record("1.1.1.1", 10, 0, "h", "m", 0, 16), 0},
+        {"empty fails a silent server", [](Settings& x) { x.ServEmpty = 1; },
+         Record("1.1.1.1", 9999, 0, "", "", 0, 0, 1), 0},
+        {"empty passes 1 of 16", [](Settings& x) { x.ServEmpty = 1; },
+         Record("1.1.1.1", 10, 0, "h", "m", 1, 16), 1},
         {"ping 299 passes 300",
          [](Settings& x) {
              x.ServPing = 1;

@@ -91,8 +91,10 @@ TEST_F(UpdateRunTest, WithEverySourceOffNothingIsFetchedOrProbed) {
     EXPECT_EQ(http.Connections(), 0);
     EXPECT_TRUE(known.Received().empty());
     EXPECT_EQ(g_ServerList.FindServer("127.0.3.9")->m_nPing, 9999);
-    EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(Status(), "1 total servers, 0 servers matched filter criteria.");
+    // Nothing to read: the list stays as it was.
+    EXPECT_EQ(Lines(), std::vector<std::string>{"an old line"});
+    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");
     EXPECT_FALSE(m_dlg->m_btnSave.IsWindowEnabled());
     ExpectIdle();
 }

@@ -85,7 +85,9 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
 }
 
 TEST_F(UpdateRunStopTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
-    // Idle, the button starts a run whatever its label reads.
+    // Idle, the button starts a run whatever its label reads. The one
+    // source names a host that never resolves, so the run ends at once.
+    g_Settings.Vornak = 1;
     for (const char* label : {"&Start", "&Stop", "odd"}) {
         g_bAbort = 0;
         m_dlg->m_btnStart.SetWindowText(label);
@@ -95,6 +97,7 @@ TEST_F(UpdateRunStopTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
         EXPECT_EQ(Status(), "0 total servers, 0 servers matched filter criteria.") << label;
         ExpectIdle();
     }
+    g_Settings.Vornak = 0;
     // While a command runs, the same button only flags it and waits for it to
     // end; it takes up no second command.
     g_ServerList.AddServer("127.0.3.40");
