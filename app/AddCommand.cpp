@@ -35,9 +35,13 @@ void AddByAddress(const char* pszAddress) {
     if (PassesFilter(pInfo)) {
         FormatServerLine(pInfo, szLine, sizeof szLine);
         view.ShowLine(pInfo, szLine);
+        FormatText(szLine, sizeof szLine,
+                   pInfo->m_bNoResponse ? "%s added, but it did not answer" : "%s added",
+                   pInfo->m_szAddress);
+        SetStatus(szLine);
     } else {
         FormatText(szLine, sizeof szLine, "Successfully added, but %s failed the filter checks",
-                   pszAddress);
+                   pInfo->m_szAddress);
         SetStatus(szLine);
     }
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);

@@ -51,9 +51,13 @@ void CBrowserDlg::OnAdd() {
     if (dlg.DoModal() != IDOK)
         return;
     dlg.GetAddress(szAddress, sizeof szAddress);
-    // Records carry no port of their own yet: the text names the server.
-    AddByAddress(szAddress);
-    SelectRecordLine(g_ServerList.FindServer(szAddress));
+    char szServer[kServerTextSize + 8];
+    if (dlg.GetPort() != kDefaultQuakePort)
+        FormatText(szServer, sizeof szServer, "%s:%d", szAddress, dlg.GetPort());
+    else
+        CopyText(szServer, sizeof szServer, szAddress);
+    AddByAddress(szServer);
+    SelectRecordLine(g_ServerList.FindServer(szServer));
     FinishPendingClose();
 }
 

@@ -79,12 +79,45 @@ TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
     EXPECT_NE(line.find(" 2 of 16"), std::string::npos) << line;
     EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
     EXPECT_EQ(server.Received().size(), 1u);
+    EXPECT_EQ(Status(), "127.0.3.50 added");
 
     // Added again: one record, one line.
     AddByAddress("127.0.3.50");
     EXPECT_EQ(g_ServerList.GetCount(), 1);
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(server.Received().size(), 2u);
+}
+
+TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
+    FakeQuakeServer game("127.0.3.53", 26000, 20000);
+    FakeQuakeServer other("127.0.3.53", 26001, 20000);
+    ASSERT_TRUE(game.Ok() && other.Ok());
+    game.SetReply("Game Port", "e1m1", 1, 8);
+    other.SetSilent();
+    struct Case {
+        const char* typed;
+        const char* status;
+        const char* shown; // the address column, or "" for no line
+    };
+    const Case cases[] = {
+        {"127.0.3.53:26001", "127.0.3.53:26001 added, but it did not answer", "127.0.3.53:26001"},
+        {"127.0.3.53:26000", "127.0.3.53 added", "127.0.3.53"},
+        {"127.0.3.053", "127.0.3.053 is no server address (a.b.c.d or a.b.c.d:port)", ""},
+        {"127.0.3.53:0", "127.0.3.53:0 is no server address (a.b.c.d or a.b.c.d:port)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        AddByAddress(c.typed);
+        EXPECT_EQ(Status(), c.status);
+        if (*c.shown) {
+            EXPECT_GE(LineOf(c.shown), 0);
+        }
+    }
+    // Two servers of one address are two records and two lines.
+    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(other.Received().size(), 1u);
+    EXPECT_EQ(game.Received().size(), 1u);
 }
 
 TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {
