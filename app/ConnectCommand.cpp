@@ -5,11 +5,67 @@
 #include "app/Views.h"
 #include "launch/ConnectScript.h"
 #include "launch/GameCommandLine.h"
+#include "launch/GameMod.h"
+#include "launch/GameProgram.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/CommandWords.h"
+#include "platform/os/ExecutableFile.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Process.h"
+#include "platform/os/RunControl.h"
+#include "servers/ServerInfo.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
+
+namespace {
+// Short enough that the window answers at once between two looks.
+constexpr int kWaitSliceMs = 25;
+
+// The mod to pass, or "" when none; a refused one is told in the status line.
+const char* ModToPass(const CServerInfo* pCaret) {
+    if (!pCaret)
+        return "";
+    switch (ChooseModArgument(pCaret->m_szModName)) {
+    case ModChoice::Pass:
+        return pCaret->m_szModName;
+    case ModChoice::Refused: {
+        char text[128];
+        FormatText(text, sizeof text,
+                   "Not passing the server's mod \"%s\" to the game: not a plain directory name",
+                   pCaret->m_szModName);
+        SetStatus(text);
+        return "";
+    }
+    case ModChoice::None:
+        break;
+    }
+    return "";
+}
+
+// The failed start in words: the program that was tried and the reason.
+void TellStartFailure(const char* pszCommandLine, int nError) {
+    char text[512];
+    std::vector<std::string> words;
+    if (!SplitCommandWords(pszCommandLine, words))
+        CopyText(text, "Could not start Quake: its command line has a quote left open");
+    else
+        FormatText(text, sizeof text, "Could not start %s: %s",
+                   words.empty() ? "Quake" : words[0].c_str(), std::strerror(nError));
+    SetStatus(text);
+}
+
+// Reaps the game while the window keeps painting; the window takes no input
+// meanwhile, so nothing else starts. Closing the window does not end the
+// game: the wait goes on, hidden, and the program ends after it.
+void WaitForGame(IBrowserView& view, long nProcess) {
+    view.SetInputBlocked(true);
+    while (!WaitForProcessEnd(nProcess, kWaitSliceMs))
+        PumpMessages();
+    view.SetInputBlocked(false);
+}
+} // namespace
 
 bool ConnectToCaret() {
     CCommandScope scope;
@@ -23,13 +79,16 @@ bool ConnectToCaret() {
     std::vector<const CServerInfo*> lines;
     for (int i = 0; i < view.LineCount() && i < 10; ++i)
         lines.push_back(view.RecordOfLine(i));
+    const CServerInfo* pCaret = view.RecordOfLine(view.CaretLine());
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
-    WriteConnectScript(options, lines, view.RecordOfLine(view.CaretLine()));
+    WriteConnectScript(options, lines, pCaret);
 
+    const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.CmdLine,
+                                                          ProgramSearchPath(), IsExecutableFile);
     char szCommandLine[256];
-    if (!BuildGameCommandLine(g_Settings.WorkDir, g_Settings.CmdLine, szCommandLine,
-                              sizeof szCommandLine)) {
+    if (!BuildGameCommandLine(programDir.c_str(), g_Settings.CmdLine, ModToPass(pCaret),
+                              szCommandLine, sizeof szCommandLine)) {
         ::MessageBox("The command line of Quake is longer than 255 characters.", nullptr,
                      MB_ICONERROR);
         return false;
@@ -38,6 +97,7 @@ bool ConnectToCaret() {
     long nProcess = 0;
     const int nError = StartProcess(szCommandLine, g_Settings.WorkDir, &nProcess);
     if (nError != 0) {
+        TellStartFailure(szCommandLine, nError);
         char szCaption[32];
         FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
         ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
@@ -46,6 +106,6 @@ bool ConnectToCaret() {
     // The close route stops a running command and saves as AutoSave asks.
     if (g_Settings.TermVarn)
         return true;
-    WaitForProcess(nProcess);
+    WaitForGame(view, nProcess);
     return false;
 }

@@ -6,7 +6,9 @@
 #include "platform/os/BoundedText.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/LineDelegate.h"
+#include "ui/InputBlocker.h"
 #include "ui/Resource.h"
+#include "ui/ServerListKeys.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -73,7 +75,8 @@ void CBrowserDlg::CreateControls() {
     list->setSortingEnabled(false);
     list->setUniformItemSizes(true);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The list has its own menu; the window's menu with About stays outside.
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setItemDelegate(new CLineDelegate(list));
     place(list, 36, 36, 250, 98);
     auto* status = new QLineEdit(this);
@@ -123,6 +126,10 @@ void CBrowserDlg::CreateControls() {
     connect(save, &QPushButton::clicked, this, [this] { OnSave(); });
     connect(list, &QListWidget::itemSelectionChanged, this, [this] { OnSelchangeServerList(); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkServerList(); });
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ShowServerListMenu(pos); });
+    new CServerListKeys(list, [this] { OnDblclkServerList(); });
+    m_pInputBlocker = new CInputBlocker(this);
 }
 
 void CBrowserDlg::DoDataExchange() {

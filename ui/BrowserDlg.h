@@ -10,8 +10,10 @@
 #include <QDialog>
 #include <QIcon>
 
+class CInputBlocker;
 class QLabel;
 class QMenu;
+class QPoint;
 
 class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
     Q_OBJECT
@@ -62,9 +64,14 @@ public:
     void EnableCommand(CommandButton button, bool bEnable) override;
     bool IsCommandEnabled(CommandButton button) const override;
     bool IsWindowOpen() const override;
+    void SetInputBlocked(bool bBlocked) override;
 
     // The window's own context menu with the About entry.
     QMenu* CreateContextMenu();
+    // The server list's menu: Connect, Refresh, Copy address, Delete.
+    QMenu* CreateServerListMenu();
+    // The addresses of the selected lines, one a line, to the clipboard.
+    void OnCopyAddress();
     QLabel* ColumnHeading() const { return m_pHeading; }
 
     CButton m_btnSave;
@@ -93,9 +100,12 @@ private:
     void CaptureLayout();
     void QueueAutomaticWork();
     void CloseStepsOfDestroy();
+    void ShowServerListMenu(const QPoint& viewportPos);
 
     QLabel* m_pHeading = nullptr;
     bool m_bEnded = false;
+    CInputBlocker* m_pInputBlocker = nullptr;
+    HCURSOR m_hCursorBeforeBlock = HCURSOR_ARROW;
 };
 
 // The program's icon.

@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "servers/ServerInfo.h"
 #include "ui/BrowserDlg.h"
+#include "ui/InputBlocker.h"
 
 #include <algorithm>
 
@@ -120,6 +121,20 @@ bool CBrowserDlg::IsCommandEnabled(CommandButton button) const {
 
 bool CBrowserDlg::IsWindowOpen() const {
     return isVisible();
+}
+
+void CBrowserDlg::SetInputBlocked(bool bBlocked) {
+    if (bBlocked == m_pInputBlocker->IsBlocked())
+        return;
+    m_pInputBlocker->SetBlocked(bBlocked);
+    // The busy cursor tells why clicks do nothing.
+    if (bBlocked) {
+        m_hCursorBeforeBlock = g_hCursor;
+        g_hCursor = g_hBusyCursor;
+    } else {
+        g_hCursor = m_hCursorBeforeBlock;
+    }
+    ::SetCursor(g_hCursor);
 }
 
 void CBrowserDlg::ShowButtons(int nCmdShow) {
