@@ -59,23 +59,24 @@ void TellStartFailure(const char* pszCommandLine, int nError) {
 // Reaps the game while the window keeps painting; the window takes no input
 // meanwhile, so nothing else starts. Closing the window does not end the
 // game: the wait goes on, hidden, and the program ends after it.
+int g_bWaitingForGame = 0;
+
 void WaitForGame(IBrowserView& view, long nProcess) {
+    g_bWaitingForGame = 1;
     view.SetInputBlocked(true);
     while (!WaitForProcessEnd(nProcess, kWaitSliceMs))
         PumpMessages();
     view.SetInputBlocked(false);
+    g_bWaitingForGame = 0;
 }
-} // namespace
 
-bool ConnectToCaret() {
-    CCommandScope scope;
-    if (!scope || !g_pView)
-        return false;
-    IBrowserView& view = *g_pView;
+// Writes the script and starts the game: 0 when it runs, with its id in
+// *pProcess, else -1.
+int StartGameForCaret(IBrowserView& view, long* pProcess) {
     // Without a line there is no server to connect to: nothing is written
     // and nothing started.
     if (view.LineCount() == 0)
-        return false;
+        return -1;
     std::vector<const CServerInfo*> lines;
     for (int i = 0; i < view.LineCount() && i < 10; ++i)
         lines.push_back(view.RecordOfLine(i));
@@ -91,21 +92,34 @@ bool ConnectToCaret() {
                               szCommandLine, sizeof szCommandLine)) {
         ::MessageBox("The command line of Quake is longer than 255 characters.", nullptr,
                      MB_ICONERROR);
-        return false;
+        return -1;
     }
 
-    long nProcess = 0;
-    const int nError = StartProcess(szCommandLine, g_Settings.WorkDir, &nProcess);
+    const int nError = StartProcess(szCommandLine, g_Settings.WorkDir, pProcess);
     if (nError != 0) {
         TellStartFailure(szCommandLine, nError);
         char szCaption[32];
         FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
         ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
-        return false;
+        return -1;
+    }
+    return 0;
+}
+} // namespace
+
+bool ConnectToCaret() {
+    long nProcess = 0;
+    {
+        CCommandScope scope;
+        // One game at a time, even for a connect that comes by no click.
+        if (!scope || !g_pView || g_bWaitingForGame || StartGameForCaret(*g_pView, &nProcess) != 0)
+            return false;
     }
     // The close route stops a running command and saves as AutoSave asks.
     if (g_Settings.TermVarn)
         return true;
-    WaitForGame(view, nProcess);
+    // Out of the command's scope, so that closing the window meanwhile can
+    // still save the list; the blocked input starts no other command.
+    WaitForGame(*g_pView, nProcess);
     return false;
 }
