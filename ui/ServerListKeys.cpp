@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include <algorithm>
+
 CServerListKeys::CServerListKeys(QListWidget* list, std::function<void()> onConnect)
     : QObject(list), m_pList(list), m_onConnect(std::move(onConnect)) {
     list->installEventFilter(this);
@@ -17,8 +19,9 @@ bool CServerListKeys::eventFilter(QObject* watched, QEvent* event) {
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     // Only a chosen line connects; otherwise the key keeps its old meaning.
-    QListWidgetItem* current = m_pList->currentItem();
-    if (!current || !current->isSelected())
+    // Without a current row the caret is the top line, as the list box says.
+    QListWidgetItem* caret = m_pList->item(std::max(m_pList->currentRow(), 0));
+    if (!caret || !caret->isSelected())
         return false;
     m_onConnect();
     return true;
