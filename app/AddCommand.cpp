@@ -1,11 +1,11 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/LineFilter.h"
+#include "app/OneServerProbes.h"
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
-#include "app/OneServerProbes.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 
@@ -17,10 +17,14 @@ void AddByAddress(const char* pszAddress) {
     g_bAbort = 0;
     if (!pszAddress)
         return;
-    g_ServerList.AddServer(pszAddress);
-    CServerInfo* pInfo = g_ServerList.FindServer(pszAddress);
-    if (!pInfo)
+    CServerInfo* pInfo = g_ServerList.AddServer(pszAddress);
+    if (!pInfo) {
+        char szText[128];
+        FormatText(szText, sizeof szText, "%.24s is no server address (a.b.c.d or a.b.c.d:port)",
+                   pszAddress);
+        SetStatus(szText);
         return;
+    }
     // A server added again gets one fresh line, not a second one beside the
     // old.
     for (int i = view.LineCount() - 1; i >= 0; --i)

@@ -56,11 +56,11 @@ void TellStartFailure(const char* pszCommandLine, int nError) {
     SetStatus(text);
 }
 
+int g_bWaitingForGame = 0;
+
 // Reaps the game while the window keeps painting; the window takes no input
 // meanwhile, so nothing else starts. Closing the window does not end the
 // game: the wait goes on, hidden, and the program ends after it.
-int g_bWaitingForGame = 0;
-
 void WaitForGame(IBrowserView& view, long nProcess) {
     g_bWaitingForGame = 1;
     view.SetInputBlocked(true);

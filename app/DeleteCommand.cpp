@@ -26,7 +26,7 @@ void DeleteSelected() {
         const CServerInfo* pInfo = view.RecordOfLine(*it);
         view.RemoveLine(*it);
         if (pInfo)
-            g_ServerList.RemoveServer(pInfo->m_szAddress);
+            g_ServerList.RemoveServer(pInfo->m_addr);
     }
     view.EndBulkChange();
     view.EnableCommand(CommandButton::Refresh, bRefreshEnabled);

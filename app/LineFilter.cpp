@@ -15,6 +15,8 @@ int PassesFilter(const CServerInfo* p) {
         return 0;
     if (s.ServTime && !(p->m_nTimeouts < s.TimeOuts))
         return 0;
+    if (s.ServEmpty && p->m_nPlayers <= 0)
+        return 0;
     if (s.MapStart && std::strncmp(p->m_szMapName, s.MapName, std::strlen(s.MapName)) != 0)
         return 0;
     return 1;

@@ -2,6 +2,7 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/Globals.h"
+#include "app/ListChanges.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "app/Views.h"
@@ -38,16 +39,6 @@ constexpr long long kMaxListFileBytes = 64LL * 1024 * 1024;
 // and Stop is seen.
 constexpr int kTokensPerSlice = 4096;
 
-// The file's token as an address in plain form: parts with leading zeros
-// are read as decimal, so "010.1.2.3" is 10.1.2.3 and is written back so.
-bool PlainAddress(const char* token, char (&plain)[16]) {
-    std::uint32_t ip = 0;
-    if (!ParseDottedQuadLeadingZeros(token, std::strlen(token), ip))
-        return false;
-    FormatDottedQuad(ip, plain, sizeof plain);
-    return true;
-}
-
 // Reads the file into the emptied list and probes it; false when the file
 // could not be opened or the question was declined.
 bool LoadAndProbe() {
@@ -81,9 +72,11 @@ bool LoadAndProbe() {
     int nSinceSlice = 0;
     char szToken[256];
     ReadListTokens(file, szToken, sizeof szToken, [&](const char* token) -> bool {
-        char plain[16];
-        if (PlainAddress(token, plain)) {
-            g_ServerList.AddServer(plain);
+        // Parts with leading zeros are read as decimal, never as octal, and
+        // the record keeps the plain form, so "010.1.2.3" is 10.1.2.3.
+        ServerAddress address;
+        if (ParseServerText(token, std::strlen(token), address, true)) {
+            g_ServerList.AddServer(address);
             ++nRead;
         }
         if (++nSinceSlice >= kTokensPerSlice) {
@@ -97,6 +90,7 @@ bool LoadAndProbe() {
     });
     std::fclose(file);
     view.HideProgress();
+    MarkListSaved();
 
     int nProbed = 0;
     if (!g_bAbort)
@@ -143,6 +137,9 @@ void SaveList() {
         ReportFile("written", path, std::strerror(file.Error()));
         return;
     }
+    // A stopped Save wrote only part of the list.
+    if (nCount == g_ServerList.GetCount())
+        MarkListSaved();
     char szText[64];
     FormatText(szText, sizeof szText, "%d records saved.", nCount);
     SetStatus(szText);

@@ -67,6 +67,7 @@ const SettingKey kSettingKeys[] = {
     VARN_INT(kFiltering, TimeOuts, 0, settingrange::kTimeOuts),
     VARN_FLAG(kFiltering, MapStart, 0),
     VARN_TEXT(kFiltering, MapName, Empty),
+    VARN_FLAG(kFiltering, ServEmpty, 0),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
     VARN_TEXT(kQuake, WorkDir, DefaultWorkDir),
     VARN_FLAG(kQuake, QScript, 1),
@@ -82,6 +83,12 @@ const SettingKey kSettingKeys[] = {
     VARN_FLAG(kVarn, AutoSave, 0),
     VARN_FLAG(kVarn, AutoLoad, 0),
     VARN_FLAG(kVarn, AutoStart, 0),
+    VARN_INT(kVarn, SortColumn, 0, settingrange::kSortColumn),
+    VARN_FLAG(kVarn, SortDescending, 0),
+    VARN_INT(kVarn, WindowX, 0, settingrange::kWindowPlace),
+    VARN_INT(kVarn, WindowY, 0, settingrange::kWindowPlace),
+    VARN_INT(kVarn, WindowW, 0, settingrange::kWindowSize),
+    VARN_INT(kVarn, WindowH, 0, settingrange::kWindowSize),
 };
 const std::size_t kSettingKeyCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
 

@@ -29,8 +29,15 @@ struct Settings {
     int NbrPings;
     int PingResp;
     int QueryResp;
-    int MaxProbes; // servers probed at once
-    int SendRate;  // packets sent per second
+    int MaxProbes;      // servers probed at once
+    int SendRate;       // packets sent per second
+    int ServEmpty;      // hide servers without players
+    int SortColumn;     // a SortColumn of servers/ServerOrder.h
+    int SortDescending; // the list's order reversed
+    int WindowX;        // the main window's place; a width of 0: none kept yet
+    int WindowY;
+    int WindowW;
+    int WindowH;
     char WorkDir[256];
     char UserFing[256];
     char UserHttp1[256];

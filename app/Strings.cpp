@@ -13,7 +13,7 @@ const char* LoadString(int id) {
                "or let this program open raw sockets with\n"
                "sudo setcap cap_net_raw+ep %s";
     case IDS_PROPSHT_CAPTION:
-        return "Property Sheet";
+        return "Varn Settings";
     case IDS_NO_SELECTION:
         return "You haven't selected any servers yet!";
     default:

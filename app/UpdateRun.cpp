@@ -1,6 +1,7 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/FetchSources.h"
+#include "app/ListSources.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -14,6 +15,11 @@ void StartUpdateRun() {
     CCommandScope scope;
     if (!scope || !g_pView)
         return;
+    // Without a source the run could only empty the list and find nothing.
+    if (!AnySourceEnabled()) {
+        SetStatus("No list source is enabled. Choose one in Configure.");
+        return;
+    }
     g_bAbort = 0;
     g_pView->EnterBusy();
     g_pView->ClearLines();

@@ -8,8 +8,9 @@
 
 class CServerInfo;
 
-// The server list: one line per shown record, kept in byte-wise order of the
-// line texts. A line knows its record; nothing reads a record out of a text.
+// The server list: one line per shown record, kept in the order that the
+// view has chosen (byte-wise order of the line texts unless told otherwise).
+// A line knows its record; nothing reads a record out of a text.
 class IListView {
 public:
     virtual ~IListView() = default;

@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varn"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Varn"));
     QApplication::setDesktopFileName(QStringLiteral(VARN_APP_ID));
     theApp.InitInstance();
     return theApp.ExitInstance();

@@ -42,7 +42,9 @@ std::string QueryJsonLine(const CServerInfo& info) {
     char counts[64];
     std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d}", info.m_nPlayers,
                   info.m_nMaxPlayers);
-    return "{\"address\":" + JsonField(info.m_szAddress) + numbers +
-           "\"hostName\":" + JsonField(info.m_szHostName) + ",\"map\":" +
-           JsonField(info.m_szMapName) + counts;
+    char dotted[16];
+    FormatDottedQuad(info.m_addr.ip, dotted, sizeof dotted);
+    return "{\"address\":" + JsonField(dotted) + numbers +
+           "\"hostName\":" + JsonField(info.m_szHostName) +
+           ",\"map\":" + JsonField(info.m_szMapName) + counts;
 }

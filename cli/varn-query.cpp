@@ -34,8 +34,8 @@ struct Servers {
         if (!seen.insert(key).second)
             return;
         auto info = std::make_unique<CServerInfo>();
-        CopyText(info->m_szAddress, dotted.c_str());
         info->m_addr = address;
+        FormatServerText(address, info->m_szAddress, sizeof info->m_szAddress);
         records.push_back(std::move(info));
     }
 };

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "fuzz/FuzzSupport.h"
 #include "launch/ListFileReader.h"
+#include "servers/ServerAddress.h"
 #include "servers/ServerList.h"
 
 #include <cstdio>
@@ -30,41 +31,48 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
     std::set<std::string> taken;
     std::size_t nLetters = 0;
     int nTokens = 0;
-    const int nSkipped = ReadListTokens(file, g_szText, sizeof g_szText, [&](const char* token) -> bool {
-        ++nTokens;
-        const std::size_t length = strnlen(token, sizeof g_szText);
-        nLetters += length;
-        if (length == 0 || length >= sizeof g_szText) {
-            failure = "token of " + std::to_string(length) + " characters";
+    const int nSkipped =
+        ReadListTokens(file, g_szText, sizeof g_szText, [&](const char* token) -> bool {
+            ++nTokens;
+            const std::size_t length = strnlen(token, sizeof g_szText);
+            nLetters += length;
+            if (length == 0 || length >= sizeof g_szText) {
+                failure = "token of " + std::to_string(length) + " characters";
+                return true;
+            }
+            for (const char* p = token; *p; ++p)
+                if (std::strchr(" \t\n\r\f\v", *p))
+                    failure = "separator inside a token";
+            if (content.find(token) == std::string::npos)
+                failure = "token not in the file";
+            // As Load reads it: a server text, parts with leading zeros allowed.
+            ServerAddress address;
+            if (ParseServerText(token, length, address, true)) {
+                g_ServerList.AddServer(address);
+                taken.insert(token);
+            }
             return true;
-        }
-        for (const char* p = token; *p; ++p)
-            if (std::strchr(" \t\n\r\f\v", *p))
-                failure = "separator inside a token";
-        if (content.find(token) == std::string::npos)
-            failure = "token not in the file";
-        if (length >= 7) {
-            g_ServerList.AddServer(token);
-            taken.insert(token);
-        }
-        return true;
-    });
+        });
     std::fclose(file);
     if (!failure.empty())
         return failure;
     if (nSkipped < 0 || nLetters + static_cast<std::size_t>(nTokens) > size + 1)
         return "more token text than file";
-    // Tokens that fit the address field become records, each once.
-    std::size_t nFitting = 0;
+    // Every server text became one record, kept in its plain form.
+    std::set<std::uint64_t> servers;
     for (const std::string& t : taken) {
-        if (t.size() < sizeof(CServerInfo::m_szAddress)) {
-            ++nFitting;
-            const CServerInfo* info = g_ServerList.FindServer(t.c_str());
-            if (!info || !Terminated(info->m_szAddress))
-                return "token without its record: " + t;
-        }
+        ServerAddress address;
+        ParseServerText(t.c_str(), t.size(), address, true);
+        servers.insert(ServerKey(address));
+        const CServerInfo* info = g_ServerList.FindServer(address);
+        if (!info || !Terminated(info->m_szAddress))
+            return "token without its record: " + t;
+        char plain[kServerTextSize];
+        FormatServerText(address, plain, sizeof plain);
+        if (std::strcmp(plain, info->m_szAddress) != 0)
+            return "record not in plain form: " + t;
     }
-    if (static_cast<std::size_t>(g_ServerList.GetCount()) != nFitting)
+    if (static_cast<std::size_t>(g_ServerList.GetCount()) != servers.size())
         return "records that are no token";
     ClearServerList();
     return {};

@@ -17,8 +17,8 @@ void BlankScriptText(char* text) {
     }
 }
 
-// The address as the line shows it: at most 15 characters.
-void ScriptAddress(const CServerInfo* info, char (&address)[16]) {
+// The address as the line shows it, with its port when not the game's.
+void ScriptAddress(const CServerInfo* info, char (&address)[kServerTextSize]) {
     const std::size_t n = strnlen(info->m_szAddress, sizeof address - 1);
     std::memcpy(address, info->m_szAddress, n);
     address[n] = '\0';
@@ -42,7 +42,7 @@ void WriteConnectScript(const ConnectScriptOptions& options,
     if (options.bQScript) {
         for (std::size_t i = 0; i < lines.size() && i < 10; ++i) {
             const CServerInfo* info = lines[i];
-            char address[16];
+            char address[kServerTextSize];
             ScriptAddress(info, address);
             std::fprintf(file, "alias s%zu \"Connect %s\"\n", i, address);
             char hostName[sizeof info->m_szHostName];
@@ -61,7 +61,7 @@ void WriteConnectScript(const ConnectScriptOptions& options,
                          options.pszDisConK);
     }
     if (pCaret) {
-        char address[16];
+        char address[kServerTextSize];
         ScriptAddress(pCaret, address);
         std::fprintf(file, "echo Connecting to %s\nconnect %s\n", address, address);
     }

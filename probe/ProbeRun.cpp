@@ -27,9 +27,6 @@ constexpr double kMaxBurst = 20.0;
 enum class Phase { Queued, Running, Done, Stopped };
 enum class Query { Off, Due, Waiting, Answered, Unanswered };
 
-// What a record gets when its text is no dotted quad.
-constexpr std::uint32_t kUnreachableAddress = 0xffffffffu;
-
 struct Server {
     CServerInfo* info = nullptr;
     ServerAddress addr;
@@ -210,12 +207,6 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         s.info->m_szHostName[0] = '\0';
         s.info->m_szMapName[0] = '\0';
-        // A record whose text is no address has nowhere to send to: like a
-        // query that could not be set up, it ends here without the mark.
-        if (s.addr.ip == kUnreachableAddress) {
-            s.query = Query::Off;
-            return;
-        }
         // The result of the send is not looked at: an unsent query is one
         // that nobody answers.
         udp.SendTo(s.addr.ip, s.addr.port, kServerInfoRequest, kServerInfoRequestSize, nullptr);

@@ -57,3 +57,40 @@ void FormatDottedQuad(std::uint32_t ip, char* buffer, std::size_t size) {
     const auto* b = reinterpret_cast<const unsigned char*>(&ip);
     FormatText(buffer, size, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
 }
+
+bool ParseServerText(const char* text, std::size_t length, ServerAddress& address,
+                     bool bLeadingZeros) {
+    if (!text)
+        return false;
+    std::size_t hostLength = 0;
+    while (hostLength < length && text[hostLength] != ':')
+        ++hostLength;
+    ServerAddress parsed;
+    if (!Parse(text, hostLength, bLeadingZeros, parsed.ip))
+        return false;
+    if (hostLength < length) {
+        const std::size_t digits = length - hostLength - 1;
+        if (digits == 0 || digits > 5)
+            return false;
+        unsigned port = 0;
+        for (std::size_t i = hostLength + 1; i < length; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            port = port * 10 + static_cast<unsigned>(text[i] - '0');
+        }
+        if (port < 1 || port > 65535)
+            return false;
+        parsed.port = static_cast<std::uint16_t>(port);
+    }
+    address = parsed;
+    return true;
+}
+
+void FormatServerText(const ServerAddress& address, char* buffer, std::size_t size) {
+    char dotted[16];
+    FormatDottedQuad(address.ip, dotted, sizeof dotted);
+    if (address.port == kDefaultQuakePort)
+        CopyText(buffer, size, dotted);
+    else
+        FormatText(buffer, size, "%s:%u", dotted, static_cast<unsigned>(address.port));
+}

@@ -24,3 +24,20 @@ bool ParseDottedQuadLeadingZeros(const char* text, std::size_t length, std::uint
 
 // The plain form of the address, "a.b.c.d", into at least 16 bytes.
 void FormatDottedQuad(std::uint32_t ip, char* buffer, std::size_t size);
+
+// The longest server text, "255.255.255.255:65535", and its terminator.
+constexpr std::size_t kServerTextSize = 22;
+
+// "a.b.c.d" or "a.b.c.d:port" (port 1 to 65535 in plain digits), the
+// address part read strictly, or with leading zeros as the list file
+// allows. The port is 26000 without one.
+bool ParseServerText(const char* text, std::size_t length, ServerAddress& address,
+                     bool bLeadingZeros = false);
+
+// "a.b.c.d", with ":port" when the port is not 26000.
+void FormatServerText(const ServerAddress& address, char* buffer, std::size_t size);
+
+// A key for maps: address and port together.
+inline std::uint64_t ServerKey(const ServerAddress& a) {
+    return static_cast<std::uint64_t>(a.ip) << 16 | a.port;
+}

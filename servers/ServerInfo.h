@@ -7,15 +7,17 @@ class CServerInfo {
 public:
     virtual ~CServerInfo() = default;
 
-    char m_szAddress[20] = {};  // the key: address text as it was given
-    ServerAddress m_addr;       // what the probes send to
+    // "a.b.c.d", or "a.b.c.d:port" when the port is not 26000: what the
+    // list shows, the list file keeps and the script connects to.
+    char m_szAddress[kServerTextSize] = {};
+    ServerAddress m_addr;       // the key, and what the probes send to
     char m_szHostName[20] = {}; // from the last query reply
     char m_szMapName[20] = {};  // from the last query reply
     int m_nPing = 9999;         // average round trip; 9999: no echo reply
     int m_nTimeouts = 0;        // echo requests of the last series unanswered
     int m_nPlayers = 0;
     int m_nMaxPlayers = 0;
-    int m_bNoResponse = 0; // set once a probe got no answer, never cleared
+    int m_bNoResponse = 0;     // set once a probe got no answer, never cleared
     char m_szModName[32] = {}; // the game directory the server told, or ""
     int m_nProtocol = 0;       // the protocol the server told, 0 when unknown
 };

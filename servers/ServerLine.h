@@ -1,5 +1,6 @@
 // The display line of a server: ping in columns 0 to 3, the address in
-// columns 9 to 23, so lines sorted as text come in order of ping.
+// columns 9 to 29, so lines sorted as text come in order of ping. Every field
+// keeps its width, so a long map name never pushes the players out of line.
 #pragma once
 
 #include "servers/ServerInfo.h"

@@ -1,9 +1,14 @@
 #include "servers/ServerList.h"
 
 #include "platform/os/BoundedText.h"
-#include "platform/os/Net.h"
 
 #include <cstring>
+
+namespace {
+bool ReadText(const char* text, ServerAddress& address) {
+    return text && ParseServerText(text, strnlen(text, kServerTextSize), address);
+}
+} // namespace
 
 CServerList::~CServerList() {
     RemoveAll();
@@ -17,23 +22,24 @@ void CServerList::RemoveAll() {
         delete node;
         node = next;
     }
+    if (m_nCount > 0)
+        ++m_nChanges;
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
     m_index.clear();
 }
 
-void CServerList::AddServer(const char* pszAddress) {
-    if (!pszAddress || FindServer(pszAddress))
-        return;
-    // A cut address would name another server; such a text is not an address.
-    if (std::strlen(pszAddress) >= sizeof(CServerInfo::m_szAddress))
-        return;
+CServerInfo* CServerList::AddServer(const char* pszAddress) {
+    ServerAddress address;
+    return ReadText(pszAddress, address) ? AddServer(address) : nullptr;
+}
+
+CServerInfo* CServerList::AddServer(const ServerAddress& address) {
+    if (CServerInfo* known = FindServer(address))
+        return known;
     auto* info = new CServerInfo;
-    CopyText(info->m_szAddress, pszAddress);
-    // A text that is no plain dotted quad gets the address that no send
-    // can reach, as the platform's conversion gives it.
-    if (!ParseDottedQuad(pszAddress, std::strlen(pszAddress), info->m_addr.ip))
-        info->m_addr.ip = VARN_INADDR_NONE;
+    info->m_addr = address;
+    FormatServerText(address, info->m_szAddress, sizeof info->m_szAddress);
     auto* node = new Node{info, m_pHead, nullptr};
     if (m_pHead)
         m_pHead->pPrev = node;
@@ -41,20 +47,29 @@ void CServerList::AddServer(const char* pszAddress) {
         m_pTail = node;
     m_pHead = node;
     ++m_nCount;
-    m_index.emplace(info->m_szAddress, node);
+    ++m_nChanges;
+    m_index.emplace(ServerKey(address), node);
+    return info;
 }
 
 CServerInfo* CServerList::FindServer(const char* pszAddress) const {
-    if (!pszAddress)
-        return nullptr;
-    const auto it = m_index.find(pszAddress);
+    ServerAddress address;
+    return ReadText(pszAddress, address) ? FindServer(address) : nullptr;
+}
+
+CServerInfo* CServerList::FindServer(const ServerAddress& address) const {
+    const auto it = m_index.find(ServerKey(address));
     return it == m_index.end() ? nullptr : it->second->pInfo;
 }
 
 void CServerList::RemoveServer(const char* pszAddress) {
-    if (!pszAddress)
-        return;
-    const auto it = m_index.find(pszAddress);
+    ServerAddress address;
+    if (ReadText(pszAddress, address))
+        RemoveServer(address);
+}
+
+void CServerList::RemoveServer(const ServerAddress& address) {
+    const auto it = m_index.find(ServerKey(address));
     if (it == m_index.end())
         return;
     Node* node = it->second;
@@ -64,6 +79,7 @@ void CServerList::RemoveServer(const char* pszAddress) {
     delete node->pInfo;
     delete node;
     --m_nCount;
+    ++m_nChanges;
 }
 
 CServerInfo* CServerList::GetNext(POSITION& pos) const {

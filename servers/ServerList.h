@@ -1,12 +1,12 @@
 // The one list of server records: it owns them, keeps the newest at its head
-// and holds no two records with the same address text. An index by address
+// and holds no two records of the same address and port. An index by both
 // keeps finding a server constant-time, so a list of a million loads fast.
 #pragma once
 
 #include "servers/ServerInfo.h"
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
 #include <unordered_map>
 
 class CServerList {
@@ -24,18 +24,25 @@ public:
     CServerList(const CServerList&) = delete;
     CServerList& operator=(const CServerList&) = delete;
 
-    // Adds a record at the head unless one has this address text. A text
-    // that does not fit the 19 characters of the address field is refused.
-    void AddServer(const char* pszAddress);
-    // The record whose address text equals the text byte for byte, or null.
+    // Adds a record at the head unless one has this address and port, and
+    // returns the record of that server. A text that is no "a.b.c.d" or
+    // "a.b.c.d:port" makes no record and gives null.
+    CServerInfo* AddServer(const char* pszAddress);
+    CServerInfo* AddServer(const ServerAddress& address);
+    // The record of that server, or null; the text is read as by AddServer.
     CServerInfo* FindServer(const char* pszAddress) const;
-    // Unlinks and deletes the record of that address, if there is one.
+    CServerInfo* FindServer(const ServerAddress& address) const;
+    // Unlinks and deletes the record of that server, if there is one.
     void RemoveServer(const char* pszAddress);
+    void RemoveServer(const ServerAddress& address);
     // Deletes every record.
     void RemoveAll();
     const char* GetAddress(const CServerInfo* pInfo) const { return pInfo->m_szAddress; }
 
     int GetCount() const { return m_nCount; }
+    // Grows with every record added or removed, so a caller can tell whether
+    // the list changed since it last looked.
+    unsigned long GetChangeCount() const { return m_nChanges; }
     bool IsEmpty() const { return m_nCount == 0; }
     POSITION GetHeadPosition() const { return m_pHead; }
     // Returns the record at pos and moves pos on towards the tail.
@@ -45,7 +52,8 @@ private:
     Node* m_pHead = nullptr;
     Node* m_pTail = nullptr;
     int m_nCount = 0;
-    std::unordered_map<std::string, Node*> m_index;
+    unsigned long m_nChanges = 0;
+    std::unordered_map<std::uint64_t, Node*> m_index;
 };
 
 extern CServerList g_ServerList;

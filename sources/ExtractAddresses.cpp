@@ -27,6 +27,22 @@ bool DigitsAndDots(const char* text, std::size_t length) {
     return true;
 }
 
+// The port of "a.b.c.d:port": a colon right after the address and 1 to 5
+// digits of 1 to 65535, ending there. Anything else leaves the game's port.
+std::uint16_t PortAfter(const char* text) {
+    if (*text != ':')
+        return kDefaultQuakePort;
+    unsigned port = 0;
+    std::size_t digits = 0;
+    for (const char* p = text + 1; IsDigit(*p); ++p) {
+        if (++digits > 5)
+            return kDefaultQuakePort;
+        port = port * 10 + static_cast<unsigned>(*p - '0');
+    }
+    return digits > 0 && port >= 1 && port <= 65535 ? static_cast<std::uint16_t>(port)
+                                                    : kDefaultQuakePort;
+}
+
 // Takes at most one address from the line.
 void ScanLine(CServerList& list, const char* line) {
     const std::size_t length = std::strlen(line);
@@ -66,7 +82,10 @@ void ScanLine(CServerList& list, const char* line) {
             start = next;
             continue;
         }
-        list.AddServer(szCandidate);
+        ServerAddress address;
+        address.ip = ip;
+        address.port = PortAfter(end);
+        list.AddServer(address);
         return;
     }
 }

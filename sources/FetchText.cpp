@@ -40,6 +40,11 @@ int FetchText(char* pszBuffer, const char* pszHost, int nPort, const char* pRequ
         const int n = socket.Receive(pszBuffer + nTotal, kPieceSize);
         if (n < 1)
             break;
+        // A NUL inside a reply would hide the rest of it from the line
+        // reader; it ends a line instead.
+        for (int i = nTotal; i < nTotal + n; ++i)
+            if (pszBuffer[i] == '\0')
+                pszBuffer[i] = '\n';
         nTotal += n;
         pszBuffer[nTotal] = '\0';
         FormatText(szText, sizeof szText, "Receiving %s ... %d", pszLabel, nTotal);

@@ -3,10 +3,37 @@
 #include "platform/os/BoundedText.h"
 #include "platform/qt/DialogUnits.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+QString DigitsOnly(const QString& text, int nLimit) {
+    QString digits;
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < nLimit)
+            digits += c;
+    return digits;
+}
+
+// A decimal number from nMin to nMax without a leading zero.
+bool IsNumber(const std::string& text, int nMin, int nMax) {
+    if (text.empty() || text.size() > 5 || (text.size() > 1 && text[0] == '0'))
+        return false;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return value >= nMin && value <= nMax;
+}
+} // namespace
 
 CAddressDlg::CAddressDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Enter IP Address"));
@@ -18,53 +45,123 @@ CAddressDlg::CAddressDlg(QWidget* parent) : QDialog(parent) {
         PlaceInDialogUnits(w, font, x, y, cx, cy);
     };
 
-    // Template order, which is also the tab order: OK comes first, so the
-    // dialog opens with the focus on it and Enter confirms at once.
+    // The fields come first in the tab order, so typing starts at once.
+    const int xs[kFieldCount] = {7, 34, 61, 88, 118};
+    QWidget* previous = nullptr;
+    for (int i = 0; i < kFieldCount; ++i) {
+        auto* field = new QLineEdit(this);
+        field->setObjectName(i < 4 ? QString::number(1022 + i) : QStringLiteral("port"));
+        field->setTextMargins(0, 0, 0, 0);
+        if (i == 4) {
+            field->setMaxLength(kPortLimit);
+            field->setPlaceholderText(QStringLiteral("26000"));
+        }
+        // No length limit on the numbers: a pasted address must arrive whole
+        // to be spread over the fields; the edit handler keeps three digits.
+        place(field, xs[i], 7, i < 4 ? 24 : 27, 14);
+        if (previous)
+            QWidget::setTabOrder(previous, field);
+        previous = field;
+        m_pFields[i] = field;
+        connect(field, &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { OnFieldEdited(i, text); });
+        connect(field, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
+    }
+
     m_pOk = new QPushButton(QStringLiteral("OK"), this);
     m_pOk->setObjectName(QStringLiteral("ok"));
     m_pOk->setDefault(true);
-    place(m_pOk, 7, 28, 36, 14);
+    place(m_pOk, 62, 28, 36, 14);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
-    place(cancel, 52, 28, 36, 14);
-
-    const QRegularExpression digits(QStringLiteral("[0-9]{0,3}"));
-    const int ids[4] = {1022, 1023, 1024, 1025};
-    const int xs[4] = {7, 27, 47, 67};
-    QWidget* previous = cancel;
+    place(cancel, 109, 28, 36, 14);
+    QWidget::setTabOrder(previous, m_pOk);
     QWidget::setTabOrder(m_pOk, cancel);
-    for (int i = 0; i < 4; ++i) {
-        auto* field = new QLineEdit(this);
-        field->setObjectName(QString::number(ids[i]));
-        field->setMaxLength(kFieldLimit);
-        field->setValidator(new QRegularExpressionValidator(digits, field));
-        // Three digits must show whole; the frame's own margins eat room.
-        field->setTextMargins(0, 0, 0, 0);
-        place(field, xs[i], 7, 21, 14);
-        QWidget::setTabOrder(previous, field);
-        previous = field;
-        m_pFields[i] = field;
-    }
 
-    const QRect client = DialogUnitsToPixels(font, 0, 0, 95, 49);
+    // Wide enough for the caption beside the title bar's own buttons.
+    QRect client = DialogUnitsToPixels(font, 0, 0, 152, 49);
+    const int titleRoom = QFontMetrics(font).horizontalAdvance(windowTitle()) * 3 / 2 + 96;
+    client.setWidth(std::max(client.width(), titleRoom));
     setFixedSize(client.size());
 
     connect(m_pOk, &QPushButton::clicked, this, &CAddressDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CAddressDlg::reject);
+    UpdateOk();
 }
 
 int CAddressDlg::DoModal() {
     UpdateData(false);
-    m_pOk->setFocus(Qt::OtherFocusReason);
+    UpdateOk();
+    m_pFields[0]->setFocus(Qt::OtherFocusReason);
     return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
-void CAddressDlg::DoDataExchange(CDataExchange& dx) {
-    std::string* members[4] = {&m_strAddress1, &m_strAddress2, &m_strAddress3, &m_strAddress4};
-    for (int i = 0; i < 4; ++i) {
-        DDX_Text(dx, m_pFields[i], *members[i]);
-        DDV_MaxChars(dx, *members[i], kFieldLimit);
+void CAddressDlg::OnFieldEdited(int index, const QString& text) {
+    const int nLimit = index < 4 ? kFieldLimit : kPortLimit;
+    const qsizetype nBreak = text.indexOf(QRegularExpression(QStringLiteral("[.:]")));
+    if (nBreak < 0) {
+        const QString digits = DigitsOnly(text, nLimit);
+        if (digits != text) {
+            const QSignalBlocker blocker(m_pFields[index]);
+            m_pFields[index]->setText(digits);
+            UpdateOk();
+        }
+        return;
     }
+    // From this field on: numbers between dots, a port after a colon. A part
+    // left empty (a dot just typed) keeps what its field holds.
+    int field = index;
+    QString part;
+    auto put = [&] {
+        if (field == index || !part.isEmpty()) {
+            const QSignalBlocker blocker(m_pFields[field]);
+            m_pFields[field]->setText(DigitsOnly(part, field < 4 ? kFieldLimit : kPortLimit));
+        }
+    };
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.') && field < 3) {
+            put();
+            part.clear();
+            ++field;
+        } else if (c == QLatin1Char(':') && field < 4) {
+            put();
+            part.clear();
+            field = 4;
+        } else if (c != QLatin1Char('.') && c != QLatin1Char(':')) {
+            part += c;
+        }
+    }
+    put();
+    if (field != index) {
+        QLineEdit* next = m_pFields[field];
+        next->setFocus(Qt::OtherFocusReason);
+        // A dot typed: what the next field holds is replaced by what comes.
+        if (part.isEmpty())
+            next->selectAll();
+        else
+            next->end(false);
+    }
+    UpdateOk();
+}
+
+bool CAddressDlg::IsComplete() const {
+    for (int i = 0; i < 4; ++i)
+        if (!IsNumber(m_pFields[i]->text().toStdString(), 0, 255))
+            return false;
+    const std::string port = m_pFields[4]->text().toStdString();
+    return port.empty() || IsNumber(port, 1, 65535);
+}
+
+void CAddressDlg::UpdateOk() {
+    if (m_pOk && m_pFields[4])
+        m_pOk->setEnabled(IsComplete());
+}
+
+void CAddressDlg::DoDataExchange(CDataExchange& dx) {
+    std::string* members[kFieldCount] = {&m_strAddress1, &m_strAddress2, &m_strAddress3,
+                                         &m_strAddress4, &m_strPort};
+    for (int i = 0; i < kFieldCount; ++i)
+        DDX_Text(dx, m_pFields[i], *members[i]);
 }
 
 bool CAddressDlg::UpdateData(bool bSaveAndValidate) {
@@ -74,14 +171,18 @@ bool CAddressDlg::UpdateData(bool bSaveAndValidate) {
 }
 
 void CAddressDlg::accept() {
-    if (!UpdateData(true))
+    // Enter reaches the default button even while it is disabled.
+    if (!IsComplete() || !UpdateData(true))
         return;
     QDialog::accept();
 }
 
 void CAddressDlg::GetAddress(char* pszBuffer, std::size_t nSize) const {
-    // The dialog checks no numbers: empty parts and values above 255 pass on.
     const std::string joined =
         m_strAddress1 + "." + m_strAddress2 + "." + m_strAddress3 + "." + m_strAddress4;
     CopyText(pszBuffer, nSize, joined.c_str());
+}
+
+int CAddressDlg::GetPort() const {
+    return m_strPort.empty() ? 26000 : std::stoi(m_strPort);
 }

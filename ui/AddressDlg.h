@@ -1,4 +1,4 @@
-// Asks for one server address as four numbers.
+// Asks for one server address: four numbers and an optional port.
 #pragma once
 
 #include "platform/os/Types.h"
@@ -21,19 +21,29 @@ public:
     // IDOK or IDCANCEL.
     int DoModal();
 
-    // The four texts joined with dots, cut to the buffer.
+    // The four numbers joined with dots, cut to the buffer.
     void GetAddress(char* pszBuffer, std::size_t nSize) const;
+    // The port typed, or 26000 when the field was left empty.
+    int GetPort() const;
 
+    // The four number fields from left to right (0 to 3) and the port (4).
     QLineEdit* Field(int index) const { return m_pFields[index]; }
     QPushButton* OkButton() const { return m_pOk; }
 
-    // The four numbers from left to right, as typed.
+    // True when the four fields hold numbers from 0 to 255, written without
+    // leading zeros, and the port field is empty or holds 1 to 65535.
+    bool IsComplete() const;
+
+    // The four numbers from left to right and the port, as typed.
     std::string m_strAddress1;
     std::string m_strAddress2;
     std::string m_strAddress3;
     std::string m_strAddress4;
+    std::string m_strPort;
 
     static constexpr int kFieldLimit = 3;
+    static constexpr int kPortLimit = 5;
+    static constexpr int kFieldCount = 5;
 
 public slots:
     void accept() override;
@@ -43,6 +53,11 @@ protected:
     bool UpdateData(bool bSaveAndValidate);
 
 private:
-    QLineEdit* m_pFields[4] = {};
+    // What was typed or pasted into a field: digits stay (up to the field's
+    // limit), a dot or colon moves on, a whole address fills every field.
+    void OnFieldEdited(int index, const QString& text);
+    void UpdateOk();
+
+    QLineEdit* m_pFields[kFieldCount] = {};
     QPushButton* m_pOk = nullptr;
 };

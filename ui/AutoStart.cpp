@@ -33,6 +33,7 @@ void CBrowserDlg::OnTimer(int nIDEvent) {
     default:
         break;
     }
+    FinishPendingClose();
 }
 
 void CBrowserDlg::CloseStepsOfDestroy() {

@@ -6,26 +6,40 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "servers/ServerList.h"
 #include "ui/AddressDlg.h"
 #include "ui/BrowserDlg.h"
 #include "ui/VarnProp.h"
 
+#include <chrono>
 #include <cstring>
+
+namespace {
+// A Start this soon after a Stop is the second click of a double click, not
+// a wish to empty the list and start again.
+constexpr std::chrono::milliseconds kStartAfterStopGuard{500};
+} // namespace
 
 void CBrowserDlg::OnStart() {
     if (CommandRunning()) {
         // Stop: the running command notices the flag, ends and enables the
         // button again.
         RequestStop();
+        m_stopPressedAt = std::chrono::steady_clock::now();
         m_btnStart.EnableWindow(false);
         m_btnStart.SetWindowText("&Start");
         return;
     }
+    if (m_stopPressedAt &&
+        std::chrono::steady_clock::now() - *m_stopPressedAt < kStartAfterStopGuard)
+        return;
     StartUpdateRun();
+    FinishPendingClose();
 }
 
 void CBrowserDlg::OnRefresh() {
     RefreshSelected();
+    FinishPendingClose();
 }
 
 void CBrowserDlg::OnAdd() {
@@ -37,7 +51,10 @@ void CBrowserDlg::OnAdd() {
     if (dlg.DoModal() != IDOK)
         return;
     dlg.GetAddress(szAddress, sizeof szAddress);
+    // Records carry no port of their own yet: the text names the server.
     AddByAddress(szAddress);
+    SelectRecordLine(g_ServerList.FindServer(szAddress));
+    FinishPendingClose();
 }
 
 void CBrowserDlg::OnDel() {
@@ -46,6 +63,7 @@ void CBrowserDlg::OnDel() {
 
 void CBrowserDlg::OnLoad() {
     LoadList();
+    FinishPendingClose();
 }
 
 void CBrowserDlg::OnSave() {

@@ -1,25 +1,36 @@
 #include "ui/BrowserDlg.h"
 
+#include "app/CloseQuestion.h"
+#include "app/CommandGuard.h"
 #include "app/Globals.h"
+#include "app/QuickFilter.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
+#include "app/ViewKeys.h"
 #include "platform/os/BoundedText.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/DisplayText.h"
 #include "platform/qt/LineDelegate.h"
+#include "servers/ServerInfo.h"
 #include "ui/InputBlocker.h"
 #include "ui/Resource.h"
-#include "ui/ServerListKeys.h"
+
+#include <algorithm>
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QLabel>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimerEvent>
+#include <QToolTip>
 
 namespace {
 // Layout captured when the window opens, in pixels of the client area.
@@ -29,8 +40,16 @@ int g_nWindowHeight = 0;
 int g_nListMargin = 0;
 int g_nStatusTopMargin = 0;
 int g_nStatusBottomMargin = 0;
+// Distances from the right edge: the list, the status line and the progress
+// bar end there, and Quit stands there, whatever the window's width.
+int g_nListRightMargin = 0;
+int g_nStatusRightMargin = 0;
+int g_nProgressRightMargin = 0;
+int g_nQuitRightOffset = 0;
 
-constexpr const char* kHeading = "Ping T/O IP Address      Server Name      Map Name Players";
+// The address column holds "a.b.c.d:port": six characters more than a plain
+// address, four dialog units each, and the window grows with it.
+constexpr int kWider = 24;
 } // namespace
 
 QIcon VarnIcon() {
@@ -48,6 +67,7 @@ CBrowserDlg::CBrowserDlg(QWidget* parent) : QDialog(parent), CWnd(this) {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     CreateControls();
+    m_ctlServerList.Attach(findChild<QWidget*>(QStringLiteral("serverList")));
 }
 
 CBrowserDlg::~CBrowserDlg() {
@@ -67,8 +87,14 @@ void CBrowserDlg::CreateControls() {
         return b;
     };
 
-    // Template order, which is also the tab order.
-    QPushButton* quit = button("quit", "&Quit", 236, 7, 50, 14);
+    // Template order, which is also the tab order; the quick filter comes
+    // right before the list that it filters.
+    QPushButton* quit = button("quit", "&Quit", 236 + kWider, 7, 50, 14);
+    m_pQuickFilter = new QLineEdit(this);
+    m_pQuickFilter->setObjectName(QStringLiteral("quickFilter"));
+    m_pQuickFilter->setPlaceholderText(QStringLiteral("Show only: server name, map or address"));
+    m_pQuickFilter->setClearButtonEnabled(true);
+    place(m_pQuickFilter, 36, 23, 250 + kWider, 12);
     auto* list = new QListWidget(this);
     list->setObjectName(QStringLiteral("serverList"));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -78,26 +104,29 @@ void CBrowserDlg::CreateControls() {
     // The list has its own menu; the window's menu with About stays outside.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setItemDelegate(new CLineDelegate(list));
-    place(list, 36, 36, 250, 98);
+    list->viewport()->installEventFilter(this);
+    place(list, 36, 47, 250 + kWider, 87);
     auto* status = new QLineEdit(this);
     status->setObjectName(QStringLiteral("status"));
     status->setReadOnly(true);
-    place(status, 7, 140, 279, 12);
+    place(status, 7, 140, 279 + kWider, 12);
+    // No default button: Return never starts a run that empties the list.
     QPushButton* start = button("start", "&Start", 7, 7, 50, 14);
-    start->setDefault(true);
     auto* progress = new QProgressBar(this);
     progress->setObjectName(QStringLiteral("progress"));
     progress->setTextVisible(false);
     progress->setRange(0, 100);
     progress->setValue(0);
-    place(progress, 60, 7, 226, 14);
+    place(progress, 60, 7, 226 + kWider, 14);
     progress->hide();
-    m_pHeading = new QLabel(QString::fromLatin1(kHeading), this);
+    m_pHeading = new CColumnHeading(font, this);
     m_pHeading->setObjectName(QStringLiteral("heading"));
-    place(m_pHeading, 38, 27, 237, 8);
+    place(m_pHeading, 38, 37, 237 + kWider, 8);
     // Stand over the list's text, which begins behind its frame and margin.
     m_pHeading->move(list->x() + list->frameWidth() + 3, m_pHeading->y());
     m_pHeading->resize(list->width() - list->frameWidth() - 3, m_pHeading->height());
+    connect(m_pHeading, &CColumnHeading::columnClicked, this,
+            [this](SortColumn column) { SortBy(column); });
     QPushButton* configure = button("configure", "&Configure", 113, 7, 50, 14);
     QPushButton* refresh = button("refresh", "&Refresh", 60, 7, 50, 14);
     refresh->setEnabled(false);
@@ -108,12 +137,13 @@ void CBrowserDlg::CreateControls() {
     del->setEnabled(false);
     QPushButton* add = button("add", "&Add", 7, 36, 22, 16);
 
-    QWidget* order[] = {quit, list, status, start, configure, refresh, load, save, del, add};
+    QWidget* order[] = {quit,    m_pQuickFilter, list, status, start, configure,
+                        refresh, load,           save, del,    add};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     progress->setFocusPolicy(Qt::NoFocus);
 
-    const QRect client = DialogUnitsToPixels(font, 0, 0, 293, 159);
+    const QRect client = DialogUnitsToPixels(font, 0, 0, 293 + kWider, 159);
     resize(client.width(), client.height());
 
     connect(quit, &QPushButton::clicked, this, &QDialog::accept);
@@ -128,8 +158,8 @@ void CBrowserDlg::CreateControls() {
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkServerList(); });
     connect(list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
-    new CServerListKeys(list, [this] { OnDblclkServerList(); });
     m_pInputBlocker = new CInputBlocker(this);
+    connect(m_pQuickFilter, &QLineEdit::textChanged, this, [this] { ApplyQuickFilter(); });
 }
 
 void CBrowserDlg::DoDataExchange() {
@@ -171,9 +201,11 @@ BOOL CBrowserDlg::OnInitDialog() {
     g_hCursor = g_hArrowCursor;
     ::SetCursor(g_hCursor);
     g_Settings.Load();
+    ApplySortOrder();
     FormatText(g_szText, sizeof g_szText, "Welcome to %s!", kVersionText);
     SetStatus(g_szText);
     CaptureLayout();
+    RestoreWindowPlace();
     QueueAutomaticWork();
     m_btnQuit.GetWidget()->setFocus();
     return TRUE;
@@ -188,9 +220,13 @@ void CBrowserDlg::CaptureLayout() {
     g_bLayoutReady = 1;
     g_nStatusTopMargin = height() - status.y();
     g_nStatusBottomMargin = height() - (status.y() + status.height());
-    // The width stays what it is; the height never goes below its first value.
+    g_nListRightMargin = width() - (list.x() + list.width());
+    g_nStatusRightMargin = width() - (status.x() + status.width());
+    const QRect progress = m_ctlProgress.GetWidget()->geometry();
+    g_nProgressRightMargin = width() - (progress.x() + progress.width());
+    g_nQuitRightOffset = width() - m_btnQuit.GetWidget()->x();
+    // The window never goes below its first size; it grows either way.
     setMinimumSize(g_nWindowWidth, g_nWindowHeight);
-    setMaximumWidth(g_nWindowWidth);
 }
 
 void CBrowserDlg::resizeEvent(QResizeEvent* event) {
@@ -198,11 +234,135 @@ void CBrowserDlg::resizeEvent(QResizeEvent* event) {
     if (!g_bLayoutReady || !m_ctlStatus.GetWidget() || !m_ctlServerList.GetWidget())
         return;
     const int h = height();
+    const int w = width();
     QWidget* status = m_ctlStatus.GetWidget();
     const int statusHeight = g_nStatusTopMargin - g_nStatusBottomMargin;
-    status->setGeometry(status->x(), h - g_nStatusTopMargin, status->width(), statusHeight);
+    status->setGeometry(status->x(), h - g_nStatusTopMargin, w - g_nStatusRightMargin - status->x(),
+                        statusHeight);
     QWidget* list = m_ctlServerList.GetWidget();
-    list->setGeometry(list->x(), list->y(), list->width(), h - g_nListMargin - list->y());
+    const int listWidth = w - g_nListRightMargin - list->x();
+    list->setGeometry(list->x(), list->y(), listWidth, h - g_nListMargin - list->y());
+    // The filter and the heading stay over the list.
+    m_pQuickFilter->resize(listWidth, m_pQuickFilter->height());
+    m_pHeading->resize(list->x() + listWidth - m_pHeading->x(), m_pHeading->height());
+    QWidget* progress = m_ctlProgress.GetWidget();
+    progress->resize(w - g_nProgressRightMargin - progress->x(), progress->height());
+    QWidget* quit = m_btnQuit.GetWidget();
+    quit->move(w - g_nQuitRightOffset, quit->y());
+}
+
+void CBrowserDlg::RestoreWindowPlace() {
+    const Settings& s = g_Settings;
+    if (s.WindowW <= 0 || s.WindowH <= 0)
+        return;
+    resize(std::max(s.WindowW, minimumWidth()), std::max(s.WindowH, minimumHeight()));
+    // A place on a screen that has gone since is not kept.
+    if (QGuiApplication::screenAt(QPoint(s.WindowX + 16, s.WindowY + 16)))
+        move(s.WindowX, s.WindowY);
+}
+
+void CBrowserDlg::KeepWindowPlace() {
+    g_Settings.WindowX = x();
+    g_Settings.WindowY = y();
+    g_Settings.WindowW = width();
+    g_Settings.WindowH = height();
+    SaveWindowPlace();
+}
+
+void CBrowserDlg::ApplySortOrder() {
+    const SortColumn column = SortColumnFromInt(g_Settings.SortColumn);
+    const bool bDescending = g_Settings.SortDescending != 0;
+    m_ctlServerList.SetOrder(
+        [column, bDescending](const CListBox::Line& a, const CListBox::Line& b) {
+            return LineBefore(column, bDescending, static_cast<const CServerInfo*>(a.tag), a.text,
+                              static_cast<const CServerInfo*>(b.tag), b.text);
+        });
+    m_pHeading->SetSorted(column, bDescending);
+}
+
+void CBrowserDlg::SortBy(SortColumn column) {
+    const int n = static_cast<int>(column);
+    if (g_Settings.SortColumn == n) {
+        g_Settings.SortDescending = g_Settings.SortDescending ? 0 : 1;
+    } else {
+        g_Settings.SortColumn = n;
+        g_Settings.SortDescending = 0;
+    }
+    SaveSortChoice();
+    ApplySortOrder();
+    const int caret = m_ctlServerList.GetCaretIndex();
+    auto* list = qobject_cast<QListWidget*>(m_ctlServerList.GetWidget());
+    if (list && caret >= 0 && list->currentItem())
+        list->scrollToItem(list->currentItem());
+}
+
+void CBrowserDlg::ApplyQuickFilter() {
+    m_quickFilterText = m_pQuickFilter->text().toLatin1();
+    if (m_quickFilterText.isEmpty()) {
+        m_ctlServerList.SetShownFilter(nullptr);
+        return;
+    }
+    const QByteArray needle = m_quickFilterText;
+    m_ctlServerList.SetShownFilter([needle](const CListBox::Line& line) {
+        return MatchesQuickFilter(static_cast<const CServerInfo*>(line.tag), line.text,
+                                  needle.constData());
+    });
+}
+
+QString CBrowserDlg::LineToolTip(int index) const {
+    const CServerInfo* info = RecordOfLine(index);
+    if (!info || info->m_bNoResponse || !info->m_szHostName[0])
+        return {};
+    return ToDisplayText(info->m_szHostName);
+}
+
+void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
+    if (!info)
+        return;
+    for (int i = 0; i < LineCount(); ++i) {
+        if (RecordOfLine(i) != info)
+            continue;
+        // A line that the quick filter hides would stay unseen.
+        if (!m_ctlServerList.IsLineShown(i)) {
+            m_pQuickFilter->clear();
+        }
+        auto* list = qobject_cast<QListWidget*>(m_ctlServerList.GetWidget());
+        m_ctlServerList.SetSel(-1, false);
+        m_ctlServerList.SetCaretIndex(i);
+        m_ctlServerList.SetSel(i, true);
+        if (list)
+            list->scrollToItem(list->item(i));
+        return;
+    }
+}
+
+void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Return connects to the selected line, as a double click does; no
+        // button takes it, so it never starts, loads or quits by accident.
+        QWidget* list = m_ctlServerList.GetWidget();
+        const int caret = m_ctlServerList.GetCaretIndex();
+        if (list->hasFocus() && caret >= 0 && m_ctlServerList.GetSel(caret) &&
+            m_ctlServerList.IsLineShown(caret))
+            OnDblclkServerList();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
+    auto* list = qobject_cast<QListWidget*>(m_ctlServerList.GetWidget());
+    if (event->type() == QEvent::ToolTip && list && watched == list->viewport()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = LineToolTip(list->row(list->itemAt(help->pos())));
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, list->viewport());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CBrowserDlg::OnSelchangeServerList() {
@@ -232,6 +392,21 @@ void CBrowserDlg::timerEvent(QTimerEvent* event) {
 }
 
 void CBrowserDlg::closeEvent(QCloseEvent* event) {
+    if (!m_bEnded) {
+        // A running command stops first; the close is finished once it has
+        // wound down, so nothing asks or saves under its feet.
+        if (CommandRunning()) {
+            g_bAbort = 1;
+            m_pendingClose = PendingClose::CloseBox;
+            event->ignore();
+            return;
+        }
+        if (!m_bCloseConfirmed && !ConfirmClose()) {
+            event->ignore();
+            return;
+        }
+        m_bCloseConfirmed = true;
+    }
     OnClose();
     QDialog::closeEvent(event);
 }
@@ -240,9 +415,30 @@ void CBrowserDlg::done(int result) {
     // The window ends once, whichever route ends it. Escape may end it
     // while a command runs; that command stops as it does for the close box.
     if (!m_bEnded) {
+        if (CommandRunning()) {
+            g_bAbort = 1;
+            m_pendingClose = PendingClose::Done;
+            m_nPendingResult = result;
+            return;
+        }
+        if (!m_bCloseConfirmed && !ConfirmClose())
+            return;
+        m_bCloseConfirmed = true;
         m_bEnded = true;
         g_bAbort = 1;
+        KeepWindowPlace();
         OnDestroy();
     }
     QDialog::done(result);
+}
+
+void CBrowserDlg::FinishPendingClose() {
+    if (m_pendingClose == PendingClose::None || CommandRunning())
+        return;
+    const PendingClose route = m_pendingClose;
+    m_pendingClose = PendingClose::None;
+    if (route == PendingClose::CloseBox)
+        close();
+    else
+        done(m_nPendingResult);
 }

@@ -6,12 +6,17 @@
 #include "platform/qt/ListBox.h"
 #include "platform/qt/ProgressCtrl.h"
 #include "platform/qt/Wnd.h"
+#include "servers/ServerOrder.h"
+#include "ui/ColumnHeading.h"
 
 #include <QDialog>
 #include <QIcon>
 
+#include <chrono>
+#include <optional>
+
 class CInputBlocker;
-class QLabel;
+class QLineEdit;
 class QMenu;
 class QPoint;
 
@@ -72,7 +77,14 @@ public:
     QMenu* CreateServerListMenu();
     // The addresses of the selected lines, one a line, to the clipboard.
     void OnCopyAddress();
-    QLabel* ColumnHeading() const { return m_pHeading; }
+    CColumnHeading* ColumnHeading() const { return m_pHeading; }
+    // The text field above the list that hides the lines not containing it.
+    QLineEdit* QuickFilter() const { return m_pQuickFilter; }
+    // A click on a column heading: that column, or the other way round when
+    // it already is the order. The choice is kept in the profile.
+    void SortBy(SortColumn column);
+    // The tooltip of a line: the record's server name in full.
+    QString LineToolTip(int index) const;
 
     CButton m_btnSave;
     CButton m_btnLoad;
@@ -93,8 +105,22 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How a close that came while a command ran is to be finished.
+    enum class PendingClose { None, CloseBox, Done };
+
+    void ApplySortOrder();
+    void ApplyQuickFilter();
+    void RestoreWindowPlace();
+    void KeepWindowPlace();
+    // Selects the record's line alone and scrolls it into view.
+    void SelectRecordLine(const CServerInfo* info);
+    // Ends the window for a close that had to wait for a command, once none
+    // runs any more. Every handler that runs a command calls it afterwards.
+    void FinishPendingClose();
     void CreateControls();
     void DoDataExchange();
     void CaptureLayout();
@@ -102,10 +128,17 @@ private:
     void CloseStepsOfDestroy();
     void ShowServerListMenu(const QPoint& viewportPos);
 
-    QLabel* m_pHeading = nullptr;
+    CColumnHeading* m_pHeading = nullptr;
+    QLineEdit* m_pQuickFilter = nullptr;
+    QByteArray m_quickFilterText;
     bool m_bEnded = false;
     CInputBlocker* m_pInputBlocker = nullptr;
     HCURSOR m_hCursorBeforeBlock = HCURSOR_ARROW;
+    bool m_bCloseConfirmed = false;
+    PendingClose m_pendingClose = PendingClose::None;
+    int m_nPendingResult = 0;
+    // When Stop was last pressed: a Start right after it is a double click.
+    std::optional<std::chrono::steady_clock::time_point> m_stopPressedAt;
 };
 
 // The program's icon.

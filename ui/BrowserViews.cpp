@@ -120,7 +120,8 @@ bool CBrowserDlg::IsCommandEnabled(CommandButton button) const {
 }
 
 bool CBrowserDlg::IsWindowOpen() const {
-    return isVisible();
+    // A close waiting for the command to wind down counts as closed.
+    return isVisible() && m_pendingClose == PendingClose::None;
 }
 
 void CBrowserDlg::SetInputBlocked(bool bBlocked) {

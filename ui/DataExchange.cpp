@@ -12,6 +12,11 @@
 
 void CDataExchange::Fail(const char* pszMessage) {
     m_bFailed = true;
+    char named[160];
+    if (m_pszFieldName) {
+        FormatText(named, sizeof named, "%s: %s", m_pszFieldName, pszMessage);
+        pszMessage = named;
+    }
     AfxMessageBox(pszMessage, MB_OK | MB_ICONWARNING);
     if (m_pLastControl) {
         m_pLastControl->setFocus(Qt::OtherFocusReason);

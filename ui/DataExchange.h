@@ -20,6 +20,9 @@ public:
     bool m_bFailed = false;
     // The control that the last exchange worked on; the failure's focus.
     QWidget* m_pLastControl = nullptr;
+    // The name of the field being checked, which the warning starts with;
+    // null for the plain message.
+    const char* m_pszFieldName = nullptr;
 
     // Reports the failure, puts the focus on the offending control and ends
     // the pass.

@@ -23,7 +23,8 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     const bool bSelection = m_ctlServerList.GetSelCount() > 0;
     const int nCaret = m_ctlServerList.GetCaretIndex();
     // The double-click's server is the caret line; here it must be a chosen one.
-    const bool bCaretChosen = nCaret >= 0 && m_ctlServerList.GetSel(nCaret);
+    const bool bCaretChosen =
+        nCaret >= 0 && m_ctlServerList.GetSel(nCaret) && m_ctlServerList.IsLineShown(nCaret);
     // A running command refuses the others; the menu says so beforehand.
     const bool bIdle = !CommandRunning();
     QAction* connectAction = AddAction(menu, "connect", "&Connect", bIdle && bCaretChosen);

@@ -29,14 +29,14 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"ServPing", &s.m_Page2.ServPing, nullptr},   {"ServTime", &s.m_Page2.ServTime, nullptr},
         {"PingTime", &s.m_Page2.PingTime, nullptr},   {"TimeOuts", &s.m_Page2.TimeOuts, nullptr},
         {"MapStart", &s.m_Page2.MapStart, nullptr},   {"MapName", nullptr, &s.m_Page2.MapName},
-        {"CmdLine", nullptr, &s.m_Page3.CmdLine},     {"WorkDir", nullptr, &s.m_Page3.WorkDir},
-        {"QScript", &s.m_Page3.QScript, nullptr},     {"DisConA", &s.m_Page3.DisConA, nullptr},
-        {"DisConK", nullptr, &s.m_Page3.DisConK},     {"NbrPings", &s.m_Page4.NbrPings, nullptr},
-        {"PingResp", &s.m_Page4.PingResp, nullptr},   {"QueryResp", &s.m_Page4.QueryResp, nullptr},
-        {"MaxProbes", &s.m_Page4.MaxProbes, nullptr}, {"SendRate", &s.m_Page4.SendRate, nullptr},
-        {"TermVarn", &s.m_Page5.TermVarn, nullptr},   {"PingLoad", &s.m_Page5.PingLoad, nullptr},
-        {"AutoSave", &s.m_Page5.AutoSave, nullptr},   {"AutoLoad", &s.m_Page5.AutoLoad, nullptr},
-        {"AutoStart", &s.m_Page5.AutoStart, nullptr},
+        {"ServEmpty", &s.m_Page2.ServEmpty, nullptr}, {"CmdLine", nullptr, &s.m_Page3.CmdLine},
+        {"WorkDir", nullptr, &s.m_Page3.WorkDir},     {"QScript", &s.m_Page3.QScript, nullptr},
+        {"DisConA", &s.m_Page3.DisConA, nullptr},     {"DisConK", nullptr, &s.m_Page3.DisConK},
+        {"NbrPings", &s.m_Page4.NbrPings, nullptr},   {"PingResp", &s.m_Page4.PingResp, nullptr},
+        {"QueryResp", &s.m_Page4.QueryResp, nullptr}, {"MaxProbes", &s.m_Page4.MaxProbes, nullptr},
+        {"SendRate", &s.m_Page4.SendRate, nullptr},   {"TermVarn", &s.m_Page5.TermVarn, nullptr},
+        {"PingLoad", &s.m_Page5.PingLoad, nullptr},   {"AutoSave", &s.m_Page5.AutoSave, nullptr},
+        {"AutoLoad", &s.m_Page5.AutoLoad, nullptr},   {"AutoStart", &s.m_Page5.AutoStart, nullptr},
     };
     for (const SheetField& field : fields) {
         if (std::strcmp(field.key, key) == 0)

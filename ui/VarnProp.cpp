@@ -3,7 +3,9 @@
 #include "app/Strings.h"
 #include "platform/qt/DialogUnits.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -46,9 +48,39 @@ CVarnProp::CVarnProp(QWidget* parent) : QDialog(parent) {
     connect(m_pOk, &QPushButton::clicked, this, &CVarnProp::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &CVarnProp::reject);
     connect(m_pTabs, &QTabWidget::currentChanged, this, &CVarnProp::OnTabChanged);
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool CVarnProp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & Qt::ControlModifier))
+        return QDialog::eventFilter(watched, event);
+    int step = 0;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+        step = key->modifiers() & Qt::ShiftModifier ? -1 : 1;
+        break;
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+        step = -1;
+        break;
+    case Qt::Key_PageDown:
+        step = 1;
+        break;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+    const int n = m_pTabs->count();
+    // The page being left is checked on the way, as a click on a tab is.
+    m_pTabs->setCurrentIndex((m_pTabs->currentIndex() + step + n) % n);
+    return true;
 }
 
 CVarnProp::~CVarnProp() {
+    QCoreApplication::instance()->removeEventFilter(this);
     // The pages are members and go before the tab widget; take them out of it
     // first so that it neither reports tab changes nor deletes them.
     disconnect(m_pTabs, nullptr, this, nullptr);

@@ -45,6 +45,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Ctrl+Tab and Ctrl+PgDown (back: Ctrl+Shift+Tab, Ctrl+PgUp) change the
+    // page wherever the focus is, also on OK or in an edit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddPage(CVarnPage* pPage);

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 75) {
+CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 87) {
     AddCheckBox(1008, "Only include servers that returned query info", 7, 8, 158, 10);
     AddEdit(1011, 175, 43, 21, 12);
     AddLabel("ms", 199, 45, 10, 8);
@@ -15,17 +15,39 @@ CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 75) {
     AddCheckBox(1036, "Only include servers with a map name starting with", 7, 56, 168, 10);
     // Limited so that what is typed is what the record can hold.
     AddEdit(1037, 175, 54, 36, 13, kMapNameLimit);
+    AddCheckBox(1038, "Hide empty servers", 7, 70, 80, 10);
     FitControls();
 }
 
+namespace {
+// A limit is read and checked only while its filter is ticked; unticked, a
+// value that is no number keeps the one held, since nothing uses it.
+void ExchangeLimit(CDataExchange& dx, bool bTicked, QLineEdit* pEdit, const char* pszName,
+                   int& value, const SettingRange& range) {
+    if (!dx.m_bSaveAndValidate || bTicked) {
+        dx.m_pszFieldName = pszName;
+        DDX_Text(dx, pEdit, value);
+        DDV_MinMaxInt(dx, value, range);
+        dx.m_pszFieldName = nullptr;
+        return;
+    }
+    int parsed = 0;
+    if (ParseInteger(pEdit->text().toLatin1().toStdString(), parsed))
+        value = parsed;
+}
+} // namespace
+
 void CVarnProp2::DoDataExchange(CDataExchange& dx) {
+    // The switches first, so each limit is checked knowing its switch.
     DDX_Check(dx, CheckBox(1008), ServDown);
     DDX_Check(dx, CheckBox(1014), ServTime);
     DDX_Check(dx, CheckBox(1012), ServFull);
-    DDX_Text(dx, Edit(1011), PingTime);
-    DDX_Text(dx, Edit(1016), TimeOuts);
-    DDV_MinMaxInt(dx, TimeOuts, settingrange::kTimeOuts);
     DDX_Check(dx, CheckBox(1013), ServPing);
     DDX_Check(dx, CheckBox(1036), MapStart);
+    DDX_Check(dx, CheckBox(1038), ServEmpty);
+    ExchangeLimit(dx, ServPing != 0, Edit(1011), "Ping time limit (ms)", PingTime,
+                  settingrange::kPingTime);
+    ExchangeLimit(dx, ServTime != 0, Edit(1016), "Timeout limit", TimeOuts,
+                  settingrange::kTimeOuts);
     DDX_Text(dx, Edit(1037), MapName);
 }

@@ -19,6 +19,7 @@ public:
     int ServPing = 0;
     int MapStart = 0;
     std::string MapName;
+    int ServEmpty = 0;
 
     // The record keeps three characters of the map-name prefix.
     static constexpr int kMapNameLimit = 3;

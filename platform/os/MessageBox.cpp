@@ -13,7 +13,7 @@ MessageBoxPresenter g_presenter = nullptr;
 int Show(const char* text, const char* caption, unsigned flags) {
     if (g_bScripted) {
         g_history.push_back({text ? text : "", caption ? caption : "", flags});
-        int answer = IDOK;
+        int answer = (flags & 0x0F) == MB_YESNOCANCEL ? IDNO : IDOK;
         if (!g_answers.empty()) {
             answer = g_answers.front();
             g_answers.pop_front();

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// Shows a modal box and returns IDOK or IDCANCEL. A null caption gives the
+// Shows a modal box and returns IDOK or IDCANCEL; with MB_YESNOCANCEL, a box
+// of Save, Discard and Cancel that returns IDYES, IDNO or IDCANCEL. A null caption gives the
 // caption "Error", as a box without a caption of its own has.
 int MessageBox(const char* text, const char* caption, unsigned flags);
 
@@ -20,8 +21,9 @@ using MessageBoxPresenter = int (*)(const char* text, const char* caption, unsig
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
 // Tests answer boxes instead of a user: while scripted, no box is shown; each
-// box takes the next queued answer (IDOK once the queue is empty) and is
-// recorded.
+// box takes the next queued answer and is recorded. Once the queue is empty,
+// a box answers IDOK, and a Save / Discard / Cancel box Discard (IDNO), so a
+// test that does not care writes no file and keeps no window open.
 struct MessageBoxRecord {
     std::string text;
     std::string caption;

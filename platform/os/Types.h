@@ -13,10 +13,15 @@ constexpr int SW_SHOW = 5;
 // Dialog results and message-box answers.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+// The three answers of a Save / Discard / Cancel box: Save, Discard.
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Message-box styles.
 constexpr unsigned MB_OK = 0x0;
 constexpr unsigned MB_OKCANCEL = 0x1;
+// Save, Discard and Cancel; answered with IDYES, IDNO or IDCANCEL.
+constexpr unsigned MB_YESNOCANCEL = 0x3;
 constexpr unsigned MB_ICONERROR = 0x10;
 constexpr unsigned MB_ICONWARNING = 0x30;
 

@@ -4,6 +4,7 @@
 #include "platform/qt/DisplayText.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cstring>
@@ -26,51 +27,128 @@ bool Greater(const QByteArray& a, const QByteArray& b) {
     const int c = std::memcmp(a.constData(), b.constData(), static_cast<std::size_t>(n));
     return c > 0 || (c == 0 && a.size() > b.size());
 }
+
+const void* Tag(const QListWidgetItem* item) {
+    return reinterpret_cast<const void*>(item->data(kTagRole).value<quintptr>());
+}
+
+QListWidgetItem* NewItem(const char* text, qsizetype length, const void* tag) {
+    auto* item = new QListWidgetItem(ToDisplayText(text, length));
+    item->setData(kRawRole, QByteArray(text, length));
+    item->setData(kTagRole, QVariant::fromValue(reinterpret_cast<quintptr>(tag)));
+    return item;
+}
 } // namespace
+
+bool CListBox::Before(const QListWidgetItem* a, const QListWidgetItem* b) const {
+    const QByteArray ra = Raw(a);
+    const QByteArray rb = Raw(b);
+    if (!m_order)
+        return Greater(rb, ra);
+    return m_order(Line{ra.constData(), Tag(a)}, Line{rb.constData(), Tag(b)});
+}
+
+void CListBox::ApplyShown(QListWidgetItem* item) const {
+    const QByteArray raw = Raw(item);
+    const bool bShown = !m_shown || m_shown(Line{raw.constData(), Tag(item)});
+    if (!bShown)
+        item->setSelected(false);
+    item->setHidden(!bShown);
+}
 
 int CListBox::AddString(const char* line, const void* tag) {
     QListWidget* list = List(m_pWidget);
     if (!list || !line)
         return -1;
-    const QByteArray raw(line);
-    // First line that is greater: the new line goes right before it.
+    auto* item = NewItem(line, static_cast<qsizetype>(std::strlen(line)), tag);
+    // First line that comes after the new one: the new line goes right before it.
     int lo = 0;
     int hi = list->count();
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (Greater(Raw(list->item(mid)), raw))
+        if (Before(item, list->item(mid)))
             hi = mid;
         else
             lo = mid + 1;
     }
-    auto* item = new QListWidgetItem(ToDisplayText(raw.constData(), raw.size()));
-    item->setData(kRawRole, raw);
-    item->setData(kTagRole, QVariant::fromValue(reinterpret_cast<quintptr>(tag)));
     list->insertItem(lo, item);
+    ApplyShown(item);
     return lo;
+}
+
+void CListBox::SetOrder(Order order) {
+    m_order = std::move(order);
+    QListWidget* list = List(m_pWidget);
+    if (!list)
+        return;
+    QListWidgetItem* current = list->currentItem();
+    std::vector<std::pair<QListWidgetItem*, bool>> items;
+    items.reserve(static_cast<std::size_t>(list->count()));
+    for (int i = 0; i < list->count(); ++i)
+        items.emplace_back(list->item(i), list->item(i)->isSelected());
+    const QSignalBlocker blocker(list->selectionModel());
+    while (list->count() > 0)
+        list->takeItem(list->count() - 1);
+    std::stable_sort(items.begin(), items.end(),
+                     [this](const auto& a, const auto& b) { return Before(a.first, b.first); });
+    for (const auto& [item, bSelected] : items) {
+        list->addItem(item);
+        ApplyShown(item);
+        if (bSelected && !item->isHidden())
+            item->setSelected(true);
+    }
+    if (current)
+        list->setCurrentItem(current, QItemSelectionModel::NoUpdate);
+}
+
+void CListBox::SetShownFilter(Shown shown) {
+    m_shown = std::move(shown);
+    QListWidget* list = List(m_pWidget);
+    if (!list)
+        return;
+    for (int i = 0; i < list->count(); ++i)
+        ApplyShown(list->item(i));
+}
+
+bool CListBox::IsLineShown(int index) const {
+    QListWidget* list = List(m_pWidget);
+    return list && index >= 0 && index < list->count() && !list->item(index)->isHidden();
+}
+
+int CListBox::GetShownCount() const {
+    QListWidget* list = List(m_pWidget);
+    if (!list)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < list->count(); ++i)
+        n += list->item(i)->isHidden() ? 0 : 1;
+    return n;
 }
 
 const void* CListBox::GetItemTag(int index) const {
     QListWidget* list = List(m_pWidget);
     if (!list || index < 0 || index >= list->count())
         return nullptr;
-    return reinterpret_cast<const void*>(list->item(index)->data(kTagRole).value<quintptr>());
+    return Tag(list->item(index));
 }
 
 void CListBox::ResetLines(std::vector<std::pair<std::string, const void*>> lines) {
     QListWidget* list = List(m_pWidget);
     if (!list)
         return;
+    std::vector<QListWidgetItem*> items;
+    items.reserve(lines.size());
+    for (const auto& [text, tag] : lines)
+        items.push_back(NewItem(text.data(), static_cast<qsizetype>(text.size()), tag));
     // Stable, so equal lines keep the order in which they were given, as
-    // inserting each after every line that is not greater does.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // inserting each after every line that does not come after it does.
+    std::stable_sort(
+        items.begin(), items.end(),
+        [this](const QListWidgetItem* a, const QListWidgetItem* b) { return Before(a, b); });
     list->clear();
-    for (const auto& [text, tag] : lines) {
-        auto* item = new QListWidgetItem(ToDisplayText(text.data(), text.size()));
-        item->setData(kRawRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-        item->setData(kTagRole, QVariant::fromValue(reinterpret_cast<quintptr>(tag)));
+    for (QListWidgetItem* item : items) {
         list->addItem(item);
+        ApplyShown(item);
     }
 }
 
@@ -110,7 +188,7 @@ int CListBox::GetSelCount() const {
         return 0;
     int n = 0;
     for (int i = 0; i < list->count(); ++i)
-        n += list->item(i)->isSelected() ? 1 : 0;
+        n += list->item(i)->isSelected() && !list->item(i)->isHidden() ? 1 : 0;
     return n;
 }
 
@@ -120,7 +198,7 @@ int CListBox::GetSelItems(int nMax, int* indices) const {
         return 0;
     int n = 0;
     for (int i = 0; i < list->count() && n < nMax; ++i)
-        if (list->item(i)->isSelected())
+        if (list->item(i)->isSelected() && !list->item(i)->isHidden())
             indices[n++] = i;
     return n;
 }

@@ -3,15 +3,39 @@
 
 #include "platform/qt/Wnd.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class QListWidgetItem;
+
 class CListBox : public CWnd {
 public:
-    // Inserts the line after every line that is not greater (byte-wise) and
-    // returns its index. The tag rides with the line and is never shown.
+    // A line as the order and the shown-filter see it.
+    struct Line {
+        const char* text;
+        const void* tag;
+    };
+    // True when a comes before b; a strict weak order.
+    using Order = std::function<bool(const Line& a, const Line& b)>;
+    // True when the line is shown.
+    using Shown = std::function<bool(const Line& line)>;
+
+    // Inserts the line after every line that does not come after it (in the
+    // order set, byte-wise without one) and returns its index. The tag rides
+    // with the line and is never shown.
     int AddString(const char* line, const void* tag = nullptr);
+    // The order of every line from now on; the lines are sorted again at
+    // once, equal ones keeping their places, the selection kept. Null gives
+    // byte-wise order.
+    void SetOrder(Order order);
+    // Hides the lines that the filter refuses, now and as they come; they
+    // stay in the list and keep their indices. A line that hides leaves the
+    // selection, so what is selected is always seen. Null shows every line.
+    void SetShownFilter(Shown shown);
+    bool IsLineShown(int index) const;
+    int GetShownCount() const;
     // The tag of the line at index, or null.
     const void* GetItemTag(int index) const;
     // Replaces every line at once, in the same order that adding them one by
@@ -25,9 +49,10 @@ public:
     // Removes the line at index; later lines move up one. Returns the count
     // left, or -1 for an index out of range.
     int DeleteString(int index);
+    // Hidden lines never count as selected, whatever selected them.
     int GetSelCount() const;
-    // Fills at most nMax indices of selected lines in ascending order and
-    // returns how many it stored.
+    // Fills at most nMax indices of selected shown lines in ascending order
+    // and returns how many it stored.
     int GetSelItems(int nMax, int* indices) const;
     int GetCaretIndex() const;
     void SetCaretIndex(int index);
@@ -35,4 +60,11 @@ public:
     bool GetSel(int index) const;
 
     static constexpr int kLineBufferSize = 256;
+
+private:
+    bool Before(const QListWidgetItem* a, const QListWidgetItem* b) const;
+    void ApplyShown(QListWidgetItem* item) const;
+
+    Order m_order;
+    Shown m_shown;
 };

@@ -15,6 +15,15 @@ int Present(const char* text, const char* caption, unsigned flags) {
         box.setIcon(QMessageBox::Warning);
     else if ((flags & 0xF0) == MB_ICONERROR)
         box.setIcon(QMessageBox::Critical);
+    if ((flags & 0x0F) == MB_YESNOCANCEL) {
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        return answer == QMessageBox::Save      ? IDYES
+               : answer == QMessageBox::Discard ? IDNO
+                                                : IDCANCEL;
+    }
     if ((flags & 0x0F) == MB_OKCANCEL) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);

@@ -76,7 +76,7 @@ TEST(Settings, OverlongValuesAreCutToTheirFields) {
     EXPECT_STREQ(s.UserFing, ""); // the neighbour of WorkDir is intact
 }
 
-TEST(Settings, SaveFromNothingWritesFiveSectionsAndAll35KeysInOrder) {
+TEST(Settings, SaveFromNothingWritesFiveSectionsAndAllKeysInOrder) {
     ScopedProfile profile;
     Settings s{};
     s.Load();
@@ -89,14 +89,15 @@ TEST(Settings, SaveFromNothingWritesFiveSectionsAndAll35KeysInOrder) {
         "UserHttp1=http://varn.invalid/quake/quake.html\nUserHttp2=\n"
         "UserHttp3=\n"
         "[Varn Filtering]\nServDown=0\nServFull=0\nServPing=0\nServTime=0\n"
-        "PingTime=0\nTimeOuts=0\nMapStart=0\nMapName=\n"
+        "PingTime=0\nTimeOuts=0\nMapStart=0\nMapName=\nServEmpty=0\n"
         "[Varn Quake]\nCmdLine=quakespasm\nWorkDir=" +
         std::string(s.WorkDir) +
         "\nQScript=1\nDisConA=0\nDisConK=Q\n"
         "[Varn Ping]\nNbrPings=2\nPingResp=800\nQueryResp=800\nMaxProbes=200\nSendRate=2000\n"
-        "[Varn]\nTermVarn=0\nPingLoad=1\nAutoSave=0\nAutoLoad=0\nAutoStart=0\n";
+        "[Varn]\nTermVarn=0\nPingLoad=1\nAutoSave=0\nAutoLoad=0\nAutoStart=0\n"
+        "SortColumn=0\nSortDescending=0\nWindowX=0\nWindowY=0\nWindowW=0\nWindowH=0\n";
     EXPECT_EQ(ReadFile(profile.Path()), expected);
-    EXPECT_EQ(kSettingKeyCount, 35u);
+    EXPECT_EQ(kSettingKeyCount, 42u);
     Settings again{};
     again.Load();
     EXPECT_EQ(again.NbrPings, 2);

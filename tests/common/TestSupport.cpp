@@ -1,6 +1,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "app/Globals.h"
+#include "app/ListChanges.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
@@ -42,6 +43,8 @@ void ResetProgramState() {
         ScopedProfile empty;
         g_Settings.Load();
     }
+    // A fresh program has nothing unsaved.
+    MarkListSaved();
     ScriptMessageBoxes(true);
     ClearMessageBoxHistory();
 }

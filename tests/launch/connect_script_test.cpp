@@ -111,14 +111,25 @@ TEST_F(ConnectScriptTest, AnUnansweredPingKeepsItsFourDigits) {
 }
 
 TEST_F(ConnectScriptTest, OutsideTextsCannotLeaveTheirCommand) {
-    // A host name from a server and an address from a list file, each with
-    // a quote, a semicolon and a control character.
-    Show({"1;quit\"\x01x", 50, "a\"b;c\td\x7f"});
+    // A host name from a server with a quote, a semicolon and control
+    // characters; addresses are always plain, so only names need this.
+    Show({"127.0.4.1", 50, "a\"b;c\td\x7f"});
     m_box.SetCaretIndex(0);
     g_Settings.DisConA = 0;
-    EXPECT_EQ(Script(), "alias s0 \"Connect 1 quit  x\"\n"
+    EXPECT_EQ(Script(), "alias s0 \"Connect 127.0.4.1\"\n"
                         "alias qlist \"echo s0  50 a b c d ; \"\n"
-                        "echo Connecting to 1 quit  x\nconnect 1 quit  x\n");
+                        "echo Connecting to 127.0.4.1\nconnect 127.0.4.1\n");
+}
+
+TEST_F(ConnectScriptTest, AServerOnAnotherPortIsConnectedToWithIt) {
+    Show({"127.0.0.5", 20, "default"});
+    Show({"127.0.0.5:26001", 10, "other"});
+    m_box.SetCaretIndex(0);
+    g_Settings.DisConA = 0;
+    EXPECT_EQ(Script(), "alias s0 \"Connect 127.0.0.5:26001\"\n"
+                        "alias s1 \"Connect 127.0.0.5\"\n"
+                        "alias qlist \"echo s0  10 other; echo s1  20 default; \"\n"
+                        "echo Connecting to 127.0.0.5:26001\nconnect 127.0.0.5:26001\n");
 }
 
 TEST_F(ConnectScriptTest, NothingIsWrittenWithoutAnId1Directory) {

@@ -210,16 +210,3 @@ TEST_F(QueryServerTest, NoServerBehindTheAddressGetsTheMark) {
     Query(info, 100);
     ExpectNoAnswer(info);
 }
-
-TEST_F(QueryServerTest, AddressThatCannotBeConnectedEndsWithoutTheMark) {
-    for (const char* address : {"quake.invalid", "QUAKE.Invalid."}) {
-        SCOPED_TRACE(address);
-        CServerInfo* info = Record(address);
-        const long long ms = Query(info, 1000);
-        EXPECT_STREQ(info->m_szHostName, "");
-        EXPECT_STREQ(info->m_szMapName, "");
-        EXPECT_EQ(info->m_nPlayers, 3);
-        EXPECT_FALSE(info->m_bNoResponse);
-        EXPECT_LT(ms, 1000);
-    }
-}

@@ -23,7 +23,7 @@ protected:
 TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
     ShowUnprobed({"127.0.3.60", "127.0.3.61", "127.0.3.62", "127.0.3.63"});
     // A line without a record goes as well.
-    m_dlg->m_ctlServerList.AddString("9999   0 127.0.3.69      No response");
+    m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded("127.0.3.69") + " No response").c_str());
     for (const char* a : {"127.0.3.60", "127.0.3.62", "127.0.3.69"})
         m_dlg->m_ctlServerList.SetSel(LineOf(a), true);
     ASSERT_TRUE(m_dlg->m_btnDel.IsWindowEnabled());
@@ -74,7 +74,7 @@ TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
     ASSERT_EQ(Lines().size(), 1u);
     const std::string line = Lines()[0];
     EXPECT_EQ(line.substr(0, 4), "9999");
-    EXPECT_EQ(line.compare(9, 15, Padded("127.0.3.50")), 0) << line;
+    EXPECT_EQ(line.compare(9, 21, Padded("127.0.3.50")), 0) << line;
     EXPECT_NE(line.find("Added"), std::string::npos) << line;
     EXPECT_NE(line.find(" 2 of 16"), std::string::npos) << line;
     EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());

@@ -65,12 +65,12 @@ protected:
     int LineOf(const std::string& address) const {
         const std::vector<std::string> lines = Lines();
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].compare(9, 15, Padded(address)) == 0)
+            if (lines[i].compare(9, 21, Padded(address)) == 0)
                 return static_cast<int>(i);
         return -1;
     }
     static std::string Padded(const std::string& address) {
-        return address + std::string(15 - address.size(), ' ');
+        return address + std::string(21 - address.size(), ' ');
     }
     static std::string Text(const CWnd& wnd) {
         char text[256];

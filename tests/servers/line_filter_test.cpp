@@ -38,26 +38,27 @@ TEST(ServerLine, ColumnsOfBothForms) {
     };
     const Case cases[] = {
         {Record("192.0.2.10", 45, 0, "Alpha Arena", "e1m1", 5, 16),
-         "  45   0 192.0.2.10      Alpha Arena      e1m1      5 of 16"},
+         "  45   0 192.0.2.10            Alpha Arena      e1m1      5 of 16"},
         {Record("192.168.100.200", 9999, 4, "A host name far too", "dm3", 0, 0),
-         "9999   4 192.168.100.200 A host name far  dm3       0 of  0"},
+         "9999   4 192.168.100.200       A host name far  dm3       0 of  0"},
         {Record("10.1.2.3", 120, 1, "Map", "thelongmap12", 12, 16),
-         " 120   1 10.1.2.3        Map              thelongmap12 12 of 16"},
+         // A long map is cut to its column, so the players stay in line.
+         " 120   1 10.1.2.3              Map              thelongm 12 of 16"},
         {Record("10.1.2.3", 7, 0, "Ignored", "e1m1", 3, 8, 1),
-         "   7   0 10.1.2.3        No response"},
-        {Record("alpha.beta.gamma.de", 9999, 0, "", "", 0, 0, 1),
-         "9999   0 alpha.beta.gamm No response"},
+         "   7   0 10.1.2.3              No response"},
+        {Record("255.255.255.254:65535", 9999, 0, "", "", 0, 0, 1),
+         "9999   0 255.255.255.254:65535 No response"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Line(c.record), c.expected);
-    EXPECT_EQ(Line(cases[0].record).size(), 59u);
-    EXPECT_EQ(Line(cases[3].record).size(), 36u);
+    EXPECT_EQ(Line(cases[0].record).size(), 65u);
+    EXPECT_EQ(Line(cases[3].record).size(), 42u);
     // The heading's words start over these columns.
     const std::string line = Line(cases[0].record);
     EXPECT_EQ(line.substr(9, 10), "192.0.2.10");
-    EXPECT_EQ(line.substr(25, 5), "Alpha");
-    EXPECT_EQ(line.substr(42, 4), "e1m1");
-    EXPECT_EQ(line.substr(51, 8), " 5 of 16");
+    EXPECT_EQ(line.substr(31, 5), "Alpha");
+    EXPECT_EQ(line.substr(48, 4), "e1m1");
+    EXPECT_EQ(line.substr(57, 8), " 5 of 16");
 }
 
 TEST(ServerLine, FormattingIsBoundedByTheBuffer) {
@@ -98,6 +99,12 @@ TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
          Record("1.1.1.1", 10, 0, "h", "m", 7, 8), 1},
         {"full is signed", [](Settings& x) { x.ServFull = 1; },
          Record("1.1.1.1", 10, 0, "h", "m", -3, 2), 1},
+        {"empty fails 0 of 16", [](Settings& x) { x.ServEmpty = 1; },
+         Record("1.1.1.1", 10, 0, "h", "m", 0, 16), 0},
+        {"empty fails a silent server", [](Settings& x) { x.ServEmpty = 1; },
+         Record("1.1.1.1", 9999, 0, "", "", 0, 0, 1), 0},
+        {"empty passes 1 of 16", [](Settings& x) { x.ServEmpty = 1; },
+         Record("1.1.1.1", 10, 0, "h", "m", 1, 16), 1},
         {"ping 299 passes 300",
          [](Settings& x) {
              x.ServPing = 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,17 @@ std::vector<std::string> Walk(const CServerList& list) {
     return out;
 }
 
-TEST(ServerList, NewestFirstNoDuplicatesKeyIsTheText) {
+TEST(ServerList, NewestFirstNoDuplicatesKeyIsAddressAndPort) {
     CServerList list;
     list.AddServer("10.0.0.1");
     list.AddServer("10.0.0.2");
     list.AddServer("10.0.0.1");
-    list.AddServer("10.00.0.1");
+    list.AddServer("10.0.0.1:26000"); // the game's port: the same server
+    list.AddServer("10.0.0.1:26001"); // another server on the same address
     EXPECT_EQ(list.GetCount(), 3);
-    EXPECT_EQ(Walk(list), (std::vector<std::string>{"10.00.0.1", "10.0.0.2", "10.0.0.1"}));
+    EXPECT_EQ(Walk(list), (std::vector<std::string>{"10.0.0.1:26001", "10.0.0.2", "10.0.0.1"}));
+    EXPECT_EQ(list.FindServer("10.0.0.1:26001")->m_addr.port, 26001);
+    EXPECT_EQ(list.FindServer("10.0.0.1:26000"), list.FindServer("10.0.0.1"));
     CServerInfo* info = list.FindServer("10.0.0.2");
     ASSERT_NE(info, nullptr);
     EXPECT_STREQ(list.GetAddress(info), "10.0.0.2");
@@ -53,14 +57,19 @@ TEST(ServerList, RemoveUnlinksHeadMiddleAndTail) {
     EXPECT_EQ(Walk(list), (std::vector<std::string>{"6.6.6.6"}));
 }
 
-TEST(ServerList, AddressesUpToTheFieldAreKeptWholeLongerOnesRefused) {
+TEST(ServerList, OnlyServerAddressesMakeRecords) {
     CServerList list;
-    const std::string nineteen = "alpha.beta.gamma.de"; // 19 characters
-    list.AddServer(nineteen.c_str());
-    list.AddServer("alpha.beta.gamma.del"); // 20: would not fit with its terminator
-    EXPECT_EQ(list.GetCount(), 1);
-    ASSERT_NE(list.FindServer(nineteen.c_str()), nullptr);
-    EXPECT_EQ(list.FindServer("alpha.beta.gamma.de")->m_szAddress, nineteen);
+    const char* refused[] = {"alpha.beta.gamma.de", "10.00.0.1", "0177.0.0.1",  "10.0.0.1:0",
+                             "10.0.0.1:65536",      "10.0.0.1:", "10.0.0.1:2x", "1.2.3",
+                             "1.2.3.4.5",           ""};
+    for (const char* text : refused)
+        EXPECT_EQ(list.AddServer(text), nullptr) << text;
+    EXPECT_EQ(list.GetCount(), 0);
+    // The longest server text fills its field exactly.
+    const CServerInfo* longest = list.AddServer("255.255.255.254:65535");
+    ASSERT_NE(longest, nullptr);
+    EXPECT_STREQ(longest->m_szAddress, "255.255.255.254:65535");
+    EXPECT_EQ(sizeof longest->m_szAddress, std::strlen(longest->m_szAddress) + 1);
 }
 
 } // namespace

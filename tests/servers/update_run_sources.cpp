@@ -54,7 +54,7 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     // The kernel answers the echo, so the ping is measured, not 9999.
     EXPECT_LT(std::stoi(a.substr(0, 4)), 9999) << a;
     const std::string& c = lines[static_cast<std::size_t>(ic)];
-    EXPECT_EQ(c.substr(25), "No response") << c;
+    EXPECT_EQ(c.substr(31), "No response") << c;
     EXPECT_EQ(Status(), "3 total servers, 3 servers matched filter criteria.");
     EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
     ExpectIdle();
@@ -91,8 +91,10 @@ TEST_F(UpdateRunTest, WithEverySourceOffNothingIsFetchedOrProbed) {
     EXPECT_EQ(http.Connections(), 0);
     EXPECT_TRUE(known.Received().empty());
     EXPECT_EQ(g_ServerList.FindServer("127.0.3.9")->m_nPing, 9999);
-    EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(Status(), "1 total servers, 0 servers matched filter criteria.");
+    // Nothing to read: the list stays as it was.
+    EXPECT_EQ(Lines(), std::vector<std::string>{"an old line"});
+    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");
     EXPECT_FALSE(m_dlg->m_btnSave.IsWindowEnabled());
     ExpectIdle();
 }

@@ -59,6 +59,9 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     FakeQuakeServer s31("127.0.3.31", 26000, 20000);
     FakeQuakeServer s32("127.0.3.32", 26000, 20000);
     ASSERT_TRUE(s30.Ok() && s31.Ok() && s32.Ok());
+    // The later servers answer slowly, so the Stop comes before they finish.
+    s31.SetLate(100);
+    s30.SetLate(100);
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1, "http://127.0.0.1/list.html");
 
@@ -82,7 +85,9 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
 }
 
 TEST_F(UpdateRunStopTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
-    // Idle, the button starts a run whatever its label reads.
+    // Idle, the button starts a run whatever its label reads. The one
+    // source names a host that never resolves, so the run ends at once.
+    g_Settings.Vornak = 1;
     for (const char* label : {"&Start", "&Stop", "odd"}) {
         g_bAbort = 0;
         m_dlg->m_btnStart.SetWindowText(label);
@@ -92,6 +97,7 @@ TEST_F(UpdateRunStopTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
         EXPECT_EQ(Status(), "0 total servers, 0 servers matched filter criteria.") << label;
         ExpectIdle();
     }
+    g_Settings.Vornak = 0;
     // While a command runs, the same button only flags it and waits for it to
     // end; it takes up no second command.
     g_ServerList.AddServer("127.0.3.40");

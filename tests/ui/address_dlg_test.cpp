@@ -9,6 +9,8 @@
 #include "ui/AddressDlg.h"
 #include "ui/BrowserDlg.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,27 +37,48 @@ std::string Joined(const CAddressDlg& dlg) {
 }
 } // namespace
 
-TEST(AddressDlg, FourTypedNumbersJoinWithDots) {
+TEST(AddressDlg, TypedNumbersJoinWithDotsAndOkWaitsForAWholeAddress) {
     struct Case {
-        const char* fields[4];
+        const char* fields[5]; // the four numbers and the port
+        bool bComplete;
         const char* joined;
+        int port;
     };
     const Case cases[] = {
-        {{"192", "0", "2", "10"}, "192.0.2.10"},
-        {{"", "", "", ""}, "..."},
-        {{"999", "1", "", "07"}, "999.1..07"}, // the dialog checks no numbers
-        {{"255", "255", "255", "255"}, "255.255.255.255"},
+        {{"192", "0", "2", "10", ""}, true, "192.0.2.10", 26000},
+        {{"255", "255", "255", "255", "27500"}, true, "255.255.255.255", 27500},
+        {{"0", "0", "0", "0", "1"}, true, "0.0.0.0", 1},
+        {{"10", "0", "0", "1", "65535"}, true, "10.0.0.1", 65535},
+        {{"", "", "", "", ""}, false, nullptr, 0},
+        {{"10", "0", "", "1", ""}, false, nullptr, 0},   // a part missing
+        {{"256", "1", "1", "1", ""}, false, nullptr, 0}, // above 255
+        {{"999", "1", "1", "1", ""}, false, nullptr, 0},
+        {{"10", "07", "0", "1", ""}, false, nullptr, 0}, // a leading zero
+        {{"10", "0", "0", "1", "0"}, false, nullptr, 0}, // no port 0
+        {{"10", "0", "0", "1", "65536"}, false, nullptr, 0},
+        {{"10", "0", "0", "1", "080"}, false, nullptr, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fields[0]) + "." + c.fields[1] + "." + c.fields[2] + "." +
+                     c.fields[3] + ":" + c.fields[4]);
         CAddressDlg dlg;
         const int result = RunDialog(dlg, [&](CAddressDlg* d) {
             EXPECT_EQ(d->windowTitle(), "Enter IP Address");
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < 5; ++i)
                 QTest::keyClicks(d->Field(i), QString::fromLatin1(c.fields[i]));
-            QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+            EXPECT_EQ(d->OkButton()->isEnabled(), c.bComplete);
+            // Enter reaches the default button even while it is disabled.
+            QTest::keyClick(d->Field(3), Qt::Key_Return);
+            if (d->isVisible()) {
+                EXPECT_FALSE(c.bComplete) << "Enter did not confirm a whole address";
+                d->reject();
+            }
         });
-        EXPECT_EQ(result, IDOK) << c.joined;
-        EXPECT_EQ(Joined(dlg), c.joined);
+        EXPECT_EQ(result, c.bComplete ? IDOK : IDCANCEL);
+        if (c.bComplete) {
+            EXPECT_EQ(Joined(dlg), c.joined);
+            EXPECT_EQ(dlg.GetPort(), c.port);
+        }
     }
 }
 
@@ -80,14 +103,42 @@ TEST(AddressDlg, FieldsTakeAtMostThreeDigitsAndNoLetters) {
     });
 }
 
-TEST(AddressDlg, EnterAtOnceConfirmsSinceTheFocusStartsOnOk) {
-    CAddressDlg dlg;
-    const int result = RunDialog(dlg, [](CAddressDlg* d) {
-        ASSERT_EQ(d->focusWidget(), d->OkButton());
-        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
-    });
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(Joined(dlg), "...");
+// Typed into the first field as one text: each dot moves on, a colon goes to
+// the port, so the whole address lands in its fields.
+TEST(AddressDlg, ADotMovesToTheNextFieldAndAWholeAddressFillsThemAll) {
+    struct Case {
+        const char* what;
+        bool bPaste;
+        const char* text;
+        const char* fields[5];
+        int focus; // the field that has the focus afterwards
+    };
+    const Case cases[] = {
+        {"typed with dots", false, "127.0.0.2", {"127", "0", "0", "2", ""}, 3},
+        {"typed with a port", false, "10.1.2.3:27500", {"10", "1", "2", "3", "27500"}, 4},
+        {"pasted", true, "192.0.2.10", {"192", "0", "2", "10", ""}, 3},
+        {"pasted with a port", true, "192.0.2.10:26001", {"192", "0", "2", "10", "26001"}, 4},
+        {"a dot after each part", false, "1.", {"1", "", "", "", ""}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAddressDlg dlg;
+        RunDialog(dlg, [&](CAddressDlg* d) {
+            ASSERT_EQ(d->focusWidget(), d->Field(0)) << "typing starts in the first field";
+            if (c.bPaste) {
+                QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+                QTest::keyClick(d->Field(0), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                // Each key goes where the focus has moved to.
+                for (const char* p = c.text; *p; ++p)
+                    QTest::keyClicks(d->focusWidget(), QString(QLatin1Char(*p)));
+            }
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(d->Field(i)->text(), c.fields[i]) << "field " << i;
+            EXPECT_EQ(d->focusWidget(), d->Field(c.focus));
+            d->reject();
+        });
+    }
 }
 
 TEST(AddressDlg, EscapeAndCancelEndWithCancel) {
@@ -141,15 +192,28 @@ protected:
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
-TEST_F(AddCommandTest, OkHandsTheJoinedAddressToAdd) {
+TEST_F(AddCommandTest, OkHandsTheJoinedAddressToAddAndSelectsItsLine) {
+    // Lines before and after the new one, one of them selected.
+    for (const char* a : {"127.0.5.1", "127.0.5.2", "127.0.5.3"}) {
+        g_ServerList.AddServer(a);
+        CServerInfo* r = g_ServerList.FindServer(a);
+        r->m_nPing = a[8] == '1' ? 10 : 99999;
+        m_dlg->m_ctlServerList.AddString(
+            (std::string(a[8] == '1' ? "  10" : "9999") + "   0 " + a).c_str(), r);
+    }
+    m_dlg->m_ctlServerList.SetSel(0, true);
     const char* fields[4] = {"127", "0", "5", "20"};
     Add(fields, true);
     ASSERT_NE(g_ServerList.FindServer("127.0.5.20"), nullptr);
-    EXPECT_EQ(g_ServerList.GetCount(), 1);
-    // No filter is on, so the silent server's line is shown.
-    ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 1);
+    EXPECT_EQ(g_ServerList.GetCount(), 4);
+    // No filter is on, so the silent server's line is shown, alone selected.
+    ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 4);
+    const std::vector<int> selected = m_dlg->SelectedLines();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(m_dlg->RecordOfLine(selected[0]), g_ServerList.FindServer("127.0.5.20"));
+    EXPECT_EQ(m_dlg->CaretLine(), selected[0]);
     char line[256];
-    m_dlg->m_ctlServerList.GetText(0, line);
+    m_dlg->m_ctlServerList.GetText(selected[0], line);
     EXPECT_NE(std::string(line).find("127.0.5.20"), std::string::npos) << line;
 }
 

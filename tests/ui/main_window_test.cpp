@@ -70,7 +70,8 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
         EXPECT_EQ(b->isEnabled(), e.enabled) << e.name;
         EXPECT_TRUE(b->isVisible()) << e.name;
     }
-    EXPECT_TRUE(Button("start")->isDefault());
+    for (QPushButton* b : m_dlg->findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
     EXPECT_FALSE(Child<QProgressBar>("progress")->isVisible());
     EXPECT_EQ(g_pView, static_cast<IBrowserView*>(m_dlg.get()));
     EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
@@ -81,8 +82,8 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char(' ')),
               metrics.horizontalAdvance(QLatin1Char('9')));
     EXPECT_EQ(m_dlg->ColumnHeading()->font(), Child<QListWidget>("serverList")->font());
-    EXPECT_EQ(m_dlg->ColumnHeading()->text(),
-              QStringLiteral("Ping T/O IP Address      Server Name      Map Name Players"));
+    EXPECT_EQ(m_dlg->ColumnHeading()->Text(),
+              QStringLiteral("Ping T/O IP Address            Server Name      Map Name Players"));
 }
 
 TEST_F(MainWindowTest, TabOrderFollowsTheTemplate) {
@@ -101,26 +102,41 @@ TEST_F(MainWindowTest, TabOrderFollowsTheTemplate) {
     EXPECT_EQ(chain, names);
 }
 
-TEST_F(MainWindowTest, HeightFollowsTheBottomEdgeWidthStaysFixed) {
+TEST_F(MainWindowTest, TheListFollowsBothEdgesAndTheWindowNeverShrinksBelowItsFirstSize) {
     QWidget* list = Child<QListWidget>("serverList");
     QWidget* status = Child<QLineEdit>("status");
+    QWidget* filter = m_dlg->QuickFilter();
+    QWidget* heading = m_dlg->ColumnHeading();
     const QRect list0 = list->geometry();
     const QRect status0 = status->geometry();
+    const QRect filter0 = filter->geometry();
     const QRect start0 = Button("start")->geometry();
-    const QRect heading0 = m_dlg->ColumnHeading()->geometry();
+    const QRect quit0 = Button("quit")->geometry();
+    const QRect heading0 = heading->geometry();
     const QSize size0 = m_dlg->size();
+    // The filter and the heading stand over the list.
+    EXPECT_LT(filter0.bottom(), heading0.top());
+    EXPECT_LE(heading0.bottom(), list0.top());
 
-    m_dlg->resize(size0.width(), size0.height() + 120);
-    QApplication::processEvents();
-    EXPECT_EQ(list->geometry(), list0.adjusted(0, 0, 0, 120));
-    EXPECT_EQ(status->geometry(), status0.translated(0, 120));
-    EXPECT_EQ(Button("start")->geometry(), start0);
-    EXPECT_EQ(m_dlg->ColumnHeading()->geometry(), heading0);
+    struct Case {
+        int dx;
+        int dy;
+    };
+    for (const Case c : {Case{0, 120}, Case{200, 0}, Case{200, 120}}) {
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+        m_dlg->resize(size0.width() + c.dx, size0.height() + c.dy);
+        QApplication::processEvents();
+        EXPECT_EQ(list->geometry(), list0.adjusted(0, 0, c.dx, c.dy));
+        EXPECT_EQ(status->geometry(), status0.translated(0, c.dy).adjusted(0, 0, c.dx, 0));
+        EXPECT_EQ(filter->geometry(), filter0.adjusted(0, 0, c.dx, 0));
+        EXPECT_EQ(heading->geometry(), heading0.adjusted(0, 0, c.dx, 0));
+        EXPECT_EQ(Button("start")->geometry(), start0);
+        EXPECT_EQ(Button("quit")->geometry(), quit0.translated(c.dx, 0));
+    }
 
-    m_dlg->resize(size0.width() + 200, size0.height() - 50); // wider and shorter: refused
+    m_dlg->resize(size0.width() - 50, size0.height() - 50); // smaller: refused
     QApplication::processEvents();
-    EXPECT_EQ(m_dlg->width(), size0.width());
-    EXPECT_EQ(m_dlg->height(), size0.height());
+    EXPECT_EQ(m_dlg->size(), size0);
     EXPECT_EQ(list->geometry(), list0);
     EXPECT_EQ(status->geometry(), status0);
 }

@@ -190,21 +190,14 @@ TEST_F(ServerListMenuTest, ConnectAndReturnWriteTheScriptForTheCaretLine) {
         EXPECT_NE(Script().find(c.connect), std::string::npos) << Script();
         EXPECT_TRUE(m_dlg->isVisible());
     }
-    // Return with the caret on a line that is not chosen, or with Shift,
-    // connects nowhere. It goes on to the window, whose default button is
-    // disabled here so that no update run starts.
+    // Return with the caret on a line that is not chosen connects nowhere.
+    // The window's default button is disabled here, so that nothing else
+    // could take the key and start an update run.
     m_dlg->m_btnStart.EnableWindow(false);
-    struct Other {
-        int caret;
-        std::initializer_list<int> selected;
-        Qt::KeyboardModifiers modifiers;
-    };
-    for (const Other& o : {Other{0, {1}, Qt::NoModifier}, Other{1, {1}, Qt::ShiftModifier}}) {
-        RemoveScript();
-        Choose(o.caret, o.selected);
-        QTest::keyClick(m_list, Qt::Key_Return, o.modifiers);
-        EXPECT_EQ(Script(), "");
-    }
+    RemoveScript();
+    Choose(0, {1});
+    QTest::keyClick(m_list, Qt::Key_Return);
+    EXPECT_EQ(Script(), "");
 }
 
 } // namespace

@@ -123,7 +123,8 @@ TEST_F(ConfigureTest, OkAtOnceOnAFreshProfileStoresTheDefaultsUnchanged) {
     EXPECT_EQ(profile.GetString("Varn Filtering", "TimeOuts", kMissing), "0");
 }
 
-TEST_F(ConfigureTest, FilteringPageOnceShownHoldsTheSheetUntilTimeoutsIsACount) {
+TEST_F(ConfigureTest, FilteringPageChecksOnlyTheLimitsOfTickedFilters) {
+    constexpr const char* kTimeouts = "Timeout limit: ";
     struct Refused {
         const char* typed;
         const char* message;
@@ -140,37 +141,43 @@ TEST_F(ConfigureTest, FilteringPageOnceShownHoldsTheSheetUntilTimeoutsIsACount) 
         ClickTab(sheet, "Filtering");
         ASSERT_EQ(sheet->GetActivePage(), &sheet->m_Page2);
         QLineEdit* timeouts = sheet->m_Page2.Edit(1016);
+        QLineEdit* pingTime = sheet->m_Page2.Edit(1011);
         EXPECT_EQ(timeouts->text(), "0");
+        EXPECT_EQ(pingTime->text(), "0");
 
-        // The default itself is refused, by leaving the page and by OK.
+        // Both filters off: their zeros and even a word are no concern.
+        Retype(pingTime, "fast");
         ClickTab(sheet, "Ping");
-        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page2);
-        EXPECT_EQ(sheet->TabControl()->currentWidget(), &sheet->m_Page2);
-        ClickOk(sheet);
-        EXPECT_TRUE(sheet->isVisible());
-        EXPECT_EQ(Messages(), "Please enter an integer between 1 and 100.|"
-                              "Please enter an integer between 1 and 100.|");
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page4);
+        EXPECT_EQ(Messages(), "");
+        ClickTab(sheet, "Filtering");
 
+        // Ticked, the timeout limit must be a count from 1 to 100, by
+        // leaving the page and by OK; the warning names the field.
+        QTest::mouseClick(sheet->m_Page2.CheckBox(1014), Qt::LeftButton);
         for (const Refused& r : refused) {
             ClearMessageBoxHistory();
             Retype(timeouts, r.typed);
             ClickTab(sheet, "Quake");
             EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page2) << r.typed;
+            EXPECT_EQ(sheet->TabControl()->currentWidget(), &sheet->m_Page2) << r.typed;
             ClickOk(sheet);
             EXPECT_TRUE(sheet->isVisible()) << r.typed;
-            EXPECT_EQ(Messages(), std::string(r.message) + "|" + r.message + "|") << r.typed;
+            const std::string message = std::string(kTimeouts) + r.message + "|";
+            EXPECT_EQ(Messages(), message + message) << r.typed;
             EXPECT_EQ(sheet->focusWidget(), timeouts) << r.typed;
         }
 
-        // The ping limit has no range but must be a whole number; it comes
-        // first in the page's checks.
+        // Ticked, the ping limit must be a whole number. (Shown again, the
+        // page showed the 0 it kept, not the word.)
         ClearMessageBoxHistory();
         Retype(timeouts, "5");
-        QLineEdit* pingTime = sheet->m_Page2.Edit(1011);
+        EXPECT_EQ(pingTime->text(), "0");
+        QTest::mouseClick(sheet->m_Page2.CheckBox(1013), Qt::LeftButton);
         Retype(pingTime, "fast");
         ClickTab(sheet, "Quake");
         EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page2);
-        EXPECT_EQ(Messages(), "Please enter an integer.|");
+        EXPECT_EQ(Messages(), "Ping time limit (ms): Please enter an integer.|");
         EXPECT_EQ(sheet->focusWidget(), pingTime);
         Retype(pingTime, "-40");
 
@@ -186,9 +193,63 @@ TEST_F(ConfigureTest, FilteringPageOnceShownHoldsTheSheetUntilTimeoutsIsACount) 
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_EQ(Messages(), "");
     });
+    EXPECT_EQ(g_Settings.ServTime, 1);
     EXPECT_EQ(g_Settings.TimeOuts, 100);
+    EXPECT_EQ(g_Settings.ServPing, 1);
     EXPECT_EQ(g_Settings.PingTime, -40);
     EXPECT_EQ(AppProfile().GetInt("Varn Filtering", "TimeOuts", -1), 100);
+}
+
+TEST_F(ConfigureTest, HideEmptyServersIsAFilterOfTheFilteringPage) {
+    Configure([&](CVarnProp* sheet) {
+        ClickTab(sheet, "Filtering");
+        QCheckBox* empty = sheet->m_Page2.CheckBox(1038);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->text(), "Hide empty servers");
+        EXPECT_FALSE(empty->isChecked());
+        QTest::mouseClick(empty, Qt::LeftButton);
+        ClickOk(sheet);
+        EXPECT_FALSE(sheet->isVisible());
+    });
+    EXPECT_EQ(g_Settings.ServEmpty, 1);
+    EXPECT_EQ(AppProfile().GetInt("Varn Filtering", "ServEmpty", -1), 1);
+}
+
+TEST_F(ConfigureTest, CtrlTabAndCtrlPageKeysChangePagesWhereverTheFocusIs) {
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int index; // of the page in front afterwards
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, 4}, // round from the first to the last
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+    };
+    Configure([&](CVarnProp* sheet) {
+        for (const bool bOnOk : {true, false}) {
+            for (const Step& step : steps) {
+                QWidget* target = bOnOk ? static_cast<QWidget*>(sheet->OkButton())
+                                        : sheet->TabControl()->currentWidget()->focusWidget();
+                if (!target)
+                    target = sheet->OkButton();
+                target->setFocus();
+                QTest::keyClick(target, step.key, step.modifiers);
+                EXPECT_EQ(sheet->TabControl()->currentIndex(), step.index)
+                    << (bOnOk ? "on OK" : "in the page");
+            }
+        }
+        // A page whose ticked limit is bad holds, as for a click on a tab.
+        ClickTab(sheet, "Filtering");
+        QTest::mouseClick(sheet->m_Page2.CheckBox(1014), Qt::LeftButton);
+        Retype(sheet->m_Page2.Edit(1016), "0");
+        QTest::keyClick(sheet->m_Page2.Edit(1016), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page2);
+        QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
+    });
 }
 
 TEST_F(ConfigureTest, CancelClosesWithoutChecksAndKeepsEverything) {
@@ -276,12 +337,18 @@ TEST_F(ConfigureTest, EveryRangedEditRefusesWhatTheLoaderRefuses) {
         const char* key;
         const char* tab;
         int id;
+        const char* field; // the name that the warning starts with
     };
     const Edit edits[] = {
-        {"TimeOuts", "Filtering", 1016}, {"NbrPings", "Ping", 1017},  {"PingResp", "Ping", 1003},
-        {"QueryResp", "Ping", 1004},     {"MaxProbes", "Ping", 1005}, {"SendRate", "Ping", 1006},
+        {"TimeOuts", "Filtering", 1016, "Timeout limit: "},
+        {"NbrPings", "Ping", 1017, ""},
+        {"PingResp", "Ping", 1003, ""},
+        {"QueryResp", "Ping", 1004, ""},
+        {"MaxProbes", "Ping", 1005, ""},
+        {"SendRate", "Ping", 1006, ""},
     };
-    m_profile->Write("[Varn Filtering]\nTimeOuts=5\n");
+    // The timeout filter is on, so its limit is checked.
+    m_profile->Write("[Varn Filtering]\nServTime=1\nTimeOuts=5\n");
     Configure([&](CVarnProp* sheet) {
         for (const Edit& e : edits) {
             const SettingKey* key = nullptr;
@@ -296,8 +363,8 @@ TEST_F(ConfigureTest, EveryRangedEditRefusesWhatTheLoaderRefuses) {
             ASSERT_EQ(page->Caption(), QLatin1String(e.tab)) << e.key;
             QLineEdit* edit = page->Edit(e.id);
             char message[96];
-            FormatText(message, sizeof message, "Please enter an integer between %d and %d.|",
-                       key->range.nMin, key->range.nMax);
+            FormatText(message, sizeof message, "%sPlease enter an integer between %d and %d.|",
+                       e.field, key->range.nMin, key->range.nMax);
             const long long outside[] = {static_cast<long long>(key->range.nMin) - 1,
                                          static_cast<long long>(key->range.nMax) + 1};
             for (long long value : outside) {
@@ -517,7 +584,7 @@ TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
 
 TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {
     Configure([](CVarnProp* sheet) {
-        EXPECT_EQ(sheet->windowTitle(), "Property Sheet");
+        EXPECT_EQ(sheet->windowTitle(), "Varn Settings");
         QTabWidget* tabs = sheet->TabControl();
         QStringList labels;
         for (int i = 0; i < tabs->count(); ++i)

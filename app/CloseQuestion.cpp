@@ -1,0 +1,21 @@
+#include "app/CloseQuestion.h"
+
+#include "app/Commands.h"
+#include "app/ListChanges.h"
+#include "app/Settings.h"
+#include "platform/os/MessageBox.h"
+
+bool ConfirmClose() {
+    if (g_Settings.AutoSave || !ListHasUnsavedChanges())
+        return true;
+    switch (
+        AfxMessageBox("Save the server list before quitting?", MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES:
+        SaveList();
+        return !ListHasUnsavedChanges();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,9 @@
+#include "app/ListSources.h"
+
+#include "app/Settings.h"
+
+bool AnySourceEnabled() {
+    const Settings& s = g_Settings;
+    return s.Vornak || s.Ebrisk || s.Oskrel || s.Tepik || s.Finger1 || s.Http1 || s.Http2 ||
+           s.Http3;
+}

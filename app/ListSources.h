@@ -1,0 +1,5 @@
+// Which list sources an update run would read.
+#pragma once
+
+// True when at least one source switch of the "Server Source" page is on.
+bool AnySourceEnabled();

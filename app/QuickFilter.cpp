@@ -1,0 +1,33 @@
+#include "app/QuickFilter.h"
+
+#include "servers/ServerInfo.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+int Fold(char c) {
+    return std::tolower(static_cast<unsigned char>(c) & 0x7f);
+}
+
+bool Contains(const char* text, const char* needle) {
+    const std::size_t n = std::strlen(needle);
+    for (; *text; ++text) {
+        std::size_t i = 0;
+        while (i < n && text[i] && Fold(text[i]) == Fold(needle[i]))
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool MatchesQuickFilter(const CServerInfo* p, const char* pszLine, const char* pszNeedle) {
+    if (!pszNeedle || !*pszNeedle)
+        return true;
+    if (!p)
+        return pszLine && Contains(pszLine, pszNeedle);
+    return Contains(p->m_szHostName, pszNeedle) || Contains(p->m_szMapName, pszNeedle) ||
+           Contains(p->m_szAddress, pszNeedle);
+}

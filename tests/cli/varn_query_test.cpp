@@ -1,0 +1,125 @@
+// varn-query as a user runs it: a separate program against fake servers on
+// loopback, its output read back.
+#include "tools/fixtures/FakeQuakeServer.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+using fixtures::FakeQuakeServer;
+
+struct Result {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+    std::string errors;
+};
+
+Result RunQuery(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(VARN_QUERY_PATH), arguments);
+    Result r;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return r;
+    }
+    r.exitCode = process.exitCode();
+    const QList<QByteArray> out = process.readAllStandardOutput().split('\n');
+    for (const QByteArray& line : out)
+        if (!line.isEmpty())
+            r.lines.push_back(line.toStdString());
+    r.errors = process.readAllStandardError().toStdString();
+    return r;
+}
+
+class VarnQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_answer.SetReply("Query Arena", "e1m1", 3, 8);
+        m_silent.SetSilent();
+        ASSERT_TRUE(m_answer.Ok() && m_silent.Ok() && m_other.Ok());
+        m_other.SetReply("Other Port", "dm2", 1, 4);
+    }
+    const QStringList kQuick{"--pings", "1", "--ping-wait", "100", "--query-wait", "100"};
+    FakeQuakeServer m_answer{"127.0.5.1"};
+    FakeQuakeServer m_silent{"127.0.5.2"};
+    FakeQuakeServer m_other{"127.0.5.1", 26001};
+};
+
+TEST_F(VarnQueryTest, PrintsTheWindowsColumnsForEachServer) {
+    const Result r = RunQuery(kQuick + QStringList{"127.0.5.1", "127.0.5.2", "127.0.5.1:26001"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 3u);
+    std::string answered, silent, other;
+    for (const std::string& line : r.lines) {
+        if (line.find("127.0.5.1:26001") != std::string::npos)
+            other = line;
+        else if (line.find("127.0.5.1 ") != std::string::npos)
+            answered = line;
+        else if (line.find("127.0.5.2") != std::string::npos)
+            silent = line;
+    }
+    EXPECT_NE(answered.find("Query Arena      e1m1      3 of  8"), std::string::npos) << answered;
+    EXPECT_NE(other.find("Other Port       dm2       1 of  4"), std::string::npos) << other;
+    EXPECT_NE(silent.find("No response"), std::string::npos) << silent;
+}
+
+TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
+    QTemporaryDir dir;
+    const std::string list = dir.filePath(QStringLiteral("Varn.dat")).toStdString();
+    std::ofstream(list) << "127.0.5.2\n127.0.5.1:26001\n";
+    const Result r =
+        RunQuery(kQuick + QStringList{"--json", "--list", QString::fromStdString(list)});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 2u);
+    std::string other, silent;
+    for (const std::string& line : r.lines)
+        (line.find("\"port\":26001") != std::string::npos ? other : silent) = line;
+    EXPECT_NE(other.find("{\"address\":\"127.0.5.1\",\"port\":26001,"), std::string::npos) << other;
+    EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other Port\",\"map\":\"dm2\","
+                         "\"players\":1,\"maxPlayers\":4}"),
+              std::string::npos)
+        << other;
+    EXPECT_NE(silent.find("\"address\":\"127.0.5.2\",\"port\":26000,"), std::string::npos)
+        << silent;
+    EXPECT_NE(silent.find("\"noResponse\":true"), std::string::npos) << silent;
+}
+
+TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
+    struct Case {
+        QStringList arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--pings", "0", "127.0.0.1"}, "--pings needs a number from 1 to 100"},
+        {{"--query-wait"}, "--query-wait needs a number"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"0177.0.0.1"}, "not an address a.b.c.d[:port]: 0177.0.0.1"},
+        {{"127.0.0.1:70000"}, "not an address"},
+        {{"--list"}, "--list needs a file name"},
+        {{}, "no server to probe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = RunQuery(c.arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.errors.find(c.reason), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find("Usage: varn-query"), std::string::npos);
+        EXPECT_TRUE(r.lines.empty());
+    }
+    const Result help = RunQuery({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    ASSERT_FALSE(help.lines.empty());
+    EXPECT_EQ(help.lines[0].rfind("Usage: varn-query", 0), 0u);
+    const Result version = RunQuery({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    ASSERT_EQ(version.lines.size(), 1u);
+    EXPECT_EQ(version.lines[0].rfind("varn-query (Varn ", 0), 0u);
+}
+
+} // namespace

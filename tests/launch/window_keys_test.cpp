@@ -1,0 +1,236 @@
+// The main window's keys and closing routes never destroy work: Return only
+// connects, Start without a source keeps the list, a Start right after a
+// Stop is ignored, and closing over unsaved servers asks first.
+#include "app/CommandGuard.h"
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "platform/os/MessageBox.h"
+#include "servers/ServerLine.h"
+#include "servers/ServerList.h"
+#include "tests/launch/LaunchSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kNoSource = "No list source is enabled. Choose one in Configure.";
+constexpr const char* kQuestion = "Save the server list before quitting?";
+
+class WindowKeysTest : public WindowTest {
+protected:
+    bool Exists(const char* name) const {
+        return QFile::exists(QString::fromStdString(m_work.File(name)));
+    }
+    void ShowRecord(const char* address) {
+        g_ServerList.AddServer(address);
+        CServerInfo* info = g_ServerList.FindServer(address);
+        char line[256];
+        FormatServerLine(info, line);
+        m_dlg->m_ctlServerList.AddString(line, info);
+    }
+    QListWidget* List() const {
+        return qobject_cast<QListWidget*>(m_dlg->m_ctlServerList.GetWidget());
+    }
+    std::string Label() const {
+        char text[256];
+        m_dlg->m_btnStart.GetWindowText(text, sizeof text);
+        return text;
+    }
+    int Questions() const {
+        int n = 0;
+        for (const MessageBoxRecord& r : MessageBoxHistory())
+            n += r.text == kQuestion && (r.flags & 0x0F) == MB_YESNOCANCEL ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsOnlyToASelectedLine) {
+    OpenWindow();
+    WriteWholeFile(m_work.File("game"), "#!/bin/sh\necho done > marker.txt\n");
+    ::chmod(m_work.File("game").c_str(), 0755);
+    // A fresh window: Return and Enter on the focused Quit and on the window.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_dlg.get(),
+                        key);
+        QTest::keyClick(m_dlg.get(), key);
+    }
+    EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_EQ(Status(), "Welcome to Varn 2.6!");
+    EXPECT_EQ(Label(), "&Start");
+
+    ShowRecord("127.0.4.1");
+    List()->setFocus();
+    m_dlg->m_ctlServerList.SetCaretIndex(0);
+    QTest::keyClick(List(), Qt::Key_Return); // the caret line is not selected
+    EXPECT_FALSE(Exists("marker.txt"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QFile::remove(QString::fromStdString(m_work.File("marker.txt")));
+        m_dlg->m_ctlServerList.SetSel(0, true);
+        QTest::keyClick(List(), key);
+        EXPECT_TRUE(Exists("marker.txt")) << "the game ran, as for a double click";
+        EXPECT_EQ(ReadWholeFile(m_work.File("id1/Varn.cfg")).substr(0, 29),
+                  "alias s0 \"Connect 127.0.4.1\"\n");
+    }
+    EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_EQ(g_ServerList.GetCount(), 1);
+}
+
+TEST_F(WindowKeysTest, StartWithNoSourceKeepsTheListAndSaysSo) {
+    OpenWindow();
+    ShowRecord("127.0.4.2");
+    ShowRecord("127.0.4.3");
+    static_cast<QPushButton*>(m_dlg->m_btnStart.GetWidget())->click();
+    EXPECT_EQ(Status(), kNoSource);
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 2);
+    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(Label(), "&Start");
+    EXPECT_TRUE(m_dlg->m_btnQuit.IsWindowVisible());
+}
+
+TEST_F(WindowKeysTest, AStartWithinHalfASecondOfAStopIsIgnored) {
+    std::string addresses;
+    for (int i = 10; i < 40; ++i)
+        addresses += "127.0.4." + std::to_string(i) + "\n";
+    WriteWholeFile(m_work.File("Varn.dat"), addresses);
+    OpenWindow({{"QueryResp", "100"}});
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (CommandRunning() && Label() == "&Stop") {
+            stop.stop();
+            m_dlg->OnStart(); // Stop
+        }
+    });
+    stop.start(5);
+    m_dlg->OnLoad();
+    const std::string loaded = Status();
+    ASSERT_NE(loaded.find("records read"), std::string::npos) << loaded;
+    m_dlg->OnStart(); // the second click of a double click
+    EXPECT_EQ(Status(), loaded);
+    PumpUntil([] { return false; }, 600);
+    m_dlg->OnStart();
+    EXPECT_EQ(Status(), kNoSource);
+}
+
+TEST_F(WindowKeysTest, ClosingOverUnsavedServersAsksSaveDiscardOrCancel) {
+    enum Route { CloseBox, Quit, Escape };
+    struct Case {
+        const char* name;
+        Route route;
+        int answer;
+        bool bClosed;
+        bool bSaved;
+    };
+    const Case cases[] = {
+        {"close box, save", CloseBox, IDYES, true, true},
+        {"close box, discard", CloseBox, IDNO, true, false},
+        {"close box, cancel", CloseBox, IDCANCEL, false, false},
+        {"quit, save", Quit, IDYES, true, true},
+        {"quit, discard", Quit, IDNO, true, false},
+        {"quit, cancel", Quit, IDCANCEL, false, false},
+        {"escape, save", Escape, IDYES, true, true},
+        {"escape, discard", Escape, IDNO, true, false},
+        {"escape, cancel", Escape, IDCANCEL, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dlg.reset();
+        ResetProgramState();
+        QFile::remove(QString::fromStdString(m_work.File("Varn.dat")));
+        OpenWindow();
+        ShowRecord("127.0.4.61");
+        QueueMessageBoxAnswer(c.answer);
+        switch (c.route) {
+        case CloseBox:
+            m_dlg->close();
+            break;
+        case Quit:
+            static_cast<QPushButton*>(m_dlg->m_btnQuit.GetWidget())->click();
+            break;
+        case Escape:
+            QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+            break;
+        }
+        EXPECT_EQ(Questions(), 1);
+        EXPECT_EQ(m_dlg->isVisible(), !c.bClosed);
+        EXPECT_EQ(Exists("Varn.dat"), c.bSaved);
+        if (c.bSaved) {
+            EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.61\n");
+        }
+        if (!c.bClosed) {
+            // Asked again at the next close, which may go ahead.
+            QueueMessageBoxAnswer(IDNO);
+            m_dlg->close();
+            EXPECT_EQ(Questions(), 2);
+            EXPECT_FALSE(m_dlg->isVisible());
+        }
+    }
+}
+
+TEST_F(WindowKeysTest, NothingIsAskedWithoutUnsavedServersOrWithAutoSave) {
+    struct Case {
+        const char* name;
+        const char* autoSave;
+        bool bSavedFirst;
+    };
+    const Case cases[] = {
+        {"saved", "0", true},
+        {"auto save", "1", false},
+        {"empty", "0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dlg.reset();
+        ResetProgramState();
+        OpenWindow({{"AutoSave", c.autoSave}});
+        if (std::string(c.name) != "empty")
+            ShowRecord("127.0.4.62");
+        if (c.bSavedFirst)
+            m_dlg->OnSave();
+        m_dlg->close();
+        EXPECT_EQ(Questions(), 0);
+        EXPECT_FALSE(m_dlg->isVisible());
+    }
+}
+
+// Closing during a run stops it first; the question comes once it has
+// wound down, and the window stays when the answer is Cancel.
+TEST_F(WindowKeysTest, ClosingDuringALoadStopsItThenAsks) {
+    std::string addresses;
+    for (int i = 10; i < 40; ++i)
+        addresses += "127.0.4." + std::to_string(i) + "\n";
+    WriteWholeFile(m_work.File("Varn.dat"), addresses);
+    OpenWindow({{"QueryResp", "100"}});
+    bool bAskedWhileRunning = false;
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        if (CommandRunning() && Label() == "&Stop") {
+            close.stop();
+            g_ServerList.AddServer("127.0.4.99"); // unsaved
+            QueueMessageBoxAnswer(IDCANCEL);
+            m_dlg->close();
+            bAskedWhileRunning = Questions() > 0;
+            EXPECT_TRUE(m_dlg->isVisible()) << "the run winds down first";
+        }
+    });
+    close.start(5);
+    m_dlg->OnLoad();
+    EXPECT_FALSE(bAskedWhileRunning);
+    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_NE(Status().find("records read"), std::string::npos) << Status();
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_TRUE(m_dlg->isVisible());
+    QueueMessageBoxAnswer(IDNO);
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(Questions(), 2);
+}
+
+} // namespace
