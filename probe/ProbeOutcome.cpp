@@ -7,16 +7,15 @@ int AveragePing(const EchoTally& tally) {
 }
 
 bool NoResponseMarkDue(const ProbeOutcome& outcome) {
-    // A series of no requests counts too: its 0 timeouts equal the 0 asked for.
-    const bool bEchoSilent = outcome.bEchoRan && outcome.echo.nTimeouts == outcome.echo.nRequested;
-    const bool bQuerySilent = outcome.bQueryRan && !outcome.bQueryAnswered;
-    return bEchoSilent || bQuerySilent;
+    return outcome.bQueryRan && !outcome.bQueryAnswered;
 }
 
 void StoreOutcome(const ProbeOutcome& outcome, CServerInfo* info) {
     if (outcome.bEchoRan) {
         info->m_nPing = AveragePing(outcome.echo);
         info->m_nTimeouts = outcome.echo.nTimeouts;
+        if (outcome.echo.nAnswered == 0 && outcome.bQueryAnswered)
+            info->m_nPing = outcome.nQueryRoundTrip;
     }
     if (NoResponseMarkDue(outcome))
         info->m_bNoResponse = 1;

@@ -20,15 +20,18 @@ struct ProbeOutcome {
     EchoTally echo;
     bool bQueryRan = false; // the query was sent
     bool bQueryAnswered = false;
+    int nQueryRoundTrip = 0; // whole ms from the query's send to its reply
 };
 
 // The average round trip, the remainder dropped; kNoEchoReply when none came.
 int AveragePing(const EchoTally& tally);
 
-// Whether the outcome earns the no-response mark: every requested echo timed
-// out, or the query went unanswered.
+// Whether the outcome earns the no-response mark: the query was sent and got
+// no answer. Echoes do not count: a server may block them and still serve.
 bool NoResponseMarkDue(const ProbeOutcome& outcome);
 
-// Ping and timeouts when the series ran; the mark when due. The mark is
-// never cleared, and the names and counts are the query's own business.
+// Ping and timeouts when the series ran, the ping being the query's own
+// round trip when no echo came back but the query did; the mark when due.
+// The probe cleared the mark when it began; names and counts are the
+// query's own business.
 void StoreOutcome(const ProbeOutcome& outcome, CServerInfo* info);

@@ -35,6 +35,7 @@ struct Server {
     int nEchoesToSend = 0;
     int nEchoesPending = 0;
     Query query = Query::Off;
+    WallTime querySentWall; // for the query's own round trip
     // The query's waits as one-at-a-time probing has them: the current wait
     // began at waitStart, nWaitsUsed of the three are spent.
     Clock::time_point waitStart;
@@ -149,6 +150,8 @@ struct CProbeRun::Impl {
             s.nEchoesToSend = options.nPings;
         }
         if (options.bQuery) {
+            // The mark tells of this probe's query alone.
+            s.info->m_bNoResponse = 0;
             if (udp.IsOpen()) {
                 s.query = Query::Due;
             } else {
@@ -209,7 +212,8 @@ struct CProbeRun::Impl {
         s.info->m_szMapName[0] = '\0';
         // The result of the send is not looked at: an unsent query is one
         // that nobody answers.
-        udp.SendTo(s.addr.ip, s.addr.port, kServerInfoRequest, kServerInfoRequestSize, nullptr);
+        udp.SendTo(s.addr.ip, s.addr.port, kServerInfoRequest, kServerInfoRequestSize,
+                   &s.querySentWall);
         const Clock::time_point sent = Clock::now();
         QueryPace::NoteSent(s.addr, sent);
         s.outcome.bQueryRan = true;
@@ -334,6 +338,8 @@ struct CProbeRun::Impl {
                 continue; // late: the wait decides
             if (event.kind == DatagramEvent::Kind::Datagram &&
                 ParseServerReply(buffer, event.size, s.info)) {
+                s.outcome.nQueryRoundTrip = static_cast<int>(WholeMs(
+                    std::chrono::duration_cast<Clock::duration>(event.received - s.querySentWall)));
                 EndQuery(index, Query::Answered);
                 continue;
             }

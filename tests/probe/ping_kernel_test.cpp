@@ -75,7 +75,8 @@ TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
     const long long ms = MsSince(start);
     EXPECT_EQ(info->m_nPing, 9999);
     EXPECT_EQ(info->m_nTimeouts, 3);
-    EXPECT_TRUE(info->m_bNoResponse);
+    // The mark tells of the game's query, which an echo series alone is not.
+    EXPECT_FALSE(info->m_bNoResponse);
     // The requests wait side by side, each for its own 200 ms.
     EXPECT_GE(ms, 200 - 30);
     EXPECT_LT(ms, 200 + 1000);

@@ -200,8 +200,11 @@ TEST_F(ProbeRunMatching, EchoReplyCountsOnlyWithItsIdentifierSequenceAndSource) 
         EXPECT_EQ(responder->Requests(c.address), kPings);
         EXPECT_EQ(info.m_nTimeouts, kPings - c.nAnswered);
         if (c.nAnswered == 0) {
-            EXPECT_EQ(info.m_nPing, 9999);
-            EXPECT_TRUE(info.m_bNoResponse);
+            // The query answered: the server is up and its ping is the
+            // query's own round trip; the unanswered echoes still count.
+            EXPECT_GE(info.m_nPing, 0);
+            EXPECT_LT(info.m_nPing, kPingWaitMs);
+            EXPECT_FALSE(info.m_bNoResponse);
         } else {
             EXPECT_GE(info.m_nPing, 0);
             EXPECT_LE(info.m_nPing, kPingWaitMs);

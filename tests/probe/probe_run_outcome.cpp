@@ -132,15 +132,15 @@ Server MakeServer(Kind kind, const std::string& address, std::uint16_t port, int
     return s;
 }
 
-// The one-at-a-time rules: an answer fills names and counts and keeps the
-// mark; no answer empties the names, keeps the counts and sets the mark.
+// An answer fills names and counts and clears a mark of an earlier probe;
+// no answer empties the names, keeps the counts and sets the mark.
 void ExpectQueryOutcome(const Server& s, const CServerInfo& info, int bEarlierMark) {
     if (IsAnswered(s.kind)) {
         EXPECT_EQ(info.m_szHostName, s.host);
         EXPECT_EQ(info.m_szMapName, s.map);
         EXPECT_EQ(info.m_nPlayers, s.players);
         EXPECT_EQ(info.m_nMaxPlayers, s.maxPlayers);
-        EXPECT_EQ(info.m_bNoResponse, bEarlierMark);
+        EXPECT_FALSE(info.m_bNoResponse) << "earlier mark " << bEarlierMark;
     } else {
         EXPECT_TRUE(Unanswered(info)) << info.m_szHostName;
     }
@@ -391,14 +391,15 @@ TEST_F(ProbeRunOutcome, LoopbackEchoAnswersWithEitherKindOfSocket) {
             EXPECT_LE(info->m_nPing, 500);
             EXPECT_STREQ(info->m_szHostName, "old host") << "no query";
         }
+        // The mark is the query's: an echo series alone leaves it be.
         EXPECT_FALSE(a->m_bNoResponse);
-        EXPECT_TRUE(b->m_bNoResponse) << "never cleared";
-        // No request: no timeouts, which equal the none requested.
+        EXPECT_TRUE(b->m_bNoResponse);
+        // No request: no timeouts, and no ping.
         auto none = Record("127.0.49.3");
         EchoRun(where, 0, 500, {none.get()});
         EXPECT_EQ(none->m_nPing, 9999);
         EXPECT_EQ(none->m_nTimeouts, 0);
-        EXPECT_TRUE(none->m_bNoResponse);
+        EXPECT_FALSE(none->m_bNoResponse);
     }
 }
 
@@ -415,5 +416,5 @@ TEST_F(ProbeRunOutcome, UnansweredEchoSeriesTimesOutEveryRequest) {
         GTEST_SKIP() << "no echo socket could be opened";
     EXPECT_EQ(info->m_nPing, 9999);
     EXPECT_EQ(info->m_nTimeouts, 3);
-    EXPECT_TRUE(info->m_bNoResponse);
+    EXPECT_FALSE(info->m_bNoResponse) << "no query ran";
 }

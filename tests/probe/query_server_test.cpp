@@ -63,7 +63,7 @@ protected:
 };
 } // namespace
 
-TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndKeepsTheMark) {
+TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndClearsAnEarlierMark) {
     for (int bEarlierMark : {0, 1}) {
         SCOPED_TRACE(bEarlierMark);
         // A server of its own each time: one server is asked once a second.
@@ -78,7 +78,7 @@ TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndKeepsTheMark) {
         EXPECT_STREQ(info->m_szMapName, "e1m1");
         EXPECT_EQ(info->m_nPlayers, 5);
         EXPECT_EQ(info->m_nMaxPlayers, 16);
-        EXPECT_EQ(info->m_bNoResponse, bEarlierMark);
+        EXPECT_FALSE(info->m_bNoResponse) << "the mark tells of this probe alone";
         EXPECT_LT(ms, 1000) << "the answer ends the first wait";
     }
 }
