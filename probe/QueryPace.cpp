@@ -6,11 +6,17 @@
 
 namespace QueryPace {
 namespace {
-constexpr auto kMinimumGap = std::chrono::seconds(1);
-constexpr auto kWindow = std::chrono::seconds(30);
-constexpr std::size_t kPerWindow = 12;
 // Forgotten servers are swept out after this many notes.
 constexpr int kSweepEvery = 4096;
+
+struct Budget {
+    Clock::duration minimumGap;
+    Clock::duration window;
+    std::size_t perWindow;
+};
+
+constexpr Budget kQueryBudget{std::chrono::seconds(1), std::chrono::seconds(30), 12};
+constexpr Budget kWalkBudget{std::chrono::milliseconds(50), std::chrono::seconds(1), 20};
 
 struct Memory {
     std::unordered_map<std::uint64_t, std::deque<Clock::time_point>> sent;
@@ -22,49 +28,71 @@ Memory& TheMemory() {
     return memory;
 }
 
+Memory& TheWalkMemory() {
+    static Memory memory;
+    return memory;
+}
+
 std::uint64_t Key(const ServerAddress& server) {
     return static_cast<std::uint64_t>(server.ip) << 16 | server.port;
 }
 
-void Forget(std::deque<Clock::time_point>& times, Clock::time_point now) {
-    while (!times.empty() && times.front() + kWindow <= now)
+void Forget(const Budget& budget, std::deque<Clock::time_point>& times, Clock::time_point now) {
+    while (!times.empty() && times.front() + budget.window <= now)
         times.pop_front();
 }
-} // namespace
 
-Clock::time_point NextAllowed(const ServerAddress& server, Clock::time_point now) {
-    Memory& memory = TheMemory();
+Clock::time_point Next(const Budget& budget, Memory& memory, const ServerAddress& server,
+                       Clock::time_point now) {
     const auto it = memory.sent.find(Key(server));
     if (it == memory.sent.end())
         return now;
     std::deque<Clock::time_point>& times = it->second;
-    Forget(times, now);
+    Forget(budget, times, now);
     Clock::time_point next = now;
-    if (!times.empty() && times.back() + kMinimumGap > next)
-        next = times.back() + kMinimumGap;
-    if (times.size() >= kPerWindow) {
-        const Clock::time_point windowFree = times[times.size() - kPerWindow] + kWindow;
+    if (!times.empty() && times.back() + budget.minimumGap > next)
+        next = times.back() + budget.minimumGap;
+    if (times.size() >= budget.perWindow) {
+        const Clock::time_point windowFree = times[times.size() - budget.perWindow] + budget.window;
         if (windowFree > next)
             next = windowFree;
     }
     return next;
 }
 
-void NoteSent(const ServerAddress& server, Clock::time_point sent) {
-    Memory& memory = TheMemory();
+void Note(const Budget& budget, Memory& memory, const ServerAddress& server,
+          Clock::time_point sent) {
     std::deque<Clock::time_point>& times = memory.sent[Key(server)];
-    Forget(times, sent);
+    Forget(budget, times, sent);
     times.push_back(sent);
     if (++memory.nNotesSinceSweep >= kSweepEvery) {
         memory.nNotesSinceSweep = 0;
         for (auto it = memory.sent.begin(); it != memory.sent.end();) {
-            Forget(it->second, sent);
+            Forget(budget, it->second, sent);
             it = it->second.empty() ? memory.sent.erase(it) : std::next(it);
         }
     }
 }
+} // namespace
+
+Clock::time_point NextAllowed(const ServerAddress& server, Clock::time_point now) {
+    return Next(kQueryBudget, TheMemory(), server, now);
+}
+
+void NoteSent(const ServerAddress& server, Clock::time_point sent) {
+    Note(kQueryBudget, TheMemory(), server, sent);
+}
+
+Clock::time_point NextWalkAllowed(const ServerAddress& server, Clock::time_point now) {
+    return Next(kWalkBudget, TheWalkMemory(), server, now);
+}
+
+void NoteWalkSent(const ServerAddress& server, Clock::time_point sent) {
+    Note(kWalkBudget, TheWalkMemory(), server, sent);
+}
 
 void Clear() {
     TheMemory() = Memory{};
+    TheWalkMemory() = Memory{};
 }
 } // namespace QueryPace

@@ -16,6 +16,12 @@ Clock::time_point NextAllowed(const ServerAddress& server, Clock::time_point now
 // Notes a query sent to the server at the time.
 void NoteSent(const ServerAddress& server, Clock::time_point sent);
 
-// Forgets every query sent so far.
+// The details walk of a NetQuake server (player and rule requests, one at a
+// time) has a pace of its own: at most twenty requests a second, 50 ms
+// apart. A server-information request sent by the walk counts in both.
+Clock::time_point NextWalkAllowed(const ServerAddress& server, Clock::time_point now);
+void NoteWalkSent(const ServerAddress& server, Clock::time_point sent);
+
+// Forgets every query and walk request sent so far.
 void Clear();
 } // namespace QueryPace

@@ -1,0 +1,363 @@
+#include "probe/DetailsRun.h"
+
+#include "platform/os/BoundedText.h"
+#include "platform/os/DatagramSocket.h"
+#include "platform/os/PollWait.h"
+#include "probe/PlayerInfo.h"
+#include "probe/QueryPace.h"
+#include "probe/RuleInfo.h"
+#include "probe/ServerReply.h"
+#include "probe/StatusResponse.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+using Clock = CDetailsRun::Clock;
+using std::chrono::milliseconds;
+
+constexpr int kStatusWaits = 3;
+// A status reply of many players is far longer than a NetQuake reply.
+constexpr std::size_t kReplyBufferSize = 8192;
+
+enum class Request { None, ServerInfo, Player, Rule, Status };
+
+int CeilMs(Clock::duration d) {
+    if (d <= Clock::duration::zero())
+        return 0;
+    return static_cast<int>(
+        std::min<long long>(std::chrono::ceil<milliseconds>(d).count(), 1 << 30));
+}
+
+const RuleDetails* FindRule(const std::vector<RuleDetails>& rules, const char* name) {
+    for (const RuleDetails& rule : rules)
+        if (std::strcmp(rule.szName, name) == 0)
+            return &rule;
+    return nullptr;
+}
+
+// The header of the details from a status reply's rules, where they tell it.
+void TakeStatusHeader(const StatusReply& reply, CServerInfo& server) {
+    for (const char* key : {"sv_hostname", "hostname"})
+        if (const RuleDetails* r = FindRule(reply.rules, key))
+            CopyText(server.m_szHostName, r->szValue);
+    if (const RuleDetails* r = FindRule(reply.rules, "mapname"))
+        CopyText(server.m_szMapName, r->szValue);
+    for (const char* key : {"gamedir", "fs_game", "modname"})
+        if (const RuleDetails* r = FindRule(reply.rules, key))
+            CopyText(server.m_szModName, r->szValue);
+    if (const RuleDetails* r = FindRule(reply.rules, "sv_maxclients"))
+        server.m_nMaxPlayers = std::atoi(r->szValue);
+    if (const RuleDetails* r = FindRule(reply.rules, "protocol"))
+        server.m_nProtocol = std::atoi(r->szValue);
+    server.m_nPlayers = static_cast<int>(reply.players.size());
+}
+} // namespace
+
+struct CDetailsRun::Impl {
+    Impl(const CServerInfo& server, const DetailsOptions& o, NowFunction clock)
+        : options(o), now(clock ? std::move(clock) : NowFunction(&Clock::now)) {
+        options.nRequestWaitMs = std::max(1, options.nRequestWaitMs);
+        options.nRefreshMs = std::max(0, options.nRefreshMs);
+        details.server = server;
+        addr = server.m_addr;
+        nextRound = now();
+    }
+
+    DetailsOptions options;
+    NowFunction now;
+    ServerAddress addr;
+    ServerDetails details;
+    bool bChanged = false;
+    int nRounds = 0;
+    long nSent = 0;
+    bool bOpened = false;
+    CDatagramSocket udp;
+    std::vector<unsigned char> buffer = std::vector<unsigned char>(kReplyBufferSize);
+
+    // The round under way.
+    bool bInRound = false;
+    Clock::time_point roundStart;
+    Clock::time_point nextRound;
+    bool bRoundAnswered = false;
+    std::chrono::system_clock::time_point roundAnsweredAt;
+    CServerInfo roundServer;
+    std::vector<PlayerDetails> roundPlayers;
+    std::vector<RuleDetails> roundRules;
+    int nPlayerCount = 0;
+
+    // The request to send next, or the one out.
+    Request next = Request::None;
+    int nPlayer = 0;
+    bool bWaiting = false;
+    Clock::time_point deadline;
+    Clock::time_point sendAllowed; // when the next request may go
+    char szChallenge[16] = {};
+
+    void Open() {
+        bOpened = true;
+        // A port of its own, so that nothing meant for another run comes here.
+        udp.Open(0);
+    }
+
+    bool SpeaksInfo() const { return details.server.m_bSpeaksInfo; }
+
+    void BeginRound(Clock::time_point t) {
+        bInRound = true;
+        roundStart = t;
+        bRoundAnswered = false;
+        roundServer = details.server;
+        roundPlayers.clear();
+        roundRules.clear();
+        nPlayerCount = std::clamp(details.server.m_nPlayers, 0, 255);
+        if (SpeaksInfo())
+            next = Request::Status;
+        else if (QueryPace::NextAllowed(addr, t) <= t)
+            next = Request::ServerInfo;
+        else
+            AfterServerInfo(); // asked too recently: the record's count serves
+    }
+
+    void AfterServerInfo() {
+        nPlayer = 0;
+        next = nPlayerCount > 0 ? Request::Player : Request::Rule;
+    }
+
+    void EndRound(Clock::time_point t) {
+        bInRound = false;
+        next = Request::None;
+        bWaiting = false;
+        ++nRounds;
+        if (bRoundAnswered) {
+            details.server = roundServer;
+            details.players = std::move(roundPlayers);
+            details.rules = std::move(roundRules);
+            details.bEverAnswered = true;
+            details.bSilent = false;
+            details.lastAnswer = roundAnsweredAt;
+        } else {
+            details.bSilent = true;
+        }
+        roundPlayers.clear();
+        roundRules.clear();
+        bChanged = true;
+        nextRound = std::max(roundStart + milliseconds(options.nRefreshMs), t);
+    }
+
+    // What follows the request just ended, answered or not.
+    void Advance(Clock::time_point t, bool bRulesEnded) {
+        bWaiting = false;
+        switch (next) {
+        case Request::ServerInfo:
+            AfterServerInfo();
+            return;
+        case Request::Player:
+            if (++nPlayer >= nPlayerCount)
+                next = Request::Rule;
+            return;
+        case Request::Rule:
+            if (bRulesEnded || roundRules.size() >= static_cast<std::size_t>(kMaxRules))
+                EndRound(t);
+            return;
+        case Request::Status:
+        case Request::None:
+            EndRound(t);
+            return;
+        }
+    }
+
+    Clock::time_point Allowed(Clock::time_point t) const {
+        switch (next) {
+        case Request::Status:
+            return QueryPace::NextAllowed(addr, t);
+        case Request::ServerInfo:
+            return std::max(QueryPace::NextAllowed(addr, t), QueryPace::NextWalkAllowed(addr, t));
+        default:
+            return QueryPace::NextWalkAllowed(addr, t);
+        }
+    }
+
+    void Send(Clock::time_point t) {
+        unsigned char packet[64];
+        std::size_t size = 0;
+        int waits = 1;
+        switch (next) {
+        case Request::ServerInfo:
+            std::memcpy(packet, kServerInfoRequest, kServerInfoRequestSize);
+            size = kServerInfoRequestSize;
+            break;
+        case Request::Player:
+            size = BuildPlayerInfoRequest(nPlayer, packet, sizeof packet);
+            break;
+        case Request::Rule:
+            size = BuildRuleInfoRequest(roundRules.empty() ? "" : roundRules.back().szName, packet,
+                                        sizeof packet);
+            break;
+        case Request::Status:
+            FormatText(szChallenge, sizeof szChallenge, "%lx",
+                       static_cast<unsigned long>(t.time_since_epoch().count() ^ nSent) &
+                           0x7fffffffUL);
+            size = BuildStatusRequest(szChallenge, packet, sizeof packet);
+            waits = kStatusWaits;
+            break;
+        case Request::None:
+            return;
+        }
+        WallTime sentWall;
+        // An unsent request is one that nobody answers: its wait decides.
+        if (udp.IsOpen())
+            udp.SendTo(addr.ip, addr.port, packet, size, &sentWall);
+        ++nSent;
+        if (next == Request::Status || next == Request::ServerInfo)
+            QueryPace::NoteSent(addr, t);
+        if (next != Request::Status)
+            QueryPace::NoteWalkSent(addr, t);
+        if (!details.bEverAnswered && nSent == 1)
+            details.lastAnswer = std::chrono::system_clock::now();
+        bWaiting = true;
+        deadline = t + milliseconds(options.nRequestWaitMs) * waits;
+    }
+
+    void Answered() {
+        bRoundAnswered = true;
+        roundAnsweredAt = std::chrono::system_clock::now();
+    }
+
+    // True when the datagram answers the request out; the round moves on.
+    bool TakeReply(const unsigned char* data, int n, Clock::time_point t) {
+        switch (next) {
+        case Request::ServerInfo:
+            if (!ParseServerReply(data, n, &roundServer))
+                return false;
+            nPlayerCount = std::clamp(roundServer.m_nPlayers, 0, 255);
+            Answered();
+            Advance(t, false);
+            return true;
+        case Request::Player: {
+            int number = -1;
+            PlayerDetails player;
+            if (!ParsePlayerInfoReply(data, n, &number, &player) || number != nPlayer)
+                return false;
+            roundPlayers.push_back(player);
+            Answered();
+            Advance(t, false);
+            return true;
+        }
+        case Request::Rule: {
+            RuleDetails rule;
+            const RuleReply kind = ParseRuleInfoReply(data, n, &rule);
+            if (kind == RuleReply::Refused)
+                return false;
+            if (kind == RuleReply::Rule)
+                roundRules.push_back(rule);
+            Answered();
+            Advance(t, kind == RuleReply::End);
+            return true;
+        }
+        case Request::Status: {
+            StatusReply reply;
+            if (!ParseStatusResponse(data, n, szChallenge, &reply))
+                return false;
+            TakeStatusHeader(reply, roundServer);
+            roundRules = std::move(reply.rules);
+            roundPlayers = std::move(reply.players);
+            Answered();
+            Advance(t, true);
+            return true;
+        }
+        case Request::None:
+            return false;
+        }
+        return false;
+    }
+
+    void TakeDatagrams(Clock::time_point t) {
+        DatagramEvent event;
+        while (udp.IsOpen() && udp.Receive(buffer.data(), buffer.size(), event)) {
+            if (event.ip != addr.ip || event.port != addr.port || !bWaiting)
+                continue; // not the server, or late
+            if (event.kind == DatagramEvent::Kind::Unreachable) {
+                // Nobody listens there: no use waiting out the walk.
+                EndRound(t);
+                continue;
+            }
+            if (event.kind == DatagramEvent::Kind::Datagram)
+                TakeReply(buffer.data(), event.size, t);
+        }
+    }
+
+    void Turn() {
+        if (!bOpened)
+            Open();
+        Clock::time_point t = now();
+        TakeDatagrams(t);
+        if (bWaiting && t >= deadline)
+            Advance(t, true); // a rule unanswered ends the walk: its name is not known
+        if (!bInRound && t >= nextRound)
+            BeginRound(t);
+        if (bInRound && !bWaiting && next != Request::None) {
+            sendAllowed = Allowed(t);
+            if (sendAllowed <= t)
+                Send(t);
+        }
+    }
+
+    Clock::time_point NextDue() const {
+        if (bWaiting)
+            return deadline;
+        if (bInRound)
+            return sendAllowed;
+        return nextRound;
+    }
+};
+
+CDetailsRun::CDetailsRun(const CServerInfo& server, const DetailsOptions& options, NowFunction now)
+    : m_impl(std::make_unique<Impl>(server, options, std::move(now))) {}
+
+CDetailsRun::~CDetailsRun() = default;
+
+void CDetailsRun::Process() {
+    m_impl->Turn();
+}
+
+void CDetailsRun::Step(int nMaxWaitMs) {
+    Impl& r = *m_impl;
+    r.Turn();
+    const Clock::time_point t = r.now();
+    const int wait = std::min(CeilMs(r.NextDue() - t), std::max(0, nMaxWaitMs));
+    PollItem item;
+    item.fd = r.udp.IsOpen() ? r.udp.Handle() : -1;
+    PollReadable(&item, 1, wait);
+    r.Turn();
+}
+
+int CDetailsRun::Handle() const {
+    return m_impl->udp.IsOpen() ? m_impl->udp.Handle() : -1;
+}
+
+CDetailsRun::Clock::time_point CDetailsRun::NextDue() const {
+    return m_impl->NextDue();
+}
+
+bool CDetailsRun::AwaitingReply() const {
+    return m_impl->bWaiting;
+}
+
+const ServerDetails& CDetailsRun::Details() const {
+    return m_impl->details;
+}
+
+bool CDetailsRun::TakeChanged() {
+    const bool bChanged = m_impl->bChanged;
+    m_impl->bChanged = false;
+    return bChanged;
+}
+
+int CDetailsRun::RoundsDone() const {
+    return m_impl->nRounds;
+}
+
+long CDetailsRun::RequestsSent() const {
+    return m_impl->nSent;
+}
