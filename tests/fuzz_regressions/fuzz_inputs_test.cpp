@@ -1,5 +1,6 @@
 // The inputs the fuzz targets start from or once failed on, and inputs at the
 // edges of every buffer, fed to the same checks the fuzz targets make.
+#include "fuzz/DetailsCheck.h"
 #include "fuzz/ExtractCheck.h"
 #include "fuzz/ListFileCheck.h"
 #include "fuzz/ProfileCheck.h"
@@ -99,6 +100,40 @@ TEST_F(FuzzRegressionTest, QueryReply) {
                                                     '\0' + std::string(40, 'm') + '\0' +
                                                     std::string("\x81\xff\x03", 3)},
          {"texts end right before the counts", header + std::string("a\0b\0c\0\x05\x10", 8)}});
+}
+
+TEST_F(FuzzRegressionTest, DetailsReplies) {
+    const std::string player("\x80\x00\x00\x00\x84\x01", 6);
+    ExpectHolds([](const std::string& s) { return fuzzcheck::CheckPlayerInfo(Bytes(s), s.size()); },
+                "player_info",
+                {{"empty", ""},
+                 {"code alone", player.substr(0, 5)},
+                 {"name without terminator", player + "abc"},
+                 {"words one byte short", player + std::string("a\0", 2) + std::string(11, '\x01')},
+                 {"address without terminator",
+                  player + std::string("a\0", 2) + std::string(12, 'w') + "1.2"},
+                 {"smallest whole reply",
+                  player + std::string(1, '\0') + std::string(12, '\xff') + std::string(1, '\0')}});
+    const std::string rule("\x80\x00\x00\x00\x85", 5);
+    ExpectHolds([](const std::string& s) { return fuzzcheck::CheckRuleInfo(Bytes(s), s.size()); },
+                "rule_info",
+                {{"empty", ""},
+                 {"four bytes", rule.substr(0, 4)},
+                 {"name without value", rule + std::string("a\0", 2)},
+                 {"value without terminator", rule + std::string("a\0b", 3)},
+                 {"another code", std::string("\x80\x00\x00\x00\x84" "a\0b\0", 9)}});
+    const std::string status = "\xFF\xFF\xFF\xFFstatusResponse\n";
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckStatusResponse(Bytes(s), s.size()); },
+        "status_response",
+        {{"empty", ""},
+         {"prefix alone", status},
+         {"prefix without its line end", status.substr(0, status.size() - 1)},
+         {"quote never closed", status + "\\a\\b\n1 2 \"abc"},
+         {"two hundred rules", status + Repeat("\\k\\v", 2000)},
+         {"three hundred players", status + "\n" + Repeat("1 2 \"p\"\n", 3000)},
+         {"zero byte in the rules", status + std::string("\\a\\b\0\\c\\d", 9)},
+         {"numbers past int", status + "\n99999999999 -99999999999 99999_-3 \"n\"\n"}});
 }
 
 TEST_F(FuzzRegressionTest, ListFile) {
