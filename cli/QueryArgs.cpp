@@ -39,6 +39,7 @@ constexpr NumberOption kNumberOptions[] = {
 const char* QueryUsage() {
     return "Usage: varn-query [--json] [--pings N] [--ping-wait MS] [--query-wait MS]\n"
            "                  [--max-probes N] [--list FILE] [ADDRESS[:PORT]...]\n"
+           "       varn-query [--json] [--query-wait MS] [--status] --details ADDRESS[:PORT]\n"
            "Probes Quake servers with ICMP echo requests and the server-information\n"
            "query, and prints one line (or with --json one JSON object) per server.\n"
            "  --json            one JSON object a line\n"
@@ -48,6 +49,10 @@ const char* QueryUsage() {
            "                    (100 to 2000, default 800)\n"
            "  --max-probes N    servers probed at once (1 to 1000, default 200)\n"
            "  --list FILE       also probe the addresses of a Varn.dat list file\n"
+           "  --details ADDRESS one server's details: the server, its players and rules\n"
+           "                    (--query-wait is then each request's wait)\n"
+           "  --status          ask for the details with getstatus even when the server\n"
+           "                    did not answer getinfo\n"
            "  --help, --version\n";
 }
 
@@ -89,6 +94,20 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
                 return false;
             }
             args.listFile = argv[++i];
+            continue;
+        }
+        if (std::strcmp(arg, "--details") == 0) {
+            std::string dotted;
+            ServerAddress address;
+            if (i + 1 >= argc || !ParseAddressAndPort(argv[i + 1], dotted, address)) {
+                error = "--details needs an address a.b.c.d[:port]";
+                return false;
+            }
+            args.details = argv[++i];
+            continue;
+        }
+        if (std::strcmp(arg, "--status") == 0) {
+            args.bStatus = true;
             continue;
         }
         bool bNumber = false;

@@ -15,6 +15,8 @@ struct QueryArgs {
     int nQueryWaitMs = 800;
     int nMaxProbes = 200;
     std::string listFile;
+    std::string details;                // --details: the one server whose details are shown
+    bool bStatus = false;               // --status: ask it with getstatus, as a getinfo server
     std::vector<std::string> addresses; // as given, a.b.c.d or a.b.c.d:port
 };
 

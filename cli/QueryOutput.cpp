@@ -6,16 +6,21 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
 // Server texts are raw bytes: shown as the window shows them (Quake's
 // coloured characters as their 7-bit counterparts, control bytes as
 // blanks), so the output is plain ASCII and valid JSON.
-std::string JsonString(const char* text, std::size_t limit) {
-    std::string out = "\"";
+std::string PlainText(const char* text, std::size_t limit) {
+    std::string out;
     for (std::size_t i = 0; i < limit && text[i]; ++i) {
         char c = static_cast<char>(static_cast<unsigned char>(text[i]) & 0x7f);
-        if (c < 32 || c == 127)
-            c = ' ';
+        out += c < 32 || c == 127 ? ' ' : c;
+    }
+    return out;
+}
+
+std::string JsonString(const char* text, std::size_t limit) {
+    std::string out = "\"";
+    for (const char c : PlainText(text, limit)) {
         if (c == '"' || c == '\\')
             out += '\\';
         out += c;
@@ -23,6 +28,7 @@ std::string JsonString(const char* text, std::size_t limit) {
     return out + "\"";
 }
 
+namespace {
 template <std::size_t N> std::string JsonField(const char (&field)[N]) {
     return JsonString(field, N);
 }

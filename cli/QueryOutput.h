@@ -1,6 +1,7 @@
 // What varn-query prints for a probed server.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class CServerInfo;
@@ -9,3 +10,9 @@ class CServerInfo;
 std::string QueryTextLine(const CServerInfo& info);
 // One JSON object on one line.
 std::string QueryJsonLine(const CServerInfo& info);
+
+// Raw server bytes as a quoted JSON string of at most limit bytes: Quake's
+// coloured characters as their 7-bit counterparts, control bytes as blanks.
+std::string JsonString(const char* text, std::size_t limit);
+// The same bytes as plain text.
+std::string PlainText(const char* text, std::size_t limit);

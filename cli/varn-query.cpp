@@ -3,6 +3,7 @@
 #include "app/ProbeLoop.h"
 #include "app/Strings.h"
 #include "cli/QueryArgs.h"
+#include "cli/QueryDetails.h"
 #include "cli/QueryOutput.h"
 #include "launch/ListFileReader.h"
 #include "platform/os/BoundedText.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     if (args.bVersion) {
         std::printf("varn-query (%s)\n", kVersionText);
         return 0;
+    }
+    if (!args.details.empty()) {
+        QCoreApplication app(argc, argv);
+        return RunDetailsQuery(args);
     }
     Servers servers;
     if (!args.listFile.empty() && !ReadList(args.listFile, servers)) {

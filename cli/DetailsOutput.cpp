@@ -1,0 +1,97 @@
+#include "cli/DetailsOutput.h"
+
+#include "cli/QueryOutput.h"
+
+#include <cstdio>
+
+namespace {
+template <std::size_t N> std::string Plain(const char (&field)[N]) {
+    return PlainText(field, N);
+}
+
+template <std::size_t N> std::string Json(const char (&field)[N]) {
+    return JsonString(field, N);
+}
+
+std::string Number(int n) {
+    return std::to_string(n);
+}
+
+// A value the server did not tell prints as "-".
+std::string Told(int n) {
+    return n < 0 ? "-" : std::to_string(n);
+}
+
+std::string ConnectTime(int seconds) {
+    if (seconds < 0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+std::string Note(const ServerDetails& d) {
+    char note[64];
+    FormatSilenceNote(d, note, sizeof note);
+    return note;
+}
+} // namespace
+
+std::string DetailsText(const ServerDetails& d) {
+    const CServerInfo& s = d.server;
+    std::string out;
+    out += "Server    " + Plain(s.m_szAddress) + "\n";
+    out += "Name      " + Plain(s.m_szHostName) + "\n";
+    out += "Map       " + Plain(s.m_szMapName) + "\n";
+    out += "Mod       " + Plain(s.m_szModName) + "\n";
+    out += "Protocol  " + (s.m_nProtocol ? Number(s.m_nProtocol) : std::string("-")) + "\n";
+    out += "Players   " + Number(s.m_nPlayers) + " of " + Number(s.m_nMaxPlayers) + "\n";
+    const std::string note = Note(d);
+    if (!note.empty())
+        out += note + "\n";
+    out += "\nPlayers\n";
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-31s %6s %8s %5s %5s %5s %s\n", "Name", "Frags", "Time",
+                  "Ping", "Shirt", "Pants", "Team");
+    out += line;
+    for (const PlayerDetails& p : d.players) {
+        std::snprintf(line, sizeof line, "  %-31s %6d %8s %5s %5s %5s %s\n",
+                      Plain(p.szName).c_str(), p.nFrags, ConnectTime(p.nConnectSeconds).c_str(),
+                      Told(p.nPing).c_str(), Told(p.nShirt).c_str(), Told(p.nPants).c_str(),
+                      Plain(p.szTeam).c_str());
+        out += line;
+    }
+    out += "\nRules\n";
+    for (const RuleDetails& r : d.rules)
+        out += "  " + Plain(r.szName) + " = " + Plain(r.szValue) + "\n";
+    return out;
+}
+
+std::string DetailsJson(const ServerDetails& d) {
+    const CServerInfo& s = d.server;
+    char dotted[16];
+    FormatDottedQuad(s.m_addr.ip, dotted, sizeof dotted);
+    std::string out = "{\"address\":" + Json(dotted) + ",\"port\":" + Number(s.m_addr.port) +
+                      ",\"hostName\":" + Json(s.m_szHostName) + ",\"map\":" + Json(s.m_szMapName) +
+                      ",\"mod\":" + Json(s.m_szModName) + ",\"protocol\":" + Number(s.m_nProtocol) +
+                      ",\"players\":" + Number(s.m_nPlayers) +
+                      ",\"maxPlayers\":" + Number(s.m_nMaxPlayers) +
+                      ",\"answered\":" + (d.bEverAnswered && !d.bSilent ? "true" : "false");
+    const std::string note = Note(d);
+    if (!note.empty())
+        out += ",\"note\":" + JsonString(note.c_str(), note.size());
+    out += ",\"playerList\":[";
+    for (std::size_t i = 0; i < d.players.size(); ++i) {
+        const PlayerDetails& p = d.players[i];
+        out += std::string(i ? "," : "") + "{\"name\":" + Json(p.szName) +
+               ",\"frags\":" + Number(p.nFrags) +
+               ",\"connectSeconds\":" + Number(p.nConnectSeconds) + ",\"ping\":" + Number(p.nPing) +
+               ",\"shirt\":" + Number(p.nShirt) + ",\"pants\":" + Number(p.nPants) +
+               ",\"team\":" + Json(p.szTeam) + "}";
+    }
+    out += "],\"rules\":[";
+    for (std::size_t i = 0; i < d.rules.size(); ++i)
+        out += std::string(i ? "," : "") + "{\"name\":" + Json(d.rules[i].szName) +
+               ",\"value\":" + Json(d.rules[i].szValue) + "}";
+    return out + "]}";
+}

@@ -1,0 +1,49 @@
+#include "cli/QueryDetails.h"
+
+#include "app/ProbeLoop.h"
+#include "cli/DetailsOutput.h"
+#include "cli/QueryArgs.h"
+#include "probe/DetailsRun.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+// A round never takes this long: a hundred rules and 255 players at twenty
+// requests a second, every one answered; silence ends sooner.
+constexpr auto kRoundLimit = std::chrono::seconds(60);
+} // namespace
+
+int RunDetailsQuery(const QueryArgs& args) {
+    std::string dotted;
+    CServerInfo info;
+    if (!ParseAddressAndPort(args.details, dotted, info.m_addr))
+        return 2;
+    FormatServerText(info.m_addr, info.m_szAddress, sizeof info.m_szAddress);
+
+    // The probe fills the header and tells which way to ask for the rest.
+    ProbeOptions probe;
+    probe.bPing = false;
+    probe.nQueryWaitMs = args.nQueryWaitMs;
+    CProbeRun run(probe);
+    run.Add(&info);
+    RunProbes(
+        run, [](CServerInfo*) {}, false);
+    if (args.bStatus)
+        info.m_bSpeaksInfo = true;
+
+    DetailsOptions options;
+    options.nRequestWaitMs = args.nQueryWaitMs;
+    CDetailsRun details(info, options);
+    const auto end = std::chrono::steady_clock::now() + kRoundLimit;
+    while (details.RoundsDone() < 1 && std::chrono::steady_clock::now() < end) {
+        details.Step(10);
+        QCoreApplication::processEvents();
+    }
+    const ServerDetails& d = details.Details();
+    const std::string text = args.bJson ? DetailsJson(d) + "\n" : DetailsText(d);
+    std::fputs(text.c_str(), stdout);
+    return d.bEverAnswered && !d.bSilent ? 0 : 1;
+}

@@ -1,0 +1,7 @@
+// varn-query --details: one server probed, then one round of its details.
+#pragma once
+
+struct QueryArgs;
+
+// Prints the details; returns the program's exit code (1: no answer).
+int RunDetailsQuery(const QueryArgs& args);
