@@ -156,6 +156,7 @@ void CBrowserDlg::CreateControls() {
     connect(save, &QPushButton::clicked, this, [this] { OnSave(); });
     connect(list, &QListWidget::itemSelectionChanged, this, [this] { OnSelchangeServerList(); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkServerList(); });
+    connect(list, &QListWidget::currentItemChanged, this, [this] { FollowCaretInDetails(); });
     connect(list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
@@ -348,6 +349,11 @@ void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_I && event->modifiers() == Qt::ControlModifier) {
+        OnDetails();
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
@@ -368,6 +374,7 @@ bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
 void CBrowserDlg::OnSelchangeServerList() {
     m_btnRefresh.EnableWindow(m_ctlServerList.GetSelCount() > 0);
     m_btnDel.EnableWindow(m_ctlServerList.GetSelCount() > 0);
+    FollowCaretInDetails();
 }
 
 QMenu* CBrowserDlg::CreateContextMenu() {

@@ -16,6 +16,7 @@
 #include <optional>
 
 class CInputBlocker;
+class CServerDetailsDlg;
 class QLineEdit;
 class QMenu;
 class QPoint;
@@ -77,6 +78,11 @@ public:
     QMenu* CreateServerListMenu();
     // The addresses of the selected lines, one a line, to the clipboard.
     void OnCopyAddress();
+    // Opens the details window (or brings it up) for the caret's chosen
+    // line; from then on it follows the caret. Ctrl+I does the same.
+    void OnDetails();
+    // The details window, or null before it was first opened.
+    CServerDetailsDlg* DetailsWindow() const { return m_pDetails; }
     CColumnHeading* ColumnHeading() const { return m_pHeading; }
     // The text field above the list that hides the lines not containing it.
     QLineEdit* QuickFilter() const { return m_pQuickFilter; }
@@ -127,12 +133,17 @@ private:
     void QueueAutomaticWork();
     void CloseStepsOfDestroy();
     void ShowServerListMenu(const QPoint& viewportPos);
+    // The record of the caret line when it is chosen and shown, or null.
+    CServerInfo* ChosenCaretRecord() const;
+    // A shown details window moves to the caret's chosen server.
+    void FollowCaretInDetails();
 
     CColumnHeading* m_pHeading = nullptr;
     QLineEdit* m_pQuickFilter = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;
     CInputBlocker* m_pInputBlocker = nullptr;
+    CServerDetailsDlg* m_pDetails = nullptr;
     HCURSOR m_hCursorBeforeBlock = HCURSOR_ARROW;
     bool m_bCloseConfirmed = false;
     PendingClose m_pendingClose = PendingClose::None;

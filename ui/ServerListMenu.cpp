@@ -29,12 +29,15 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     const bool bIdle = !CommandRunning();
     QAction* connectAction = AddAction(menu, "connect", "&Connect", bIdle && bCaretChosen);
     QAction* refresh = AddAction(menu, "refresh", "&Refresh", bIdle && bSelection);
+    // Details run beside any command: they keep their own pace.
+    QAction* details = AddAction(menu, "details", "De&tails", bCaretChosen);
     menu->addSeparator();
     QAction* copy = AddAction(menu, "copyAddress", "Copy &address", bSelection);
     menu->addSeparator();
     QAction* del = AddAction(menu, "delete", "&Delete", bIdle && bSelection);
     connect(connectAction, &QAction::triggered, this, [this] { OnDblclkServerList(); });
     connect(refresh, &QAction::triggered, this, [this] { OnRefresh(); });
+    connect(details, &QAction::triggered, this, [this] { OnDetails(); });
     connect(copy, &QAction::triggered, this, [this] { OnCopyAddress(); });
     connect(del, &QAction::triggered, this, [this] { OnDel(); });
     return menu;

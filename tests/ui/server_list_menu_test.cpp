@@ -92,7 +92,7 @@ protected:
 
 TEST_F(ServerListMenuTest, TheListHasItsOwnMenuAndTheWindowKeepsAbout) {
     Choose(1, {1});
-    const QStringList listEntries{"&Connect", "&Refresh", "Copy &address", "&Delete"};
+    const QStringList listEntries{"&Connect", "&Refresh", "De&tails", "Copy &address", "&Delete"};
     const QPoint onLine = m_list->visualItemRect(m_list->item(1)).center();
     QMenu* byMouse = PopupFor(m_list->viewport(), QContextMenuEvent::Mouse, onLine);
     ASSERT_NE(byMouse, nullptr) << "the right button";
@@ -130,6 +130,7 @@ TEST_F(ServerListMenuTest, EntriesNeedAChosenLine) {
         Choose(c.caret, c.selected);
         std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
         EXPECT_EQ(Action(menu.get(), "connect")->isEnabled(), c.connect);
+        EXPECT_EQ(Action(menu.get(), "details")->isEnabled(), c.connect);
         for (const char* name : {"refresh", "copyAddress", "delete"})
             EXPECT_EQ(Action(menu.get(), name)->isEnabled(), c.others) << name;
     }

@@ -1,0 +1,153 @@
+// The details window on a real main window offscreen: Details on the list's
+// menu opens it for the caret's server, it shows exactly what a fake server
+// tells, follows the caret, and keeps what it had with a note when the
+// server falls silent.
+#include "app/Settings.h"
+#include "probe/QueryPace.h"
+#include "servers/ServerLine.h"
+#include "servers/ServerList.h"
+#include "tests/common/TestSupport.h"
+#include "tools/fixtures/FakeDetailsServer.h"
+#include "ui/BrowserDlg.h"
+#include "ui/PlayerColours.h"
+#include "ui/ServerDetailsDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+using fixtures::FakeDetailsServer;
+
+// Runs the event loop until the condition holds or ms pass.
+bool WaitFor(const std::function<bool()>& condition, int ms = 8000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QTest::qWait(10);
+    return condition();
+}
+
+QStringList Column(QTableWidget* table, int column) {
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+
+class ServerDetailsDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        QueryPace::Clear();
+        ASSERT_TRUE(m_walk.Ok() && m_status.Ok());
+        FakeDetailsServer::Player ana;
+        ana.name = "\xC1na\x80";
+        ana.frags = 9;
+        ana.connectSeconds = 61;
+        ana.shirt = 4;
+        ana.pants = 13;
+        FakeDetailsServer::Player bo;
+        bo.name = "Bo";
+        bo.frags = -2;
+        bo.shirt = 12;
+        bo.pants = 0;
+        m_walk.SetPlayers({ana, bo});
+        m_walk.SetRules({{"deathmatch", "1"}, {"timelimit", "\xB2\xB0"}},
+                        FakeDetailsServer::RuleEnd::NoName);
+        m_status.SetPlayers({bo});
+        m_status.SetStatus(true);
+        g_Settings.QueryResp = 200;
+        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg->OnInitDialog();
+        m_dlg->show();
+        for (const char* address : {"127.0.72.1", "127.0.72.2"}) {
+            g_ServerList.AddServer(address);
+            CServerInfo* info = g_ServerList.FindServer(address);
+            info->m_bSpeaksInfo = address[9] == '2';
+            char line[256];
+            FormatServerLine(info, line);
+            m_dlg->m_ctlServerList.AddString(line, info);
+        }
+    }
+    void TearDown() override {
+        m_dlg.reset();
+        QueryPace::Clear();
+        ResetProgramState();
+    }
+    void Choose(int line) {
+        m_dlg->m_ctlServerList.SetSel(-1, false);
+        m_dlg->m_ctlServerList.SetCaretIndex(line);
+        m_dlg->m_ctlServerList.SetSel(line, true);
+    }
+
+    ScopedProfile m_profile;
+    FakeDetailsServer m_walk{"127.0.72.1"};
+    FakeDetailsServer m_status{"127.0.72.2"};
+    std::unique_ptr<CBrowserDlg> m_dlg;
+};
+
+TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCaret) {
+    Choose(0);
+    std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
+    menu->findChild<QAction*>(QStringLiteral("details"))->trigger();
+    CServerDetailsDlg* details = m_dlg->DetailsWindow();
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_FALSE(details->isModal());
+    QTableWidget* players = details->PlayerTable();
+    QTableWidget* rules = details->RuleTable();
+    ASSERT_TRUE(WaitFor([&] { return rules->rowCount() == 2; }));
+
+    // Coloured characters as their 7-bit counterparts.
+    EXPECT_EQ(Column(players, 0), (QStringList{"Ana ", "Bo"}));
+    EXPECT_EQ(Column(players, 1), (QStringList{"9", "-2"}));
+    EXPECT_EQ(Column(players, 2), (QStringList{"1:01", "0:00"}));
+    EXPECT_EQ(Column(players, 4), (QStringList{"4", "12"}));
+    EXPECT_EQ(Column(players, 5), (QStringList{"13", "0"}));
+    EXPECT_EQ(players->item(0, 4)->data(Qt::UserRole).value<QColor>(), PlayerRowColour(4));
+    EXPECT_EQ(players->item(0, 5)->data(Qt::UserRole).value<QColor>(), PlayerRowColour(13));
+    EXPECT_FALSE(players->item(0, 4)->icon().isNull());
+    EXPECT_EQ(Column(rules, 0), (QStringList{"deathmatch", "timelimit"}));
+    EXPECT_EQ(Column(rules, 1), (QStringList{"1", "20"}));
+    auto* header = details->findChild<QLabel*>(QStringLiteral("detailsHeader"));
+    EXPECT_TRUE(header->text().contains(QStringLiteral("127.0.72.1  port 26000")))
+        << header->text().toStdString();
+    EXPECT_TRUE(header->text().contains(QStringLiteral("Players   2 of 16")));
+    EXPECT_TRUE(details->NoteText().isEmpty());
+
+    // The caret moves to the getinfo server: one player, its status rules.
+    Choose(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(WaitFor([&] { return players->rowCount() == 1 && rules->rowCount() > 0; }));
+    EXPECT_EQ(Column(players, 0), QStringList{"Bo"});
+    EXPECT_EQ(Column(players, 3), QStringList{"0"}); // the status reply's ping
+    EXPECT_EQ(details->Details()->server.m_addr.ip,
+              g_ServerList.FindServer("127.0.72.2")->m_addr.ip);
+    EXPECT_EQ(m_walk.Requests().empty(), false);
+    EXPECT_FALSE(m_status.Requests().empty());
+}
+
+TEST_F(ServerDetailsDlgTest, ASilentServerKeepsItsDetailsWithANote) {
+    Choose(0);
+    QTest::keyClick(m_dlg->m_ctlServerList.GetWidget(), Qt::Key_I, Qt::ControlModifier);
+    CServerDetailsDlg* details = m_dlg->DetailsWindow();
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return details->PlayerTable()->rowCount() == 2; }));
+    m_walk.SetSilent(true);
+    // The next round comes five seconds after the first began.
+    ASSERT_TRUE(WaitFor([&] { return !details->NoteText().isEmpty(); }, 12000));
+    EXPECT_TRUE(details->NoteText().startsWith(QStringLiteral("No answer since ")));
+    EXPECT_EQ(Column(details->PlayerTable(), 0), (QStringList{"Ana ", "Bo"}));
+    EXPECT_EQ(details->RuleTable()->rowCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "ui/ServerDetailsDlg.h"
+
+#include "platform/qt/DisplayText.h"
+#include "ui/PlayerColours.h"
+
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+enum PlayerColumn { kName, kFrags, kTime, kPing, kShirt, kPants, kTeam, kPlayerColumns };
+
+template <std::size_t N> QString Shown(const char (&field)[N]) {
+    return ToDisplayText(field, strnlen(field, N));
+}
+
+QTableWidgetItem* Cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QTableWidgetItem* NumberCell(int n, bool bTold = true) {
+    QTableWidgetItem* item = Cell(bTold ? QString::number(n) : QStringLiteral("-"));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QTableWidgetItem* SwatchCell(int row) {
+    QTableWidgetItem* item = Cell(row < 0 ? QStringLiteral("-") : QString::number(row));
+    item->setIcon(PlayerSwatch(row));
+    item->setData(Qt::UserRole, PlayerRowColour(row));
+    return item;
+}
+
+QString ConnectTime(int seconds) {
+    if (seconds < 0)
+        return QStringLiteral("-");
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QTableWidget* Table(QWidget* parent, const char* name, const QStringList& headings) {
+    auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
+    table->setObjectName(QString::fromLatin1(name));
+    table->setHorizontalHeaderLabels(headings);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+} // namespace
+
+CServerDetailsDlg::CServerDetailsDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("serverDetails"));
+    setWindowTitle(QStringLiteral("Server details"));
+    setModal(false);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* layout = new QVBoxLayout(this);
+    m_pHeader = new QLabel(this);
+    m_pHeader->setObjectName(QStringLiteral("detailsHeader"));
+    m_pHeader->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pNote = new QLabel(this);
+    m_pNote->setObjectName(QStringLiteral("detailsNote"));
+    m_pPlayers =
+        Table(this, "players", {"Name", "Frags", "Time", "Ping", "Shirt", "Pants", "Team"});
+    m_pRules = Table(this, "rules", {"Rule", "Value"});
+    layout->addWidget(m_pHeader);
+    layout->addWidget(m_pNote);
+    layout->addWidget(m_pPlayers, 3);
+    layout->addWidget(m_pRules, 2);
+    resize(560, 520);
+    m_timer.setInterval(kSliceMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { OnSlice(); });
+}
+
+CServerDetailsDlg::~CServerDetailsDlg() = default;
+
+void CServerDetailsDlg::ShowServer(const CServerInfo& info) {
+    if (m_run && m_run->Details().server.m_addr == info.m_addr)
+        return;
+    m_run = std::make_unique<CDetailsRun>(info, m_options);
+    Fill();
+}
+
+const ServerDetails* CServerDetailsDlg::Details() const {
+    return m_run ? &m_run->Details() : nullptr;
+}
+
+QString CServerDetailsDlg::NoteText() const {
+    return m_pNote->text();
+}
+
+void CServerDetailsDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_timer.start();
+}
+
+void CServerDetailsDlg::hideEvent(QHideEvent* event) {
+    // Hidden, the server is left alone.
+    m_timer.stop();
+    QDialog::hideEvent(event);
+}
+
+void CServerDetailsDlg::OnSlice() {
+    if (!m_run)
+        return;
+    m_run->Step(0);
+    if (m_run->TakeChanged())
+        Fill();
+}
+
+void CServerDetailsDlg::Fill() {
+    if (!m_run)
+        return;
+    const ServerDetails& d = m_run->Details();
+    const CServerInfo& s = d.server;
+    char dotted[16];
+    FormatDottedQuad(s.m_addr.ip, dotted, sizeof dotted);
+    m_pHeader->setText(
+        QStringLiteral("Address   %1  port %2\nName      %3\nMap       %4\nMod       %5\n"
+                       "Protocol  %6\nPlayers   %7 of %8")
+            .arg(QString::fromLatin1(dotted))
+            .arg(s.m_addr.port)
+            .arg(Shown(s.m_szHostName), Shown(s.m_szMapName), Shown(s.m_szModName),
+                 s.m_nProtocol ? QString::number(s.m_nProtocol) : QStringLiteral("-"))
+            .arg(s.m_nPlayers)
+            .arg(s.m_nMaxPlayers));
+    char note[64];
+    FormatSilenceNote(d, note, sizeof note);
+    m_pNote->setText(QString::fromLatin1(note));
+    m_pNote->setVisible(note[0] != '\0');
+
+    m_pPlayers->setRowCount(static_cast<int>(d.players.size()));
+    for (int row = 0; row < static_cast<int>(d.players.size()); ++row) {
+        const PlayerDetails& p = d.players[static_cast<std::size_t>(row)];
+        m_pPlayers->setItem(row, kName, Cell(Shown(p.szName)));
+        m_pPlayers->setItem(row, kFrags, NumberCell(p.nFrags));
+        m_pPlayers->setItem(row, kTime, Cell(ConnectTime(p.nConnectSeconds)));
+        m_pPlayers->setItem(row, kPing, NumberCell(p.nPing, p.nPing >= 0));
+        m_pPlayers->setItem(row, kShirt, SwatchCell(p.nShirt));
+        m_pPlayers->setItem(row, kPants, SwatchCell(p.nPants));
+        m_pPlayers->setItem(row, kTeam, Cell(Shown(p.szTeam)));
+    }
+    m_pRules->setRowCount(static_cast<int>(d.rules.size()));
+    for (int row = 0; row < static_cast<int>(d.rules.size()); ++row) {
+        const RuleDetails& r = d.rules[static_cast<std::size_t>(row)];
+        m_pRules->setItem(row, 0, Cell(Shown(r.szName)));
+        m_pRules->setItem(row, 1, Cell(Shown(r.szValue)));
+    }
+    static_assert(kPlayerColumns == 7);
+}

@@ -1,0 +1,53 @@
+// The details of one server beside the main window: its address, names and
+// counts, a table of players and one of rules, kept fresh while shown. It
+// follows the server chosen in the main list; one exists at a time.
+#pragma once
+
+#include "probe/DetailsRun.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <memory>
+
+class QLabel;
+class QTableWidget;
+
+class CServerDetailsDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CServerDetailsDlg(QWidget* parent = nullptr);
+    ~CServerDetailsDlg() override;
+
+    // Shows this server from now on. The record is copied; the same server
+    // again keeps what was gathered so far.
+    void ShowServer(const CServerInfo& info);
+    // The details on show, or null before a server is given.
+    const ServerDetails* Details() const;
+    // How long one walk request waits; taken when a server is given.
+    void SetRequestWait(int nMs) { m_options.nRequestWaitMs = nMs; }
+
+    QTableWidget* PlayerTable() const { return m_pPlayers; }
+    QTableWidget* RuleTable() const { return m_pRules; }
+    QString NoteText() const;
+
+    // The timer's slice: the run takes replies and sends what is due.
+    static constexpr int kSliceMs = 10;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void OnSlice();
+    void Fill();
+
+    DetailsOptions m_options;
+    std::unique_ptr<CDetailsRun> m_run;
+    QTimer m_timer;
+    QLabel* m_pHeader = nullptr;
+    QLabel* m_pNote = nullptr;
+    QTableWidget* m_pPlayers = nullptr;
+    QTableWidget* m_pRules = nullptr;
+};
