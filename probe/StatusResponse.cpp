@@ -14,7 +14,8 @@ constexpr std::size_t kMaxChallenge = 31;
 // Copies the view into the field, cut to fit and terminated.
 template <std::size_t N> void CopyView(char (&dst)[N], std::string_view text) {
     const std::size_t length = std::min(text.size(), N - 1);
-    std::memcpy(dst, text.data(), length);
+    if (length) // an empty view may have no data at all
+        std::memcpy(dst, text.data(), length);
     dst[length] = '\0';
 }
 
