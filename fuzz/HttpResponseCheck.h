@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace fuzzcheck {
 
@@ -80,7 +81,7 @@ inline std::string CheckHttpResponse(const std::uint8_t* data, std::size_t size)
             if (std::memchr(next, '\0', sizeof next) == nullptr)
                 return "resolved location without terminator";
             UrlParts parts;
-            if (std::strncmp(next, "http", 4) != 0)
+            if (strncasecmp(next, "http", 4) != 0)
                 return std::string("resolved location is no URL: ") + next;
             if (std::strchr(next, '#'))
                 return std::string("fragment kept: ") + next;
