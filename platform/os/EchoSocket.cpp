@@ -1,5 +1,6 @@
 #include "platform/os/EchoSocket.h"
 
+#include "platform/os/NetGuard.h"
 #include "platform/os/StampedReceive.h"
 
 #include <linux/icmp.h>
@@ -86,7 +87,7 @@ bool CEchoSocket::Open() {
 }
 
 bool CEchoSocket::Send(std::uint32_t ip, std::uint16_t sequence, WallTime* pSent) {
-    if (m_fd < 0)
+    if (m_fd < 0 || !NetGuardAllowsAddress(ip, "echo request"))
         return false;
     unsigned char packet[kHeaderSize + kDataSize] = {};
     packet[0] = kEchoRequest;

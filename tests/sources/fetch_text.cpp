@@ -92,6 +92,25 @@ TEST_F(FetchTextTest, FullBufferStopsReadingWithoutWaitingForTheRest) {
     EXPECT_EQ(Status(), last);
 }
 
+TEST_F(FetchTextTest, AWaitWithoutDataEndsTheFetchAfterTheIdleLimit) {
+    TextServer silent("127.0.2.43", 0);
+    TextServer slow("127.0.2.44", 0);
+    ASSERT_TRUE(silent.Ok() && slow.Ok());
+    silent.SetHold(5000);
+    // Each gap is below the limit though the whole reply takes longer.
+    slow.SetReply({{"a", 0}, {"b", 200}, {"c", 200}, {"d", 200}});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FetchText(m_buffer.data(), "127.0.2.43", silent.Port(), kRequest,
+                        static_cast<int>(std::strlen(kRequest)), "label", 300),
+              0);
+    EXPECT_LT(MsSince(start), 3000);
+    EXPECT_EQ(Status(), "127.0.2.43: no data for 300 ms");
+    EXPECT_EQ(FetchText(m_buffer.data(), "127.0.2.44", slow.Port(), kRequest,
+                        static_cast<int>(std::strlen(kRequest)), "label", 300),
+              1);
+    EXPECT_STREQ(m_buffer.data(), "abcd");
+}
+
 TEST_F(FetchTextTest, FailedConnectionReturnsZeroWithoutABox) {
     // A port where nothing listens any more.
     int closedPort = 0;
