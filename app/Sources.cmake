@@ -1,0 +1,47 @@
+# Sources of the core: settings, commands over the views.
+set(VARN_APP_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AddCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CloseQuestion.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CloseQuestion.h
+    ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.h
+    ${CMAKE_CURRENT_LIST_DIR}/Commands.h
+    ${CMAKE_CURRENT_LIST_DIR}/ConnectCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DeleteCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FetchSources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FetchSources.h
+    ${CMAKE_CURRENT_LIST_DIR}/Globals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Globals.h
+    ${CMAKE_CURRENT_LIST_DIR}/LineFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LineFilter.h
+    ${CMAKE_CURRENT_LIST_DIR}/ListChanges.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListChanges.h
+    ${CMAKE_CURRENT_LIST_DIR}/ListFileCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListSources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListSources.h
+    ${CMAKE_CURRENT_LIST_DIR}/OneServerProbes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OneServerProbes.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProbeLoop.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProbeLoop.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProbePass.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuickFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuickFilter.h
+    ${CMAKE_CURRENT_LIST_DIR}/RefilterCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RefreshCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingRanges.h
+    ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Settings.h
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsKeys.h
+    ${CMAKE_CURRENT_LIST_DIR}/ShowServer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShowServer.h
+    ${CMAKE_CURRENT_LIST_DIR}/StartCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StartCheck.h
+    ${CMAKE_CURRENT_LIST_DIR}/Statics.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Strings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Strings.h
+    ${CMAKE_CURRENT_LIST_DIR}/UpdateRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ViewKeys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ViewKeys.h
+    ${CMAKE_CURRENT_LIST_DIR}/Views.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Views.h
+)
