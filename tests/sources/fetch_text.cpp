@@ -2,6 +2,8 @@
 // buffer and the ways a connection fails.
 #include "app/Strings.h"
 #include "platform/os/MessageBox.h"
+#include "servers/ServerList.h"
+#include "sources/ExtractAddresses.h"
 #include "sources/FetchText.h"
 #include "tests/sources/fetch_window.h"
 #include "tools/fixtures/ProcessTools.h"
@@ -160,4 +162,17 @@ TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
     EXPECT_EQ(box.caption, kVersionText);
     EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
     EXPECT_TRUE(s_statuses.empty()) << "no connecting status before a socket exists";
+}
+
+// A NUL inside a list page must not hide the addresses behind it.
+TEST_F(FetchTextTest, ANulInTheReplyEndsALineAndHidesNothing) {
+    TextServer server("127.0.2.45", 0);
+    ASSERT_TRUE(server.Ok());
+    const char reply[] = "10.9.8.1\0junk 10.9.8.2\n10.9.8.3\n";
+    server.SetReply({{std::string(reply, sizeof reply - 1), 0}});
+    ASSERT_EQ(Fetch("127.0.2.45", server.Port()), 1);
+    EXPECT_EQ(std::string(m_buffer.data()), "10.9.8.1\njunk 10.9.8.2\n10.9.8.3\n");
+    CServerList list;
+    ExtractAddresses(list, m_buffer.data());
+    EXPECT_EQ(list.GetCount(), 3);
 }
