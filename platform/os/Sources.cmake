@@ -20,6 +20,7 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HostLookup.h
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEcho.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEcho.h
+    ${CMAKE_CURRENT_LIST_DIR}/InternetChecksum.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBox.h
     ${CMAKE_CURRENT_LIST_DIR}/Net.cpp
