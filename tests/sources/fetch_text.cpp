@@ -3,6 +3,7 @@
 #include "app/Strings.h"
 #include "platform/os/MessageBox.h"
 #include "servers/ServerList.h"
+#include "sources/AbortSocket.h"
 #include "sources/ExtractAddresses.h"
 #include "sources/FetchText.h"
 #include "tests/sources/fetch_window.h"
@@ -147,6 +148,13 @@ TEST_F(FetchTextTest, FailedConnectionReturnsZeroWithoutABox) {
 TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
     int result = -1;
     char* buffer = m_buffer.data();
+    // The sanitizer checks a socket's type on its first use and needs a
+    // descriptor of its own for that; let it do so while one is free.
+    {
+        CAbortSocket warm;
+        warm.Create(CBlockingSocket::kStream, 0, false);
+        warm.Close();
+    }
     {
         // Nothing but the fetch itself runs while no descriptor is free.
         fixtures::ScopedNoFreeDescriptors full;
