@@ -1,11 +1,23 @@
 # Sources of the core: the probe engine and reply parsing.
 set(VARN_PROBE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ControlPacket.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ControlPacket.h
+    ${CMAKE_CURRENT_LIST_DIR}/DetailsRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DetailsRun.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerInfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerInfo.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.h
+    ${CMAKE_CURRENT_LIST_DIR}/RuleInfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RuleInfo.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerDetails.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerDetails.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerReply.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerReply.h
+    ${CMAKE_CURRENT_LIST_DIR}/StatusResponse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatusResponse.h
 )

@@ -4,6 +4,7 @@ varn_test_area(app
     app/start_check_test.cpp
 )
 varn_test_area(cli
+    cli/varn_query_details_test.cpp
     cli/varn_query_test.cpp
 )
 set(VARN_TEST_COMMON_SOURCES
@@ -34,7 +35,11 @@ varn_test_area(platform
     platform/program_path_test.cpp
 )
 varn_test_area(probe
+    probe/DetailsSupport.h
     probe/ProbeRunSupport.h
+    probe/details_engine_test.cpp
+    probe/details_run_test.cpp
+    probe/details_schedule_test.cpp
     probe/ping_kernel_test.cpp
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
@@ -67,6 +72,7 @@ varn_test_area(ui
     ui/address_dlg_test.cpp
     ui/list_order_test.cpp
     ui/main_window_test.cpp
+    ui/server_details_dlg_test.cpp
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp
     ui/sheet_layout.cpp

@@ -13,11 +13,16 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ColumnHeading.h
     ${CMAKE_CURRENT_LIST_DIR}/DataExchange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataExchange.h
+    ${CMAKE_CURRENT_LIST_DIR}/DetailsCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.h
     ${CMAKE_CURRENT_LIST_DIR}/InputBlocker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputBlocker.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.h
     ${CMAKE_CURRENT_LIST_DIR}/Resource.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerListMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SysCommand.cpp
