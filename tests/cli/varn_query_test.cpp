@@ -82,7 +82,7 @@ TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
         (line.find("\"port\":26001") != std::string::npos ? other : silent) = line;
     EXPECT_NE(other.find("{\"address\":\"127.0.5.1\",\"port\":26001,"), std::string::npos) << other;
     EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other Port\",\"map\":\"dm2\","
-                         "\"players\":1,\"maxPlayers\":4}"),
+                         "\"players\":1,\"maxPlayers\":4,\"source\":\"list\"}"),
               std::string::npos)
         << other;
     EXPECT_NE(silent.find("\"address\":\"127.0.5.2\",\"port\":26000,"), std::string::npos)
@@ -102,6 +102,9 @@ TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
         {{"0177.0.0.1"}, "not an address a.b.c.d[:port]: 0177.0.0.1"},
         {{"127.0.0.1:70000"}, "not an address"},
         {{"--list"}, "--list needs a file name"},
+        {{"--master", "master.invalid:0", "127.0.0.1"}, "--master needs HOST or HOST:PORT"},
+        {{"--master"}, "--master needs HOST"},
+        {{"--games"}, "--games needs game names"},
         {{}, "no server to probe"},
     };
     for (const Case& c : cases) {
