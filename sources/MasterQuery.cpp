@@ -82,16 +82,23 @@ void CMasterQuery::BeginWaiting() {
         End(Outcome::Refused);
         return;
     }
-    for (const std::string& game : m_games) {
-        char request[128];
-        const std::size_t n = FormatMasterRequest(game.c_str(), request, sizeof request);
-        if (n == 0 || !m_socket.SendTo(m_ip, m_nPort, request, n, nullptr)) {
-            End(Outcome::Refused);
-            return;
-        }
-    }
+    m_nAsked = 0;
+    if (!AskNext())
+        return;
     m_phase = Phase::Waiting;
     m_lastHeard = Clock::now();
+}
+
+bool CMasterQuery::AskNext() {
+    char request[128];
+    const std::size_t n = FormatMasterRequest(m_games[m_nAsked].c_str(), request, sizeof request);
+    if (n == 0 || !m_socket.SendTo(m_ip, m_nPort, request, n, nullptr)) {
+        End(Answered() ? Outcome::Partial : Outcome::Refused);
+        return false;
+    }
+    ++m_nAsked;
+    m_lastHeard = Clock::now();
+    return true;
 }
 
 void CMasterQuery::Step(int nSliceMs) {
@@ -146,5 +153,8 @@ void CMasterQuery::Receive() {
             End(Outcome::Complete);
             return;
         }
+        // One game's list at a time, so the lists arrive in the games' order.
+        if (m_collector.EndMarkers() >= m_nAsked && !AskNext())
+            return;
     }
 }

@@ -1,8 +1,8 @@
 // One master server asked for its lists, as a small state machine that the
 // command's own loop drives in slices: the name is looked up, one request
-// per game goes out, and datagrams of the master's own address and port are
-// gathered until every list has ended, the master falls silent or a limit is
-// reached. Nothing in it blocks for longer than the slice it is given.
+// per game goes out, each once the list before has ended, and datagrams of
+// the master's own address and port are gathered until every list has ended, the master falls
+// silent or a limit is reached. Nothing in it blocks for longer than the slice it is given.
 #pragma once
 
 #include "platform/os/DatagramSocket.h"
@@ -66,6 +66,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void BeginWaiting();
+    // Sends the request for the next game; false when the query ended.
+    bool AskNext();
     void Receive();
     void End(Outcome outcome);
 
@@ -73,6 +75,7 @@ private:
     std::uint16_t m_nPort = 0;
     std::uint32_t m_ip = 0;
     std::vector<std::string> m_games;
+    int m_nAsked = 0; // requests sent, one game after another
     MasterQueryOptions m_options;
     Phase m_phase = Phase::Resolving;
     Outcome m_outcome = Outcome::Running;
