@@ -3,8 +3,10 @@
 // limits hold, and nothing past a datagram's end is read.
 #pragma once
 
+#include "fuzz/FuzzSupport.h"
 #include "sources/MasterReply.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/os/Resolver.h"
 
 #include "platform/os/BoundedText.h"
+#include "platform/os/NetGuard.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -9,31 +10,12 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
 namespace {
 constexpr std::size_t kNameSize = 256;
-
-bool GuardOn() {
-    const char* value = std::getenv("VARN_TEST_NETWORK_GUARD");
-    return value && *value && std::strcmp(value, "0") != 0;
-}
-
-// Under the test runner no name but localhost leaves the process, so that a
-// default profile's real hosts are never asked for.
-bool GuardRefuses(const char* pszHost) {
-    if (!GuardOn() || strcasecmp(pszHost, "localhost") == 0)
-        return false;
-    std::fprintf(stderr,
-                 "varn: TEST NETWORK GUARD refused to look up \"%s\" (only localhost and "
-                 "dotted addresses under the test runner)\n",
-                 pszHost);
-    return true;
-}
 } // namespace
 
 // The request and its name stay where the C library's helper writes them
@@ -109,7 +91,8 @@ CHostLookup::State CHostLookup::Start(const char* pszHost) {
         m_pszReason = "a name under .invalid never resolves";
         return m_state = State::Failed;
     }
-    if (GuardRefuses(pszHost)) {
+    // Under the test runner no name but localhost leaves the process.
+    if (!NetGuardAllowsLookup(pszHost)) {
         m_pszReason = "refused by the test network guard";
         return m_state = State::Failed;
     }

@@ -1,6 +1,7 @@
 // The inputs the fuzz targets start from or once failed on, and inputs at the
 // edges of every buffer, fed to the same checks the fuzz targets make.
 #include "fuzz/ExtractCheck.h"
+#include "fuzz/HttpResponseCheck.h"
 #include "fuzz/ListFileCheck.h"
 #include "fuzz/MasterReplyCheck.h"
 #include "fuzz/ProfileCheck.h"
@@ -146,13 +147,32 @@ TEST_F(FuzzRegressionTest, MasterReply) {
         "master_reply",
         {{"empty", ""},
          {"settings alone", "\x0f"},
-         {"length longer than the input", "\x00\xff\xff" + header + entry},
-         {"entry cut at every length",
-          "\x00" + datagram(header + entry.substr(0, 1)) + datagram(header + entry.substr(0, 6))},
+         {"length longer than the input", std::string("\x00\xff\xff", 3) + header + entry},
+         {"entry cut at every length", std::string(1, '\0') +
+                                           datagram(header + entry.substr(0, 1)) +
+                                           datagram(header + entry.substr(0, 6))},
          {"end marker with one zero byte",
-          "\x00" + datagram(header + "\\EOT" + std::string(1, '\0'))},
+          std::string(1, '\0') + datagram(header + "\\EOT" + std::string(1, '\0'))},
          {"same datagram past the limit", "\x08" + Repeat(datagram(header + entry), 9 * 20)},
          {"a full datagram of entries", "\x04" + datagram(header + Repeat(entry, 7 * 2000))}});
+}
+
+TEST_F(FuzzRegressionTest, HttpResponse) {
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckHttpResponse(Bytes(s), s.size()); },
+        "http_response",
+        {{"empty", ""},
+         {"line feeds only", "\n\n\n"},
+         {"head that never ends", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n"},
+         {"location as long as its field",
+          "HTTP/1.1 302 x\r\nLocation: /" + std::string(510, 'l') + "\r\n\r\n"},
+         {"location one longer",
+          "HTTP/1.1 302 x\r\nLocation: /" + std::string(511, 'l') + "\r\n\r\n"},
+         {"chunk size of twelve digits", "ffffffffffff\r\nabc"},
+         {"chunk size of thirteen digits", "fffffffffffff\r\nabc"},
+         {"zero bytes in a chunk", std::string("3\r\n\0\0\0\r\n0\r\n\r\n", 13)},
+         {"chunk data without its line end", "3\r\nabcdef"},
+         {"bare line feeds", "2\nab\n0\n\n"}});
 }
 
 } // namespace
