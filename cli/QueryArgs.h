@@ -18,6 +18,8 @@ struct QueryArgs {
     std::string details;                // --details: the one server whose details are shown
     bool bStatus = false;               // --status: ask it with getstatus, as a getinfo server
     std::vector<std::string> addresses; // as given, a.b.c.d or a.b.c.d:port
+    std::vector<std::string> masters;   // as given, host or host:port
+    std::string games;                  // blank-separated game names for the masters
 };
 
 // Fills args from argv; false with a one-line reason in error for anything

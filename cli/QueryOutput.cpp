@@ -40,17 +40,18 @@ std::string QueryTextLine(const CServerInfo& info) {
     return line;
 }
 
-std::string QueryJsonLine(const CServerInfo& info) {
+std::string QueryJsonLine(const CServerInfo& info, const char* pszSource) {
     char numbers[160];
     std::snprintf(numbers, sizeof numbers,
                   ",\"port\":%u,\"ping\":%d,\"timeouts\":%d,\"noResponse\":%s,", info.m_addr.port,
                   info.m_nPing, info.m_nTimeouts, info.m_bNoResponse ? "true" : "false");
     char counts[64];
-    std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d}", info.m_nPlayers,
+    std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d", info.m_nPlayers,
                   info.m_nMaxPlayers);
     char dotted[16];
     FormatDottedQuad(info.m_addr.ip, dotted, sizeof dotted);
     return "{\"address\":" + JsonField(dotted) + numbers +
            "\"hostName\":" + JsonField(info.m_szHostName) +
-           ",\"map\":" + JsonField(info.m_szMapName) + counts;
+           ",\"map\":" + JsonField(info.m_szMapName) + counts +
+           (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) + "}";
 }

@@ -8,8 +8,9 @@ class CServerInfo;
 
 // The window's columns.
 std::string QueryTextLine(const CServerInfo& info);
-// One JSON object on one line.
-std::string QueryJsonLine(const CServerInfo& info);
+// One JSON object on one line; with a source, it names where the server
+// was found ("source":"master HOST", "list" or "argument").
+std::string QueryJsonLine(const CServerInfo& info, const char* pszSource = nullptr);
 
 // Raw server bytes as a quoted JSON string of at most limit bytes: Quake's
 // coloured characters as their 7-bit counterparts, control bytes as blanks.

@@ -33,6 +33,7 @@ varn_test_area(platform
     platform/net_guard_test.cpp
     platform/profile_test.cpp
     platform/program_path_test.cpp
+    platform/resolver_test.cpp
 )
 varn_test_area(probe
     probe/DetailsSupport.h
@@ -56,6 +57,7 @@ varn_test_area(servers
     servers/line_filter_test.cpp
     servers/server_list_test.cpp
     servers/sources_fetch.cpp
+    servers/update_run_masters.cpp
     servers/update_run_sources.cpp
     servers/update_run_stop.cpp
 )
@@ -66,6 +68,8 @@ varn_test_area(sources
     sources/fetch_stop.cpp
     sources/fetch_text.cpp
     sources/fetch_window.h
+    sources/master_query.cpp
+    sources/master_reply.cpp
 )
 varn_test_area(ui
     ui/about_dlg_test.cpp
@@ -76,5 +80,6 @@ varn_test_area(ui
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp
     ui/sheet_layout.cpp
+    ui/sheet_masters.cpp
     ui/sheet_modal_driver.h
 )
