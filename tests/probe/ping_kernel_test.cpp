@@ -1,9 +1,9 @@
 // The kernel's own echo: loopback answers, a namespace that ignores echo
 // requests does not, and the socket kinds open as the system allows.
 #include "app/Globals.h"
+#include "app/OneServerProbes.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/Net.h"
-#include "app/OneServerProbes.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"
@@ -62,7 +62,7 @@ TEST_F(KernelEchoTest, LoopbackAnswersEveryRequestQuickly) {
 }
 
 TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a network namespace whose kernel ignores echo requests");
     NetNamespace ns("h1-mute");
     if (!ns.Ok())
         GTEST_SKIP() << "this machine lets no network namespace be made";
@@ -83,7 +83,7 @@ TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
 }
 
 TEST(EchoSocketKinds, PingSocketServesAUserThatTheSystemAdmits) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a network namespace with its own ping_group_range");
     NetNamespace ns("h1-ping");
     if (!ns.Ok())
         GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
@@ -97,7 +97,7 @@ TEST(EchoSocketKinds, PingSocketServesAUserThatTheSystemAdmits) {
 }
 
 TEST(EchoSocketKinds, NoLibraryWhenNeitherKindMayOpen) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a network namespace with its own ping_group_range");
     NetNamespace ns("h1-none");
     if (!ns.Ok())
         GTEST_SKIP() << "no network namespace of its own: " << ns.Error();

@@ -10,7 +10,6 @@ using fixtures::FakeQuakeServer;
 class RefreshTest : public BrowserWindowTest {};
 
 TEST_F(RefreshTest, CaretLineComesBackSelectedAndFailingServersGo) {
-    SKIP_UNLESS_ROOT();
     FakeQuakeServer s40("127.0.3.40", 26000, 20000);
     FakeQuakeServer s41("127.0.3.41", 26000, 20000);
     FakeQuakeServer s42("127.0.3.42", 26000, 20000);
@@ -50,7 +49,6 @@ TEST_F(RefreshTest, CaretLineComesBackSelectedAndFailingServersGo) {
 }
 
 TEST_F(RefreshTest, CaretOnAnUnselectedLineLeavesNothingSelected) {
-    SKIP_UNLESS_ROOT();
     FakeQuakeServer s43("127.0.3.43", 26000, 20000);
     FakeQuakeServer s44("127.0.3.44", 26000, 20000);
     ASSERT_TRUE(s43.Ok() && s44.Ok());
@@ -68,7 +66,6 @@ TEST_F(RefreshTest, CaretOnAnUnselectedLineLeavesNothingSelected) {
 }
 
 TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
-    SKIP_UNLESS_ROOT();
     FakeQuakeServer s45("127.0.3.45", 26000, 20000);
     FakeQuakeServer s46("127.0.3.46", 26000, 20000);
     ASSERT_TRUE(s45.Ok() && s46.Ok());
