@@ -29,6 +29,7 @@ varn_test_area(launch
 varn_test_area(platform
     platform/atomic_file_test.cpp
     platform/controls_test.cpp
+    platform/list_box_locale_test.cpp
     platform/net_guard_test.cpp
     platform/profile_test.cpp
     platform/program_path_test.cpp
@@ -50,6 +51,7 @@ varn_test_area(servers
     servers/commands_refresh.cpp
     servers/commands_window.h
     servers/line_filter_test.cpp
+    servers/probe_pass.cpp
     servers/server_list_test.cpp
     servers/sources_fetch.cpp
     servers/update_run_masters.cpp

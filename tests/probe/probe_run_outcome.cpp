@@ -404,7 +404,7 @@ TEST_F(ProbeRunOutcome, LoopbackEchoAnswersWithEitherKindOfSocket) {
 }
 
 TEST_F(ProbeRunOutcome, UnansweredEchoSeriesTimesOutEveryRequest) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a network namespace whose kernel ignores echo requests");
     fixtures::NetNamespace ns("probe-mute");
     if (!ns.Ok())
         GTEST_SKIP() << "this machine lets no network namespace be made";
