@@ -5,47 +5,121 @@
 #include "app/Views.h"
 #include "launch/ConnectScript.h"
 #include "launch/GameCommandLine.h"
+#include "launch/GameMod.h"
+#include "launch/GameProgram.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/CommandWords.h"
+#include "platform/os/ExecutableFile.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Process.h"
+#include "platform/os/RunControl.h"
+#include "servers/ServerInfo.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
-bool ConnectToCaret() {
-    CCommandScope scope;
-    if (!scope || !g_pView)
-        return false;
-    IBrowserView& view = *g_pView;
+namespace {
+// Short enough that the window answers at once between two looks.
+constexpr int kWaitSliceMs = 25;
+
+// The mod to pass, or "" when none; a refused one is told in the status line.
+const char* ModToPass(const CServerInfo* pCaret) {
+    if (!pCaret)
+        return "";
+    switch (ChooseModArgument(pCaret->m_szModName)) {
+    case ModChoice::Pass:
+        return pCaret->m_szModName;
+    case ModChoice::Refused: {
+        char text[128];
+        FormatText(text, sizeof text,
+                   "Not passing the server's mod \"%s\" to the game: not a plain directory name",
+                   pCaret->m_szModName);
+        SetStatus(text);
+        return "";
+    }
+    case ModChoice::None:
+        break;
+    }
+    return "";
+}
+
+// The failed start in words: the program that was tried and the reason.
+void TellStartFailure(const char* pszCommandLine, int nError) {
+    char text[512];
+    std::vector<std::string> words;
+    if (!SplitCommandWords(pszCommandLine, words))
+        CopyText(text, "Could not start Quake: its command line has a quote left open");
+    else
+        FormatText(text, sizeof text, "Could not start %s: %s",
+                   words.empty() ? "Quake" : words[0].c_str(), std::strerror(nError));
+    SetStatus(text);
+}
+
+int g_bWaitingForGame = 0;
+
+// Reaps the game while the window keeps painting; the window takes no input
+// meanwhile, so nothing else starts. Closing the window does not end the
+// game: the wait goes on, hidden, and the program ends after it.
+void WaitForGame(IBrowserView& view, long nProcess) {
+    g_bWaitingForGame = 1;
+    view.SetInputBlocked(true);
+    while (!WaitForProcessEnd(nProcess, kWaitSliceMs))
+        PumpMessages();
+    view.SetInputBlocked(false);
+    g_bWaitingForGame = 0;
+}
+
+// Writes the script and starts the game: 0 when it runs, with its id in
+// *pProcess, else -1.
+int StartGameForCaret(IBrowserView& view, long* pProcess) {
     // Without a line there is no server to connect to: nothing is written
     // and nothing started.
     if (view.LineCount() == 0)
-        return false;
+        return -1;
     std::vector<const CServerInfo*> lines;
     for (int i = 0; i < view.LineCount() && i < 10; ++i)
         lines.push_back(view.RecordOfLine(i));
+    const CServerInfo* pCaret = view.RecordOfLine(view.CaretLine());
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
-    WriteConnectScript(options, lines, view.RecordOfLine(view.CaretLine()));
+    WriteConnectScript(options, lines, pCaret);
 
+    const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.CmdLine,
+                                                          ProgramSearchPath(), IsExecutableFile);
     char szCommandLine[256];
-    if (!BuildGameCommandLine(g_Settings.WorkDir, g_Settings.CmdLine, szCommandLine,
-                              sizeof szCommandLine)) {
+    if (!BuildGameCommandLine(programDir.c_str(), g_Settings.CmdLine, ModToPass(pCaret),
+                              szCommandLine, sizeof szCommandLine)) {
         ::MessageBox("The command line of Quake is longer than 255 characters.", nullptr,
                      MB_ICONERROR);
-        return false;
+        return -1;
     }
 
-    long nProcess = 0;
-    const int nError = StartProcess(szCommandLine, g_Settings.WorkDir, &nProcess);
+    const int nError = StartProcess(szCommandLine, g_Settings.WorkDir, pProcess);
     if (nError != 0) {
+        TellStartFailure(szCommandLine, nError);
         char szCaption[32];
         FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
         ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
-        return false;
+        return -1;
+    }
+    return 0;
+}
+} // namespace
+
+bool ConnectToCaret() {
+    long nProcess = 0;
+    {
+        CCommandScope scope;
+        // One game at a time, even for a connect that comes by no click.
+        if (!scope || !g_pView || g_bWaitingForGame || StartGameForCaret(*g_pView, &nProcess) != 0)
+            return false;
     }
     // The close route stops a running command and saves as AutoSave asks.
     if (g_Settings.TermVarn)
         return true;
-    WaitForProcess(nProcess);
+    // Out of the command's scope, so that closing the window meanwhile can
+    // still save the list; the blocked input starts no other command.
+    WaitForGame(*g_pView, nProcess);
     return false;
 }

@@ -3,10 +3,10 @@
 #include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/ListChanges.h"
+#include "app/ListFileRead.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "app/Views.h"
-#include "launch/ListFileReader.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
@@ -15,7 +15,6 @@
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -35,9 +34,6 @@ void ReportFile(const char* what, const char* path, const char* reason) {
 
 // A list file larger than this is no list of this program's.
 constexpr long long kMaxListFileBytes = 64LL * 1024 * 1024;
-// Reading pumps after this many tokens, so a huge file shows its progress
-// and Stop is seen.
-constexpr int kTokensPerSlice = 4096;
 
 // Reads the file into the emptied list and probes it; false when the file
 // could not be opened or the question was declined.
@@ -64,32 +60,8 @@ bool LoadAndProbe() {
         g_ServerList.RemoveAll();
     }
     view.EnterBusy();
-    const long long nSize = OpenFileSize(file);
-    // The bar counts kilobytes while reading, servers while probing.
-    view.ShowProgress(static_cast<int>(std::min<long long>(nSize / 1024 + 1, 0xffff)));
-    long long nStepped = 0;
-    int nRead = 0;
-    int nSinceSlice = 0;
-    char szToken[256];
-    ReadListTokens(file, szToken, sizeof szToken, [&](const char* token) -> bool {
-        // Parts with leading zeros are read as decimal, never as octal, and
-        // the record keeps the plain form, so "010.1.2.3" is 10.1.2.3.
-        ServerAddress address;
-        if (ParseServerText(token, std::strlen(token), address, true)) {
-            g_ServerList.AddServer(address);
-            ++nRead;
-        }
-        if (++nSinceSlice >= kTokensPerSlice) {
-            nSinceSlice = 0;
-            const long long kb = std::ftell(file) / 1024;
-            for (; nStepped < kb; ++nStepped)
-                view.StepProgress();
-            PumpMessages();
-        }
-        return !g_bAbort;
-    });
+    const int nRead = ReadServerList(file, view);
     std::fclose(file);
-    view.HideProgress();
     MarkListSaved();
 
     int nProbed = 0;

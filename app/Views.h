@@ -61,6 +61,9 @@ public:
     virtual void LeaveBusy() = 0;
     virtual void EnableCommand(CommandButton button, bool bEnable) = 0;
     virtual bool IsCommandEnabled(CommandButton button) const = 0;
+    // Blocked: the window still paints, resizes and closes but drops the
+    // user's clicks and keys, for a wait that must not start anything else.
+    virtual void SetInputBlocked(bool bBlocked) = 0;
     // False once the window has been closed.
     virtual bool IsWindowOpen() const = 0;
 };

@@ -1,4 +1,5 @@
 #include "bench/PacedEcho.h"
+#include "platform/os/InternetChecksum.h"
 
 #include "tools/fixtures/NetNamespace.h"
 
@@ -23,16 +24,6 @@ constexpr unsigned char kEchoRequest = 8;
 constexpr unsigned char kEchoReply = 0;
 constexpr std::size_t kRequestSize = 40; // header and 32 data bytes, as the program sends
 
-std::uint16_t Checksum(const unsigned char* data, std::size_t n) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i + 1 < n; i += 2)
-        sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
-    if (n % 2)
-        sum += static_cast<std::uint32_t>(data[n - 1] << 8);
-    while (sum >> 16)
-        sum = (sum & 0xffff) + (sum >> 16);
-    return static_cast<std::uint16_t>(~sum);
-}
 long long WallNs() {
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
@@ -78,7 +69,7 @@ PacedEchoFigures PacedEcho(const fixtures::NetNamespace& ns,
             packet[5] = static_cast<unsigned char>(id);
             packet[6] = static_cast<unsigned char>(next >> 8);
             packet[7] = static_cast<unsigned char>(next);
-            const std::uint16_t sum = Checksum(packet, sizeof packet);
+            const std::uint16_t sum = InternetChecksum(packet, sizeof packet);
             packet[2] = static_cast<unsigned char>(sum >> 8);
             packet[3] = static_cast<unsigned char>(sum);
             sockaddr_in address{};

@@ -7,6 +7,7 @@
 #include "bench/BenchSupport.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/RunControl.h"
+#include "probe/QueryPace.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
 #include "tools/fixtures/FakeQuakeServer.h"
@@ -84,6 +85,9 @@ void BM_ProbeAll(benchmark::State& state) {
     int nShown = 0;
     for (auto _ : state) {
         dlg.m_ctlServerList.ResetContent();
+        // The same servers every round: the one-query-a-second rule would
+        // measure itself, not the pass.
+        QueryPace::Clear();
         const auto start = std::chrono::steady_clock::now();
         ProbeAll(bPing);
         const double elapsed = Seconds(start);
@@ -113,6 +117,7 @@ void BM_QueryServer(benchmark::State& state) {
     g_bAbort = 0;
     double total = 0;
     for (auto _ : state) {
+        QueryPace::Clear();
         const auto start = std::chrono::steady_clock::now();
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
             QueryServer(g_ServerList.GetNext(pos), kWaitMs);

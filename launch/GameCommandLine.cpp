@@ -4,11 +4,12 @@
 
 #include <cstring>
 
-bool BuildGameCommandLine(const char* pszWorkDir, const char* pszCmdLine, char* line,
-                          std::size_t size) {
+bool BuildGameCommandLine(const char* pszProgramDir, const char* pszCmdLine, const char* pszMod,
+                          char* line, std::size_t size) {
+    const char* const kGame = " -game ";
     const char* const kExec = " +exec Varn.cfg";
     std::size_t n = 0;
-    for (const char* p = pszWorkDir; *p; ++p) {
+    for (const char* p = pszProgramDir; *p; ++p) {
         const bool bEscape = std::strchr(" \t'\"\\", *p) != nullptr;
         if (n + (bEscape ? 2 : 1) >= size)
             return false;
@@ -16,8 +17,13 @@ bool BuildGameCommandLine(const char* pszWorkDir, const char* pszCmdLine, char* 
             line[n++] = '\\';
         line[n++] = *p;
     }
-    if (n + std::strlen(pszCmdLine) + std::strlen(kExec) >= size)
+    const bool bMod = pszMod && *pszMod;
+    const std::size_t nMod = bMod ? std::strlen(kGame) + std::strlen(pszMod) : 0;
+    if (n + std::strlen(pszCmdLine) + nMod + std::strlen(kExec) >= size)
         return false;
-    FormatText(line + n, size - n, "%s%s", pszCmdLine, kExec);
+    if (bMod)
+        FormatText(line + n, size - n, "%s%s%s%s", pszCmdLine, kGame, pszMod, kExec);
+    else
+        FormatText(line + n, size - n, "%s%s", pszCmdLine, kExec);
     return true;
 }

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 
-// WorkDir, CmdLine and " +exec Varn.cfg" as one command line. The directory
-// is a path, not words: its blanks, quotes and backslashes are escaped so
-// that splitting the line into words keeps it whole. False when the line
-// does not fit the buffer.
-bool BuildGameCommandLine(const char* pszWorkDir, const char* pszCmdLine, char* line,
-                          std::size_t size);
+// The program's directory, CmdLine, "-game <mod>" when a mod is given, and
+// " +exec Varn.cfg" as one command line. The directory is a path, not words:
+// its blanks, quotes and backslashes are escaped so that splitting the line
+// into words keeps it whole; it is WorkDir, "" or a PATH entry (see
+// ChooseProgramDirectory). The mod must be a plain name (ChooseModArgument);
+// null or "" gives none. False when the line does not fit the buffer.
+bool BuildGameCommandLine(const char* pszProgramDir, const char* pszCmdLine, const char* pszMod,
+                          char* line, std::size_t size);

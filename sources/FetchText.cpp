@@ -16,7 +16,7 @@ constexpr int kStopTotal = kFetchBufferSize - 1 - kPieceSize;
 } // namespace
 
 int FetchText(char* pszBuffer, const char* pszHost, int nPort, const char* pRequest, int nLength,
-              const char* pszLabel) {
+              const char* pszLabel, int nIdleLimitMs) {
     char szText[256];
     CAbortSocket socket;
     g_pActiveSocket = &socket;
@@ -25,9 +25,14 @@ int FetchText(char* pszBuffer, const char* pszHost, int nPort, const char* pRequ
         MessageBox(szText, "Varn " VARN_VERSION, MB_OK | MB_ICONERROR);
         return 0;
     }
+    socket.SetIdleLimit(nIdleLimitMs);
     FormatText(szText, sizeof szText, "%s: connecting ...", pszHost);
     SetStatus(szText);
     if (!socket.Connect(pszHost, static_cast<unsigned>(nPort))) {
+        if (socket.TimedOut() && !g_bAbort) {
+            FormatIdleStatus(szText, sizeof szText, pszHost, nIdleLimitMs);
+            SetStatus(szText);
+        }
         socket.Close();
         return 0;
     }
@@ -36,10 +41,13 @@ int FetchText(char* pszBuffer, const char* pszHost, int nPort, const char* pRequ
     socket.Send(pRequest, nLength);
 
     int nTotal = 0;
+    bool bIdle = false;
     while (!g_bAbort) {
         const int n = socket.Receive(pszBuffer + nTotal, kPieceSize);
-        if (n < 1)
+        if (n < 1) {
+            bIdle = socket.TimedOut();
             break;
+        }
         // A NUL inside a reply would hide the rest of it from the line
         // reader; it ends a line instead.
         for (int i = nTotal; i < nTotal + n; ++i)
@@ -52,7 +60,20 @@ int FetchText(char* pszBuffer, const char* pszHost, int nPort, const char* pRequ
         if (nTotal >= kStopTotal)
             break;
     }
-    const int nResult = g_bAbort ? 0 : 1;
+    const int nResult = g_bAbort || bIdle ? 0 : 1;
+    if (bIdle && !g_bAbort) {
+        FormatIdleStatus(szText, sizeof szText, pszHost, nIdleLimitMs);
+        SetStatus(szText);
+    }
     socket.Close();
     return nResult;
+}
+
+void FormatIdleStatus(char* text, int size, const char* pszHost, int nIdleLimitMs) {
+    if (nIdleLimitMs % 1000 == 0)
+        FormatText(text, static_cast<std::size_t>(size), "%s: no data for %d s", pszHost,
+                   nIdleLimitMs / 1000);
+    else
+        FormatText(text, static_cast<std::size_t>(size), "%s: no data for %d ms", pszHost,
+                   nIdleLimitMs);
 }

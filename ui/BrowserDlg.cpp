@@ -12,6 +12,7 @@
 #include "platform/qt/DisplayText.h"
 #include "platform/qt/LineDelegate.h"
 #include "servers/ServerInfo.h"
+#include "ui/InputBlocker.h"
 #include "ui/Resource.h"
 
 #include <algorithm>
@@ -100,7 +101,8 @@ void CBrowserDlg::CreateControls() {
     list->setSortingEnabled(false);
     list->setUniformItemSizes(true);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The list has its own menu; the window's menu with About stays outside.
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setItemDelegate(new CLineDelegate(list));
     list->viewport()->installEventFilter(this);
     place(list, 36, 47, 250 + kWider, 87);
@@ -154,6 +156,9 @@ void CBrowserDlg::CreateControls() {
     connect(save, &QPushButton::clicked, this, [this] { OnSave(); });
     connect(list, &QListWidget::itemSelectionChanged, this, [this] { OnSelchangeServerList(); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkServerList(); });
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ShowServerListMenu(pos); });
+    m_pInputBlocker = new CInputBlocker(this);
     connect(m_pQuickFilter, &QLineEdit::textChanged, this, [this] { ApplyQuickFilter(); });
 }
 

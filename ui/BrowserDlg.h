@@ -15,8 +15,10 @@
 #include <chrono>
 #include <optional>
 
+class CInputBlocker;
 class QLineEdit;
 class QMenu;
+class QPoint;
 
 class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
     Q_OBJECT
@@ -67,9 +69,14 @@ public:
     void EnableCommand(CommandButton button, bool bEnable) override;
     bool IsCommandEnabled(CommandButton button) const override;
     bool IsWindowOpen() const override;
+    void SetInputBlocked(bool bBlocked) override;
 
     // The window's own context menu with the About entry.
     QMenu* CreateContextMenu();
+    // The server list's menu: Connect, Refresh, Copy address, Delete.
+    QMenu* CreateServerListMenu();
+    // The addresses of the selected lines, one a line, to the clipboard.
+    void OnCopyAddress();
     CColumnHeading* ColumnHeading() const { return m_pHeading; }
     // The text field above the list that hides the lines not containing it.
     QLineEdit* QuickFilter() const { return m_pQuickFilter; }
@@ -119,11 +126,14 @@ private:
     void CaptureLayout();
     void QueueAutomaticWork();
     void CloseStepsOfDestroy();
+    void ShowServerListMenu(const QPoint& viewportPos);
 
     CColumnHeading* m_pHeading = nullptr;
     QLineEdit* m_pQuickFilter = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;
+    CInputBlocker* m_pInputBlocker = nullptr;
+    HCURSOR m_hCursorBeforeBlock = HCURSOR_ARROW;
     bool m_bCloseConfirmed = false;
     PendingClose m_pendingClose = PendingClose::None;
     int m_nPendingResult = 0;

@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "servers/ServerInfo.h"
 #include "ui/BrowserDlg.h"
+#include "ui/InputBlocker.h"
 
 #include <algorithm>
 
@@ -121,6 +122,20 @@ bool CBrowserDlg::IsCommandEnabled(CommandButton button) const {
 bool CBrowserDlg::IsWindowOpen() const {
     // A close waiting for the command to wind down counts as closed.
     return isVisible() && m_pendingClose == PendingClose::None;
+}
+
+void CBrowserDlg::SetInputBlocked(bool bBlocked) {
+    if (bBlocked == m_pInputBlocker->IsBlocked())
+        return;
+    m_pInputBlocker->SetBlocked(bBlocked);
+    // The busy cursor tells why clicks do nothing.
+    if (bBlocked) {
+        m_hCursorBeforeBlock = g_hCursor;
+        g_hCursor = g_hBusyCursor;
+    } else {
+        g_hCursor = m_hCursorBeforeBlock;
+    }
+    ::SetCursor(g_hCursor);
 }
 
 void CBrowserDlg::ShowButtons(int nCmdShow) {

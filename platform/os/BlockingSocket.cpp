@@ -1,10 +1,11 @@
 #include "platform/os/BlockingSocket.h"
 
+#include "platform/os/HostLookup.h"
+#include "platform/os/NetGuard.h"
+
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,33 +17,6 @@
 namespace {
 // Short enough that a Stop or a repaint never waits noticeably.
 constexpr int kSliceMs = 50;
-
-// RFC 6761: names under .invalid never resolve, so they are not looked up.
-bool IsReservedName(const char* pszHost) {
-    std::size_t n = std::strlen(pszHost);
-    if (n > 0 && pszHost[n - 1] == '.')
-        --n;
-    constexpr const char kTld[] = "invalid";
-    constexpr std::size_t kTldLength = sizeof kTld - 1;
-    if (n < kTldLength || strncasecmp(pszHost + n - kTldLength, kTld, kTldLength) != 0)
-        return false;
-    return n == kTldLength || pszHost[n - kTldLength - 1] == '.';
-}
-
-bool Resolve(const char* pszHost, int nType, unsigned nPort, sockaddr_in& address) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = nType;
-    addrinfo* result = nullptr;
-    if (getaddrinfo(pszHost, nullptr, &hints, &result) != 0 || !result) {
-        errno = EHOSTUNREACH;
-        return false;
-    }
-    std::memcpy(&address, result->ai_addr, sizeof address);
-    freeaddrinfo(result);
-    address.sin_port = htons(static_cast<std::uint16_t>(nPort));
-    return true;
-}
 
 // Marks the socket as in a blocking call for as long as the call runs.
 class BlockingScope {
@@ -100,13 +74,14 @@ bool CBlockingSocket::Connect(const char* pszHost, unsigned nPort) {
         errno = EINVAL;
         return false;
     }
-    if (IsReservedName(pszHost)) {
-        errno = EHOSTUNREACH;
+    m_bTimedOut = false;
+    std::uint32_t ip = 0;
+    if (!LookupHost(pszHost, &ip) || !NetGuardAllowsAddress(ip, "connect"))
         return false;
-    }
     sockaddr_in address{};
-    if (!Resolve(pszHost, m_nType == kStream ? SOCK_STREAM : SOCK_DGRAM, nPort, address))
-        return false;
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = ip;
+    address.sin_port = htons(static_cast<std::uint16_t>(nPort));
     if (connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
         return true;
     if (errno != EINPROGRESS)
@@ -127,6 +102,7 @@ int CBlockingSocket::Send(const void* pData, int nLength) {
         errno = EINVAL;
         return -1;
     }
+    m_bTimedOut = false;
     BlockingScope scope(m_bBlocking, m_bCancelled);
     const char* p = static_cast<const char*>(pData);
     int total = 0;
@@ -152,6 +128,7 @@ int CBlockingSocket::Receive(void* pData, int nLength) {
         errno = EINVAL;
         return -1;
     }
+    m_bTimedOut = false;
     BlockingScope scope(m_bBlocking, m_bCancelled);
     // A datagram socket learns the real size, so a cut datagram is an error.
     const int flags = m_nType == kDatagram ? MSG_TRUNC : 0;
@@ -204,6 +181,8 @@ void CBlockingSocket::CancelBlockingCall() {
 }
 
 CBlockingSocket::Ready CBlockingSocket::WaitFor(short events) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     for (;;) {
         pollfd p{m_fd, events, 0};
         const int n = poll(&p, 1, kSliceMs);
@@ -218,6 +197,12 @@ CBlockingSocket::Ready CBlockingSocket::WaitFor(short events) {
         }
         if (m_fd < 0) {
             errno = EBADF;
+            return Ready::Failed;
+        }
+        if (m_nIdleLimitMs > 0 &&
+            Clock::now() - start >= std::chrono::milliseconds(m_nIdleLimitMs)) {
+            m_bTimedOut = true;
+            errno = ETIMEDOUT;
             return Ready::Failed;
         }
     }

@@ -17,7 +17,9 @@ public:
     // failure nothing stays open and errno tells why.
     bool Create(int nSocketType, unsigned nPort, bool bReuseAddress);
     // Connects to a host name or dotted address. Names are looked up for IPv4
-    // and the lookup cannot be cancelled; names under ".invalid" fail at once.
+    // and the lookup cannot be cancelled; names under ".invalid" fail at once
+    // (platform/os/HostLookup.h), and so does what the test runner's network
+    // guard refuses (platform/os/NetGuard.h).
     bool Connect(const char* pszHost, unsigned nPort);
     // Sends the whole buffer; the count sent, or -1.
     int Send(const void* pData, int nLength);
@@ -32,6 +34,11 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     BOOL IsBlocking() const { return m_bBlocking; }
+    // The longest one wait of Connect, Send or Receive may last without the
+    // socket becoming ready (0: no limit); a call that waits longer fails
+    // and TimedOut() says so until the next call.
+    void SetIdleLimit(int nMs) { m_nIdleLimitMs = nMs > 0 ? nMs : 0; }
+    bool TimedOut() const { return m_bTimedOut; }
     // Makes the call in progress return failure as soon as its wait ends.
     void CancelBlockingCall();
 
@@ -48,4 +55,6 @@ private:
     int m_nType = 0;
     BOOL m_bBlocking = FALSE;
     bool m_bCancelled = false;
+    bool m_bTimedOut = false;
+    int m_nIdleLimitMs = 0;
 };

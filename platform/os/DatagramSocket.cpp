@@ -1,5 +1,7 @@
 #include "platform/os/DatagramSocket.h"
 
+#include "platform/os/NetGuard.h"
+
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -69,7 +71,7 @@ bool CDatagramSocket::Open(std::uint16_t nLocalPort) {
 
 bool CDatagramSocket::SendTo(std::uint32_t ip, std::uint16_t port, const void* data,
                              std::size_t size, WallTime* pSent) {
-    if (m_fd < 0)
+    if (m_fd < 0 || !NetGuardAllowsAddress(ip, "sendto"))
         return false;
     sockaddr_in to{};
     to.sin_family = AF_INET;

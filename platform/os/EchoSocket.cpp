@@ -1,5 +1,7 @@
 #include "platform/os/EchoSocket.h"
+#include "platform/os/InternetChecksum.h"
 
+#include "platform/os/NetGuard.h"
 #include "platform/os/StampedReceive.h"
 
 #include <linux/icmp.h>
@@ -21,17 +23,6 @@ constexpr unsigned char kEchoReply = 0;
 constexpr std::size_t kPacketBuffer = 1500;
 // A bound on packets read per call, so a flood cannot hold the caller.
 constexpr int kMaxReadsPerCall = 256;
-
-std::uint16_t Checksum(const unsigned char* data, std::size_t n) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i + 1 < n; i += 2)
-        sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
-    if (n % 2)
-        sum += static_cast<std::uint32_t>(data[n - 1] << 8);
-    while (sum >> 16)
-        sum = (sum & 0xffff) + (sum >> 16);
-    return static_cast<std::uint16_t>(~sum);
-}
 
 std::uint16_t RawIdentifier() {
     // Distinct per process and per socket, so that parallel runs of raw
@@ -86,7 +77,7 @@ bool CEchoSocket::Open() {
 }
 
 bool CEchoSocket::Send(std::uint32_t ip, std::uint16_t sequence, WallTime* pSent) {
-    if (m_fd < 0)
+    if (m_fd < 0 || !NetGuardAllowsAddress(ip, "echo request"))
         return false;
     unsigned char packet[kHeaderSize + kDataSize] = {};
     packet[0] = kEchoRequest;
@@ -96,7 +87,7 @@ bool CEchoSocket::Send(std::uint32_t ip, std::uint16_t sequence, WallTime* pSent
     packet[7] = static_cast<unsigned char>(sequence);
     for (int i = 0; i < kDataSize; ++i)
         packet[kHeaderSize + i] = static_cast<unsigned char>('a' + i % 23);
-    const std::uint16_t sum = Checksum(packet, sizeof packet);
+    const std::uint16_t sum = InternetChecksum(packet, sizeof packet);
     packet[2] = static_cast<unsigned char>(sum >> 8);
     packet[3] = static_cast<unsigned char>(sum);
 

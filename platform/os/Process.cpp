@@ -4,10 +4,13 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -51,8 +54,35 @@ int StartProcess(const char* commandLine, const char* directory, long* pProcessI
     return 0;
 }
 
-void WaitForProcess(long processId) {
+namespace {
+// True when the child has ended and was reaped now, or cannot be waited for.
+bool ReapIfEnded(pid_t pid) {
     int status = 0;
-    while (::waitpid(static_cast<pid_t>(processId), &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t result = ::waitpid(pid, &status, WNOHANG);
+        if (result == pid)
+            return true;
+        if (result == 0)
+            return false;
+        if (errno != EINTR)
+            return true; // ECHILD: nothing left to wait for
     }
+}
+} // namespace
+
+bool WaitForProcessEnd(long processId, int nTimeoutMs) {
+    const pid_t pid = static_cast<pid_t>(processId);
+    if (ReapIfEnded(pid))
+        return true;
+    // A pidfd becomes readable when the process ends, so the wait ends with
+    // it instead of at the end of the slice.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd item{fd, POLLIN, 0};
+        ::poll(&item, 1, nTimeoutMs);
+        ::close(fd);
+    } else {
+        ::usleep(static_cast<useconds_t>(nTimeoutMs) * 1000);
+    }
+    return ReapIfEnded(pid);
 }

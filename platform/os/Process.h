@@ -9,5 +9,7 @@
 // failed start (EINVAL for a line without words or with a quote left open).
 int StartProcess(const char* commandLine, const char* directory, long* pProcessId);
 
-// Blocks until the process has ended and reaps it. Dispatches no events.
-void WaitForProcess(long processId);
+// Waits at most nTimeoutMs for the process to end. True once it has ended
+// and is reaped (or is no child of this program any more); false when it
+// still runs. Dispatches no events: callers pump between calls.
+bool WaitForProcessEnd(long processId, int nTimeoutMs);

@@ -1,6 +1,7 @@
 // The inputs the fuzz targets start from or once failed on, and inputs at the
 // edges of every buffer, fed to the same checks the fuzz targets make.
 #include "fuzz/ExtractCheck.h"
+#include "fuzz/HttpResponseCheck.h"
 #include "fuzz/InfoCheck.h"
 #include "fuzz/ListFileCheck.h"
 #include "fuzz/ProfileCheck.h"
@@ -168,6 +169,24 @@ TEST_F(FuzzRegressionTest, Profile) {
          {"line ends of CR CR LF", "\x19[Varn Ping]\r\r\nNbrPings=9\r\r\n"},
          {"section line without its bracket", "\xff[Fuzz Extra\nWritten=1\n"},
          {"quoted and blank values", "\x08[Varn Sources]\nUserFing=\"\"\nUserHttp1=   \n"}});
+}
+
+TEST_F(FuzzRegressionTest, HttpResponse) {
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckHttpResponse(Bytes(s), s.size()); },
+        "http_response",
+        {{"empty", ""},
+         {"line feeds only", "\n\n\n"},
+         {"head that never ends", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n"},
+         {"location as long as its field",
+          "HTTP/1.1 302 x\r\nLocation: /" + std::string(510, 'l') + "\r\n\r\n"},
+         {"location one longer",
+          "HTTP/1.1 302 x\r\nLocation: /" + std::string(511, 'l') + "\r\n\r\n"},
+         {"chunk size of twelve digits", "ffffffffffff\r\nabc"},
+         {"chunk size of thirteen digits", "fffffffffffff\r\nabc"},
+         {"zero bytes in a chunk", std::string("3\r\n\0\0\0\r\n0\r\n\r\n", 13)},
+         {"chunk data without its line end", "3\r\nabcdef"},
+         {"bare line feeds", "2\nab\n0\n\n"}});
 }
 
 } // namespace

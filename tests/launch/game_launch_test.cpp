@@ -11,7 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -26,6 +32,32 @@ constexpr const char* kFakeGame = "#!/bin/sh\n"
                                   "sid=$(cut -d' ' -f6 /proc/$$/stat)\n"
                                   "[ \"$sid\" = \"$$\" ] && echo yes > session.txt\n"
                                   "echo done > marker.txt\n";
+
+// A game that takes its time, long enough for the window to be used meanwhile.
+constexpr const char* kSlowGame = "#!/bin/sh\n"
+                                  "sleep 1\n"
+                                  "echo done > marker.txt\n";
+
+// PATH with one more directory in front, for as long as the object lives.
+class ScopedSearchPath {
+public:
+    explicit ScopedSearchPath(const std::string& dir) {
+        const char* old = std::getenv("PATH");
+        m_bHad = old != nullptr;
+        m_old = old ? old : "";
+        ::setenv("PATH", (dir + ":" + m_old).c_str(), 1);
+    }
+    ~ScopedSearchPath() {
+        if (m_bHad)
+            ::setenv("PATH", m_old.c_str(), 1);
+        else
+            ::unsetenv("PATH");
+    }
+
+private:
+    bool m_bHad = false;
+    std::string m_old;
+};
 
 class GameLaunchTest : public WindowTest {
 protected:
@@ -43,6 +75,14 @@ protected:
         m_dlg->m_ctlServerList.SetCaretIndex(0);
     }
     std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
+    bool Exists(const char* name) const {
+        return QFile::exists(QString::fromStdString(m_work.File(name)));
+    }
+    void RemoveOutputs() const {
+        for (const char* name : {"args.txt", "cwd.txt", "stdin.txt", "session.txt", "marker.txt"})
+            QFile::remove(QString::fromStdString(m_work.File(name)));
+    }
+    CServerInfo* Caret() const { return m_dlg->RecordOfLine(m_dlg->CaretLine()); }
     std::string CanonicalWorkDir() const {
         return QFileInfo(QString::fromStdString(m_work.Path())).canonicalFilePath().toStdString();
     }
@@ -81,12 +121,22 @@ TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
     struct Case {
         const char* cmdLine;
         const char* caption;
+        std::string status;
     };
     const Case cases[] = {
-        {"nothing-here", "Error 2"}, // ENOENT
-        {"id1", "Error 13"},         // EACCES: a directory
-        {"game 'open", "Error 22"},  // EINVAL: a quote left open
+        // ENOENT: nowhere, so the Quake directory's path is the one tried
+        {"nothing-here -x", "Error 2",
+         "Could not start " + m_work.Path() + "nothing-here: No such file or directory"},
+        {"/nonexistent-varn-dir/quake", "Error 2",
+         "Could not start /nonexistent-varn-dir/quake: No such file or directory"},
+        // EACCES: a directory
+        {"id1", "Error 13", "Could not start " + m_work.Path() + "id1: Permission denied"},
+        // EINVAL: a quote left open
+        {"game 'open", "Error 22", "Could not start Quake: its command line has a quote left open"},
     };
+    // PATH is searched too, and holds none of them.
+    TempWorkDir bin;
+    ScopedSearchPath path(bin.Path());
     g_Settings.TermVarn = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdLine);
@@ -97,6 +147,7 @@ TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
         EXPECT_EQ(MessageBoxHistory()[0].text, "Failed to start Quake!");
         EXPECT_EQ(MessageBoxHistory()[0].caption, c.caption);
         EXPECT_EQ(MessageBoxHistory()[0].flags, MB_OK);
+        EXPECT_EQ(Status(), c.status);
         EXPECT_TRUE(m_dlg->isVisible());
         EXPECT_FALSE(Output("id1/Varn.cfg").empty()) << "the script stays written";
     }
@@ -129,6 +180,159 @@ TEST_F(GameLaunchTest, ADoubleClickOnAnEmptyListDoesNothing) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("id1/Varn.cfg"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))));
     EXPECT_TRUE(m_dlg->isVisible());
+}
+
+TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
+    struct Case {
+        const char* mod;
+        const char* args;
+        bool bNote;
+    };
+    const Case cases[] = {
+        {"hipnotic", "-w\n-game\nhipnotic\n+exec\nVarn.cfg\n", false},
+        {"Ctf-2_0", "-w\n-game\nCtf-2_0\n+exec\nVarn.cfg\n", false},
+        {"", "-w\n+exec\nVarn.cfg\n", false},
+        {"id1", "-w\n+exec\nVarn.cfg\n", false},
+        {"ID1", "-w\n+exec\nVarn.cfg\n", false},
+        {"../x", "-w\n+exec\nVarn.cfg\n", true},
+        {"a b", "-w\n+exec\nVarn.cfg\n", true},
+        {"x;quit", "-w\n+exec\nVarn.cfg\n", true},
+        {"x' +quit '", "-w\n+exec\nVarn.cfg\n", true},
+    };
+    CopyText(g_Settings.CmdLine, "game -w");
+    g_Settings.TermVarn = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mod);
+        RemoveOutputs();
+        m_dlg->SetStatusText("before");
+        CopyText(Caret()->m_szModName, c.mod);
+        m_dlg->OnDblclkServerList();
+        EXPECT_TRUE(MessageBoxHistory().empty());
+        EXPECT_EQ(Output("args.txt"), c.args);
+        const std::string note = std::string("Not passing the server's mod \"") + c.mod +
+                                 "\" to the game: not a plain directory name";
+        EXPECT_EQ(Status(), c.bNote ? note : "before");
+    }
+}
+
+TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeDirectory) {
+    TempWorkDir bin;
+    const std::string program = bin.File("fakequake");
+    WriteWholeFile(program, kFakeGame);
+    ::chmod(program.c_str(), 0755);
+    ScopedSearchPath path(bin.Path());
+    struct Case {
+        std::string cmdLine;
+        const char* args;
+    };
+    const Case cases[] = {
+        {program + " -a", "-a\n-game\nrogue\n+exec\nVarn.cfg\n"},
+        {"fakequake -p 'x y'", "-p\nx y\n-game\nrogue\n+exec\nVarn.cfg\n"},
+    };
+    CopyText(Caret()->m_szModName, "rogue");
+    g_Settings.TermVarn = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cmdLine);
+        RemoveOutputs();
+        CopyText(g_Settings.CmdLine, c.cmdLine.c_str());
+        m_dlg->OnDblclkServerList();
+        EXPECT_TRUE(MessageBoxHistory().empty());
+        EXPECT_EQ(Output("args.txt"), c.args);
+        EXPECT_EQ(Output("cwd.txt"), CanonicalWorkDir() + "\n");
+    }
+
+    // The same name in the Quake directory wins over PATH.
+    RemoveOutputs();
+    WriteWholeFile(m_work.File("fakequake"), "#!/bin/sh\necho work > marker.txt\n");
+    ::chmod(m_work.File("fakequake").c_str(), 0755);
+    CopyText(g_Settings.CmdLine, "fakequake");
+    m_dlg->OnDblclkServerList();
+    EXPECT_EQ(Output("marker.txt"), "work\n");
+    EXPECT_FALSE(Exists("args.txt"));
+}
+
+// Watches the window while the game runs: how often a timer of the event
+// loop fired and how often the window painted.
+class WaitWatch : public QObject {
+public:
+    explicit WaitWatch(QWidget* window) : m_pWindow(window) { window->installEventFilter(this); }
+    int m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_pWindow && event->type() == QEvent::Paint)
+            ++m_nPaints;
+        return false;
+    }
+
+private:
+    QWidget* m_pWindow;
+};
+
+TEST_F(GameLaunchTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
+    WriteWholeFile(m_work.File("slow"), kSlowGame);
+    ::chmod(m_work.File("slow").c_str(), 0755);
+    CopyText(g_Settings.CmdLine, "slow");
+    g_Settings.TermVarn = 0;
+    auto* quit = m_dlg->findChild<QPushButton*>(QStringLiteral("quit"));
+    auto* list = m_dlg->findChild<QListWidget*>(QStringLiteral("serverList"));
+    ASSERT_TRUE(quit && list);
+    m_dlg->m_ctlServerList.SetSel(0, true);
+    QSignalSpy clicks(quit, &QPushButton::clicked);
+    WaitWatch watch(m_dlg.get());
+
+    int nTicks = 0;
+    bool bRunningAtTick = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++nTicks != 3)
+            return;
+        bRunningAtTick = !Exists("marker.txt");
+        m_dlg->update();
+        // A click, Escape, the mnemonic and Return on the line: each would
+        // end the window or start something.
+        QTest::mouseClick(quit, Qt::LeftButton);
+        QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+        QTest::keyClick(m_dlg.get(), Qt::Key_Q, Qt::AltModifier);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    timer.start();
+    const int nPaintsBefore = watch.m_nPaints;
+    m_dlg->OnDblclkServerList();
+    timer.stop();
+
+    EXPECT_EQ(Output("marker.txt"), "done\n") << "the call returns when the game has ended";
+    EXPECT_GE(nTicks, 3) << "the event loop turned during the wait";
+    EXPECT_TRUE(bRunningAtTick) << "the timer fired while the game ran";
+    EXPECT_GT(watch.m_nPaints, nPaintsBefore);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_EQ(g_hCursor, HCURSOR_ARROW) << "the busy cursor of the wait is gone";
+
+    // Once the game has ended the window listens again.
+    QTest::mouseClick(quit, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_FALSE(m_dlg->isVisible());
+}
+
+TEST_F(GameLaunchTest, ClosingTheWindowDuringTheWaitLeavesTheGameRunning) {
+    WriteWholeFile(m_work.File("slow"), kSlowGame);
+    ::chmod(m_work.File("slow").c_str(), 0755);
+    CopyText(g_Settings.CmdLine, "slow");
+    g_Settings.TermVarn = 0;
+    g_Settings.AutoSave = 1;
+    bool bRunningAtClose = false;
+    QTimer::singleShot(100, m_dlg.get(), [&] {
+        bRunningAtClose = !Exists("marker.txt");
+        m_dlg->close();
+    });
+    m_dlg->OnDblclkServerList();
+    EXPECT_TRUE(bRunningAtClose);
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(Output("marker.txt"), "done\n") << "the game ran to its end";
+    EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.1\n") << "closing saved";
+    EXPECT_EQ(g_bAbort, 1);
 }
 
 } // namespace

@@ -16,6 +16,11 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -235,4 +240,47 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
     }
 }
 
+} // namespace
+
+namespace {
+// What is no list file of this program's is refused with the reason, and the
+// list in memory stays.
+TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+         "not a regular file"},
+        {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
+         "not a regular file"},
+        {"huge",
+         [](const std::string& p) {
+             // Sparse: over 64 MB long without taking the space.
+             std::FILE* f = std::fopen(p.c_str(), "w");
+             const bool ok = f && ::ftruncate(::fileno(f), 64LL * 1024 * 1024 + 1) == 0;
+             if (f)
+                 std::fclose(f);
+             return ok;
+         },
+         "larger than 64 MB"},
+    };
+    g_ServerList.AddServer("127.0.4.40");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(DataFile().c_str());
+        ASSERT_TRUE(c.make(DataFile()));
+        ClearMessageBoxHistory();
+        const auto start = std::chrono::steady_clock::now();
+        m_dlg->OnLoad();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
+            << "a FIFO without a writer must not block the Load";
+        ASSERT_EQ(MessageBoxHistory().size(), 1u) << "checked before the question";
+        EXPECT_EQ(MessageBoxHistory()[0].text, DataFile() + " could not be opened: " + c.reason);
+        EXPECT_EQ(Records(), Strings{"127.0.4.40"});
+    }
+    std::remove(DataFile().c_str());
+}
 } // namespace

@@ -1,9 +1,10 @@
 // The kernel's own echo: loopback answers, a namespace that ignores echo
 // requests does not, and the socket kinds open as the system allows.
 #include "app/Globals.h"
+#include "app/OneServerProbes.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/Net.h"
-#include "app/OneServerProbes.h"
+#include "probe/ProbeRun.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"
@@ -44,11 +45,19 @@ int EchoOnceToLoopback() {
     const std::unique_ptr<CIcmpLibrary> library = LoadIcmpLibrary();
     if (!library)
         return kNoLibrary;
-    const std::unique_ptr<CIcmpEchoHandle> handle = library->CreateHandle();
-    if (!handle)
+    CServerInfo info;
+    info.m_addr.ip = InetAddr("127.0.0.1");
+    ProbeOptions options;
+    options.bQuery = false;
+    options.nPings = 1;
+    options.nPingWaitMs = 1000;
+    CProbeRun run(options);
+    run.Add(&info);
+    for (int i = 0; i < 200 && !run.Finished(); ++i)
+        run.Step(10);
+    if (info.m_nPing == 9999 && info.m_nTimeouts == 0)
         return kNoHandle;
-    std::uint32_t ms = 0;
-    return handle->SendEcho(InetAddr("127.0.0.1"), 1000, &ms) == 1 ? kAnswered : kNoReply;
+    return info.m_nTimeouts == 0 ? kAnswered : kNoReply;
 }
 } // namespace
 

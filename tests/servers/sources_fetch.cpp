@@ -35,7 +35,7 @@ TEST_F(SourcesTest, FingerSendsTheUserPartAndLabelsWithTheWholeAddress) {
     }
 }
 
-TEST_F(SourcesTest, HttpSendsOneLineToPort80WhateverTheUrlSays) {
+TEST_F(SourcesTest, HttpSendsOneLineToPort80WithoutAPortInTheUrl) {
     SKIP_UNLESS_ROOT();
     TextServer http("127.0.0.1", 80, 20000);
     ASSERT_TRUE(http.Ok());
@@ -47,7 +47,7 @@ TEST_F(SourcesTest, HttpSendsOneLineToPort80WhateverTheUrlSays) {
     };
     const HttpCase cases[] = {
         {"http://127.0.0.1/list.html", "GET /list.html\n"},
-        {"http://127.0.0.1:8080/q/list.html?sort=ping", "GET /q/list.html?sort=ping\n"},
+        {"http://127.0.0.1:/q/list.html?sort=ping", "GET /q/list.html?sort=ping\n"},
         {"http://127.0.0.1", "GET /\n"},
         {"HTTP://127.0.0.1/upper", "GET /upper\n"},
         {"http://127.0.0.1" + longPath, "GET " + longPath + "\n"},
@@ -83,6 +83,33 @@ TEST_F(SourcesTest, MalformedAddressesAreFailedFetches) {
     EXPECT_EQ(FetchHttp(m_buffer.data(), nullptr), 0);
     EXPECT_EQ(finger.Connections(), 0);
     EXPECT_EQ(http.Connections(), 0);
+}
+
+TEST_F(SourcesTest, PortsGivenInTheAddressAreUsed) {
+    TextServer server("127.0.3.80", 0, 20000);
+    ASSERT_TRUE(server.Ok());
+    server.SetReply("127.0.3.74\n");
+    const std::string port = std::to_string(server.Port());
+    const std::string finger = "Servers@127.0.3.80:" + port;
+    const std::string url = "http://127.0.3.80:" + port + "/q/list.html?sort=ping";
+    EXPECT_EQ(FetchFinger(m_buffer.data(), finger.c_str()), 1);
+    EXPECT_EQ(Status(), "Receiving " + finger + " ... 11");
+    EXPECT_EQ(FetchHttp(m_buffer.data(), url.c_str()), 1);
+    EXPECT_EQ(Status(), "Receiving " + url + " ... 11");
+    const std::vector<std::string> requests = {"Servers\r\n", "GET /q/list.html?sort=ping\n"};
+    EXPECT_EQ(server.Requests(), requests);
+}
+
+TEST_F(SourcesTest, PortsThatAreNoPortsAreMalformedAddresses) {
+    for (const char* address :
+         {"Servers@127.0.3.81:", "Servers@127.0.3.81:0", "Servers@127.0.3.81:65536",
+          "Servers@127.0.3.81:79x", "Servers@:79", "http://127.0.3.81:0/",
+          "http://127.0.3.81:65536/", "http://127.0.3.81:8o/", "https://127.0.3.81:-1/"}) {
+        const int fetched = address[0] == 'h' ? FetchHttp(m_buffer.data(), address)
+                                              : FetchFinger(m_buffer.data(), address);
+        EXPECT_EQ(fetched, 0) << address;
+        EXPECT_EQ(Status().find("connecting"), std::string::npos) << address;
+    }
 }
 
 TEST_F(SourcesTest, FingerHostIsAllBehindTheFirstAt) {

@@ -2,6 +2,9 @@
 // buffer and the ways a connection fails.
 #include "app/Strings.h"
 #include "platform/os/MessageBox.h"
+#include "servers/ServerList.h"
+#include "sources/AbortSocket.h"
+#include "sources/ExtractAddresses.h"
 #include "sources/FetchText.h"
 #include "tests/sources/fetch_window.h"
 #include "tools/fixtures/ProcessTools.h"
@@ -92,6 +95,25 @@ TEST_F(FetchTextTest, FullBufferStopsReadingWithoutWaitingForTheRest) {
     EXPECT_EQ(Status(), last);
 }
 
+TEST_F(FetchTextTest, AWaitWithoutDataEndsTheFetchAfterTheIdleLimit) {
+    TextServer silent("127.0.2.43", 0);
+    TextServer slow("127.0.2.44", 0);
+    ASSERT_TRUE(silent.Ok() && slow.Ok());
+    silent.SetHold(5000);
+    // Each gap is below the limit though the whole reply takes longer.
+    slow.SetReply({{"a", 0}, {"b", 200}, {"c", 200}, {"d", 200}});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FetchText(m_buffer.data(), "127.0.2.43", silent.Port(), kRequest,
+                        static_cast<int>(std::strlen(kRequest)), "label", 300),
+              0);
+    EXPECT_LT(MsSince(start), 3000);
+    EXPECT_EQ(Status(), "127.0.2.43: no data for 300 ms");
+    EXPECT_EQ(FetchText(m_buffer.data(), "127.0.2.44", slow.Port(), kRequest,
+                        static_cast<int>(std::strlen(kRequest)), "label", 300),
+              1);
+    EXPECT_STREQ(m_buffer.data(), "abcd");
+}
+
 TEST_F(FetchTextTest, FailedConnectionReturnsZeroWithoutABox) {
     // A port where nothing listens any more.
     int closedPort = 0;
@@ -126,6 +148,13 @@ TEST_F(FetchTextTest, FailedConnectionReturnsZeroWithoutABox) {
 TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
     int result = -1;
     char* buffer = m_buffer.data();
+    // The sanitizer checks a socket's type on its first use and needs a
+    // descriptor of its own for that; let it do so while one is free.
+    {
+        CAbortSocket warm;
+        warm.Create(CBlockingSocket::kStream, 0, false);
+        warm.Close();
+    }
     {
         // Nothing but the fetch itself runs while no descriptor is free.
         fixtures::ScopedNoFreeDescriptors full;
@@ -141,4 +170,17 @@ TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
     EXPECT_EQ(box.caption, kVersionText);
     EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
     EXPECT_TRUE(s_statuses.empty()) << "no connecting status before a socket exists";
+}
+
+// A NUL inside a list page must not hide the addresses behind it.
+TEST_F(FetchTextTest, ANulInTheReplyEndsALineAndHidesNothing) {
+    TextServer server("127.0.2.45", 0);
+    ASSERT_TRUE(server.Ok());
+    const char reply[] = "10.9.8.1\0junk 10.9.8.2\n10.9.8.3\n";
+    server.SetReply({{std::string(reply, sizeof reply - 1), 0}});
+    ASSERT_EQ(Fetch("127.0.2.45", server.Port()), 1);
+    EXPECT_EQ(std::string(m_buffer.data()), "10.9.8.1\njunk 10.9.8.2\n10.9.8.3\n");
+    CServerList list;
+    ExtractAddresses(list, m_buffer.data());
+    EXPECT_EQ(list.GetCount(), 3);
 }

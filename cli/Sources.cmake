@@ -1,0 +1,8 @@
+# The command-line front end.
+set(VARN_QUERY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/QueryArgs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QueryArgs.h
+    ${CMAKE_CURRENT_LIST_DIR}/QueryOutput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QueryOutput.h
+    ${CMAKE_CURRENT_LIST_DIR}/varn-query.cpp
+)

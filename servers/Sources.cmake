@@ -1,0 +1,12 @@
+# Sources of the core: records, store and lines.
+set(VARN_SERVERS_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerInfo.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerLine.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerList.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.h
+)

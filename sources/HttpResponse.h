@@ -1,0 +1,59 @@
+// Reading an HTTP/1.1 reply: where its head ends, its status and the headers
+// the list fetch needs, the chunked body coding and where a redirect leads.
+// Pure text work on bounded buffers, so it can be fuzzed.
+#pragma once
+
+#include <cstddef>
+
+constexpr int kHttpLocationSize = 512;
+
+// The offset just past the empty line that ends the head in data[0..size)
+// (lines end in LF or CR LF), or -1 when the head is not complete yet.
+int FindHeadEnd(const char* data, int size);
+
+struct HttpHead {
+    int nStatus = 0;               // 100 to 999
+    bool bChunked = false;         // the last transfer coding is "chunked"
+    long long nContentLength = -1; // -1: none given (or chunked)
+    bool bLocationTooLong = false;
+    char szLocation[kHttpLocationSize] = ""; // "" when none
+};
+
+// Reads the status line ("HTTP/1.x NNN reason") and the headers of the
+// complete head data[0..size). False when the status line is not one.
+bool ParseHttpHead(const char* data, int size, HttpHead& head);
+
+// Undoes the chunked transfer coding piece by piece, as the reply arrives.
+class CChunkedDecoder {
+public:
+    // Decodes in[0..nIn) into out, at most nOut bytes. Returns the body bytes
+    // written and puts the input bytes taken into *pUsed: all of them unless
+    // out filled up or the body ended (Done) or broke (Failed).
+    int Feed(const char* in, int nIn, char* out, int nOut, int* pUsed);
+    bool Done() const { return m_state == State::Done; }
+    bool Failed() const { return m_state == State::Failed; }
+
+private:
+    enum class State {
+        Size,
+        SizeTail,
+        SizeLineFeed,
+        Data,
+        DataCarriage,
+        DataLineFeed,
+        TrailerStart,
+        Trailer,
+        TrailerLineFeed,
+        Done,
+        Failed
+    };
+    State m_state = State::Size;
+    long long m_nLeft = 0;
+    int m_nDigits = 0;
+};
+
+// The absolute URL that a Location value leads to from pszBase: a URL of its
+// own ("https://...", "http://..."), a scheme-relative "//host/path", a path
+// from the root "/path" or one relative to the base's folder; a fragment is
+// dropped. False when the base is no http(s) URL or the result does not fit.
+bool ResolveLocation(const char* pszBase, const char* pszLocation, char* out, std::size_t outSize);

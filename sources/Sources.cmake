@@ -1,0 +1,20 @@
+# Sources of the core: list sources and masters.
+set(VARN_SOURCES_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AbortSocket.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AbortSocket.h
+    ${CMAKE_CURRENT_LIST_DIR}/BuiltinSources.h
+    ${CMAKE_CURRENT_LIST_DIR}/ExtractAddresses.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExtractAddresses.h
+    ${CMAKE_CURRENT_LIST_DIR}/FetchText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FetchText.h
+    ${CMAKE_CURRENT_LIST_DIR}/HttpResponse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HttpResponse.h
+    ${CMAKE_CURRENT_LIST_DIR}/HttpUrl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HttpUrl.h
+    ${CMAKE_CURRENT_LIST_DIR}/HttpsSource.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HttpsSource.h
+    ${CMAKE_CURRENT_LIST_DIR}/LineReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LineReader.h
+    ${CMAKE_CURRENT_LIST_DIR}/ListSources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListSources.h
+)

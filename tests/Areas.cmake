@@ -1,0 +1,77 @@
+# The test areas, one program each, and their sources.
+varn_test_area(app
+    app/settings_test.cpp
+    app/start_check_test.cpp
+)
+varn_test_area(cli
+    cli/varn_query_test.cpp
+)
+set(VARN_TEST_COMMON_SOURCES
+    common/TestMain.cpp
+    common/TestSupport.cpp
+    common/TestSupport.h
+)
+varn_test_area(fuzz_regressions
+    fuzz_regressions/fuzz_inputs_test.cpp
+)
+varn_test_area(launch
+    launch/LaunchSupport.cpp
+    launch/LaunchSupport.h
+    launch/auto_start_test.cpp
+    launch/command_words_test.cpp
+    launch/connect_script_test.cpp
+    launch/game_launch_test.cpp
+    launch/game_program_test.cpp
+    launch/list_file_reader_test.cpp
+    launch/list_file_test.cpp
+    launch/window_keys_test.cpp
+)
+varn_test_area(platform
+    platform/atomic_file_test.cpp
+    platform/controls_test.cpp
+    platform/net_guard_test.cpp
+    platform/profile_test.cpp
+    platform/program_path_test.cpp
+)
+varn_test_area(probe
+    probe/ProbeRunSupport.h
+    probe/darkplaces_server_test.cpp
+    probe/info_response_test.cpp
+    probe/ping_kernel_test.cpp
+    probe/probe_run_dialects.cpp
+    probe/probe_run_matching.cpp
+    probe/probe_run_outcome.cpp
+    probe/probe_run_stop.cpp
+    probe/query_reply_test.cpp
+    probe/query_server_test.cpp
+)
+varn_test_area(servers
+    servers/commands_del_add.cpp
+    servers/commands_exclusive.cpp
+    servers/commands_refilter.cpp
+    servers/commands_refresh.cpp
+    servers/commands_window.h
+    servers/line_filter_test.cpp
+    servers/server_list_test.cpp
+    servers/sources_fetch.cpp
+    servers/update_run_sources.cpp
+    servers/update_run_stop.cpp
+)
+varn_test_area(sources
+    sources/extract_addresses.cpp
+    sources/extract_line_reader.cpp
+    sources/fetch_https.cpp
+    sources/fetch_stop.cpp
+    sources/fetch_text.cpp
+    sources/fetch_window.h
+)
+varn_test_area(ui
+    ui/about_dlg_test.cpp
+    ui/address_dlg_test.cpp
+    ui/list_order_test.cpp
+    ui/main_window_test.cpp
+    ui/server_list_menu_test.cpp
+    ui/sheet_configure.cpp
+    ui/sheet_layout.cpp
+    ui/sheet_modal_driver.h
+)

@@ -1,0 +1,295 @@
+// HTTPS list sources against a loopback TLS server with certificates from a
+// CA the test makes: what is trusted and what is refused, the reply forms
+// (length, chunked, until close), redirects, the URL's port, the idle limit
+// and Stop.
+#include "sources/HttpsSource.h"
+#include "sources/ListSources.h"
+#include "tests/sources/fetch_window.h"
+#include "tools/fixtures/TestCertificates.h"
+#include "tools/fixtures/TextServer.h"
+#include "tools/fixtures/TlsTextServer.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+using fixtures::TestCa;
+using fixtures::TextServer;
+using fixtures::TlsTextServer;
+
+constexpr char kSentinel = '#';
+
+std::string Chunked(const std::vector<std::string>& chunks) {
+    std::string s;
+    char size[16];
+    for (const std::string& c : chunks) {
+        std::snprintf(size, sizeof size, "%zx", c.size());
+        s += std::string(size) + "\r\n" + c + "\r\n";
+    }
+    return s + "0\r\n\r\n";
+}
+
+class HttpsFetchTest : public FetchWindowTest {
+protected:
+    void SetUp() override {
+        FetchWindowTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_ca = std::make_unique<TestCa>(Dir(), "trusted");
+        ASSERT_TRUE(m_ca->Ok());
+        m_buffer.assign(kFetchBufferSize, kSentinel);
+        m_options.pszExtraCaFile = m_ca->CertFile().c_str();
+    }
+    std::string Dir() const { return m_dir.path().toStdString(); }
+
+    // A server on address with a certificate for the names given.
+    std::unique_ptr<TlsTextServer> Server(const std::string& address,
+                                          const std::vector<std::string>& dns,
+                                          const std::vector<std::string>& ips,
+                                          TestCa* ca = nullptr) {
+        TestCa::Issued issued;
+        if (!(ca ? ca : m_ca.get())
+                 ->Issue("server" + std::to_string(m_nServers++), dns, ips, &issued))
+            return nullptr;
+        auto server = std::make_unique<TlsTextServer>(address, issued.certFile, issued.keyFile);
+        return server->Ok() ? std::move(server) : nullptr;
+    }
+    static std::string Url(const std::string& host, const TlsTextServer& server,
+                           const std::string& path) {
+        return "https://" + host + ":" + std::to_string(server.Port()) + path;
+    }
+    int Fetch(const std::string& url) {
+        return FetchHttps(m_buffer.data(), url.c_str(), m_options);
+    }
+    std::string Text() const { return std::string(m_buffer.data()); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestCa> m_ca;
+    HttpsFetchOptions m_options;
+    std::vector<char> m_buffer;
+    int m_nServers = 0;
+};
+} // namespace
+
+TEST_F(HttpsFetchTest, TheBodyOfEachReplyFormIsWhatIsScanned) {
+    auto server = Server("127.0.4.1", {}, {"127.0.4.1"});
+    ASSERT_TRUE(server);
+    const std::string list = "# FTE master list\n10.1.2.3:27500 \\hostname\\One\n10.1.2.4:27500 "
+                             "\\hostname\\Two\n";
+    struct ReplyCase {
+        const char* name;
+        std::vector<TlsTextServer::Piece> reply;
+    };
+    const std::string lengthHead =
+        "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(list.size()) + "\r\n\r\n";
+    const std::string chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string chunked = Chunked({list.substr(0, 20), list.substr(20, 1), list.substr(21)});
+    const ReplyCase cases[] = {
+        {"length given", {{lengthHead + list, 0}}},
+        // More than the length must not reach the text.
+        {"length given, more sent", {{lengthHead + list + "10.9.9.9 extra\n", 0}}},
+        {"until the close, LF line ends", {{"HTTP/1.0 200 OK\nServer: x\n\n" + list, 0}}},
+        {"chunked, head and body apart", {{chunkedHead, 0}, {chunked, 40}}},
+        {"chunked, cut inside sizes and line ends",
+         {{chunkedHead + chunked.substr(0, 3), 0},
+          {chunked.substr(3, 24), 40},
+          {chunked.substr(27), 40}}},
+        {"chunked with an extension and a trailer",
+         {{chunkedHead + "5;name=v\r\n" + list.substr(0, 5) + "\r\n" +
+               Chunked({list.substr(5)}).substr(0, Chunked({list.substr(5)}).size() - 2) +
+               "Trailer: 1\r\n\r\n",
+           0}}},
+    };
+    for (const ReplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/raw/" + std::to_string(&c - cases);
+        server->SetReply(path, c.reply);
+        m_buffer.assign(kFetchBufferSize, kSentinel);
+        const std::string url = Url("127.0.4.1", *server, path);
+        EXPECT_EQ(Fetch(url), 1);
+        EXPECT_EQ(Text(), list);
+        EXPECT_EQ(m_buffer[list.size() + 1], kSentinel) << "one terminator, nothing beyond";
+        EXPECT_EQ(Status(), "Receiving " + url + " ... " + std::to_string(list.size()));
+    }
+    // Each request: HTTP/1.1, the host with the URL's port, and a close.
+    ASSERT_EQ(server->Requests().size(), std::size(cases));
+    const std::string head = server->Requests()[0];
+    EXPECT_EQ(head.rfind("GET /raw/0 HTTP/1.1\r\n", 0), 0u) << head;
+    EXPECT_NE(head.find("\r\nHost: 127.0.4.1:" + std::to_string(server->Port()) + "\r\n"),
+              std::string::npos)
+        << head;
+    EXPECT_NE(head.find("\r\nConnection: close\r\n"), std::string::npos) << head;
+}
+
+TEST_F(HttpsFetchTest, ANameIsCheckedAgainstTheCertificateAndSentAsSni) {
+    // localhost is the one name the test runner's guard lets through.
+    auto server = Server("127.0.0.1", {"localhost"}, {});
+    ASSERT_TRUE(server);
+    server->SetReply("/list", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n10.1.2.3\n");
+    EXPECT_EQ(Fetch(Url("localhost", *server, "/list")), 1);
+    EXPECT_EQ(Text(), "10.1.2.3\n");
+    ASSERT_EQ(server->Requests().size(), 1u);
+    EXPECT_NE(server->Requests()[0].find("\r\nHost: localhost:"), std::string::npos);
+}
+
+TEST_F(HttpsFetchTest, CertificatesThatDoNotPassFailWithTheReason) {
+    TestCa stranger(Dir(), "stranger");
+    ASSERT_TRUE(stranger.Ok());
+    auto unknownCa = Server("127.0.4.2", {"localhost"}, {"127.0.4.2"}, &stranger);
+    auto otherAddress = Server("127.0.4.3", {"localhost"}, {"127.0.4.99"});
+    auto otherName = Server("127.0.0.1", {"list.example"}, {"127.0.0.1"});
+    ASSERT_TRUE(unknownCa && otherAddress && otherName);
+    struct RefusalCase {
+        const char* host;
+        TlsTextServer* server;
+        const char* status;
+    };
+    const RefusalCase cases[] = {
+        {"127.0.4.2", unknownCa.get(),
+         "127.0.4.2: certificate not trusted (unable to get local issuer certificate)"},
+        {"127.0.4.3", otherAddress.get(),
+         "127.0.4.3: certificate not trusted (IP address mismatch)"},
+        {"localhost", otherName.get(), "localhost: certificate not trusted (hostname mismatch)"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.host);
+        c.server->SetReply("/list", "HTTP/1.1 200 OK\r\n\r\n10.1.2.3\n");
+        EXPECT_EQ(Fetch(Url(c.host, *c.server, "/list")), 0);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(c.server->Connections(), 1);
+        EXPECT_TRUE(c.server->Requests().empty()) << "nothing is asked of a server not trusted";
+    }
+    EXPECT_EQ(m_buffer[0], kSentinel);
+}
+
+TEST_F(HttpsFetchTest, TheProgramTrustsOnlyTheSystemsCertificates) {
+    // A user source goes through FetchHttp, which adds no CA of its own.
+    auto server = Server("127.0.4.4", {}, {"127.0.4.4"});
+    ASSERT_TRUE(server);
+    server->SetReply("/list", "HTTP/1.1 200 OK\r\n\r\n10.1.2.3\n");
+    EXPECT_EQ(FetchHttp(m_buffer.data(), Url("127.0.4.4", *server, "/list").c_str()), 0);
+    EXPECT_EQ(Status(),
+              "127.0.4.4: certificate not trusted (unable to get local issuer certificate)");
+}
+
+TEST_F(HttpsFetchTest, RedirectsAreFollowedThreeTimesOverTlsOnly) {
+    auto first = Server("127.0.4.5", {}, {"127.0.4.5"});
+    auto second = Server("127.0.4.6", {}, {"127.0.4.6"});
+    TextServer plain("127.0.4.7", 0);
+    ASSERT_TRUE(first && second && plain.Ok());
+    const std::string secondList = Url("127.0.4.6", *second, "/lists/final");
+    first->SetReply("/a/start", "HTTP/1.1 302 Found\r\nLocation: next?x=1#top\r\n\r\n");
+    first->SetReply("/a/next?x=1", "HTTP/1.1 301 Moved\r\nLocation: " + secondList +
+                                       "\r\nContent-Length: 0\r\n\r\n");
+    second->SetReply("/lists/final", "HTTP/1.1 307 Temporary\r\nLocation: /lists/real\r\n\r\n");
+    second->SetReply("/lists/real", "HTTP/1.1 200 OK\r\n\r\n10.1.2.5\n");
+    const std::string start = Url("127.0.4.5", *first, "/a/start");
+    EXPECT_EQ(Fetch(start), 1);
+    EXPECT_EQ(Text(), "10.1.2.5\n");
+    EXPECT_EQ(Status(), "Receiving " + start + " ... 9") << "the label stays the source's URL";
+    ASSERT_EQ(second->Requests().size(), 2u);
+    EXPECT_NE(second->Requests()[0].find("Host: 127.0.4.6:" + std::to_string(second->Port())),
+              std::string::npos);
+
+    // One more hop is one too many.
+    second->SetReply("/lists/real", "HTTP/1.1 308 Again\r\nLocation: /lists/beyond\r\n\r\n");
+    second->SetReply("/lists/beyond", "HTTP/1.1 200 OK\r\n\r\n10.1.2.6\n");
+    EXPECT_EQ(Fetch(start), 0);
+    EXPECT_EQ(Status(), "127.0.4.6: too many redirects");
+    EXPECT_EQ(second->Requests().size(), 4u);
+
+    // A list asked for over TLS is not taken in the clear.
+    plain.SetReply("HTTP/1.0 200 OK\r\n\r\n10.1.2.7\n");
+    first->SetReply("/a/start", "HTTP/1.1 302 Found\r\nLocation: http://127.0.4.7:" +
+                                    std::to_string(plain.Port()) + "/\r\n\r\n");
+    EXPECT_EQ(Fetch(start), 0);
+    EXPECT_EQ(Status(), "127.0.4.5: redirect to http:// refused");
+    EXPECT_EQ(plain.Connections(), 0);
+}
+
+TEST_F(HttpsFetchTest, RepliesOtherThanSuccessAreFailedSources) {
+    auto server = Server("127.0.4.8", {}, {"127.0.4.8"});
+    ASSERT_TRUE(server);
+    server->SetReply("/gone", "HTTP/1.1 410 Gone\r\nContent-Length: 9\r\n\r\n10.1.2.3\n");
+    server->SetReply("/odd", "SSH-2.0-OpenSSH\r\n\r\n10.1.2.3\n");
+    server->SetReply("/cut",
+                     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\n10.1.2.3\nX");
+    struct FailCase {
+        const char* path;
+        const char* status;
+    };
+    for (const FailCase& c :
+         {FailCase{"/gone", "127.0.4.8: HTTP 410"}, FailCase{"/nowhere", "127.0.4.8: HTTP 404"},
+          FailCase{"/odd", "127.0.4.8: malformed HTTP reply"},
+          FailCase{"/cut", "127.0.4.8: malformed chunked reply"}}) {
+        EXPECT_EQ(Fetch(Url("127.0.4.8", *server, c.path)), 0) << c.path;
+        EXPECT_EQ(Status(), c.status);
+    }
+}
+
+TEST_F(HttpsFetchTest, AFullBufferStopsReadingWithoutWaitingForTheRest) {
+    auto server = Server("127.0.4.9", {}, {"127.0.4.9"});
+    ASSERT_TRUE(server);
+    const std::string body(70000, 'x');
+    server->SetReply("/big", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                   Chunked({body.substr(0, 66000)}).substr(0, 66010),
+                               0},
+                              {"ignored", 5000}});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Fetch(Url("127.0.4.9", *server, "/big")), 1);
+    EXPECT_LT(MsSince(start), 4000) << "waited for the piece due after 5 s";
+    const std::size_t length = Text().size();
+    EXPECT_GE(length, 65280u);
+    EXPECT_LE(length, 65534u);
+}
+
+TEST_F(HttpsFetchTest, AWaitWithoutDataEndsTheFetchAfterTheIdleLimit) {
+    m_options.nIdleLimitMs = 300;
+    auto silent = Server("127.0.4.10", {}, {"127.0.4.10"});
+    auto slow = Server("127.0.4.11", {}, {"127.0.4.11"});
+    TextServer noTls("127.0.4.12", 0);
+    ASSERT_TRUE(silent && slow && noTls.Ok());
+    silent->SetHold(5000);
+    noTls.SetHold(5000);
+    // Each gap is below the limit though the whole reply takes longer.
+    slow->SetReply("/list", {{"HTTP/1.1 200 OK\r\n\r\n", 0},
+                             {"10.1.2.3\n", 200},
+                             {"10.1.2.4\n", 200},
+                             {"10.1.2.5\n", 200}});
+    struct IdleCase {
+        std::string url;
+        int result;
+        const char* status;
+    };
+    const IdleCase cases[] = {
+        {Url("127.0.4.10", *silent, "/list"), 0, "127.0.4.10: no data for 300 ms"},
+        {"https://127.0.4.12:" + std::to_string(noTls.Port()) + "/list", 0,
+         "127.0.4.12: no data for 300 ms"},
+        {Url("127.0.4.11", *slow, "/list"), 1, nullptr},
+    };
+    for (const IdleCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Fetch(c.url), c.result);
+        EXPECT_LT(MsSince(start), 3000);
+        if (c.status) {
+            EXPECT_EQ(Status(), c.status);
+        }
+    }
+    EXPECT_EQ(Text(), "10.1.2.3\n10.1.2.4\n10.1.2.5\n");
+}
+
+TEST_F(HttpsFetchTest, StopDuringTheHandshakeEndsItAtOnce) {
+    TextServer noTls("127.0.4.13", 0);
+    ASSERT_TRUE(noTls.Ok());
+    noTls.SetHold(5000);
+    BeginRun();
+    QTimer::singleShot(200, [this] { PressStop(); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Fetch("https://127.0.4.13:" + std::to_string(noTls.Port()) + "/list"), 0);
+    EXPECT_LT(MsSince(start), 1500) << "the handshake waited on after Stop";
+    EXPECT_EQ(Status(), "127.0.4.13: connecting ...");
+}

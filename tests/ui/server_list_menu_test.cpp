@@ -1,0 +1,203 @@
+// The server list's own menu and its keys, on a real window offscreen.
+#include "app/Settings.h"
+#include "platform/os/BoundedText.h"
+#include "servers/ServerLine.h"
+#include "servers/ServerList.h"
+#include "tests/common/TestSupport.h"
+#include "ui/BrowserDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+class ServerListMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg->OnInitDialog();
+        m_dlg->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(QDir(m_work.path()).mkdir(QStringLiteral("id1")));
+        CopyText(g_Settings.WorkDir, (m_work.path().toStdString() + "/").c_str());
+        // A program from PATH that ends at once.
+        CopyText(g_Settings.CmdLine, "true");
+        g_Settings.TermVarn = 0;
+        for (const char* address : {"127.0.5.1", "127.0.5.2"}) {
+            g_ServerList.AddServer(address);
+            CServerInfo* info = g_ServerList.FindServer(address);
+            char line[256];
+            FormatServerLine(info, line);
+            m_dlg->m_ctlServerList.AddString(line, info);
+        }
+        m_list = m_dlg->findChild<QListWidget*>(QStringLiteral("serverList"));
+        ASSERT_NE(m_list, nullptr);
+    }
+    void TearDown() override {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        m_dlg.reset();
+        ResetProgramState();
+    }
+    // Caret on one line, the given lines selected.
+    void Choose(int caret, std::initializer_list<int> selected) {
+        m_dlg->m_ctlServerList.SetSel(-1, false);
+        m_dlg->m_ctlServerList.SetCaretIndex(caret);
+        for (int i : selected)
+            m_dlg->m_ctlServerList.SetSel(i, true);
+    }
+    static QAction* Action(QMenu* menu, const char* name) {
+        return menu->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    std::string Script() const {
+        std::ifstream in(m_work.filePath(QStringLiteral("id1/Varn.cfg")).toStdString());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void RemoveScript() const { QFile::remove(m_work.filePath(QStringLiteral("id1/Varn.cfg"))); }
+    // The menu that popped up for an event, or null.
+    QMenu* PopupFor(QWidget* receiver, QContextMenuEvent::Reason reason, const QPoint& pos) {
+        QContextMenuEvent event(reason, pos, receiver->mapToGlobal(pos));
+        QApplication::sendEvent(receiver, &event);
+        QApplication::processEvents();
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    static QStringList Entries(QMenu* menu) {
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text();
+        return entries;
+    }
+
+    ScopedProfile m_profile;
+    QTemporaryDir m_work;
+    std::unique_ptr<CBrowserDlg> m_dlg;
+    QListWidget* m_list = nullptr;
+};
+
+TEST_F(ServerListMenuTest, TheListHasItsOwnMenuAndTheWindowKeepsAbout) {
+    Choose(1, {1});
+    const QStringList listEntries{"&Connect", "&Refresh", "Copy &address", "&Delete"};
+    const QPoint onLine = m_list->visualItemRect(m_list->item(1)).center();
+    QMenu* byMouse = PopupFor(m_list->viewport(), QContextMenuEvent::Mouse, onLine);
+    ASSERT_NE(byMouse, nullptr) << "the right button";
+    EXPECT_EQ(Entries(byMouse), listEntries);
+    byMouse->close();
+    QApplication::processEvents();
+
+    QMenu* byKey = PopupFor(m_list, QContextMenuEvent::Keyboard, onLine);
+    ASSERT_NE(byKey, nullptr) << "the menu key";
+    EXPECT_EQ(Entries(byKey), listEntries);
+    byKey->close();
+    QApplication::processEvents();
+
+    QMenu* window = PopupFor(m_dlg.get(), QContextMenuEvent::Mouse, QPoint(5, 5));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Entries(window), QStringList{"&About Varn..."});
+    window->close();
+}
+
+TEST_F(ServerListMenuTest, EntriesNeedAChosenLine) {
+    struct Case {
+        const char* name;
+        int caret;
+        std::initializer_list<int> selected;
+        bool connect, others;
+    };
+    const Case cases[] = {
+        {"nothing selected", 0, {}, false, false},
+        {"caret on a selected line", 1, {1}, true, true},
+        {"caret beside the selection", 0, {1}, false, true},
+        {"all selected", 0, {0, 1}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Choose(c.caret, c.selected);
+        std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
+        EXPECT_EQ(Action(menu.get(), "connect")->isEnabled(), c.connect);
+        for (const char* name : {"refresh", "copyAddress", "delete"})
+            EXPECT_EQ(Action(menu.get(), name)->isEnabled(), c.others) << name;
+    }
+}
+
+TEST_F(ServerListMenuTest, CopyAddressPutsTheSelectedAddressesOnTheClipboard) {
+    struct Case {
+        std::initializer_list<int> selected;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{1}, "127.0.5.2"},
+        {{0}, "127.0.5.1"},
+        {{0, 1}, "127.0.5.1\n127.0.5.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
+        Choose(0, c.selected);
+        std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
+        Action(menu.get(), "copyAddress")->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.text);
+    }
+}
+
+TEST_F(ServerListMenuTest, DeleteRemovesTheLineAndItsRecord) {
+    Choose(0, {0});
+    std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
+    Action(menu.get(), "delete")->trigger();
+    ASSERT_EQ(m_dlg->LineCount(), 1);
+    EXPECT_EQ(m_dlg->RecordOfLine(0), g_ServerList.FindServer("127.0.5.2"));
+    EXPECT_EQ(g_ServerList.FindServer("127.0.5.1"), nullptr);
+    EXPECT_EQ(g_ServerList.GetCount(), 1);
+}
+
+TEST_F(ServerListMenuTest, ConnectAndReturnWriteTheScriptForTheCaretLine) {
+    Choose(1, {1});
+    std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
+    Action(menu.get(), "connect")->trigger();
+    EXPECT_NE(Script().find("connect 127.0.5.2\n"), std::string::npos) << Script();
+
+    struct Case {
+        int caret;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* connect;
+    };
+    const Case cases[] = {
+        {0, Qt::Key_Return, Qt::NoModifier, "connect 127.0.5.1\n"},
+        {1, Qt::Key_Enter, Qt::KeypadModifier, "connect 127.0.5.2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connect);
+        RemoveScript();
+        Choose(c.caret, {c.caret});
+        m_list->setFocus();
+        QTest::keyClick(m_list, c.key, c.modifiers);
+        EXPECT_NE(Script().find(c.connect), std::string::npos) << Script();
+        EXPECT_TRUE(m_dlg->isVisible());
+    }
+    // Return with the caret on a line that is not chosen connects nowhere.
+    // The window's default button is disabled here, so that nothing else
+    // could take the key and start an update run.
+    m_dlg->m_btnStart.EnableWindow(false);
+    RemoveScript();
+    Choose(0, {1});
+    QTest::keyClick(m_list, Qt::Key_Return);
+    EXPECT_EQ(Script(), "");
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// The server list's own context menu: what can be done with the chosen lines.
+#include "app/CommandGuard.h"
+#include "servers/ServerInfo.h"
+#include "ui/BrowserDlg.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+
+namespace {
+QAction* AddAction(QMenu* menu, const char* objectName, const char* text, bool bEnabled) {
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    action->setObjectName(QString::fromLatin1(objectName));
+    action->setEnabled(bEnabled);
+    return action;
+}
+} // namespace
+
+QMenu* CBrowserDlg::CreateServerListMenu() {
+    auto* menu = new QMenu(this);
+    const bool bSelection = m_ctlServerList.GetSelCount() > 0;
+    const int nCaret = m_ctlServerList.GetCaretIndex();
+    // The double-click's server is the caret line; here it must be a chosen one.
+    const bool bCaretChosen =
+        nCaret >= 0 && m_ctlServerList.GetSel(nCaret) && m_ctlServerList.IsLineShown(nCaret);
+    // A running command refuses the others; the menu says so beforehand.
+    const bool bIdle = !CommandRunning();
+    QAction* connectAction = AddAction(menu, "connect", "&Connect", bIdle && bCaretChosen);
+    QAction* refresh = AddAction(menu, "refresh", "&Refresh", bIdle && bSelection);
+    menu->addSeparator();
+    QAction* copy = AddAction(menu, "copyAddress", "Copy &address", bSelection);
+    menu->addSeparator();
+    QAction* del = AddAction(menu, "delete", "&Delete", bIdle && bSelection);
+    connect(connectAction, &QAction::triggered, this, [this] { OnDblclkServerList(); });
+    connect(refresh, &QAction::triggered, this, [this] { OnRefresh(); });
+    connect(copy, &QAction::triggered, this, [this] { OnCopyAddress(); });
+    connect(del, &QAction::triggered, this, [this] { OnDel(); });
+    return menu;
+}
+
+void CBrowserDlg::OnCopyAddress() {
+    QString text;
+    for (int index : SelectedLines()) {
+        const CServerInfo* pInfo = RecordOfLine(index);
+        if (!pInfo)
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QString::fromLatin1(pInfo->m_szAddress);
+    }
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void CBrowserDlg::ShowServerListMenu(const QPoint& viewportPos) {
+    auto* list = static_cast<QListWidget*>(m_ctlServerList.GetWidget());
+    QMenu* menu = CreateServerListMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(list->viewport()->mapToGlobal(viewportPos));
+}

@@ -1,0 +1,38 @@
+# Sources of the window: widgets and dialogs.
+set(VARN_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.h
+    ${CMAKE_CURRENT_LIST_DIR}/AddressDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AddressDlg.h
+    ${CMAKE_CURRENT_LIST_DIR}/AutoStart.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BrowserCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BrowserDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BrowserDlg.h
+    ${CMAKE_CURRENT_LIST_DIR}/BrowserViews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ColumnHeading.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ColumnHeading.h
+    ${CMAKE_CURRENT_LIST_DIR}/DataExchange.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DataExchange.h
+    ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.h
+    ${CMAKE_CURRENT_LIST_DIR}/InputBlocker.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InputBlocker.h
+    ${CMAKE_CURRENT_LIST_DIR}/Resource.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerListMenu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SysCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnPage.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp1.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp1.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp2.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp3.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp3.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp4.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp4.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp5.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp5.h
+)
