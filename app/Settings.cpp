@@ -29,6 +29,18 @@ const char* DefaultUserHttp1() {
 const char* DefaultDisConK() {
     return "Q";
 }
+const char* DefaultMasterHost1() {
+    return kDefaultMasterHost1;
+}
+const char* DefaultMasterHost2() {
+    return kDefaultMasterHost2;
+}
+const char* DefaultMasterHost3() {
+    return kDefaultMasterHost3;
+}
+const char* DefaultMasterGames() {
+    return kDefaultMasterGames;
+}
 
 #define VARN_INT(section, name, def, range)                                                        \
     { section, #name, &Settings::name, nullptr, 0, def, nullptr, range }
@@ -44,6 +56,7 @@ constexpr const char* kFiltering = "Varn Filtering";
 constexpr const char* kQuake = "Varn Quake";
 constexpr const char* kPing = "Varn Ping";
 constexpr const char* kVarn = "Varn";
+constexpr const char* kMasters = "Varn Masters";
 } // namespace
 
 const SettingKey kSettingKeys[] = {
@@ -89,6 +102,13 @@ const SettingKey kSettingKeys[] = {
     VARN_INT(kVarn, WindowY, 0, settingrange::kWindowPlace),
     VARN_INT(kVarn, WindowW, 0, settingrange::kWindowSize),
     VARN_INT(kVarn, WindowH, 0, settingrange::kWindowSize),
+    VARN_FLAG(kMasters, Master1, 1),
+    VARN_FLAG(kMasters, Master2, 1),
+    VARN_FLAG(kMasters, Master3, 0),
+    VARN_TEXT(kMasters, MasterHost1, DefaultMasterHost1),
+    VARN_TEXT(kMasters, MasterHost2, DefaultMasterHost2),
+    VARN_TEXT(kMasters, MasterHost3, DefaultMasterHost3),
+    VARN_TEXT(kMasters, MasterGames, DefaultMasterGames),
 };
 const std::size_t kSettingKeyCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
 

@@ -38,6 +38,9 @@ struct Settings {
     int WindowY;
     int WindowW;
     int WindowH;
+    int Master1; // master servers asked after the list sources
+    int Master2;
+    int Master3;
     char WorkDir[256];
     char UserFing[256];
     char UserHttp1[256];
@@ -46,6 +49,10 @@ struct Settings {
     char CmdLine[256];
     char MapName[4];
     char DisConK[4];
+    char MasterHost1[256]; // host name or address, with an optional ":port"
+    char MasterHost2[256];
+    char MasterHost3[256];
+    char MasterGames[256]; // the game names asked for, blank-separated
 
     void Load();
     // Writes every key in one replacement of the profile file; false when
@@ -61,3 +68,7 @@ extern Settings g_Settings;
 const char* DefaultWorkDir();
 constexpr const char* kDefaultCmdLine = "quakespasm";
 constexpr const char* kDefaultUserHttp1 = "http://varn.invalid/quake/quake.html";
+constexpr const char* kDefaultMasterHost1 = "master.frag-net.com";
+constexpr const char* kDefaultMasterHost2 = "dpmaster.deathmask.net";
+constexpr const char* kDefaultMasterHost3 = "dpmaster.tchr.no";
+constexpr const char* kDefaultMasterGames = "DarkPlaces-Quake FTE-Quake";

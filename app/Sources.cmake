@@ -8,6 +8,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Commands.h
     ${CMAKE_CURRENT_LIST_DIR}/ConnectCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeleteCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FetchMasters.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FetchMasters.h
     ${CMAKE_CURRENT_LIST_DIR}/FetchSources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FetchSources.h
     ${CMAKE_CURRENT_LIST_DIR}/Globals.cpp

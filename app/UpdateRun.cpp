@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/ListSources.h"
 #include "app/Views.h"
@@ -23,7 +24,11 @@ void StartUpdateRun() {
     g_bAbort = 0;
     g_pView->EnterBusy();
     g_pView->ClearLines();
-    if (FetchSources())
+    // The masters come after the list sources; either one read is enough
+    // for a probe pass.
+    const int bListed = FetchSources();
+    const int bMastered = g_bAbort ? 0 : FetchMasters();
+    if ((bListed || bMastered) && !g_bAbort)
         ProbeAll(1);
     char szText[256];
     if (g_bAbort) {

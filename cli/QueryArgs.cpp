@@ -1,5 +1,7 @@
 #include "cli/QueryArgs.h"
 
+#include "sources/MasterHost.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -38,7 +40,8 @@ constexpr NumberOption kNumberOptions[] = {
 
 const char* QueryUsage() {
     return "Usage: varn-query [--json] [--pings N] [--ping-wait MS] [--query-wait MS]\n"
-           "                  [--max-probes N] [--list FILE] [ADDRESS[:PORT]...]\n"
+           "                  [--max-probes N] [--list FILE] [--master HOST[:PORT]]...\n"
+           "                  [--games NAMES] [ADDRESS[:PORT]...]\n"
            "Probes Quake servers with ICMP echo requests and the server-information\n"
            "query, and prints one line (or with --json one JSON object) per server.\n"
            "  --json            one JSON object a line\n"
@@ -48,6 +51,11 @@ const char* QueryUsage() {
            "                    (100 to 2000, default 800)\n"
            "  --max-probes N    servers probed at once (1 to 1000, default 200)\n"
            "  --list FILE       also probe the addresses of a Varn.dat list file\n"
+           "  --master HOST[:PORT]\n"
+           "                    also probe the servers this master lists (port 27950\n"
+           "                    unless given); may be given more than once\n"
+           "  --games NAMES     the games asked of the masters, separated by blanks\n"
+           "                    (default \"DarkPlaces-Quake FTE-Quake\")\n"
            "  --help, --version\n";
 }
 
@@ -89,6 +97,24 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
                 return false;
             }
             args.listFile = argv[++i];
+            continue;
+        }
+        if (std::strcmp(arg, "--master") == 0) {
+            char host[256];
+            std::uint16_t port = 0;
+            if (i + 1 >= argc || !SplitMasterHost(argv[i + 1], host, sizeof host, port)) {
+                error = "--master needs HOST or HOST:PORT with a port from 1 to 65535";
+                return false;
+            }
+            args.masters.emplace_back(argv[++i]);
+            continue;
+        }
+        if (std::strcmp(arg, "--games") == 0) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                error = "--games needs game names";
+                return false;
+            }
+            args.games = argv[++i];
             continue;
         }
         bool bNumber = false;

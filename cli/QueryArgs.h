@@ -16,6 +16,8 @@ struct QueryArgs {
     int nMaxProbes = 200;
     std::string listFile;
     std::vector<std::string> addresses; // as given, a.b.c.d or a.b.c.d:port
+    std::vector<std::string> masters;   // as given, host or host:port
+    std::string games;                  // blank-separated game names for the masters
 };
 
 // Fills args from argv; false with a one-line reason in error for anything

@@ -34,13 +34,13 @@ std::string QueryTextLine(const CServerInfo& info) {
     return line;
 }
 
-std::string QueryJsonLine(const CServerInfo& info) {
+std::string QueryJsonLine(const CServerInfo& info, const char* pszSource) {
     char numbers[160];
     std::snprintf(numbers, sizeof numbers,
                   ",\"port\":%u,\"ping\":%d,\"timeouts\":%d,\"noResponse\":%s,", info.m_addr.port,
                   info.m_nPing, info.m_nTimeouts, info.m_bNoResponse ? "true" : "false");
     char counts[96];
-    std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d,\"protocol\":%d}",
+    std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d,\"protocol\":%d",
                   info.m_nPlayers, info.m_nMaxPlayers, info.m_nProtocol);
     // Only a server that told its game directory has one.
     const std::string mod =
@@ -49,5 +49,6 @@ std::string QueryJsonLine(const CServerInfo& info) {
     FormatDottedQuad(info.m_addr.ip, dotted, sizeof dotted);
     return "{\"address\":" + JsonField(dotted) + numbers +
            "\"hostName\":" + JsonField(info.m_szHostName) +
-           ",\"map\":" + JsonField(info.m_szMapName) + mod + counts;
+           ",\"map\":" + JsonField(info.m_szMapName) + mod + counts +
+           (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) + "}";
 }

@@ -7,5 +7,6 @@ class CServerInfo;
 
 // The window's columns.
 std::string QueryTextLine(const CServerInfo& info);
-// One JSON object on one line.
-std::string QueryJsonLine(const CServerInfo& info);
+// One JSON object on one line; with a source, it names where the server
+// was found ("source":"master HOST", "list" or "argument").
+std::string QueryJsonLine(const CServerInfo& info, const char* pszSource = nullptr);

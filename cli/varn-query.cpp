@@ -1,12 +1,15 @@
 // varn-query: probes servers from the command line with the window's engine,
 // without any widget or display.
+#include "app/FetchMasters.h"
 #include "app/ProbeLoop.h"
+#include "app/Settings.h"
 #include "app/Strings.h"
 #include "cli/QueryArgs.h"
 #include "cli/QueryOutput.h"
 #include "launch/ListFileReader.h"
 #include "platform/os/BoundedText.h"
 #include "servers/ServerInfo.h"
+#include "sources/MasterQuery.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -23,20 +27,29 @@ constexpr int kUsageError = 2;
 
 struct Servers {
     std::vector<std::unique_ptr<CServerInfo>> records;
-    std::unordered_set<std::string> seen;
+    // Where each record was found.
+    std::unordered_map<const CServerInfo*, std::string> sources;
+    std::unordered_set<std::uint64_t> seen;
 
-    void Add(const std::string& text) {
+    void Add(const std::string& text, const char* pszSource) {
         std::string dotted;
         ServerAddress address;
-        if (!ParseAddressAndPort(text, dotted, address))
-            return;
-        const std::string key = dotted + ":" + std::to_string(address.port);
-        if (!seen.insert(key).second)
+        if (ParseAddressAndPort(text, dotted, address))
+            Add(address, pszSource);
+    }
+    // The first source to name a server keeps it.
+    void Add(const ServerAddress& address, const std::string& source) {
+        if (!seen.insert(ServerKey(address)).second)
             return;
         auto info = std::make_unique<CServerInfo>();
         info->m_addr = address;
         FormatServerText(address, info->m_szAddress, sizeof info->m_szAddress);
+        sources.emplace(info.get(), source);
         records.push_back(std::move(info));
+    }
+    const char* SourceOf(const CServerInfo* info) const {
+        const auto found = sources.find(info);
+        return found == sources.end() ? "" : found->second.c_str();
     }
 };
 
@@ -46,7 +59,7 @@ bool ReadList(const std::string& path, Servers& servers) {
         return false;
     char token[64];
     ReadListTokens(file, token, sizeof token, [&servers](const char* t) {
-        servers.Add(t);
+        servers.Add(t, "list");
         return true;
     });
     std::fclose(file);
@@ -76,15 +89,30 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const std::string& a : args.addresses)
-        servers.Add(a);
+        servers.Add(a, "argument");
+
+    // The engine's loop pumps events between slices; a core application
+    // gives it a loop to pump.
+    QCoreApplication app(argc, argv);
+    const std::vector<std::string> games =
+        CMasterQuery::SplitGames(args.games.empty() ? kDefaultMasterGames : args.games.c_str());
+    for (const std::string& master : args.masters) {
+        MasterQueryOptions masterOptions;
+        masterOptions.nWaitMs = args.nQueryWaitMs;
+        masterOptions.nMaxTotalMs = 20 * args.nQueryWaitMs;
+        CMasterQuery query(master.c_str(), games, masterOptions);
+        RunMasterQuery(query);
+        for (const ServerAddress& address : query.Servers())
+            servers.Add(address, "master " + master);
+        char result[300];
+        FormatMasterResult(query, result, sizeof result);
+        std::fprintf(stderr, "varn-query: %s\n", result);
+    }
     if (servers.records.empty()) {
         std::fprintf(stderr, "varn-query: no server to probe\n%s", QueryUsage());
         return kUsageError;
     }
 
-    // The engine's loop pumps events between slices; a core application
-    // gives it a loop to pump.
-    QCoreApplication app(argc, argv);
     ProbeOptions options;
     options.nPings = args.nPings;
     options.nPingWaitMs = args.nPingWaitMs;
@@ -95,8 +123,9 @@ int main(int argc, char** argv) {
         run.Add(info.get());
     RunProbes(
         run,
-        [&args](CServerInfo* info) {
-            const std::string line = args.bJson ? QueryJsonLine(*info) : QueryTextLine(*info);
+        [&args, &servers](CServerInfo* info) {
+            const std::string line =
+                args.bJson ? QueryJsonLine(*info, servers.SourceOf(info)) : QueryTextLine(*info);
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         },

@@ -17,4 +17,10 @@ set(VARN_SOURCES_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LineReader.h
     ${CMAKE_CURRENT_LIST_DIR}/ListSources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListSources.h
+    ${CMAKE_CURRENT_LIST_DIR}/MasterHost.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MasterHost.h
+    ${CMAKE_CURRENT_LIST_DIR}/MasterQuery.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MasterQuery.h
+    ${CMAKE_CURRENT_LIST_DIR}/MasterReply.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MasterReply.h
 )

@@ -31,6 +31,7 @@ varn_test_area(platform
     platform/controls_test.cpp
     platform/net_guard_test.cpp
     platform/profile_test.cpp
+    platform/resolver_test.cpp
     platform/program_path_test.cpp
 )
 varn_test_area(probe
@@ -55,6 +56,7 @@ varn_test_area(servers
     servers/server_list_test.cpp
     servers/sources_fetch.cpp
     servers/update_run_sources.cpp
+    servers/update_run_masters.cpp
     servers/update_run_stop.cpp
 )
 varn_test_area(sources
@@ -63,6 +65,8 @@ varn_test_area(sources
     sources/fetch_https.cpp
     sources/fetch_stop.cpp
     sources/fetch_text.cpp
+    sources/master_query.cpp
+    sources/master_reply.cpp
     sources/fetch_window.h
 )
 varn_test_area(ui
@@ -73,5 +77,6 @@ varn_test_area(ui
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp
     ui/sheet_layout.cpp
+    ui/sheet_masters.cpp
     ui/sheet_modal_driver.h
 )

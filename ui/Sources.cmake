@@ -35,4 +35,6 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp4.h
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp5.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp5.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp6.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp6.h
 )

@@ -1,4 +1,4 @@
-// The configuration sheet: five pages of settings as tabs, with OK and
+// The configuration sheet: six pages of settings as tabs, with OK and
 // Cancel. It works on copies; nothing is applied before OK.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "ui/VarnProp3.h"
 #include "ui/VarnProp4.h"
 #include "ui/VarnProp5.h"
+#include "ui/VarnProp6.h"
 
 #include <QDialog>
 
@@ -38,6 +39,7 @@ public:
     CVarnProp3 m_Page3;
     CVarnProp4 m_Page4;
     CVarnProp5 m_Page5;
+    CVarnProp6 m_Page6;
 
 public slots:
     // OK: the shown page must give up its values first.

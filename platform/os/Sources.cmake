@@ -41,6 +41,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProgramPath.h
     ${CMAKE_CURRENT_LIST_DIR}/ReadableFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReadableFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/Resolver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Resolver.h
     ${CMAKE_CURRENT_LIST_DIR}/RunControl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RunControl.h
     ${CMAKE_CURRENT_LIST_DIR}/StampedReceive.cpp

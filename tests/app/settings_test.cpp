@@ -43,6 +43,13 @@ TEST(Settings, DefaultsWithoutAProfile) {
     EXPECT_STREQ(s.WorkDir, (std::string(getenv("HOME")) + "/quake/").c_str());
     EXPECT_STREQ(s.CmdLine, "quakespasm");
     EXPECT_STREQ(s.UserHttp1, "http://varn.invalid/quake/quake.html");
+    EXPECT_EQ(s.Master1, 1);
+    EXPECT_EQ(s.Master2, 1);
+    EXPECT_EQ(s.Master3, 0);
+    EXPECT_STREQ(s.MasterHost1, "master.frag-net.com");
+    EXPECT_STREQ(s.MasterHost2, "dpmaster.deathmask.net");
+    EXPECT_STREQ(s.MasterHost3, "dpmaster.tchr.no");
+    EXPECT_STREQ(s.MasterGames, "DarkPlaces-Quake FTE-Quake");
     EXPECT_STREQ(s.UserFing, "");
     EXPECT_STREQ(s.UserHttp2, "");
     EXPECT_STREQ(s.UserHttp3, "");
@@ -76,7 +83,7 @@ TEST(Settings, OverlongValuesAreCutToTheirFields) {
     EXPECT_STREQ(s.UserFing, ""); // the neighbour of WorkDir is intact
 }
 
-TEST(Settings, SaveFromNothingWritesFiveSectionsAndAllKeysInOrder) {
+TEST(Settings, SaveFromNothingWritesSixSectionsAndAllKeysInOrder) {
     ScopedProfile profile;
     Settings s{};
     s.Load();
@@ -95,9 +102,12 @@ TEST(Settings, SaveFromNothingWritesFiveSectionsAndAllKeysInOrder) {
         "\nQScript=1\nDisConA=0\nDisConK=Q\n"
         "[Varn Ping]\nNbrPings=2\nPingResp=800\nQueryResp=800\nMaxProbes=200\nSendRate=2000\n"
         "[Varn]\nTermVarn=0\nPingLoad=1\nAutoSave=0\nAutoLoad=0\nAutoStart=0\n"
-        "SortColumn=0\nSortDescending=0\nWindowX=0\nWindowY=0\nWindowW=0\nWindowH=0\n";
+        "SortColumn=0\nSortDescending=0\nWindowX=0\nWindowY=0\nWindowW=0\nWindowH=0\n"
+        "[Varn Masters]\nMaster1=1\nMaster2=1\nMaster3=0\nMasterHost1=master.frag-net.com\n"
+        "MasterHost2=dpmaster.deathmask.net\nMasterHost3=dpmaster.tchr.no\n"
+        "MasterGames=DarkPlaces-Quake FTE-Quake\n";
     EXPECT_EQ(ReadFile(profile.Path()), expected);
-    EXPECT_EQ(kSettingKeyCount, 42u);
+    EXPECT_EQ(kSettingKeyCount, 49u);
     Settings again{};
     again.Load();
     EXPECT_EQ(again.NbrPings, 2);

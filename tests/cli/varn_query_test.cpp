@@ -1,5 +1,6 @@
 // varn-query as a user runs it: a separate program against fake servers on
 // loopback, its output read back.
+#include "tools/fixtures/FakeMaster.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <vector>
 
 namespace {
+using fixtures::FakeMaster;
 using fixtures::FakeQuakeServer;
 
 struct Result {
@@ -83,7 +85,7 @@ TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
     EXPECT_NE(other.find("{\"address\":\"127.0.5.1\",\"port\":26001,"), std::string::npos) << other;
     // A server that answers only the 12-byte request tells no mod or protocol.
     EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other Port\",\"map\":\"dm2\","
-                         "\"players\":1,\"maxPlayers\":4,\"protocol\":0}"),
+                         "\"players\":1,\"maxPlayers\":4,\"protocol\":0,\"source\":\"list\"}"),
               std::string::npos)
         << other;
     EXPECT_NE(silent.find("\"address\":\"127.0.5.2\",\"port\":26000,"), std::string::npos)
@@ -100,9 +102,38 @@ TEST_F(VarnQueryTest, JsonTellsTheModAndProtocolOfAServerThatSpeaksGetinfo) {
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_NE(r.lines[0].find("\"hostName\":\"Other Port\",\"map\":\"dm2\",\"mod\":\"ctf "
-                              "\\\"q\\\"\",\"players\":1,\"maxPlayers\":4,\"protocol\":15}"),
+                              "\\\"q\\\"\",\"players\":1,\"maxPlayers\":4,\"protocol\":15,"
+                              "\"source\":\"argument\"}"),
               std::string::npos)
         << r.lines[0];
+}
+
+TEST_F(VarnQueryTest, MastersAddTheirServersAndJsonNamesEverySource) {
+    FakeMaster master("127.0.5.100");
+    ASSERT_TRUE(master.Ok());
+    master.SetList("Nexuiz", {{"127.0.5.1", 26001}, {"127.0.5.2", 26000}, {"127.0.5.9", 0}});
+    FakeMaster silent("127.0.5.101");
+    ASSERT_TRUE(silent.Ok());
+    silent.SetMode(FakeMaster::Mode::Silent);
+    const QString host = QString::fromStdString(master.HostText());
+    const QString quiet = QString::fromStdString(silent.HostText());
+    // The argument names 127.0.5.2 first; the master's second entry adds nothing.
+    const Result r = RunQuery(kQuick + QStringList{"--json", "--master", host, "--master", quiet,
+                                                   "--games", "Nexuiz", "127.0.5.2"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(master.Requests(), std::vector<std::string>{"Nexuiz"});
+    EXPECT_EQ(silent.Requests(), std::vector<std::string>{"Nexuiz"});
+    ASSERT_EQ(r.lines.size(), 2u) << r.errors;
+    std::string other, plain;
+    for (const std::string& line : r.lines)
+        (line.find("\"port\":26001") != std::string::npos ? other : plain) = line;
+    EXPECT_NE(other.find("\"hostName\":\"Other Port\""), std::string::npos) << other;
+    EXPECT_NE(other.find("\"source\":\"master " + master.HostText() + "\"}"), std::string::npos)
+        << other;
+    EXPECT_NE(plain.find("\"address\":\"127.0.5.2\""), std::string::npos) << plain;
+    EXPECT_NE(plain.find("\"source\":\"argument\"}"), std::string::npos) << plain;
+    EXPECT_NE(r.errors.find("127.0.5.100: 2 servers"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("127.0.5.101: no response"), std::string::npos) << r.errors;
 }
 
 TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
@@ -117,6 +148,9 @@ TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
         {{"0177.0.0.1"}, "not an address a.b.c.d[:port]: 0177.0.0.1"},
         {{"127.0.0.1:70000"}, "not an address"},
         {{"--list"}, "--list needs a file name"},
+        {{"--master", "master.invalid:0", "127.0.0.1"}, "--master needs HOST or HOST:PORT"},
+        {{"--master"}, "--master needs HOST"},
+        {{"--games"}, "--games needs game names"},
         {{}, "no server to probe"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "fuzz/HttpResponseCheck.h"
 #include "fuzz/InfoCheck.h"
 #include "fuzz/ListFileCheck.h"
+#include "fuzz/MasterReplyCheck.h"
 #include "fuzz/ProfileCheck.h"
 #include "fuzz/ReplyCheck.h"
 #include "tests/common/TestSupport.h"
@@ -169,6 +170,27 @@ TEST_F(FuzzRegressionTest, Profile) {
          {"line ends of CR CR LF", "\x19[Varn Ping]\r\r\nNbrPings=9\r\r\n"},
          {"section line without its bracket", "\xff[Fuzz Extra\nWritten=1\n"},
          {"quoted and blank values", "\x08[Varn Sources]\nUserFing=\"\"\nUserHttp1=   \n"}});
+}
+
+TEST_F(FuzzRegressionTest, MasterReply) {
+    const std::string header = "\xFF\xFF\xFF\xFFgetserversResponse";
+    auto datagram = [](const std::string& d) {
+        return std::string{static_cast<char>(d.size() >> 8), static_cast<char>(d.size() & 255)} + d;
+    };
+    const std::string entry("\\\x0a\x01\x02\x03\x65\x90", 7);
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckMasterReply(Bytes(s), s.size()); },
+        "master_reply",
+        {{"empty", ""},
+         {"settings alone", "\x0f"},
+         {"length longer than the input", std::string("\x00\xff\xff", 3) + header + entry},
+         {"entry cut at every length", std::string(1, '\0') +
+                                           datagram(header + entry.substr(0, 1)) +
+                                           datagram(header + entry.substr(0, 6))},
+         {"end marker with one zero byte",
+          std::string(1, '\0') + datagram(header + "\\EOT" + std::string(1, '\0'))},
+         {"same datagram past the limit", "\x08" + Repeat(datagram(header + entry), 9 * 20)},
+         {"a full datagram of entries", "\x04" + datagram(header + Repeat(entry, 7 * 2000))}});
 }
 
 TEST_F(FuzzRegressionTest, HttpResponse) {

@@ -51,7 +51,8 @@ std::string QuietProfile(const std::string& workDir,
         {"Varn Ping", "PingResp", "200"},  {"Varn Ping", "QueryResp", "20"},
         {"Varn", "TermVarn", "0"},         {"Varn", "PingLoad", "0"},
         {"Varn", "AutoSave", "0"},         {"Varn", "AutoLoad", "0"},
-        {"Varn", "AutoStart", "0"},
+        {"Varn", "AutoStart", "0"},        {"Varn Masters", "Master1", "0"},
+        {"Varn Masters", "Master2", "0"},  {"Varn Masters", "Master3", "0"},
     };
     std::string text;
     std::string section;

@@ -1,5 +1,5 @@
 // The real main window offscreen, for the tests of the commands that drive
-// it, with short probe waits and every list source off.
+// it, with short probe waits and every list source and master off.
 #pragma once
 
 #include "app/Commands.h"
@@ -39,7 +39,8 @@ protected:
         QApplication::processEvents();
         for (int Settings::*source :
              {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
-              &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3})
+              &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
+              &Settings::Master1, &Settings::Master2, &Settings::Master3})
             g_Settings.*source = 0;
         g_Settings.NbrPings = 1;
         g_Settings.PingResp = 150;

@@ -1,0 +1,7 @@
+// Master list replies of any shape, in any number of datagrams.
+#include "fuzz/MasterReplyCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzcheck::Require(fuzzcheck::CheckMasterReply(data, size));
+    return 0;
+}

@@ -1,0 +1,169 @@
+#include "platform/os/Resolver.h"
+
+#include "platform/os/BoundedText.h"
+#include "platform/os/NetGuard.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <strings.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+constexpr std::size_t kNameSize = 256;
+} // namespace
+
+// The request and its name stay where the C library's helper writes them
+// until it is done with them, even after the lookup was abandoned.
+struct HostLookupRequest {
+    gaicb cb{};
+    addrinfo hints{};
+    char szName[kNameSize] = {};
+};
+
+namespace {
+// Abandoned lookups that the C library could not cancel; freed once it has
+// finished them. Reachable from a global, so never reported as a leak, and
+// never destroyed at exit while a helper may still write into one.
+std::vector<HostLookupRequest*>* g_pAbandoned = nullptr;
+} // namespace
+
+namespace {
+void FreeRequest(HostLookupRequest* pRequest) {
+    if (pRequest->cb.ar_result)
+        freeaddrinfo(pRequest->cb.ar_result);
+    delete pRequest;
+}
+
+void ReapAbandoned() {
+    if (!g_pAbandoned)
+        return;
+    std::vector<HostLookupRequest*>& list = *g_pAbandoned;
+    for (std::size_t i = 0; i < list.size();) {
+        if (gai_error(&list[i]->cb) != EAI_INPROGRESS) {
+            FreeRequest(list[i]);
+            list[i] = list.back();
+            list.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+} // namespace
+
+bool IsReservedInvalidName(const char* pszHost) {
+    if (!pszHost)
+        return false;
+    std::size_t n = std::strlen(pszHost);
+    if (n > 0 && pszHost[n - 1] == '.')
+        --n;
+    constexpr char kTld[] = "invalid";
+    constexpr std::size_t kTldLength = sizeof kTld - 1;
+    if (n < kTldLength || strncasecmp(pszHost + n - kTldLength, kTld, kTldLength) != 0)
+        return false;
+    return n == kTldLength || pszHost[n - kTldLength - 1] == '.';
+}
+
+CHostLookup::~CHostLookup() {
+    Cancel();
+}
+
+CHostLookup::State CHostLookup::Start(const char* pszHost) {
+    Cancel();
+    ReapAbandoned();
+    m_ip = 0;
+    m_pszReason = "";
+    in_addr numeric{};
+    if (!pszHost || !*pszHost || std::strlen(pszHost) >= kNameSize) {
+        m_pszReason = "no valid host name";
+        return m_state = State::Failed;
+    }
+    if (inet_pton(AF_INET, pszHost, &numeric) == 1) {
+        m_ip = numeric.s_addr;
+        return m_state = State::Done;
+    }
+    if (IsReservedInvalidName(pszHost)) {
+        m_pszReason = "a name under .invalid never resolves";
+        return m_state = State::Failed;
+    }
+    // Under the test runner no name but localhost leaves the process.
+    if (!NetGuardAllowsLookup(pszHost)) {
+        m_pszReason = "refused by the test network guard";
+        return m_state = State::Failed;
+    }
+    auto* pRequest = new HostLookupRequest;
+    CopyText(pRequest->szName, pszHost);
+    pRequest->hints.ai_family = AF_INET;
+    pRequest->hints.ai_socktype = SOCK_DGRAM;
+    pRequest->cb.ar_name = pRequest->szName;
+    pRequest->cb.ar_request = &pRequest->hints;
+    gaicb* list[] = {&pRequest->cb};
+    if (getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr) != 0) {
+        delete pRequest;
+        m_pszReason = "the lookup could not start";
+        return m_state = State::Failed;
+    }
+    m_pRequest = pRequest;
+    return m_state = State::Pending;
+}
+
+CHostLookup::State CHostLookup::Poll(int nWaitMs) {
+    if (m_state != State::Pending || !m_pRequest)
+        return m_state;
+    if (gai_error(&m_pRequest->cb) == EAI_INPROGRESS && nWaitMs > 0) {
+        timespec wait{};
+        wait.tv_sec = nWaitMs / 1000;
+        wait.tv_nsec = static_cast<long>(nWaitMs % 1000) * 1000000L;
+        const gaicb* list[] = {&m_pRequest->cb};
+        gai_suspend(list, 1, &wait);
+    }
+    if (gai_error(&m_pRequest->cb) != EAI_INPROGRESS)
+        Finish();
+    return m_state;
+}
+
+void CHostLookup::Finish() {
+    const int error = gai_error(&m_pRequest->cb);
+    m_state = State::Failed;
+    m_pszReason = "the name did not resolve";
+    if (error == 0) {
+        for (const addrinfo* a = m_pRequest->cb.ar_result; a; a = a->ai_next) {
+            if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) {
+                sockaddr_in address{};
+                std::memcpy(&address, a->ai_addr, sizeof address);
+                m_ip = address.sin_addr.s_addr;
+                m_state = State::Done;
+                m_pszReason = "";
+                break;
+            }
+        }
+    }
+    FreeRequest(m_pRequest);
+    m_pRequest = nullptr;
+}
+
+void CHostLookup::Cancel() {
+    if (!m_pRequest)
+        return;
+    HostLookupRequest* pRequest = m_pRequest;
+    m_pRequest = nullptr;
+    // Never wait for the helper: a request it is working on is parked and
+    // freed by a later lookup once it has finished.
+    if (gai_cancel(&pRequest->cb) == EAI_NOTCANCELED ||
+        gai_error(&pRequest->cb) == EAI_INPROGRESS) {
+        if (!g_pAbandoned)
+            g_pAbandoned = new std::vector<HostLookupRequest*>;
+        g_pAbandoned->push_back(pRequest);
+    } else {
+        FreeRequest(pRequest);
+    }
+    if (m_state == State::Pending) {
+        m_state = State::Failed;
+        m_pszReason = "stopped";
+    }
+}

@@ -1,0 +1,50 @@
+// Host names to IPv4 addresses without blocking the window: the lookup runs
+// inside the C library while the command's loop polls it in short slices,
+// so Stop can abandon it at once.
+#pragma once
+
+#include <cstdint>
+
+struct HostLookupRequest;
+
+class CHostLookup {
+public:
+    enum class State {
+        Idle,    // nothing asked yet
+        Pending, // the lookup runs
+        Done,    // Address() holds the answer
+        Failed,  // no answer; Reason() says why
+    };
+
+    CHostLookup() = default;
+    ~CHostLookup();
+    CHostLookup(const CHostLookup&) = delete;
+    CHostLookup& operator=(const CHostLookup&) = delete;
+
+    // Begins looking up pszHost. A dotted quad is its own answer and a name
+    // under ".invalid" fails, both at once and without asking anyone; so
+    // does every other name but "localhost" under the test runner's network
+    // guard. Any earlier lookup of this object is abandoned.
+    State Start(const char* pszHost);
+    // Waits at most nWaitMs (0: just looks) for the lookup to end.
+    State Poll(int nWaitMs);
+    // Abandons a lookup that still runs and returns at once; the C library
+    // may finish it later, unseen.
+    void Cancel();
+
+    State GetState() const { return m_state; }
+    std::uint32_t Address() const { return m_ip; } // network byte order
+    const char* Reason() const { return m_pszReason; }
+
+private:
+    void Finish();
+
+    HostLookupRequest* m_pRequest = nullptr;
+    State m_state = State::Idle;
+    std::uint32_t m_ip = 0;
+    const char* m_pszReason = "";
+};
+
+// Whether the name lies under the reserved top-level domain ".invalid",
+// which never resolves.
+bool IsReservedInvalidName(const char* pszHost);

@@ -1,0 +1,18 @@
+// A master server as the user names it: a host name or dotted address, with
+// an optional ":port".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr std::uint16_t kDefaultMasterPort = 27950;
+
+// Splits "host" or "host:port" into the host (into at most size bytes) and
+// the port, 27950 without one. False when a port is given that is not 1 to
+// 65535 in plain digits, or when no host is left or it holds a blank; out
+// is left alone then. Blanks around the whole text are dropped.
+bool SplitMasterHost(const char* pszText, char* pszHost, std::size_t size, std::uint16_t& port);
+
+// The port part only: true when there is no colon, or a port of 1 to 65535
+// after it (and a host before it).
+bool MasterPortValid(const char* pszText);

@@ -1,0 +1,88 @@
+// One master server asked for its lists, as a small state machine that the
+// command's own loop drives in slices: the name is looked up, one request
+// per game goes out, each once the list before has ended, and datagrams of
+// the master's own address and port are gathered until every list has ended, the master falls
+// silent or a limit is reached. Nothing in it blocks for longer than the slice it is given.
+#pragma once
+
+#include "platform/os/DatagramSocket.h"
+#include "platform/os/Resolver.h"
+#include "servers/ServerAddress.h"
+#include "sources/MasterReply.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+struct MasterQueryOptions {
+    int nWaitMs = 800; // the longest silence of the master
+    // The longest the whole exchange may take, so that a master that drips
+    // datagrams cannot hold the run.
+    int nMaxTotalMs = 16000;
+    MasterLimits limits;
+};
+
+class CMasterQuery {
+public:
+    enum class Outcome {
+        Running,
+        Complete,     // every list ended
+        Partial,      // some replies, then silence or the time limit
+        Silent,       // no reply at all
+        Limited,      // a limit on servers, datagrams or bytes was reached
+        BadHost,      // the text names no host or a bad port
+        LookupFailed, // the name did not resolve
+        Refused,      // the master's port refused the request, or no socket
+        Stopped,
+    };
+
+    // pszHostText: "host" or "host:port"; games: the game names to ask for.
+    CMasterQuery(const char* pszHostText, const std::vector<std::string>& games,
+                 const MasterQueryOptions& options = {});
+
+    // Works for at most nSliceMs, waiting on the lookup or the socket.
+    void Step(int nSliceMs);
+    // Ends the query at once; what was gathered stays.
+    void Stop();
+    bool Finished() const { return m_outcome != Outcome::Running; }
+    Outcome GetOutcome() const { return m_outcome; }
+    // True while the name is still being looked up.
+    bool Resolving() const { return m_phase == Phase::Resolving; }
+
+    const char* Host() const { return m_szHost; }
+    std::uint16_t Port() const { return m_nPort; }
+    std::uint32_t Ip() const { return m_ip; } // once looked up; network order
+    // The servers in the order the master sent them.
+    const std::vector<ServerAddress>& Servers() const { return m_collector.Servers(); }
+    // Whether any list reply came.
+    bool Answered() const { return m_collector.Replies() > 0; }
+
+    // The games that a request goes out for: blank-separated names of
+    // printable characters, at most 8 of 63 characters each.
+    static std::vector<std::string> SplitGames(const char* pszNames);
+
+private:
+    enum class Phase { Resolving, Waiting, Done };
+    using Clock = std::chrono::steady_clock;
+
+    void BeginWaiting();
+    // Sends the request for the next game; false when the query ended.
+    bool AskNext();
+    void Receive();
+    void End(Outcome outcome);
+
+    char m_szHost[256] = {};
+    std::uint16_t m_nPort = 0;
+    std::uint32_t m_ip = 0;
+    std::vector<std::string> m_games;
+    int m_nAsked = 0; // requests sent, one game after another
+    MasterQueryOptions m_options;
+    Phase m_phase = Phase::Resolving;
+    Outcome m_outcome = Outcome::Running;
+    CHostLookup m_lookup;
+    CDatagramSocket m_socket;
+    CMasterCollector m_collector;
+    Clock::time_point m_started;
+    Clock::time_point m_lastHeard;
+    std::uint8_t m_buffer[8192] = {};
+};

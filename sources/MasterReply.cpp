@@ -1,0 +1,56 @@
+#include "sources/MasterReply.h"
+
+#include "platform/os/BoundedText.h"
+
+namespace {
+// The first byte of the address as it is kept, network order.
+std::uint8_t FirstOctet(std::uint32_t ip) {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &ip, sizeof bytes);
+    return bytes[0];
+}
+} // namespace
+
+std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t size) {
+    const int n = FormatText(buffer, size, "\xFF\xFF\xFF\xFFgetservers %s 3 empty full", pszGame);
+    return n > 0 && static_cast<std::size_t>(n) < size ? static_cast<std::size_t>(n) : 0;
+}
+
+bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback) {
+    if (address.port == 0 || address.ip == 0 || address.ip == 0xFFFFFFFFu)
+        return false;
+    const std::uint8_t first = FirstOctet(address.ip);
+    if (first >= 224 && first <= 239)
+        return false;
+    return first != 127 || bMasterOnLoopback;
+}
+
+CMasterCollector::CMasterCollector(int nGames, bool bMasterOnLoopback, const MasterLimits& limits)
+    : m_nGames(nGames > 0 ? nGames : 1), m_bMasterOnLoopback(bMasterOnLoopback), m_limits(limits) {}
+
+bool CMasterCollector::Take(const std::uint8_t* data, std::size_t size) {
+    if (m_bFull)
+        return false;
+    ++m_nDatagrams;
+    m_nBytes += static_cast<long>(size);
+    if (m_nDatagrams > m_limits.nMaxDatagrams || m_nBytes > m_limits.nMaxBytes) {
+        m_bFull = true;
+        return false;
+    }
+    const MasterReplyKind kind = ParseMasterReply(data, size, [this](const ServerAddress& a) {
+        if (!MasterEntryUsable(a, m_bMasterOnLoopback) || !m_seen.insert(ServerKey(a)).second)
+            return true;
+        m_servers.push_back(a);
+        if (static_cast<int>(m_servers.size()) >= m_limits.nMaxServers) {
+            m_bFull = true;
+            return false;
+        }
+        return true;
+    });
+    if (kind == MasterReplyKind::NotAReply)
+        return false;
+    ++m_nReplies;
+    if (kind == MasterReplyKind::Last)
+        ++m_nEndMarkers;
+    return true;
+}

@@ -1,0 +1,113 @@
+// The master servers' list reply: "\xFF\xFF\xFF\xFFgetserversResponse", then
+// entries of a backslash, four address bytes and two port bytes (network
+// order), the last datagram of a list ending in "\EOT" (dpmaster adds three
+// zero bytes so that the marker fills an entry's width).
+#pragma once
+
+#include "servers/ServerAddress.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+enum class MasterReplyKind {
+    NotAReply, // no list reply header
+    Part,      // entries, more to come
+    Last,      // entries, then the end marker
+};
+
+// Reads one datagram; onEntry gets each entry in order (any address, as
+// sent) and returns false to stop reading. Nothing past size is read.
+template <typename OnEntry>
+MasterReplyKind ParseMasterReply(const std::uint8_t* data, std::size_t size, OnEntry&& onEntry);
+
+// The request for one game's list.
+std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t size);
+
+// Whether a listed server may be probed: a port, an address that is neither
+// 0.0.0.0, broadcast nor multicast, and loopback only from a master that is
+// on loopback itself.
+bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback);
+
+struct MasterLimits {
+    int nMaxServers = 5000;   // servers taken from one master
+    int nMaxDatagrams = 1000; // datagrams read from it
+    long nMaxBytes = 1L << 20;
+};
+
+// One master's datagrams gathered into its list: usable servers in the
+// order received, each once, within the limits.
+class CMasterCollector {
+public:
+    CMasterCollector(int nGames, bool bMasterOnLoopback, const MasterLimits& limits = {});
+
+    // One datagram of the master's own address and port; false when it was
+    // no list reply.
+    bool Take(const std::uint8_t* data, std::size_t size);
+
+    // An end marker came for every game asked.
+    bool Complete() const { return m_nEndMarkers >= m_nGames; }
+    // A limit was reached; nothing more is taken.
+    bool Full() const { return m_bFull; }
+    int Replies() const { return m_nReplies; }
+    int EndMarkers() const { return m_nEndMarkers; }
+    const std::vector<ServerAddress>& Servers() const { return m_servers; }
+
+private:
+    int m_nGames;
+    bool m_bMasterOnLoopback;
+    MasterLimits m_limits;
+    int m_nDatagrams = 0;
+    long m_nBytes = 0;
+    int m_nReplies = 0;
+    int m_nEndMarkers = 0;
+    bool m_bFull = false;
+    std::vector<ServerAddress> m_servers;
+    std::unordered_set<std::uint64_t> m_seen;
+};
+
+// The template's body.
+namespace masterreply {
+constexpr std::uint8_t kHeader[] = {0xFF, 0xFF, 0xFF, 0xFF, 'g', 'e', 't', 's', 'e', 'r', 'v',
+                                    'e',  'r',  's',  'R',  'e', 's', 'p', 'o', 'n', 's', 'e'};
+constexpr std::size_t kEntrySize = 7; // the backslash, four and two bytes
+
+// "EOT" at p, followed by nothing or by zero bytes only up to the end.
+inline bool IsEndMarker(const std::uint8_t* p, std::size_t left) {
+    if (left < 3 || p[0] != 'E' || p[1] != 'O' || p[2] != 'T')
+        return false;
+    for (std::size_t i = 3; i < left; ++i)
+        if (p[i] != 0)
+            return false;
+    return true;
+}
+} // namespace masterreply
+
+template <typename OnEntry>
+MasterReplyKind ParseMasterReply(const std::uint8_t* data, std::size_t size, OnEntry&& onEntry) {
+    using namespace masterreply;
+    if (!data || size < sizeof kHeader)
+        return MasterReplyKind::NotAReply;
+    for (std::size_t i = 0; i < sizeof kHeader; ++i)
+        if (data[i] != kHeader[i])
+            return MasterReplyKind::NotAReply;
+    std::size_t at = sizeof kHeader;
+    while (at < size && data[at] == '\\') {
+        const std::size_t left = size - at - 1;
+        const std::uint8_t* p = data + at + 1;
+        if (IsEndMarker(p, left))
+            return MasterReplyKind::Last;
+        if (left < kEntrySize - 1)
+            break; // a cut entry: the rest is no entry
+        ServerAddress address;
+        // The bytes arrive in network order, which is how the address is kept.
+        std::memcpy(&address.ip, p, sizeof address.ip);
+        address.port = static_cast<std::uint16_t>(p[4] << 8 | p[5]);
+        if (!onEntry(address))
+            break;
+        at += kEntrySize;
+    }
+    return MasterReplyKind::Part;
+}

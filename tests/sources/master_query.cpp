@@ -1,0 +1,200 @@
+// A master query against fake masters on loopback: the lists it gathers, the
+// entries it drops, and that no master can hold it or grow it without bound.
+#include "platform/os/RunControl.h"
+#include "servers/ServerAddress.h"
+#include "sources/MasterQuery.h"
+#include "tools/fixtures/FakeMaster.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+using fixtures::FakeMaster;
+using fixtures::MasterEntry;
+using Clock = std::chrono::steady_clock;
+
+const std::vector<std::string> kGames = {"DarkPlaces-Quake", "FTE-Quake"};
+
+std::vector<std::string> Texts(const std::vector<ServerAddress>& servers) {
+    std::vector<std::string> texts;
+    for (const ServerAddress& a : servers) {
+        char text[kServerTextSize];
+        FormatServerText(a, text, sizeof text);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+// Drives the query as the command's loop does, for at most limitMs.
+void Drive(CMasterQuery& query, int limitMs = 10000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+    while (!query.Finished() && Clock::now() < end)
+        query.Step(10);
+}
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+MasterQueryOptions Quick() {
+    MasterQueryOptions options;
+    options.nWaitMs = 300;
+    options.nMaxTotalMs = 6000;
+    return options;
+}
+
+TEST(MasterQuery, GathersEachGamesListInOrderAndDropsWhatCannotBeProbed) {
+    // dpmaster's end marker carries three zero bytes, other masters' none.
+    for (const bool bPadding : {true, false}) {
+        SCOPED_TRACE(bPadding ? "end marker with zero bytes" : "bare end marker");
+        FakeMaster master("127.0.6.1");
+        ASSERT_TRUE(master.Ok());
+        master.SetEndPadding(bPadding);
+        master.SetEntriesPerDatagram(2);
+        master.SetList("DarkPlaces-Quake", {{"127.0.6.10", 26000},
+                                            {"127.0.6.11", 26001},
+                                            {"127.0.6.12", 0},
+                                            {"0.0.0.0", 26000},
+                                            {"255.255.255.255", 26000},
+                                            {"224.1.2.3", 26000},
+                                            {"239.255.0.1", 26000},
+                                            {"127.0.6.10", 26000},
+                                            {"127.0.6.13", 26000}});
+        master.SetList("FTE-Quake", {{"127.0.6.11", 26001}, {"127.0.6.14", 27500}});
+        master.SetList("OtherGame", {{"127.0.6.99", 26000}});
+        CMasterQuery query(master.HostText().c_str(), kGames, Quick());
+        Drive(query);
+        EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Complete);
+        EXPECT_EQ(master.Requests(), kGames);
+        EXPECT_EQ(Texts(query.Servers()),
+                  (std::vector<std::string>{"127.0.6.10", "127.0.6.11:26001", "127.0.6.13",
+                                            "127.0.6.14:27500"}));
+        EXPECT_GT(master.DatagramsSent(), 2);
+    }
+}
+
+TEST(MasterQuery, AMasterThatMisbehavesEndsTheQueryInBoundedTimeAndSize) {
+    struct Case {
+        const char* name;
+        FakeMaster::Mode mode;
+        bool bDistinct;
+        CMasterQuery::Outcome outcome;
+        std::size_t servers;
+    };
+    const Case cases[] = {
+        {"silent", FakeMaster::Mode::Silent, false, CMasterQuery::Outcome::Silent, 0},
+        // Only the master's own port speaks for it.
+        {"answers from another port", FakeMaster::Mode::Foreign, false,
+         CMasterQuery::Outcome::Silent, 0},
+        {"never ends its list", FakeMaster::Mode::NoEnd, false, CMasterQuery::Outcome::Partial, 2},
+        {"floods with the same server", FakeMaster::Mode::Flood, false,
+         CMasterQuery::Outcome::Limited, 1},
+        {"floods with new servers", FakeMaster::Mode::Flood, true, CMasterQuery::Outcome::Limited,
+         5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMaster master("127.0.6.2");
+        ASSERT_TRUE(master.Ok());
+        master.SetMode(c.mode);
+        master.SetFloodDistinct(c.bDistinct);
+        master.SetList("DarkPlaces-Quake", {{"127.0.6.20", 26000}, {"127.0.6.21", 26000}});
+        const auto start = Clock::now();
+        CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, Quick());
+        Drive(query, 20000);
+        EXPECT_TRUE(query.Finished());
+        EXPECT_LT(SecondsSince(start), 8.0);
+        EXPECT_EQ(query.GetOutcome(), c.outcome);
+        EXPECT_EQ(query.Servers().size(), c.servers);
+    }
+}
+
+TEST(MasterQuery, ADrippingMasterIsCutAtTheTimeLimit) {
+    FakeMaster master("127.0.6.3");
+    ASSERT_TRUE(master.Ok());
+    master.SetMode(FakeMaster::Mode::Drip, 50);
+    master.SetFloodDistinct(true);
+    MasterQueryOptions options = Quick();
+    options.nMaxTotalMs = 1000;
+    const auto start = Clock::now();
+    CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, options);
+    Drive(query, 20000);
+    EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Partial);
+    EXPECT_LT(SecondsSince(start), 4.0);
+    EXPECT_GT(query.Servers().size(), 2u);
+}
+
+TEST(MasterQuery, StopEndsTheWaitAtOnceAndKeepsWhatCame) {
+    FakeMaster master("127.0.6.4");
+    ASSERT_TRUE(master.Ok());
+    master.SetMode(FakeMaster::Mode::Drip, 20);
+    master.SetFloodDistinct(true);
+    MasterQueryOptions options;
+    options.nWaitMs = 2000;
+    options.nMaxTotalMs = 40000;
+    CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, options);
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (query.Servers().size() < 3 && Clock::now() < end)
+        query.Step(10);
+    ASSERT_GE(query.Servers().size(), 3u);
+    const auto stopped = Clock::now();
+    query.Stop();
+    EXPECT_TRUE(query.Finished());
+    EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Stopped);
+    query.Step(10);
+    EXPECT_LT(SecondsSince(stopped), 1.0);
+    EXPECT_GE(query.Servers().size(), 3u);
+}
+
+TEST(MasterQuery, HostsThatCannotBeAskedFailAtOnce) {
+    struct Case {
+        const char* host;
+        std::vector<std::string> games;
+        CMasterQuery::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"master.invalid", kGames, CMasterQuery::Outcome::LookupFailed},
+        {"master.invalid:27950", kGames, CMasterQuery::Outcome::LookupFailed},
+        {"127.0.6.5:0", kGames, CMasterQuery::Outcome::BadHost},
+        {"127.0.6.5:65536", kGames, CMasterQuery::Outcome::BadHost},
+        {":27950", kGames, CMasterQuery::Outcome::BadHost},
+        {"", kGames, CMasterQuery::Outcome::BadHost},
+        {"127.0.6.5", {}, CMasterQuery::Outcome::BadHost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        CMasterQuery query(c.host, c.games, Quick());
+        EXPECT_TRUE(query.Finished());
+        EXPECT_EQ(query.GetOutcome(), c.outcome);
+    }
+    // Nothing listens there: the kernel's refusal ends the wait.
+    CMasterQuery refused("127.0.6.6:27950", kGames, Quick());
+    Drive(refused);
+    EXPECT_EQ(refused.GetOutcome(), CMasterQuery::Outcome::Refused);
+}
+
+TEST(MasterQuery, LocalhostIsLookedUpAndAsked) {
+    FakeMaster master("127.0.0.1");
+    ASSERT_TRUE(master.Ok());
+    master.SetList("DarkPlaces-Quake", {{"127.0.6.30", 26000}});
+    const std::string host = "localhost:" + std::to_string(master.Port());
+    CMasterQuery query(host.c_str(), {"DarkPlaces-Quake"}, Quick());
+    Drive(query);
+    EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Complete);
+    EXPECT_STREQ(query.Host(), "localhost");
+    EXPECT_EQ(Texts(query.Servers()), std::vector<std::string>{"127.0.6.30"});
+}
+
+TEST(MasterQuery, GameNamesAreSplitAtBlanksAndOddOnesLeftOut) {
+    EXPECT_EQ(CMasterQuery::SplitGames("  DarkPlaces-Quake\tFTE-Quake  DarkPlaces-Quake "), kGames);
+    const std::string odd = "a\\b quo\"te ok " + std::string(64, 'x') + " " + std::string(63, 'y');
+    EXPECT_EQ(CMasterQuery::SplitGames(odd.c_str()),
+              (std::vector<std::string>{"ok", std::string(63, 'y')}));
+    EXPECT_EQ(CMasterQuery::SplitGames("1 2 3 4 5 6 7 8 9 10").size(), 8u);
+    EXPECT_TRUE(CMasterQuery::SplitGames("").empty());
+}
+
+} // namespace

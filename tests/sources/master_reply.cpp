@@ -1,0 +1,172 @@
+// The list reply read datagram by datagram: entries, the end marker in both
+// forms, cut and foreign datagrams, and the collector's limits.
+#include "sources/MasterHost.h"
+#include "sources/MasterReply.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+const std::string kHeader = "\xFF\xFF\xFF\xFFgetserversResponse";
+
+std::string Entry(int a, int b, int c, int d, int port) {
+    return std::string{'\\',
+                       static_cast<char>(a),
+                       static_cast<char>(b),
+                       static_cast<char>(c),
+                       static_cast<char>(d),
+                       static_cast<char>(port >> 8),
+                       static_cast<char>(port & 255)};
+}
+
+const std::uint8_t* Bytes(const std::string& s) {
+    return reinterpret_cast<const std::uint8_t*>(s.data());
+}
+
+std::vector<std::string> Read(const std::string& datagram, MasterReplyKind& kind) {
+    std::vector<std::string> entries;
+    kind = ParseMasterReply(Bytes(datagram), datagram.size(), [&](const ServerAddress& a) {
+        char text[kServerTextSize];
+        FormatServerText(a, text, sizeof text);
+        entries.emplace_back(text);
+        return true;
+    });
+    return entries;
+}
+
+TEST(MasterReply, DatagramsAreReadEntryByEntryUpToTheirEnd) {
+    const std::string two = Entry(10, 1, 2, 3, 26000) + Entry(192, 168, 0, 1, 27960);
+    struct Case {
+        const char* name;
+        std::string datagram;
+        MasterReplyKind kind;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {"part of a list", kHeader + two, MasterReplyKind::Part, {"10.1.2.3", "192.168.0.1:27960"}},
+        {"last, dpmaster's form",
+         kHeader + two + "\\EOT" + std::string(3, '\0'),
+         MasterReplyKind::Last,
+         {"10.1.2.3", "192.168.0.1:27960"}},
+        {"last, bare marker",
+         kHeader + two + "\\EOT",
+         MasterReplyKind::Last,
+         {"10.1.2.3", "192.168.0.1:27960"}},
+        {"only the marker", kHeader + "\\EOT", MasterReplyKind::Last, {}},
+        // E O T and three bytes that are not zero are a server, 69.79.84.1:258.
+        {"a server that looks like the marker",
+         kHeader + "\\EOT\x01\x01\x02",
+         MasterReplyKind::Part,
+         {"69.79.84.1:258"}},
+        {"a cut entry is dropped",
+         kHeader + Entry(10, 1, 2, 3, 26000) + "\\\x0a\x01",
+         MasterReplyKind::Part,
+         {"10.1.2.3"}},
+        {"something else than a backslash ends the reading",
+         kHeader + Entry(10, 1, 2, 3, 26000) + "/" + Entry(10, 1, 2, 4, 26000).substr(1),
+         MasterReplyKind::Part,
+         {"10.1.2.3"}},
+        {"header alone", kHeader, MasterReplyKind::Part, {}},
+        {"a header cut short", kHeader.substr(0, 21), MasterReplyKind::NotAReply, {}},
+        {"another reply", "\xFF\xFF\xFF\xFFinfoResponse\n\\a\\b", MasterReplyKind::NotAReply, {}},
+        {"empty", "", MasterReplyKind::NotAReply, {}},
+    };
+    for (const Case& c : cases) {
+        MasterReplyKind kind{};
+        EXPECT_EQ(Read(c.datagram, kind), c.entries) << c.name;
+        EXPECT_EQ(kind, c.kind) << c.name;
+    }
+}
+
+TEST(MasterReply, OnlyProbeableServersAreTaken) {
+    struct Case {
+        const char* address;
+        std::uint16_t port;
+        bool bMasterOnLoopback;
+        bool bUsable;
+    };
+    const Case cases[] = {
+        {"10.1.2.3", 26000, false, true},        {"10.1.2.3", 0, false, false},
+        {"0.0.0.0", 26000, false, false},        {"255.255.255.255", 26000, false, false},
+        {"224.0.0.1", 26000, false, false},      {"239.255.255.255", 26000, false, false},
+        {"223.255.255.255", 26000, false, true}, {"240.0.0.1", 26000, false, true},
+        {"127.0.0.1", 26000, false, false},      {"127.200.1.1", 26000, false, false},
+        {"127.0.0.1", 26000, true, true},        {"128.0.0.1", 26000, false, true},
+    };
+    for (const Case& c : cases) {
+        ServerAddress a;
+        ASSERT_TRUE(ParseDottedQuad(c.address, std::strlen(c.address), a.ip));
+        a.port = c.port;
+        EXPECT_EQ(MasterEntryUsable(a, c.bMasterOnLoopback), c.bUsable)
+            << c.address << ":" << c.port << (c.bMasterOnLoopback ? " from loopback" : "");
+    }
+}
+
+TEST(MasterReply, TheCollectorCountsEndMarkersAndHoldsItsLimits) {
+    MasterLimits limits;
+    limits.nMaxServers = 3;
+    limits.nMaxDatagrams = 4;
+    CMasterCollector collector(2, false, limits);
+    const std::string first = kHeader + Entry(10, 0, 0, 1, 26000) + Entry(10, 0, 0, 1, 26000);
+    EXPECT_TRUE(collector.Take(Bytes(first), first.size()));
+    const std::string end = kHeader + Entry(10, 0, 0, 2, 26000) + "\\EOT";
+    EXPECT_TRUE(collector.Take(Bytes(end), end.size()));
+    EXPECT_FALSE(collector.Complete());
+    EXPECT_FALSE(collector.Take(Bytes(kHeader), 10));
+    EXPECT_EQ(collector.Servers().size(), 2u);
+    EXPECT_EQ(collector.EndMarkers(), 1);
+    // The third server fills it; nothing after is taken.
+    const std::string more = kHeader + Entry(10, 0, 0, 3, 26000) + Entry(10, 0, 0, 4, 26000);
+    collector.Take(Bytes(more), more.size());
+    EXPECT_TRUE(collector.Full());
+    EXPECT_EQ(collector.Servers().size(), 3u);
+    EXPECT_FALSE(collector.Take(Bytes(end), end.size()));
+    EXPECT_EQ(collector.EndMarkers(), 1);
+
+    CMasterCollector counted(1, false, limits);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(counted.Take(Bytes(kHeader), kHeader.size())) << i;
+    EXPECT_FALSE(counted.Take(Bytes(end), end.size()));
+    EXPECT_TRUE(counted.Full());
+    EXPECT_FALSE(counted.Complete());
+}
+
+TEST(MasterHost, HostAndPortAreSplitAndBadPortsRefused) {
+    struct Case {
+        const char* text;
+        bool bOk;
+        const char* host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {"master.frag-net.com", true, "master.frag-net.com", 27950},
+        {"dpmaster.tchr.no:27951", true, "dpmaster.tchr.no", 27951},
+        {"  10.0.0.1:1  ", true, "10.0.0.1", 1},
+        {"10.0.0.1:65535", true, "10.0.0.1", 65535},
+        {"10.0.0.1:65536", false, "", 0},
+        {"10.0.0.1:0", false, "", 0},
+        {"10.0.0.1:", false, "", 0},
+        {"10.0.0.1:+5", false, "", 0},
+        {"10.0.0.1:5x", false, "", 0},
+        {":27950", false, "", 0},
+        {"two words:27950", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        char host[64] = "";
+        std::uint16_t port = 0;
+        EXPECT_EQ(SplitMasterHost(c.text, host, sizeof host, port), c.bOk) << c.text;
+        EXPECT_STREQ(host, c.host) << c.text;
+        EXPECT_EQ(port, c.port) << c.text;
+    }
+    char small[8];
+    std::uint16_t port = 0;
+    EXPECT_FALSE(SplitMasterHost("abcdefgh", small, sizeof small, port));
+    EXPECT_TRUE(SplitMasterHost("abcdefg", small, sizeof small, port));
+    EXPECT_TRUE(MasterPortValid("no.port.here"));
+    EXPECT_FALSE(MasterPortValid("host:99999"));
+}
+
+} // namespace

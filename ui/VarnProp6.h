@@ -1,0 +1,25 @@
+// "Masters" page: the master servers an update asks after the list sources,
+// and the games it asks them for.
+#pragma once
+
+#include "ui/VarnPage.h"
+
+#include <string>
+
+class CVarnProp6 : public CVarnPage {
+    Q_OBJECT
+
+public:
+    CVarnProp6();
+
+    int Master1 = 0;
+    int Master2 = 0;
+    int Master3 = 0;
+    std::string MasterHost1;
+    std::string MasterHost2;
+    std::string MasterHost3;
+    std::string MasterGames;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+};
