@@ -31,8 +31,8 @@ varn_test_area(platform
     platform/controls_test.cpp
     platform/net_guard_test.cpp
     platform/profile_test.cpp
-    platform/resolver_test.cpp
     platform/program_path_test.cpp
+    platform/resolver_test.cpp
 )
 varn_test_area(probe
     probe/ProbeRunSupport.h
@@ -55,8 +55,8 @@ varn_test_area(servers
     servers/line_filter_test.cpp
     servers/server_list_test.cpp
     servers/sources_fetch.cpp
-    servers/update_run_sources.cpp
     servers/update_run_masters.cpp
+    servers/update_run_sources.cpp
     servers/update_run_stop.cpp
 )
 varn_test_area(sources
@@ -65,9 +65,9 @@ varn_test_area(sources
     sources/fetch_https.cpp
     sources/fetch_stop.cpp
     sources/fetch_text.cpp
+    sources/fetch_window.h
     sources/master_query.cpp
     sources/master_reply.cpp
-    sources/fetch_window.h
 )
 varn_test_area(ui
     ui/about_dlg_test.cpp
