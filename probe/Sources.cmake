@@ -1,5 +1,7 @@
 # Sources of the core: the probe engine and reply parsing.
 set(VARN_PROBE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/InfoResponse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InfoResponse.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.cpp

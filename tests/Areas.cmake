@@ -37,7 +37,10 @@ varn_test_area(platform
 )
 varn_test_area(probe
     probe/ProbeRunSupport.h
+    probe/darkplaces_server_test.cpp
+    probe/info_response_test.cpp
     probe/ping_kernel_test.cpp
+    probe/probe_run_dialects.cpp
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
     probe/probe_run_stop.cpp

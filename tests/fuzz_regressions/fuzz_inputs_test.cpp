@@ -2,6 +2,7 @@
 // edges of every buffer, fed to the same checks the fuzz targets make.
 #include "fuzz/ExtractCheck.h"
 #include "fuzz/HttpResponseCheck.h"
+#include "fuzz/InfoCheck.h"
 #include "fuzz/ListFileCheck.h"
 #include "fuzz/MasterReplyCheck.h"
 #include "fuzz/ProfileCheck.h"
@@ -101,6 +102,41 @@ TEST_F(FuzzRegressionTest, QueryReply) {
                                                     '\0' + std::string(40, 'm') + '\0' +
                                                     std::string("\x81\xff\x03", 3)},
          {"texts end right before the counts", header + std::string("a\0b\0c\0\x05\x10", 8)}});
+}
+
+TEST_F(FuzzRegressionTest, InfoResponse) {
+    const std::string header = "\xFF\xFF\xFF\xFFinfoResponse\n";
+    const std::string echo = "\\challenge\\Fuzz1234";
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckInfoResponse(Bytes(s), s.size()); },
+        "info_response",
+        {{"empty", ""},
+         {"header alone", header},
+         {"challenge alone", header + echo},
+         {"challenge as a value, then the real one",
+          header + "\\foo\\challenge\\Fuzz1234x\\1" + echo},
+         {"1400 bytes exactly",
+          header + "\\pad\\" + std::string(1400 - header.size() - 5 - echo.size(), 'p') + echo},
+         {"1401 bytes",
+          header + "\\pad\\" + std::string(1401 - header.size() - 5 - echo.size(), 'p') + echo},
+         {"values far longer than their fields", header + "\\hostname\\" + std::string(300, 'h') +
+                                                     "\\modname\\" + std::string(300, 'd') + echo},
+         {"key at the very end", header + echo + "\\mapname"},
+         {"NUL before the end", header + echo + std::string("\0\\x\\y", 5)}});
+}
+
+TEST_F(FuzzRegressionTest, InfoRequest) {
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckInfoRequest(Bytes(s), s.size()); },
+        "info_request",
+        {{"empty", ""},
+         {"one byte", "\x07"},
+         {"twelve valid characters", "abcdefABCDEF"},
+         {"thirteen valid characters", "abcdefABCDEF1"},
+         {"seven valid characters", "abcdefA"},
+         {"blank inside", "abcd efgh"},
+         {"backslash inside", "abcd\\efgh"},
+         {"all 0xFF", std::string(40, '\xFF')}});
 }
 
 TEST_F(FuzzRegressionTest, ListFile) {
