@@ -1,8 +1,6 @@
 // Every value that the user can adjust, named after its profile key.
 #pragma once
 
-class CVarnProp;
-
 struct Settings {
     int Vornak;
     int Ebrisk;
@@ -58,8 +56,6 @@ struct Settings {
     // Writes every key in one replacement of the profile file; false when
     // it could not be written, with the errno in *pnError.
     bool Save(int* pnError = nullptr);
-    void ToSheet(CVarnProp& sheet);
-    void FromSheet(CVarnProp& sheet);
 };
 
 extern Settings g_Settings;

@@ -45,13 +45,16 @@ std::string QueryJsonLine(const CServerInfo& info, const char* pszSource) {
     std::snprintf(numbers, sizeof numbers,
                   ",\"port\":%u,\"ping\":%d,\"timeouts\":%d,\"noResponse\":%s,", info.m_addr.port,
                   info.m_nPing, info.m_nTimeouts, info.m_bNoResponse ? "true" : "false");
-    char counts[64];
-    std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d", info.m_nPlayers,
-                  info.m_nMaxPlayers);
+    char counts[96];
+    std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d,\"protocol\":%d",
+                  info.m_nPlayers, info.m_nMaxPlayers, info.m_nProtocol);
+    // Only a server that told its game directory has one.
+    const std::string mod =
+        info.m_szModName[0] ? ",\"mod\":" + JsonField(info.m_szModName) : std::string();
     char dotted[16];
     FormatDottedQuad(info.m_addr.ip, dotted, sizeof dotted);
     return "{\"address\":" + JsonField(dotted) + numbers +
            "\"hostName\":" + JsonField(info.m_szHostName) +
-           ",\"map\":" + JsonField(info.m_szMapName) + counts +
+           ",\"map\":" + JsonField(info.m_szMapName) + mod + counts +
            (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) + "}";
 }

@@ -3,6 +3,7 @@
 #include "platform/os/DatagramSocket.h"
 #include "platform/os/EchoSocket.h"
 #include "platform/os/PollWait.h"
+#include "probe/InfoResponse.h"
 #include "probe/ProbeOutcome.h"
 #include "probe/QueryPace.h"
 #include "probe/ServerReply.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <queue>
+#include <random>
 #include <unordered_map>
 
 namespace {
@@ -19,7 +21,10 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr int kQueryWaits = 3;
-constexpr std::size_t kReplyBufferSize = 255;
+// The reply to the 12-byte request fits the 255 bytes its readers have
+// always had; the buffer takes an infoResponse too.
+constexpr int kServerReplyMaxSize = 255;
+constexpr std::size_t kReceiveBufferSize = kInfoResponseMaxSize;
 // Room for the packets of a few milliseconds at full rate, no more.
 constexpr double kBurstSeconds = 0.005;
 constexpr double kMaxBurst = 20.0;
@@ -35,7 +40,9 @@ struct Server {
     int nEchoesToSend = 0;
     int nEchoesPending = 0;
     Query query = Query::Off;
-    WallTime querySentWall; // for the query's own round trip
+    WallTime querySentWall; // for the round trip of the 12-byte request
+    WallTime infoSentWall;  // for the round trip of getinfo
+    char challenge[kChallengeSize] = {};
     // The query's waits as one-at-a-time probing has them: the current wait
     // began at waitStart, nWaitsUsed of the three are spent.
     Clock::time_point waitStart;
@@ -103,6 +110,8 @@ struct CProbeRun::Impl {
     std::unordered_map<std::uint64_t, std::size_t> queries; // waiting, by ip:port
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
 
+    std::mt19937_64 random{RunSeed()};
+
     double burst = 1.0;
     double tokens = 1.0;
     Clock::time_point lastRefill = Clock::now();
@@ -116,6 +125,19 @@ struct CProbeRun::Impl {
         // address reuse would take the replies meant for this run.
         if (options.bQuery)
             udp.Open(0);
+    }
+
+    // Seeded anew for each run, so that challenges cannot be foretold from
+    // an earlier run's.
+    static std::uint64_t RunSeed() {
+        std::uint64_t seed = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+        try {
+            std::random_device device;
+            seed ^= static_cast<std::uint64_t>(device()) << 32 | device();
+        } catch (...) {
+            // No entropy source: the clock alone still differs per run.
+        }
+        return seed;
     }
 
     void Refill(Clock::time_point now) {
@@ -156,8 +178,7 @@ struct CProbeRun::Impl {
                 s.query = Query::Due;
             } else {
                 // No socket: the names go as they would before a send.
-                s.info->m_szHostName[0] = '\0';
-                s.info->m_szMapName[0] = '\0';
+                ClearTold(s.info);
             }
         }
         running.push_back(index);
@@ -206,14 +227,43 @@ struct CProbeRun::Impl {
         deadlines.push({request.deadline, index, true, sequence});
     }
 
+    // What a query's answer tells goes before it is sent.
+    static void ClearTold(CServerInfo* info) {
+        info->m_szHostName[0] = '\0';
+        info->m_szMapName[0] = '\0';
+        info->m_szModName[0] = '\0';
+        info->m_nProtocol = 0;
+    }
+
+    void NewChallenge(Server& s) {
+        std::uint8_t bytes[kChallengeRandomBytes];
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < sizeof bytes; ++i) {
+            if (i % 8 == 0)
+                bits = random();
+            bytes[i] = static_cast<std::uint8_t>(bits >> (8 * (i % 8)));
+        }
+        MakeChallenge(bytes, sizeof bytes, s.challenge);
+    }
+
+    // Both requests go as one exchange: getinfo first, for a DarkPlaces
+    // server answers one query a second from an address and ignores the
+    // 12-byte request on its own protocol; the 12-byte request right after,
+    // for the servers that know nothing else.
     void SendQuery(std::size_t index) {
         Server& s = servers[index];
-        s.info->m_szHostName[0] = '\0';
-        s.info->m_szMapName[0] = '\0';
-        // The result of the send is not looked at: an unsent query is one
+        ClearTold(s.info);
+        NewChallenge(s);
+        unsigned char request[kInfoRequestMaxSize];
+        const std::size_t size = BuildInfoRequest(s.challenge, request, sizeof request);
+        // The results of the sends are not looked at: an unsent query is one
         // that nobody answers.
+        udp.SendTo(s.addr.ip, s.addr.port, request, size, &s.infoSentWall);
         udp.SendTo(s.addr.ip, s.addr.port, kServerInfoRequest, kServerInfoRequestSize,
                    &s.querySentWall);
+        // The second datagram's token is taken on credit; the sends after it
+        // wait it off.
+        tokens -= 1.0;
         const Clock::time_point sent = Clock::now();
         QueryPace::NoteSent(s.addr, sent);
         s.outcome.bQueryRan = true;
@@ -321,7 +371,7 @@ struct CProbeRun::Impl {
     }
 
     void TakeDatagrams(Clock::time_point steadyNow, WallTime wallNow) {
-        unsigned char buffer[kReplyBufferSize];
+        unsigned char buffer[kReceiveBufferSize];
         DatagramEvent event;
         while (udp.IsOpen() && udp.Receive(buffer, sizeof buffer, event)) {
             const auto it = queries.find(Key(event.ip, event.port));
@@ -336,15 +386,32 @@ struct CProbeRun::Impl {
             const Clock::time_point received = ToSteady(event.received, steadyNow, wallNow);
             if (received > s.queryDeadline)
                 continue; // late: the wait decides
-            if (event.kind == DatagramEvent::Kind::Datagram &&
-                ParseServerReply(buffer, event.size, s.info)) {
-                s.outcome.nQueryRoundTrip = static_cast<int>(WholeMs(
-                    std::chrono::duration_cast<Clock::duration>(event.received - s.querySentWall)));
+            if (event.kind == DatagramEvent::Kind::Datagram && TakeAnswer(s, buffer, event)) {
                 EndQuery(index, Query::Answered);
                 continue;
             }
             SpendWait(index, std::max(received, s.waitStart));
         }
+    }
+
+    // Whichever answer comes first is taken; the query then ends, and an
+    // answer of the other kind that follows finds nobody waiting.
+    static bool TakeAnswer(Server& s, const unsigned char* data, const DatagramEvent& event) {
+        WallTime sent;
+        if (LooksLikeInfoResponse(data, event.size)) {
+            if (!ParseInfoResponse(data, event.size, s.challenge, s.info))
+                return false;
+            s.info->m_bSpeaksInfo = true;
+            sent = s.infoSentWall;
+        } else {
+            if (event.size > kServerReplyMaxSize || !ParseServerReply(data, event.size, s.info))
+                return false;
+            s.info->m_bSpeaksInfo = false;
+            sent = s.querySentWall;
+        }
+        s.outcome.nQueryRoundTrip = static_cast<int>(
+            WholeMs(std::chrono::duration_cast<Clock::duration>(event.received - sent)));
+        return true;
     }
 
     static Clock::time_point ToSteady(WallTime stamp, Clock::time_point steadyNow,

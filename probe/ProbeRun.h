@@ -1,7 +1,9 @@
 // Probes many servers at once: one echo socket and one UDP socket for the
 // whole run, requests matched to replies, deadlines kept in order, a cap on
 // servers in flight and a pace for sending. It never waits longer than it is
-// told, so the caller's loop can pump events between slices.
+// told, so the caller's loop can pump events between slices. A query is
+// getinfo and the 12-byte request sent together as one exchange, and the
+// first answer of either kind fills the record.
 #pragma once
 
 #include "servers/ServerInfo.h"

@@ -4,6 +4,8 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ControlPacket.h
     ${CMAKE_CURRENT_LIST_DIR}/DetailsRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DetailsRun.h
+    ${CMAKE_CURRENT_LIST_DIR}/InfoResponse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InfoResponse.h
     ${CMAKE_CURRENT_LIST_DIR}/PlayerInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerInfo.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.cpp

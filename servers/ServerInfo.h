@@ -17,8 +17,10 @@ public:
     int m_nTimeouts = 0;        // echo requests of the last series unanswered
     int m_nPlayers = 0;
     int m_nMaxPlayers = 0;
-    int m_bNoResponse = 0;      // set once a probe got no answer, never cleared
-    char m_szModName[32] = {};  // the game directory the server told, or ""
-    int m_nProtocol = 0;        // the protocol the server told, 0 when unknown
-    bool m_bSpeaksInfo = false; // the server answered the getinfo query
+    int m_bNoResponse = 0;     // set once a probe got no answer, never cleared
+    char m_szModName[32] = {}; // the game directory the server told, or ""
+    int m_nProtocol = 0;       // the protocol the server told, 0 when unknown
+    // The last answer was an infoResponse: the server speaks the text
+    // queries (getinfo, getstatus) of the DarkPlaces family.
+    bool m_bSpeaksInfo = false;
 };

@@ -43,10 +43,20 @@ std::uint16_t PortAfter(const char* text) {
                                                     : kDefaultQuakePort;
 }
 
-// Takes at most one address from the line.
-void ScanLine(CServerList& list, const char* line) {
+// A character that an address with its port may hold.
+bool InAddress(char c) {
+    return IsDigit(c) || c == '.' || c == ':';
+}
+
+// Takes at most one address from the line. bCutInAddress: the line was cut
+// where address characters go on in the next line, so a candidate that runs
+// to its end is not seen whole. bGoesOn: the line goes on from such a cut,
+// so its leading address characters are the tail of one.
+void ScanLine(CServerList& list, const char* line, bool bCutInAddress, bool bGoesOn) {
     const std::size_t length = std::strlen(line);
     std::size_t start = 0;
+    while (bGoesOn && start < length && InAddress(line[start]))
+        ++start;
     while (start < length) {
         while (start < length && !IsDigit(line[start]))
             ++start;
@@ -67,7 +77,15 @@ void ScanLine(CServerList& list, const char* line) {
         // of 127.0.0.1) are no addresses of the text. A candidate that spans
         // other text may still hold an address further on.
         const std::size_t next = bPlain ? start + candidateLength : start + 1;
-        if (candidateLength >= kCandidateSize || !bPlain) {
+        // Where the address and the port behind it end.
+        const char* tail = end;
+        if (*tail == ':') {
+            ++tail;
+            while (IsDigit(*tail))
+                ++tail;
+        }
+        const bool bAtCut = bCutInAddress && tail == line + length;
+        if (candidateLength >= kCandidateSize || !bPlain || bAtCut) {
             start = next;
             continue;
         }
@@ -98,8 +116,18 @@ void ExtractAddresses(CServerList& list, const char* text) {
     static CLineReader reader;
     char szLine[kLineSize];
     reader.SetText(text);
+    bool bGoesOn = false;
     while (!reader.AtEnd()) {
         reader.ReadLine(szLine, kLineSize - 1);
-        ScanLine(list, szLine);
+        const std::size_t length = std::strlen(szLine);
+        // The character the next line starts with; carriage returns vanish.
+        int nNext = reader.m_nPos;
+        while (nNext < reader.m_nLength && reader.m_szText[nNext] == '\r')
+            ++nNext;
+        const bool bCutInAddress = length == kLineSize - 1 && nNext < reader.m_nLength &&
+                                   InAddress(szLine[length - 1]) &&
+                                   InAddress(reader.m_szText[nNext]);
+        ScanLine(list, szLine, bCutInAddress, bGoesOn);
+        bGoesOn = bCutInAddress;
     }
 }

@@ -30,6 +30,7 @@ varn_test_area(launch
 varn_test_area(platform
     platform/atomic_file_test.cpp
     platform/controls_test.cpp
+    platform/list_box_locale_test.cpp
     platform/net_guard_test.cpp
     platform/profile_test.cpp
     platform/program_path_test.cpp
@@ -38,10 +39,13 @@ varn_test_area(platform
 varn_test_area(probe
     probe/DetailsSupport.h
     probe/ProbeRunSupport.h
+    probe/darkplaces_server_test.cpp
     probe/details_engine_test.cpp
     probe/details_run_test.cpp
     probe/details_schedule_test.cpp
+    probe/info_response_test.cpp
     probe/ping_kernel_test.cpp
+    probe/probe_run_dialects.cpp
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
     probe/probe_run_stop.cpp
@@ -55,6 +59,7 @@ varn_test_area(servers
     servers/commands_refresh.cpp
     servers/commands_window.h
     servers/line_filter_test.cpp
+    servers/probe_pass.cpp
     servers/server_list_test.cpp
     servers/sources_fetch.cpp
     servers/update_run_masters.cpp

@@ -9,6 +9,7 @@
 #include "servers/ServerList.h"
 #include "ui/AddressDlg.h"
 #include "ui/BrowserDlg.h"
+#include "ui/SettingsSheet.h"
 #include "ui/VarnProp.h"
 
 #include <chrono>
@@ -79,10 +80,10 @@ void CBrowserDlg::OnConfigure() {
         return;
     CVarnProp sheet(nullptr);
     g_bAbort = 0;
-    g_Settings.ToSheet(sheet);
+    SettingsToSheet(g_Settings, sheet);
     if (sheet.DoModal() != IDOK)
         return;
-    g_Settings.FromSheet(sheet);
+    SettingsFromSheet(g_Settings, sheet);
     // The new values hold for this run even when the file cannot keep them.
     int nError = 0;
     if (!g_Settings.Save(&nError)) {

@@ -1,5 +1,7 @@
 // Copies between the settings record, the profile and the configuration
 // sheet's pages.
+#include "ui/SettingsSheet.h"
+
 #include "app/Settings.h"
 #include "app/SettingsKeys.h"
 #include "platform/os/BoundedText.h"
@@ -71,7 +73,7 @@ SheetField FindField(CVarnProp& s, const char* key) {
 }
 } // namespace
 
-void Settings::ToSheet(CVarnProp& sheet) {
+void SettingsToSheet(Settings& s, CVarnProp& sheet) {
     const CProfile& profile = AppProfile();
     for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
         const SettingKey& k = kSettingKeys[i];
@@ -79,33 +81,33 @@ void Settings::ToSheet(CVarnProp& sheet) {
         // A value edited outside its range while the program ran must not
         // slip through a page that is never shown and so never checked.
         if (k.pInt && field.pInt)
-            *field.pInt = k.Checked(profile.GetInt(k.section, k.key, this->*k.pInt), this->*k.pInt);
+            *field.pInt = k.Checked(profile.GetInt(k.section, k.key, s.*k.pInt), s.*k.pInt);
         else if (k.pText && field.pText)
-            *field.pText = profile.GetString(k.section, k.key, k.pText(*this));
+            *field.pText = profile.GetString(k.section, k.key, k.pText(s));
     }
 }
 
-void Settings::FromSheet(CVarnProp& sheet) {
+void SettingsFromSheet(Settings& s, CVarnProp& sheet) {
     for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
         const SettingKey& k = kSettingKeys[i];
         const SheetField field = FindField(sheet, k.key);
         if (k.pInt && field.pInt) {
-            this->*k.pInt = *field.pInt;
+            s.*k.pInt = *field.pInt;
         } else if (k.pText && field.pText) {
             // Texts longer than their field, such as those of a page never
             // shown, are cut to the field.
-            CopyText(k.pText(*this), k.textSize, field.pText->c_str());
+            CopyText(k.pText(s), k.textSize, field.pText->c_str());
         }
     }
     // The working directory always ends in the separator, so the paths built
     // on it need none of their own; even when cut, the separator stays.
     std::string dir = sheet.m_Page3.WorkDir;
-    if (dir.size() > sizeof WorkDir - 1)
-        dir.resize(sizeof WorkDir - 1);
+    if (dir.size() > sizeof s.WorkDir - 1)
+        dir.resize(sizeof s.WorkDir - 1);
     if (dir.empty() || dir.back() != '/') {
-        if (dir.size() > sizeof WorkDir - 2)
-            dir.resize(sizeof WorkDir - 2);
+        if (dir.size() > sizeof s.WorkDir - 2)
+            dir.resize(sizeof s.WorkDir - 2);
         dir += '/';
     }
-    CopyText(WorkDir, dir.c_str());
+    CopyText(s.WorkDir, dir.c_str());
 }

@@ -25,6 +25,7 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerListMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.h
     ${CMAKE_CURRENT_LIST_DIR}/SysCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnPage.h

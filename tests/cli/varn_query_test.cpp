@@ -83,13 +83,29 @@ TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
     for (const std::string& line : r.lines)
         (line.find("\"port\":26001") != std::string::npos ? other : silent) = line;
     EXPECT_NE(other.find("{\"address\":\"127.0.5.1\",\"port\":26001,"), std::string::npos) << other;
+    // A server that answers only the 12-byte request tells no mod or protocol.
     EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other Port\",\"map\":\"dm2\","
-                         "\"players\":1,\"maxPlayers\":4,\"source\":\"list\"}"),
+                         "\"players\":1,\"maxPlayers\":4,\"protocol\":0,\"source\":\"list\"}"),
               std::string::npos)
         << other;
     EXPECT_NE(silent.find("\"address\":\"127.0.5.2\",\"port\":26000,"), std::string::npos)
         << silent;
     EXPECT_NE(silent.find("\"noResponse\":true"), std::string::npos) << silent;
+}
+
+TEST_F(VarnQueryTest, JsonTellsTheModAndProtocolOfAServerThatSpeaksGetinfo) {
+    FakeQuakeServer::InfoReply info;
+    info.modName = "ctf \"q\"";
+    info.protocol = 15;
+    m_other.SetSpeaks(FakeQuakeServer::Speaks::Info, info);
+    const Result r = RunQuery(kQuick + QStringList{"--json", "127.0.5.1:26001"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_NE(r.lines[0].find("\"hostName\":\"Other Port\",\"map\":\"dm2\",\"mod\":\"ctf "
+                              "\\\"q\\\"\",\"players\":1,\"maxPlayers\":4,\"protocol\":15,"
+                              "\"source\":\"argument\"}"),
+              std::string::npos)
+        << r.lines[0];
 }
 
 TEST_F(VarnQueryTest, MastersAddTheirServersAndJsonNamesEverySource) {

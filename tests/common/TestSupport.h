@@ -28,8 +28,10 @@ private:
 // scripted message boxes.
 void ResetProgramState();
 
-#define SKIP_UNLESS_ROOT()                                                                         \
+// Skips unless root; why names what the test needs root for (a port below
+// 1024, a network namespace, a raw ICMP socket).
+#define SKIP_UNLESS_ROOT(why)                                                                      \
     do {                                                                                           \
         if (!RunningAsRoot())                                                                      \
-            GTEST_SKIP() << "needs root (ports below 1024, network namespaces, raw ICMP)";         \
+            GTEST_SKIP() << "needs root: " << (why);                                               \
     } while (0)

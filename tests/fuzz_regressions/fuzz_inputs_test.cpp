@@ -3,6 +3,7 @@
 #include "fuzz/DetailsCheck.h"
 #include "fuzz/ExtractCheck.h"
 #include "fuzz/HttpResponseCheck.h"
+#include "fuzz/InfoCheck.h"
 #include "fuzz/ListFileCheck.h"
 #include "fuzz/MasterReplyCheck.h"
 #include "fuzz/ProfileCheck.h"
@@ -123,7 +124,9 @@ TEST_F(FuzzRegressionTest, DetailsReplies) {
                  {"four bytes", rule.substr(0, 4)},
                  {"name without value", rule + std::string("a\0", 2)},
                  {"value without terminator", rule + std::string("a\0b", 3)},
-                 {"another code", std::string("\x80\x00\x00\x00\x84" "a\0b\0", 9)}});
+                 {"another code", std::string("\x80\x00\x00\x00\x84"
+                                              "a\0b\0",
+                                              9)}});
     const std::string status = "\xFF\xFF\xFF\xFFstatusResponse\n";
     ExpectHolds(
         [](const std::string& s) { return fuzzcheck::CheckStatusResponse(Bytes(s), s.size()); },
@@ -136,6 +139,41 @@ TEST_F(FuzzRegressionTest, DetailsReplies) {
          {"three hundred players", status + "\n" + Repeat("1 2 \"p\"\n", 3000)},
          {"zero byte in the rules", status + std::string("\\a\\b\0\\c\\d", 9)},
          {"numbers past int", status + "\n99999999999 -99999999999 99999_-3 \"n\"\n"}});
+}
+
+TEST_F(FuzzRegressionTest, InfoResponse) {
+    const std::string header = "\xFF\xFF\xFF\xFFinfoResponse\n";
+    const std::string echo = "\\challenge\\Fuzz1234";
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckInfoResponse(Bytes(s), s.size()); },
+        "info_response",
+        {{"empty", ""},
+         {"header alone", header},
+         {"challenge alone", header + echo},
+         {"challenge as a value, then the real one",
+          header + "\\foo\\challenge\\Fuzz1234x\\1" + echo},
+         {"1400 bytes exactly",
+          header + "\\pad\\" + std::string(1400 - header.size() - 5 - echo.size(), 'p') + echo},
+         {"1401 bytes",
+          header + "\\pad\\" + std::string(1401 - header.size() - 5 - echo.size(), 'p') + echo},
+         {"values far longer than their fields", header + "\\hostname\\" + std::string(300, 'h') +
+                                                     "\\modname\\" + std::string(300, 'd') + echo},
+         {"key at the very end", header + echo + "\\mapname"},
+         {"NUL before the end", header + echo + std::string("\0\\x\\y", 5)}});
+}
+
+TEST_F(FuzzRegressionTest, InfoRequest) {
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckInfoRequest(Bytes(s), s.size()); },
+        "info_request",
+        {{"empty", ""},
+         {"one byte", "\x07"},
+         {"twelve valid characters", "abcdefABCDEF"},
+         {"thirteen valid characters", "abcdefABCDEF1"},
+         {"seven valid characters", "abcdefA"},
+         {"blank inside", "abcd efgh"},
+         {"backslash inside", "abcd\\efgh"},
+         {"all 0xFF", std::string(40, '\xFF')}});
 }
 
 TEST_F(FuzzRegressionTest, ListFile) {

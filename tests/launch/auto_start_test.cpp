@@ -160,15 +160,13 @@ TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
     EXPECT_EQ(g_bAbort, 1);
 }
 
-// Needs root: the list service listens on port 80.
 TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
-    SKIP_UNLESS_ROOT();
-    fixtures::TextServer service("127.0.4.1", 80, 20000);
+    fixtures::TextServer service("127.0.4.1", 0, 20000);
     ASSERT_TRUE(service.Ok());
     service.SetReply("HTTP/1.0 200 OK\r\n\r\n" + Addresses(100, 30));
     OpenWindow({{"AutoStart", "1"},
                 {"Http1", "1"},
-                {"UserHttp1", "http://127.0.4.1/quake.html"},
+                {"UserHttp1", "http://127.0.4.1:" + std::to_string(service.Port()) + "/quake.html"},
                 {"PingResp", "100"}});
     QTimer close;
     QObject::connect(&close, &QTimer::timeout, [&] {

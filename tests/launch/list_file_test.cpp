@@ -5,10 +5,12 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
+#include "tools/fixtures/FakeQuakeServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,6 +208,36 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     // The same list saves once the disk takes it.
     m_dlg->OnSave();
     EXPECT_EQ(Status(), "50 records saved.");
+}
+
+TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
+    struct Case {
+        int pingLoad;
+        const char* address; // one per case, so no query waits for the pace
+    };
+    const Case cases[] = {{0, "127.0.4.41"}, {1, "127.0.4.42"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pingLoad);
+        fixtures::FakeQuakeServer server(c.address, 26000, 20000);
+        ASSERT_TRUE(server.Ok());
+        server.SetReply("Loaded", "e1m1", 1, 8);
+        WriteWholeFile(DataFile(), std::string(c.address) + "\n");
+        g_Settings.PingLoad = c.pingLoad;
+        g_Settings.QueryResp = 150;
+        if (g_ServerList.GetCount() > 0)
+            QueueMessageBoxAnswer(IDOK); // the records of the case before go
+        m_dlg->OnLoad();
+        const CServerInfo* info = g_ServerList.FindServer(c.address);
+        ASSERT_NE(info, nullptr);
+        EXPECT_STREQ(info->m_szHostName, "Loaded") << "the query runs either way";
+        EXPECT_EQ(info->m_nTimeouts, 0);
+        // Where this user may open an echo socket the kernel answers the
+        // echo, so only a series that ran gives a ping.
+        if (c.pingLoad && g_hIcmp)
+            EXPECT_LT(info->m_nPing, 9999);
+        else
+            EXPECT_EQ(info->m_nPing, 9999);
+    }
 }
 
 TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {

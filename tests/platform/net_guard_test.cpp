@@ -97,7 +97,7 @@ TEST(NetGuard, IsOffWithoutTheVariable) {
 TEST(NetGuard, EverySocketThatSendsRefusesWhatTheGuardRefuses) {
     // Inside a namespace of its own a guard that failed would still reach
     // nothing; making one needs root.
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a network namespace, so that a failed guard reaches nothing");
     fixtures::NetNamespace ns("net-guard");
     ASSERT_TRUE(ns.Ok()) << ns.Error();
     ScopedEnv guard("VARN_TEST_NETWORK_GUARD", "1");

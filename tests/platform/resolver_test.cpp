@@ -144,7 +144,7 @@ int CancelInChild() {
 
 TEST(Resolver, AbandoningALookupInFlightReturnsAtOnce) {
     // Needs root: a mount namespace to give the child its own resolv.conf.
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a mount namespace with a resolv.conf of its own");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)

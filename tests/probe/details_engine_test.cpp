@@ -1,19 +1,13 @@
 // The details against the real engine: Debian's darkplaces-server with two
-// bots needs tiny game data of its own, which this tree does not carry yet.
+// bots. The tiny game data of tools/fixtures/TinyQuakeGame starts a map but
+// spawns no clients, so there are no players to show yet.
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
 TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
-    const std::filesystem::path data =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
-        "darkplaces";
-    if (!std::filesystem::is_directory(data))
-        GTEST_SKIP() << "no game data for darkplaces-server in tools/darkplaces: the real-engine "
-                        "details test waits for it";
-    GTEST_SKIP() << "game data found, but the bot set-up is not wired into this test yet";
+    GTEST_SKIP() << "the tiny game data spawns no bots: the real-engine details test waits for "
+                    "QuakeC that adds two";
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST_F(KernelEchoTest, LoopbackAnswersEveryRequestQuickly) {
 }
 
 TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a network namespace whose kernel ignores echo requests");
     NetNamespace ns("h1-mute");
     if (!ns.Ok())
         GTEST_SKIP() << "this machine lets no network namespace be made";
@@ -92,7 +92,7 @@ TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
 }
 
 TEST(EchoSocketKinds, PingSocketServesAUserThatTheSystemAdmits) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a network namespace with its own ping_group_range");
     NetNamespace ns("h1-ping");
     if (!ns.Ok())
         GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
@@ -106,7 +106,7 @@ TEST(EchoSocketKinds, PingSocketServesAUserThatTheSystemAdmits) {
 }
 
 TEST(EchoSocketKinds, NoLibraryWhenNeitherKindMayOpen) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a network namespace with its own ping_group_range");
     NetNamespace ns("h1-none");
     if (!ns.Ok())
         GTEST_SKIP() << "no network namespace of its own: " << ns.Error();

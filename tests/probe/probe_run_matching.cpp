@@ -141,7 +141,7 @@ TEST_F(ProbeRunMatching, EachServerGetsOnlyItsOwnReply) {
 }
 
 TEST_F(ProbeRunMatching, EchoReplyCountsOnlyWithItsIdentifierSequenceAndSource) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a network namespace and a raw-socket echo responder");
     fixtures::NetNamespace ns("probe-match");
     if (!ns.Ok())
         GTEST_SKIP() << "this machine lets no network namespace be made";

@@ -295,11 +295,12 @@ TEST_F(ProbeRunOutcome, QueryHeldByThePaceGoesOutLaterWithItsFullWait) {
         CProbeRun run(options);
         run.Add(info.get());
         if (round == 1) {
-            // Held back: nothing goes out at once.
+            // Held back: nothing goes out at once, neither request.
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
             while (std::chrono::steady_clock::now() < end)
                 run.Step(10);
             EXPECT_EQ(server.Received().size(), 1u);
+            EXPECT_EQ(server.AllArrivals().size(), 2u);
             EXPECT_EQ(run.InFlight(), 1);
         }
         RunToEnd(run);
@@ -307,6 +308,12 @@ TEST_F(ProbeRunOutcome, QueryHeldByThePaceGoesOutLaterWithItsFullWait) {
         EXPECT_FALSE(info->m_bNoResponse);
         EXPECT_EQ(server.Received().size(), static_cast<std::size_t>(round + 1));
     }
+    // Both requests of a query are one exchange: getinfo and the 12-byte
+    // request went together, and the second pair waited for the pace.
+    const std::vector<FakeQuakeServer::Arrival> arrivals = server.AllArrivals();
+    ASSERT_EQ(arrivals.size(), 4u);
+    for (std::size_t i = 0; i < arrivals.size(); ++i)
+        EXPECT_EQ(arrivals[i].bInfoRequest, i % 2 == 0) << i;
 }
 
 TEST_F(ProbeRunOutcome, WithoutSocketsTheRecordKeepsWhatItHad) {
@@ -404,7 +411,7 @@ TEST_F(ProbeRunOutcome, LoopbackEchoAnswersWithEitherKindOfSocket) {
 }
 
 TEST_F(ProbeRunOutcome, UnansweredEchoSeriesTimesOutEveryRequest) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("a network namespace whose kernel ignores echo requests");
     fixtures::NetNamespace ns("probe-mute");
     if (!ns.Ok())
         GTEST_SKIP() << "this machine lets no network namespace be made";

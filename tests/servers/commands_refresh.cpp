@@ -1,7 +1,11 @@
 // Refresh: the selected servers are probed again.
 #include "platform/os/MessageBox.h"
+#include "servers/ServerOrder.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/FakeQuakeServer.h"
+
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -10,7 +14,6 @@ using fixtures::FakeQuakeServer;
 class RefreshTest : public BrowserWindowTest {};
 
 TEST_F(RefreshTest, CaretLineComesBackSelectedAndFailingServersGo) {
-    SKIP_UNLESS_ROOT();
     FakeQuakeServer s40("127.0.3.40", 26000, 20000);
     FakeQuakeServer s41("127.0.3.41", 26000, 20000);
     FakeQuakeServer s42("127.0.3.42", 26000, 20000);
@@ -49,8 +52,61 @@ TEST_F(RefreshTest, CaretLineComesBackSelectedAndFailingServersGo) {
     ExpectIdle();
 }
 
+TEST_F(RefreshTest, CaretServerStaysSelectedWhenLaterLinesSortAboveIt) {
+    // Sorted by name, so the order does not hang on the pings, which an echo
+    // socket measures and its absence leaves.
+    m_dlg->SortBy(SortColumn::Name);
+    struct Server {
+        const char* address;
+        const char* before;
+        const char* after; // the name the refresh brings
+        bool bSelected;
+        int lateMs; // the refresh's reply comes this much later
+    };
+    const Server servers[] = {
+        {"127.0.3.60", "Delta", "Delta", false, 0},
+        {"127.0.3.61", "Bravo", "Bravo", true, 0}, // the caret's
+        {"127.0.3.62", "Charlie", "Alpha", true, 150},
+        {"127.0.3.63", "Foxtrot", "Able", true, 250},
+    };
+    std::vector<std::unique_ptr<FakeQuakeServer>> fakes;
+    std::vector<std::string> addresses;
+    for (const Server& s : servers) {
+        fakes.push_back(std::make_unique<FakeQuakeServer>(s.address, 26000, 20000));
+        ASSERT_TRUE(fakes.back()->Ok()) << s.address;
+        fakes.back()->SetReply(s.before, "e1m1", 1, 8);
+        addresses.emplace_back(s.address);
+    }
+    ShowProbed(addresses);
+    ASSERT_EQ(Lines().size(), 4u);
+    ASSERT_EQ(LineOf("127.0.3.61"), 0);
+    for (std::size_t i = 0; i < std::size(servers); ++i) {
+        fakes[i]->SetReply(servers[i].after, "e1m1", 1, 8);
+        if (servers[i].lateMs > 0)
+            fakes[i]->SetLate(servers[i].lateMs);
+        if (servers[i].bSelected)
+            m_dlg->m_ctlServerList.SetSel(LineOf(servers[i].address), true);
+    }
+    m_dlg->m_ctlServerList.SetCaretIndex(LineOf("127.0.3.61"));
+    g_Settings.QueryResp = 300; // the late replies come within the first wait
+
+    m_dlg->OnRefresh();
+
+    // The caret's line is shown first; the two that answer later go above it.
+    std::vector<std::string> order;
+    for (int i = 0; i < m_dlg->LineCount(); ++i)
+        order.emplace_back(m_dlg->RecordOfLine(i)->m_szAddress);
+    const std::vector<std::string> expected = {"127.0.3.63", "127.0.3.62", "127.0.3.61",
+                                               "127.0.3.60"};
+    ASSERT_EQ(order, expected);
+    EXPECT_TRUE(m_dlg->m_ctlServerList.GetSel(2));
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetSelCount(), 1);
+    EXPECT_EQ(Status(), "Refresh complete!");
+    EXPECT_TRUE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    ExpectIdle();
+}
+
 TEST_F(RefreshTest, CaretOnAnUnselectedLineLeavesNothingSelected) {
-    SKIP_UNLESS_ROOT();
     FakeQuakeServer s43("127.0.3.43", 26000, 20000);
     FakeQuakeServer s44("127.0.3.44", 26000, 20000);
     ASSERT_TRUE(s43.Ok() && s44.Ok());
@@ -68,7 +124,6 @@ TEST_F(RefreshTest, CaretOnAnUnselectedLineLeavesNothingSelected) {
 }
 
 TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
-    SKIP_UNLESS_ROOT();
     FakeQuakeServer s45("127.0.3.45", 26000, 20000);
     FakeQuakeServer s46("127.0.3.46", 26000, 20000);
     ASSERT_TRUE(s45.Ok() && s46.Ok());

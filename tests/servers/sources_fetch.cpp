@@ -17,26 +17,36 @@ protected:
 };
 
 TEST_F(SourcesTest, FingerSendsTheUserPartAndLabelsWithTheWholeAddress) {
-    SKIP_UNLESS_ROOT();
-    TextServer finger("127.0.0.1", 79, 20000);
+    TextServer finger("127.0.0.1", 0, 20000);
     ASSERT_TRUE(finger.Ok());
     finger.SetReply("127.0.3.70\n");
+    const std::string host = "@127.0.0.1:" + std::to_string(finger.Port());
     struct FingerCase {
-        const char* address;
+        std::string address;
         const char* request;
     };
-    for (const FingerCase& c :
-         {FingerCase{"Servers@127.0.0.1", "Servers\r\n"}, FingerCase{"@127.0.0.1", "\r\n"}}) {
-        EXPECT_EQ(FetchFinger(m_buffer.data(), c.address), 1) << c.address;
+    for (const FingerCase& c : {FingerCase{"Servers" + host, "Servers\r\n"},
+                                FingerCase{host, "\r\n"}, FingerCase{"a:b" + host, "a:b\r\n"}}) {
+        EXPECT_EQ(FetchFinger(m_buffer.data(), c.address.c_str()), 1) << c.address;
         ASSERT_FALSE(finger.Requests().empty());
         EXPECT_EQ(finger.Requests().back(), c.request) << c.address;
         EXPECT_STREQ(m_buffer.data(), "127.0.3.70\n");
-        EXPECT_EQ(Status(), std::string("Receiving ") + c.address + " ... 11");
+        EXPECT_EQ(Status(), "Receiving " + c.address + " ... 11");
     }
 }
 
+TEST_F(SourcesTest, FingerWithoutAPortGoesToPort79) {
+    SKIP_UNLESS_ROOT("port 79, the port of a finger address without one");
+    TextServer finger("127.0.0.1", 79, 20000);
+    ASSERT_TRUE(finger.Ok());
+    finger.SetReply("127.0.3.75\n");
+    EXPECT_EQ(FetchFinger(m_buffer.data(), "Servers@127.0.0.1"), 1);
+    EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
+    EXPECT_EQ(Status(), "Receiving Servers@127.0.0.1 ... 11");
+}
+
 TEST_F(SourcesTest, HttpSendsOneLineToPort80WithoutAPortInTheUrl) {
-    SKIP_UNLESS_ROOT();
+    SKIP_UNLESS_ROOT("port 80, the port of a URL without one");
     TextServer http("127.0.0.1", 80, 20000);
     ASSERT_TRUE(http.Ok());
     http.SetReply("HTTP/1.0 200 OK\r\n\r\n127.0.3.71\n");
@@ -64,25 +74,30 @@ TEST_F(SourcesTest, HttpSendsOneLineToPort80WithoutAPortInTheUrl) {
 }
 
 TEST_F(SourcesTest, MalformedAddressesAreFailedFetches) {
-    SKIP_UNLESS_ROOT();
-    TextServer finger("127.0.0.1", 79, 20000);
-    TextServer http("127.0.0.1", 80, 20000);
-    ASSERT_TRUE(finger.Ok() && http.Ok());
-    const std::string tooLongPath = "http://127.0.0.1/" + std::string(250, 'p');
-    const std::string tooLongFinger = "Servers@127.0.0.1" + std::string(250, '1');
+    // Every address names the listening port, so one that were fetched after
+    // all would show as a connection.
+    TextServer server("127.0.0.1", 0, 20000);
+    ASSERT_TRUE(server.Ok());
+    const std::string port = std::to_string(server.Port());
+    const std::string host = "127.0.0.1:" + port;
+    // 256 characters: cut to the 255 of the working copy it would end in the
+    // listening port.
+    const std::string tail = "@" + host + "0";
+    const std::string tooLongFinger = std::string(256 - tail.size(), 'u') + tail;
+    const std::string tooLongPath = "http://" + host + "/" + std::string(250, 'p');
     for (const std::string& address :
-         {std::string(""), std::string("Servers"), std::string("127.0.0.1"),
-          std::string("Servers@"), tooLongFinger})
+         {std::string(""), std::string("Servers"), host, "Servers" + host, std::string("Servers@"),
+          "Servers@:" + port, tooLongFinger})
         EXPECT_EQ(FetchFinger(m_buffer.data(), address.c_str()), 0) << address;
-    const std::string badUrls[] = {"",         "127.0.0.1/list.html", "ftp://127.0.0.1/list",
-                                   "http://",  "http:///list.html",   "http://:80/list.html",
-                                   tooLongPath};
+    const std::string badUrls[] = {
+        "",         host + "/list.html", "ftp://" + host + "/list",
+        "http://",  "http:///list.html", "http://:" + port + "/list.html",
+        tooLongPath};
     for (const std::string& url : badUrls)
         EXPECT_EQ(FetchHttp(m_buffer.data(), url.c_str()), 0) << url;
     EXPECT_EQ(FetchFinger(m_buffer.data(), nullptr), 0);
     EXPECT_EQ(FetchHttp(m_buffer.data(), nullptr), 0);
-    EXPECT_EQ(finger.Connections(), 0);
-    EXPECT_EQ(http.Connections(), 0);
+    EXPECT_EQ(server.Connections(), 0);
 }
 
 TEST_F(SourcesTest, PortsGivenInTheAddressAreUsed) {
@@ -119,18 +134,18 @@ TEST_F(SourcesTest, FingerHostIsAllBehindTheFirstAt) {
 }
 
 TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
-    SKIP_UNLESS_ROOT();
-    TextServer finger("127.0.0.1", 79, 20000);
-    TextServer http("127.0.0.1", 80, 20000);
+    TextServer finger("127.0.0.1", 0, 20000);
+    TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(finger.Ok() && http.Ok());
     finger.SetReply("127.0.3.72\n");
     http.SetReply("127.0.3.73\n127.0.3.72\n");
+    const std::string base = "http://127.0.0.1:" + std::to_string(http.Port());
     g_Settings.Finger1 = 1;
-    CopyText(g_Settings.UserFing, "Servers@127.0.0.1");
+    CopyText(g_Settings.UserFing, ("Servers@127.0.0.1:" + std::to_string(finger.Port())).c_str());
     g_Settings.Http1 = g_Settings.Http2 = g_Settings.Http3 = 1;
-    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/1");
-    CopyText(g_Settings.UserHttp2, "http://127.0.0.1/2");
-    CopyText(g_Settings.UserHttp3, "http://127.0.0.1/3");
+    CopyText(g_Settings.UserHttp1, (base + "/1").c_str());
+    CopyText(g_Settings.UserHttp2, (base + "/2").c_str());
+    CopyText(g_Settings.UserHttp3, (base + "/3").c_str());
     // The built-in sources are tried too and fail at once.
     g_Settings.Vornak = g_Settings.Ebrisk = g_Settings.Oskrel = g_Settings.Tepik = 1;
     g_ServerList.AddServer("127.0.3.79");
@@ -149,12 +164,12 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
 }
 
 TEST_F(SourcesTest, AfterAStopOnlyTheFirstSourceIsTried) {
-    SKIP_UNLESS_ROOT();
-    TextServer http("127.0.0.1", 80, 20000);
+    TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
     g_Settings.Vornak = 1;
     g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/list.html");
+    CopyText(g_Settings.UserHttp1,
+             ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
     g_bAbort = 1;
     EXPECT_EQ(FetchSources(), 0);
     EXPECT_EQ(Status(), "vornak.invalid: connecting ...");
@@ -162,12 +177,12 @@ TEST_F(SourcesTest, AfterAStopOnlyTheFirstSourceIsTried) {
 }
 
 TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
-    SKIP_UNLESS_ROOT();
-    TextServer http("127.0.0.1", 80, 20000);
+    TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
     http.SetAcceptAndClose();
     g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/empty");
+    CopyText(g_Settings.UserHttp1,
+             ("http://127.0.0.1:" + std::to_string(http.Port()) + "/empty").c_str());
     EXPECT_EQ(FetchSources(), 1);
     EXPECT_EQ(g_ServerList.GetCount(), 0);
     EXPECT_EQ(http.Connections(), 1);

@@ -10,12 +10,19 @@ namespace {
 using fixtures::FakeQuakeServer;
 using fixtures::TextServer;
 
-class UpdateRunTest : public BrowserWindowTest {};
+class UpdateRunTest : public BrowserWindowTest {
+protected:
+    static std::string FingerAddress(const TextServer& server) {
+        return "Servers@127.0.0.1:" + std::to_string(server.Port());
+    }
+    static std::string Url(const TextServer& server, const std::string& path) {
+        return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
+    }
+};
 
 TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
-    SKIP_UNLESS_ROOT();
-    TextServer finger("127.0.0.1", 79, 20000);
-    TextServer http("127.0.0.1", 80, 20000);
+    TextServer finger("127.0.0.1", 0, 20000);
+    TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(finger.Ok() && http.Ok());
     finger.SetReply("Quake servers\r\n127.0.3.1  Alpha  e1m1\r\n127.0.3.2:26000 Beta\r\n");
     http.SetReply("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
@@ -29,9 +36,9 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     silent.SetSilent();
 
     g_Settings.Finger1 = 1;
-    CopyText(g_Settings.UserFing, "Servers@127.0.0.1");
+    CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
     g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/list.html");
+    CopyText(g_Settings.UserHttp1, Url(http, "/list.html").c_str());
     m_dlg->OnStart();
 
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
@@ -51,8 +58,12 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     EXPECT_NE(a.find("Alpha"), std::string::npos) << a;
     EXPECT_NE(a.find("e1m1"), std::string::npos) << a;
     EXPECT_NE(a.find(" 3 of  8"), std::string::npos) << a;
-    // The kernel answers the echo, so the ping is measured, not 9999.
-    EXPECT_LT(std::stoi(a.substr(0, 4)), 9999) << a;
+    // Where this user may open an echo socket the kernel answers, so the ping
+    // is measured; without one no echo runs and the ping stays unknown.
+    if (g_hIcmp)
+        EXPECT_LT(std::stoi(a.substr(0, 4)), 9999) << a;
+    else
+        EXPECT_EQ(a.substr(0, 4), "9999") << a;
     const std::string& c = lines[static_cast<std::size_t>(ic)];
     EXPECT_EQ(c.substr(31), "No response") << c;
     EXPECT_EQ(Status(), "3 total servers, 3 servers matched filter criteria.");
@@ -72,9 +83,8 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
 }
 
 TEST_F(UpdateRunTest, WithEverySourceOffNothingIsFetchedOrProbed) {
-    SKIP_UNLESS_ROOT();
-    TextServer finger("127.0.0.1", 79, 20000);
-    TextServer http("127.0.0.1", 80, 20000);
+    TextServer finger("127.0.0.1", 0, 20000);
+    TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(finger.Ok() && http.Ok());
     FakeQuakeServer known("127.0.3.9", 26000, 20000);
     ASSERT_TRUE(known.Ok());
@@ -82,8 +92,8 @@ TEST_F(UpdateRunTest, WithEverySourceOffNothingIsFetchedOrProbed) {
     g_ServerList.AddServer("127.0.3.9");
     m_dlg->m_ctlServerList.AddString("an old line");
     // Addresses are set, but their switches are off.
-    CopyText(g_Settings.UserFing, "Servers@127.0.0.1");
-    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/list.html");
+    CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
+    CopyText(g_Settings.UserHttp1, Url(http, "/list.html").c_str());
 
     m_dlg->OnStart();
 
@@ -100,8 +110,7 @@ TEST_F(UpdateRunTest, WithEverySourceOffNothingIsFetchedOrProbed) {
 }
 
 TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
-    SKIP_UNLESS_ROOT();
-    TextServer http("127.0.0.1", 80, 20000);
+    TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
     http.SetReply("127.0.3.11\n127.0.3.12\n");
     FakeQuakeServer first("127.0.3.11", 26000, 20000);
@@ -113,7 +122,7 @@ TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
     g_Settings.Finger1 = 1;
     CopyText(g_Settings.UserFing, "Servers@127.0.3.250");
     g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/servers");
+    CopyText(g_Settings.UserHttp1, Url(http, "/servers").c_str());
 
     const auto start = std::chrono::steady_clock::now();
     m_dlg->OnStart();
@@ -128,7 +137,6 @@ TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
 }
 
 TEST_F(UpdateRunTest, NoSourceReadMeansNoProbePass) {
-    SKIP_UNLESS_ROOT();
     FakeQuakeServer known("127.0.3.13", 26000, 20000);
     ASSERT_TRUE(known.Ok());
     g_ServerList.AddServer("127.0.3.13");

@@ -11,18 +11,18 @@ using fixtures::TextServer;
 class UpdateRunStopTest : public BrowserWindowTest {};
 
 TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
-    SKIP_UNLESS_ROOT();
-    TextServer http("127.0.0.1", 80, 20000);
+    TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
     // The first piece arrives, the second only after a long pause.
     http.SetReply({{"127.0.3.20\n", 0}, {"127.0.3.21\n", 4000}});
     FakeQuakeServer server("127.0.3.20", 26000, 20000);
     ASSERT_TRUE(server.Ok());
     g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/slow.html");
+    const std::string base = "http://127.0.0.1:" + std::to_string(http.Port());
+    CopyText(g_Settings.UserHttp1, (base + "/slow.html").c_str());
     // A later source must not be tried once Stop was pressed.
     g_Settings.Http2 = 1;
-    CopyText(g_Settings.UserHttp2, "http://127.0.0.1/second.html");
+    CopyText(g_Settings.UserHttp2, (base + "/second.html").c_str());
 
     bool bPressed = false;
     std::string labelWhilePressed;
@@ -51,8 +51,7 @@ TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
 }
 
 TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
-    SKIP_UNLESS_ROOT();
-    TextServer http("127.0.0.1", 80, 20000);
+    TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
     http.SetReply("127.0.3.30\n127.0.3.31\n127.0.3.32\n");
     FakeQuakeServer s30("127.0.3.30", 26000, 20000);
@@ -63,7 +62,8 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     s31.SetLate(100);
     s30.SetLate(100);
     g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1, "http://127.0.0.1/list.html");
+    CopyText(g_Settings.UserHttp1,
+             ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
 
     // One server at a time, in list order: stop as soon as the first line
     // shows; the newest record, 127.0.3.32, is probed first.

@@ -99,6 +99,36 @@ TEST(ExtractAddresses, CutsLongLinesAt1023Characters) {
     EXPECT_EQ(Extract(two + "\n"), both);
 }
 
+TEST(ExtractAddresses, AnAddressCutByTheLineLimitIsNotTakenShorter) {
+    // Text placed so that the first line's 1,023 characters end right after
+    // `before` and the next line begins with `after`, then more text.
+    struct CutCase {
+        const char* name;
+        const char* before;
+        const char* after;
+        std::vector<std::string> added;
+    };
+    const CutCase cases[] = {
+        {"last part cut", "10.1.2.1", "23 rest", {}},
+        {"first part cut", "1", "10.1.2.3 rest", {}},
+        {"cut at a dot", "10.1.2.", "3 rest", {}},
+        {"port cut off", "10.1.2.3", ":27500 rest", {}},
+        {"port cut", "10.1.2.3:27", "500 rest", {}},
+        // Whole on either side of the cut: taken as ever.
+        {"ends at the cut", "10.1.2.3", " rest", {"10.1.2.3"}},
+        {"begins after the cut", "x ", "10.1.2.4 rest", {"10.1.2.4"}},
+        {"with its port", "10.1.2.3:27500", " rest", {"10.1.2.3:27500"}},
+        // The rest of the cut line is scanned still.
+        {"address further on", "10.1.2.1", "23 then 10.5.6.7", {"10.5.6.7"}},
+    };
+    for (const CutCase& c : cases) {
+        const std::string before = c.before;
+        const std::string text = std::string(1023 - before.size(), 'x') + before + c.after + "\n";
+        ASSERT_EQ(text.substr(1023 - before.size(), before.size()), before);
+        EXPECT_EQ(Extract(text), c.added) << c.name;
+    }
+}
+
 TEST(ExtractAddresses, AddsEachAddressOnce) {
     CServerList list;
     ExtractAddresses(list, "10.1.2.3\nagain 10.1.2.3\n10.1.2.4\n");

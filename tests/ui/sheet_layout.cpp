@@ -5,6 +5,7 @@
 #include "tests/common/TestSupport.h"
 #include "ui/AboutDlg.h"
 #include "ui/AddressDlg.h"
+#include "ui/SettingsSheet.h"
 #include "ui/VarnProp.h"
 
 #include <QAbstractButton>
@@ -72,7 +73,7 @@ TEST(SheetLayout, EveryPageShowsAllItsControlsWhole) {
     ResetProgramState();
     ScopedProfile profile;
     CVarnProp sheet;
-    g_Settings.ToSheet(sheet);
+    SettingsToSheet(g_Settings, sheet);
     sheet.m_Page2.TimeOuts = 5; // so that the pass may leave the page
     sheet.show();
     QTabWidget* tabs = sheet.TabControl();

@@ -1,0 +1,141 @@
+// Servers of either query language: the engine asks with getinfo and the
+// 12-byte request at once, takes the first answer of either kind with its
+// own challenge, and fills the same record from it.
+#include "probe/InfoResponse.h"
+#include "tests/probe/ProbeRunSupport.h"
+#include "tools/fixtures/FakeQuakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+using fixtures::FakeQuakeServer;
+using probetest::Record;
+using probetest::RunToEnd;
+using probetest::Unanswered;
+using Speaks = FakeQuakeServer::Speaks;
+
+constexpr int kWaitMs = 150;
+
+class ProbeRunDialects : public ::testing::Test {
+protected:
+    void SetUp() override { QueryPace::Clear(); }
+};
+} // namespace
+
+TEST_F(ProbeRunDialects, FirstAnswerOfEitherKindFillsTheRecord) {
+    struct Case {
+        const char* what;
+        Speaks speaks;
+        FakeQuakeServer::InfoReply info;
+        bool bAnswered;
+        const char* host; // the answer taken tells it
+        const char* mod;
+        int protocol;
+        bool bSpeaksInfo;
+    };
+    FakeQuakeServer::InfoReply darkplaces;
+    darkplaces.modName = "id1";
+    FakeQuakeServer::InfoReply wrong = darkplaces;
+    wrong.bWrongChallenge = true;
+    FakeQuakeServer::InfoReply longMod;
+    longMod.modName = std::string(40, 'r');
+    longMod.protocol = 666;
+    // Both answer; their host names tell which answer was taken.
+    FakeQuakeServer::InfoReply both;
+    both.modName = "ctf";
+    both.hostName = "by getinfo";
+    both.protocol = 15;
+    FakeQuakeServer::InfoReply bothInfoLate = both;
+    bothInfoLate.delayMs = 60;
+    const Case cases[] = {
+        {"12-byte request only", Speaks::ServerInfo, {}, true, "by request", "", 0, false},
+        {"getinfo only", Speaks::Info, darkplaces, true, "by request", "id1", 3, true},
+        {"getinfo only, mod cut to its field", Speaks::Info, longMod, true, "by request",
+         "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr", 666, true},
+        {"getinfo only, wrong challenge", Speaks::Info, wrong, false, "", "", 0, false},
+        {"both, getinfo first", Speaks::Both, both, true, "by getinfo", "ctf", 15, true},
+        {"both, getinfo late", Speaks::Both, bothInfoLate, true, "by request", "", 0, false},
+    };
+    std::vector<std::unique_ptr<FakeQuakeServer>> servers;
+    std::vector<std::unique_ptr<CServerInfo>> records;
+    ProbeOptions options;
+    options.bPing = false;
+    options.nQueryWaitMs = kWaitMs;
+    CProbeRun run(options);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string address = "127.0.51." + std::to_string(i + 1);
+        servers.push_back(std::make_unique<FakeQuakeServer>(address, 26000, 20000));
+        ASSERT_TRUE(servers.back()->Ok());
+        servers.back()->SetReply("by request", "dm" + std::to_string(i), 2 + int(i), 16);
+        servers.back()->SetSpeaks(cases[i].speaks, cases[i].info);
+        records.push_back(Record(address));
+        // What an earlier probe of another kind of server left.
+        CopyText(records.back()->m_szModName, "old mod");
+        records.back()->m_nProtocol = 99;
+        records.back()->m_bSpeaksInfo = cases[i].speaks == Speaks::ServerInfo;
+        run.Add(records.back().get());
+    }
+    // Its silent query keeps the run reading until every later answer of
+    // the other kind has come: that answer finds the query over.
+    FakeQuakeServer keeper("127.0.51.50");
+    ASSERT_TRUE(keeper.Ok());
+    keeper.SetSilent();
+    auto rKeeper = Record("127.0.51.50");
+    run.Add(rKeeper.get());
+    RunToEnd(run);
+    ASSERT_TRUE(run.Finished());
+    EXPECT_TRUE(Unanswered(*rKeeper));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const CServerInfo& info = *records[i];
+        SCOPED_TRACE(c.what);
+        if (!c.bAnswered) {
+            EXPECT_TRUE(Unanswered(info)) << info.m_szHostName;
+            EXPECT_STREQ(info.m_szModName, "");
+        } else {
+            EXPECT_STREQ(info.m_szHostName, c.host);
+            EXPECT_EQ(info.m_szMapName, "dm" + std::to_string(i));
+            EXPECT_EQ(info.m_nPlayers, 2 + int(i));
+            EXPECT_EQ(info.m_nMaxPlayers, 16);
+            EXPECT_FALSE(info.m_bNoResponse);
+            EXPECT_STREQ(info.m_szModName, c.mod);
+            EXPECT_EQ(info.m_nProtocol, c.protocol);
+            EXPECT_EQ(info.m_bSpeaksInfo, c.bSpeaksInfo);
+        }
+        // One exchange: one getinfo, one 12-byte request, from one port.
+        EXPECT_EQ(servers[i]->InfoChallenges().size(), 1u);
+        EXPECT_EQ(servers[i]->Received().size(), 1u);
+    }
+}
+
+TEST_F(ProbeRunDialects, EachRequestCarriesAChallengeOfItsOwn) {
+    FakeQuakeServer a("127.0.52.1");
+    FakeQuakeServer b("127.0.52.2");
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    a.SetSpeaks(Speaks::Info);
+    b.SetSpeaks(Speaks::Info);
+    std::set<std::string> challenges;
+    for (int round = 0; round < 2; ++round) {
+        QueryPace::Clear();
+        auto ra = Record("127.0.52.1");
+        auto rb = Record("127.0.52.2");
+        ProbeOptions options;
+        options.bPing = false;
+        options.nQueryWaitMs = kWaitMs;
+        CProbeRun run(options);
+        run.Add(ra.get());
+        run.Add(rb.get());
+        RunToEnd(run);
+        EXPECT_TRUE(ra->m_bSpeaksInfo && rb->m_bSpeaksInfo);
+    }
+    for (const FakeQuakeServer* s : {&a, &b})
+        for (const std::string& c : s->InfoChallenges()) {
+            EXPECT_GE(c.size(), kChallengeMinLength);
+            EXPECT_LE(c.size(), kChallengeMaxLength);
+            challenges.insert(c);
+        }
+    EXPECT_EQ(challenges.size(), 4u) << "per request and per run";
+}
