@@ -41,7 +41,7 @@ constexpr NumberOption kNumberOptions[] = {
 const char* QueryUsage() {
     return "Usage: varn-query [--json] [--pings N] [--ping-wait MS] [--query-wait MS]\n"
            "                  [--max-probes N] [--list FILE] [--master HOST[:PORT]]...\n"
-           "                  [--games NAMES] [ADDRESS[:PORT]...]\n"
+           "                  [--games NAMES] [--url SOURCE]... [ADDRESS[:PORT]...]\n"
            "       varn-query [--json] [--query-wait MS] [--status] --details ADDRESS[:PORT]\n"
            "Probes Quake servers with ICMP echo requests and the server-information\n"
            "query, and prints one line (or with --json one JSON object) per server.\n"
@@ -57,6 +57,8 @@ const char* QueryUsage() {
            "                    unless given); may be given more than once\n"
            "  --games NAMES     the games asked of the masters, separated by blanks\n"
            "                    (default \"DarkPlaces-Quake FTE-Quake\")\n"
+           "  --url SOURCE      also probe the servers of a list source: a finger\n"
+           "                    user@host[:port], an http:// or an https:// URL\n"
            "  --details ADDRESS one server's details: the server, its players and rules\n"
            "                    (--query-wait is then each request's wait)\n"
            "  --status          ask for the details with getstatus even when the server\n"
@@ -126,6 +128,14 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
                 return false;
             }
             args.masters.emplace_back(argv[++i]);
+            continue;
+        }
+        if (std::strcmp(arg, "--url") == 0) {
+            if (i + 1 >= argc || !*argv[i + 1] || std::strlen(argv[i + 1]) > 255) {
+                error = "--url needs user@host[:port], http://host[:port]/path or https://...";
+                return false;
+            }
+            args.urls.emplace_back(argv[++i]);
             continue;
         }
         if (std::strcmp(arg, "--games") == 0) {

@@ -20,6 +20,7 @@ struct QueryArgs {
     std::vector<std::string> addresses; // as given, a.b.c.d or a.b.c.d:port
     std::vector<std::string> masters;   // as given, host or host:port
     std::string games;                  // blank-separated game names for the masters
+    std::vector<std::string> urls;      // list sources: user@host[:port], http://, https://
 };
 
 // Fills args from argv; false with a one-line reason in error for anything

@@ -9,7 +9,12 @@
 #include "cli/QueryOutput.h"
 #include "launch/ListFileReader.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerInfo.h"
+#include "servers/ServerList.h"
+#include "sources/ExtractAddresses.h"
+#include "sources/FetchText.h"
+#include "sources/ListSources.h"
 #include "sources/MasterQuery.h"
 
 #include <QCoreApplication>
@@ -66,6 +71,34 @@ bool ReadList(const std::string& path, Servers& servers) {
     std::fclose(file);
     return true;
 }
+// The status line of a fetch, kept so a failure can say why.
+std::string g_lastStatus;
+
+// A finger address, or an http:// or https:// URL: its reply scanned as the
+// window scans it, the servers added in the order the text names them.
+void FetchUrl(const std::string& url, Servers& servers) {
+    static char buffer[kFetchBufferSize];
+    buffer[0] = '\0';
+    g_lastStatus.clear();
+    SetStatusSink([](const char* text) { g_lastStatus = text; });
+    const bool bHttp = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    const int bFetched = bHttp ? FetchHttp(buffer, url.c_str()) : FetchFinger(buffer, url.c_str());
+    SetStatusSink(nullptr);
+    if (!bFetched) {
+        std::fprintf(stderr, "varn-query: %s: no list%s%s\n", url.c_str(),
+                     g_lastStatus.empty() ? "" : ": ", g_lastStatus.c_str());
+        return;
+    }
+    CServerList found;
+    ExtractAddresses(found, buffer);
+    // The list keeps the newest first; the text's order is the reverse.
+    std::vector<ServerAddress> inOrder;
+    for (CServerList::POSITION pos = found.GetHeadPosition(); pos;)
+        inOrder.push_back(found.GetNext(pos)->m_addr);
+    for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it)
+        servers.Add(*it, "url " + url);
+    std::fprintf(stderr, "varn-query: %s: %zu servers\n", url.c_str(), inOrder.size());
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +146,8 @@ int main(int argc, char** argv) {
         FormatMasterResult(query, result, sizeof result);
         std::fprintf(stderr, "varn-query: %s\n", result);
     }
+    for (const std::string& url : args.urls)
+        FetchUrl(url, servers);
     if (servers.records.empty()) {
         std::fprintf(stderr, "varn-query: no server to probe\n%s", QueryUsage());
         return kUsageError;

@@ -2,6 +2,7 @@
 // loopback, its output read back.
 #include "tools/fixtures/FakeMaster.h"
 #include "tools/fixtures/FakeQuakeServer.h"
+#include "tools/fixtures/TextServer.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 namespace {
 using fixtures::FakeMaster;
 using fixtures::FakeQuakeServer;
+using fixtures::TextServer;
 
 struct Result {
     int exitCode = -1;
@@ -134,6 +136,34 @@ TEST_F(VarnQueryTest, MastersAddTheirServersAndJsonNamesEverySource) {
     EXPECT_NE(plain.find("\"source\":\"argument\"}"), std::string::npos) << plain;
     EXPECT_NE(r.errors.find("127.0.5.100: 2 servers"), std::string::npos) << r.errors;
     EXPECT_NE(r.errors.find("127.0.5.101: no response"), std::string::npos) << r.errors;
+}
+
+TEST_F(VarnQueryTest, ListSourcesAddTheirServersWithTheirPorts) {
+    TextServer http("127.0.5.110", 0, 20000);
+    TextServer finger("127.0.5.111", 0, 20000);
+    TextServer empty("127.0.5.112", 0, 20000);
+    ASSERT_TRUE(http.Ok() && finger.Ok() && empty.Ok());
+    http.SetReply("# servers\n127.0.5.1:26001 \\hostname\\x\n");
+    finger.SetReply("Servers here:\n  127.0.5.2\n");
+    const QString httpUrl = QStringLiteral("http://127.0.5.110:%1/raw").arg(http.Port());
+    const QString fingerAddress = QStringLiteral("quake@127.0.5.111:%1").arg(finger.Port());
+    const QString closed = QStringLiteral("http://127.0.5.113:%1/none").arg(http.Port());
+    const Result r = RunQuery(kQuick + QStringList{"--json", "--url", httpUrl, "--url",
+                                                   fingerAddress, "--url", closed});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 2u) << r.errors;
+    std::string other, plain;
+    for (const std::string& line : r.lines)
+        (line.find("\"port\":26001") != std::string::npos ? other : plain) = line;
+    EXPECT_NE(other.find("\"hostName\":\"Other Port\""), std::string::npos) << other;
+    EXPECT_NE(other.find("\"source\":\"url " + httpUrl.toStdString() + "\"}"),
+              std::string::npos)
+        << other;
+    EXPECT_NE(plain.find("\"address\":\"127.0.5.2\",\"port\":26000,"), std::string::npos)
+        << plain;
+    EXPECT_EQ(http.Requests(), std::vector<std::string>{"GET /raw\n"});
+    EXPECT_EQ(finger.Requests(), std::vector<std::string>{"quake\r\n"});
+    EXPECT_NE(r.errors.find(closed.toStdString() + ": no list"), std::string::npos) << r.errors;
 }
 
 TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
