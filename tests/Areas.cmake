@@ -37,6 +37,8 @@ varn_test_area(platform
     platform/resolver_test.cpp
 )
 varn_test_area(probe
+    probe/DarkPlacesServer.cpp
+    probe/DarkPlacesServer.h
     probe/DetailsSupport.h
     probe/ProbeRunSupport.h
     probe/darkplaces_server_test.cpp

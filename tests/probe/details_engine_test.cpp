@@ -1,13 +1,62 @@
-// The details against the real engine: Debian's darkplaces-server with two
-// bots. The tiny game data of tools/fixtures/TinyQuakeGame starts a map but
-// spawns no clients, so there are no players to show yet.
+// The details against the real engine: Debian's DarkPlaces dedicated server
+// with two bots of its own game data, asked the way a details window asks.
+#include "probe/DetailsRun.h"
+#include "probe/QueryPace.h"
+#include "tests/probe/DarkPlacesServer.h"
+#include "tests/probe/ProbeRunSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
+#include <string>
+
 namespace {
+constexpr char kAddress[] = "127.0.54.2";
 
 TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
-    GTEST_SKIP() << "the tiny game data spawns no bots: the real-engine details test waits for "
-                    "QuakeC that adds two";
-}
+    if (!CDarkPlacesServer::Available())
+        GTEST_SKIP() << "darkplaces-server or fteqcc is missing (Debian packages "
+                        "darkplaces-server, fteqcc; scripts/deps test installs them)";
+    CDarkPlacesServer dp;
+    std::string why;
+    ASSERT_TRUE(dp.Start(kAddress, "Varn bots", 8, true, why)) << why;
 
+    // The probe learns that the server speaks getinfo, as a pass would.
+    QueryPace::Clear();
+    auto info = probetest::Record(kAddress, dp.Port());
+    ProbeOptions options;
+    options.bPing = false;
+    options.nQueryWaitMs = 500;
+    CProbeRun probe(options);
+    probe.Add(info.get());
+    probetest::RunToEnd(probe, 5000);
+    ASSERT_TRUE(info->m_bSpeaksInfo) << dp.Log();
+    EXPECT_EQ(info->m_nPlayers, 2) << dp.Log();
+
+    DetailsOptions detailsOptions;
+    detailsOptions.nRequestWaitMs = 500;
+    CDetailsRun details(*info, detailsOptions);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (details.RoundsDone() < 1 && std::chrono::steady_clock::now() < end)
+        details.Step(10);
+    ASSERT_GE(details.RoundsDone(), 1);
+    const ServerDetails& d = details.Details();
+    ASSERT_TRUE(d.bEverAnswered) << dp.Log();
+    ASSERT_EQ(d.players.size(), 2u) << dp.Log();
+    std::set<std::string> names;
+    for (const PlayerDetails& p : d.players) {
+        names.insert(p.szName);
+        if (std::string(p.szName) == "Alpha") {
+            EXPECT_EQ(p.nFrags, 3);
+        }
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Alpha", "Beta"}));
+    // The rules are the server's own settings.
+    bool bHostName = false;
+    for (const RuleDetails& r : d.rules)
+        bHostName = bHostName ||
+                    (std::string(r.szName) == "hostname" && std::string(r.szValue) == "Varn bots");
+    EXPECT_TRUE(bHostName);
+}
 } // namespace

@@ -1,0 +1,111 @@
+#include "tests/probe/DarkPlacesServer.h"
+
+#include "tools/fixtures/LoopbackSocket.h"
+#include "tools/fixtures/TinyQuakeGame.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+// The belt: whatever happens to a test, the server ends by then.
+constexpr int kLifetimeSeconds = 8;
+
+QString Find(const QString& program) {
+    return QStandardPaths::findExecutable(program, {"/usr/games", "/usr/bin", "/usr/local/bin"});
+}
+
+// A UDP port free on the address just now.
+std::uint16_t FreePort(const char* address) {
+    const int fd = fixtures::BindLoopback(address, 0, SOCK_DGRAM);
+    if (fd < 0)
+        return 0;
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+    close(fd);
+    return ntohs(local.sin_port);
+}
+} // namespace
+
+CDarkPlacesServer::~CDarkPlacesServer() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate(); // timeout passes it on to the server
+        if (!m_process.waitForFinished(2000)) {
+            m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+    }
+}
+
+bool CDarkPlacesServer::Available() {
+    return !Find("darkplaces-server").isEmpty() && !Find("fteqcc").isEmpty();
+}
+
+bool CDarkPlacesServer::Start(const char* address, const char* hostName, int nMaxPlayers,
+                              bool bTwoBots, std::string& why) {
+    if (!m_dir.isValid()) {
+        why = "no temporary directory";
+        return false;
+    }
+    const QDir base(m_dir.path());
+    if (!base.mkpath("id1/maps") || !base.mkpath("qc") || !base.mkpath("home") ||
+        !fixtures::WriteTinyMap(base.filePath("id1/maps/varn.bsp").toStdString()) ||
+        !fixtures::WriteTinyProgsSource(base.filePath("qc").toStdString(), "../id1/progs.dat",
+                                        bTwoBots)) {
+        why = "the game data could not be written";
+        return false;
+    }
+    QProcess compile;
+    compile.setWorkingDirectory(base.filePath("qc"));
+    compile.setProcessChannelMode(QProcess::MergedChannels);
+    compile.start(Find("fteqcc"), {});
+    if (!compile.waitForFinished(5000) || !QFileInfo::exists(base.filePath("id1/progs.dat"))) {
+        why = "fteqcc made no progs.dat: " + compile.readAll().toStdString();
+        return false;
+    }
+    m_nPort = FreePort(address);
+    if (m_nPort == 0) {
+        why = "no free port";
+        return false;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", base.filePath("home"));
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(m_dir.path());
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // Never on a master's list; bound to its loopback address alone.
+    m_process.start("timeout",
+                    {QString::number(kLifetimeSeconds), Find("darkplaces-server"), "-basedir",
+                     m_dir.path(), "-nohome", "+sv_public", "0", "+net_address", address,
+                     "+net_address_ipv6", "::1", "+port", QString::number(m_nPort), "+maxplayers",
+                     QString::number(nMaxPlayers), "+hostname", hostName, "+map", "varn"});
+    if (!m_process.waitForStarted(2000)) {
+        why = "the server did not start";
+        return false;
+    }
+    const QByteArray listening = "Server listening on address " + QByteArray(address);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!m_log.contains(listening) && std::chrono::steady_clock::now() < end &&
+           m_process.state() == QProcess::Running) {
+        m_process.waitForReadyRead(100);
+        m_log += m_process.readAll();
+    }
+    if (!m_log.contains(listening)) {
+        why = "the server never listened: " + m_log.toStdString();
+        return false;
+    }
+    return true;
+}
+
+std::string CDarkPlacesServer::Log() {
+    m_log += m_process.readAll();
+    return m_log.toStdString();
+}
