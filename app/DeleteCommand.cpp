@@ -2,7 +2,9 @@
 #include "app/Commands.h"
 #include "app/Strings.h"
 #include "app/Views.h"
+#include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 
 #include <vector>
@@ -29,6 +31,11 @@ void DeleteSelected() {
             g_ServerList.RemoveServer(pInfo->m_addr);
     }
     view.EndBulkChange();
+    char szText[64];
+    FormatText(szText, sizeof szText,
+               selected.size() == 1 ? "%zu server deleted" : "%zu servers deleted",
+               selected.size());
+    SetStatus(szText);
     view.EnableCommand(CommandButton::Refresh, bRefreshEnabled);
     view.EnableCommand(CommandButton::Del, false);
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);

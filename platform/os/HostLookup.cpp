@@ -1,27 +1,13 @@
 #include "platform/os/HostLookup.h"
 
-#include "platform/os/NetGuard.h"
-
-#include <netdb.h>
-#include <netinet/in.h>
-#include <strings.h>
-#include <sys/socket.h>
+#include "platform/os/Resolver.h"
+#include "platform/os/RunControl.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
-// RFC 6761: names under .invalid never resolve, so they are not looked up.
-bool IsReservedName(const char* pszHost) {
-    std::size_t n = std::strlen(pszHost);
-    if (n > 0 && pszHost[n - 1] == '.')
-        --n;
-    constexpr const char kTld[] = "invalid";
-    constexpr std::size_t kTldLength = sizeof kTld - 1;
-    if (n < kTldLength || strncasecmp(pszHost + n - kTldLength, kTld, kTldLength) != 0)
-        return false;
-    return n == kTldLength || pszHost[n - kTldLength - 1] == '.';
-}
+// A lookup waits in slices this long, serving the window between them.
+constexpr int kSliceMs = 50;
 } // namespace
 
 bool LookupHost(const char* pszHost, std::uint32_t* pIp) {
@@ -29,23 +15,24 @@ bool LookupHost(const char* pszHost, std::uint32_t* pIp) {
         errno = EINVAL;
         return false;
     }
-    if (IsReservedName(pszHost)) {
-        errno = EHOSTUNREACH;
+    CHostLookup lookup;
+    CHostLookup::State state = lookup.Start(pszHost);
+    while (state == CHostLookup::State::Pending) {
+        state = lookup.Poll(kSliceMs);
+        if (state != CHostLookup::State::Pending)
+            break;
+        PumpMessages();
+        // Stop, or the window closing, abandons a slow name server at once.
+        if (g_bAbort) {
+            lookup.Cancel();
+            errno = ECANCELED;
+            return false;
+        }
+    }
+    if (state != CHostLookup::State::Done) {
+        errno = lookup.Refused() ? EACCES : EHOSTUNREACH;
         return false;
     }
-    if (!NetGuardAllowsLookup(pszHost))
-        return false;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* result = nullptr;
-    if (getaddrinfo(pszHost, nullptr, &hints, &result) != 0 || !result) {
-        errno = EHOSTUNREACH;
-        return false;
-    }
-    sockaddr_in address{};
-    std::memcpy(&address, result->ai_addr, sizeof address);
-    freeaddrinfo(result);
-    *pIp = address.sin_addr.s_addr;
+    *pIp = lookup.Address();
     return true;
 }

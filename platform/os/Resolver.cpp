@@ -78,6 +78,7 @@ CHostLookup::State CHostLookup::Start(const char* pszHost) {
     ReapAbandoned();
     m_ip = 0;
     m_pszReason = "";
+    m_bRefused = false;
     in_addr numeric{};
     if (!pszHost || !*pszHost || std::strlen(pszHost) >= kNameSize) {
         m_pszReason = "no valid host name";
@@ -94,6 +95,7 @@ CHostLookup::State CHostLookup::Start(const char* pszHost) {
     // Under the test runner no name but localhost leaves the process.
     if (!NetGuardAllowsLookup(pszHost)) {
         m_pszReason = "refused by the test network guard";
+        m_bRefused = true;
         return m_state = State::Failed;
     }
     auto* pRequest = new HostLookupRequest;

@@ -35,6 +35,8 @@ public:
     State GetState() const { return m_state; }
     std::uint32_t Address() const { return m_ip; } // network byte order
     const char* Reason() const { return m_pszReason; }
+    // The test runner's network guard refused the name.
+    bool Refused() const { return m_bRefused; }
 
 private:
     void Finish();
@@ -43,6 +45,7 @@ private:
     State m_state = State::Idle;
     std::uint32_t m_ip = 0;
     const char* m_pszReason = "";
+    bool m_bRefused = false;
 };
 
 // Whether the name lies under the reserved top-level domain ".invalid",

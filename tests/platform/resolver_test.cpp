@@ -1,6 +1,8 @@
 // Name lookups on the command's loop: what is never asked, what resolves,
 // and that an abandoned lookup never holds its caller.
+#include "platform/os/HostLookup.h"
 #include "platform/os/Resolver.h"
+#include "platform/os/RunControl.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +105,8 @@ TEST(Resolver, LocalhostResolvesOnTheLoop) {
 // In a child with a mount namespace of its own, the resolver's only name
 // server is a loopback socket that never answers: the lookup stays in
 // flight, and abandoning it must return at once.
-int CancelInChild() {
+// 0, or the step that failed, with the silent name server bound to *pServer.
+int SilentNameServer() {
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
         return 10;
     char path[] = "/tmp/varn-resolv-XXXXXX";
@@ -124,8 +127,15 @@ int CancelInChild() {
     inet_pton(AF_INET, "127.0.7.53", &at.sin_addr);
     if (server < 0 || bind(server, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
         return 14;
-    // Nothing leaves the machine: the one name server is the socket above.
+    // Nothing leaves the machine: the one name server is the socket above,
+    // which stays open (and silent) until the child ends.
     unsetenv("VARN_TEST_NETWORK_GUARD");
+    return 0;
+}
+
+int CancelInChild() {
+    if (const int step = SilentNameServer())
+        return step;
     CHostLookup lookup;
     if (lookup.Start("slow.varn.test") != CHostLookup::State::Pending)
         return 15;
@@ -142,13 +152,26 @@ int CancelInChild() {
     return bQuick && SecondsSince(start) < 0.5 ? 0 : 19;
 }
 
-TEST(Resolver, AbandoningALookupInFlightReturnsAtOnce) {
-    // Needs root: a mount namespace to give the child its own resolv.conf.
-    SKIP_UNLESS_ROOT("a mount namespace with a resolv.conf of its own");
+// The list sources' lookup, with the run already to stop: it gives up the
+// name server at once instead of waiting for it.
+int StoppedSourceLookupInChild() {
+    if (const int step = SilentNameServer())
+        return step;
+    g_bAbort = 1;
+    const auto start = Clock::now();
+    std::uint32_t ip = 0;
+    if (LookupHost("slow.varn.test", &ip))
+        return 20;
+    if (errno != ECANCELED)
+        return 21;
+    return SecondsSince(start) < 0.5 ? 0 : 22;
+}
+
+void ExpectChildSucceeds(int (*fn)()) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
-        _exit(CancelInChild());
+        _exit(fn());
     int status = -1;
     const auto end = Clock::now() + std::chrono::seconds(20);
     while (waitpid(child, &status, WNOHANG) == 0) {
@@ -160,7 +183,18 @@ TEST(Resolver, AbandoningALookupInFlightReturnsAtOnce) {
         usleep(10000);
     }
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed (see CancelInChild)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed (see the child's function)";
+}
+
+TEST(Resolver, AbandoningALookupInFlightReturnsAtOnce) {
+    // Needs root: a mount namespace to give the child its own resolv.conf.
+    SKIP_UNLESS_ROOT("a mount namespace with a resolv.conf of its own");
+    ExpectChildSucceeds(CancelInChild);
+}
+
+TEST(Resolver, AListSourceLookupGivesWayToStop) {
+    SKIP_UNLESS_ROOT("a mount namespace with a resolv.conf of its own");
+    ExpectChildSucceeds(StoppedSourceLookupInChild);
 }
 
 } // namespace

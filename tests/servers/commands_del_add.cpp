@@ -45,6 +45,7 @@ TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
     EXPECT_TRUE(m_dlg->m_btnRefresh.IsWindowEnabled());
     EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
     EXPECT_TRUE(MessageBoxHistory().empty());
+    EXPECT_EQ(Status(), "3 servers deleted");
 
     // The last lines go: Save has nothing left to save.
     m_dlg->m_ctlServerList.SetSel(-1, true);
