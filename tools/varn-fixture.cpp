@@ -1,5 +1,6 @@
 // Loopback stand-ins for the demo: fake Quake servers and finger or HTTP list
 // services, as many as the command line names, in one process.
+#include "tools/fixtures/FakeMaster.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 #include "tools/fixtures/TextServer.h"
 
@@ -20,9 +21,13 @@ constexpr const char kUsage[] =
     "\n"
     "GROUP is one of:\n"
     "  quake <address> <hostname> <map> <players> <max> [--silent] [--late ms]\n"
-    "      a Quake server on <address> UDP port 26000 that answers the\n"
+    "        [--port N]\n"
+    "      a Quake server on <address> UDP port 26000 (or N) that answers the\n"
     "      server-information request (--silent: never answers; --late: answers\n"
     "      after ms milliseconds)\n"
+    "  master <address> <port> <game> <server,server,...>\n"
+    "      a master server on <address> UDP <port> that lists the servers\n"
+    "      (a.b.c.d or a.b.c.d:port) for the game name <game>\n"
     "  text <address> <port> <file>\n"
     "      a TCP service on <address>:<port> that reads one request line and\n"
     "      answers with the contents of <file> (ports below 1024 need root)\n"
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
     const int lifetimeMs = seconds * 1000;
     std::vector<std::unique_ptr<fixtures::FakeQuakeServer>> quakes;
     std::vector<std::unique_ptr<fixtures::TextServer>> texts;
+    std::vector<std::unique_ptr<fixtures::FakeMaster>> masters;
     for (std::size_t i = 0; i < rest.size();) {
         if (rest[i] == "quake") {
             if (i + 5 >= rest.size())
@@ -87,15 +93,26 @@ int main(int argc, char** argv) {
             int maxPlayers = 0;
             if (!ToInt(rest[i + 4], players) || !ToInt(rest[i + 5], maxPlayers))
                 return Fail("players and max must be numbers");
-            auto server =
-                std::make_unique<fixtures::FakeQuakeServer>(rest[i + 1], 26000, lifetimeMs);
+            // The port comes first among the options: it decides where to bind.
+            int port = 26000;
+            std::size_t next = i + 6;
+            for (std::size_t k = next; k + 1 < rest.size() && rest[k].rfind("--", 0) == 0; ++k)
+                if (rest[k] == "--port" && (!ToInt(rest[k + 1], port) || port < 1 || port > 65535))
+                    return Fail("--port must be 1 to 65535");
+            auto server = std::make_unique<fixtures::FakeQuakeServer>(
+                rest[i + 1], static_cast<std::uint16_t>(port), lifetimeMs);
             if (!server->Ok())
-                return Fail("cannot bind " + rest[i + 1] + " UDP port 26000");
+                return Fail("cannot bind " + rest[i + 1] + " UDP port " + std::to_string(port));
             server->SetReply(rest[i + 2], rest[i + 3], players, maxPlayers);
-            std::printf("quake %s: \"%s\" %s %d/%d", rest[i + 1].c_str(), rest[i + 2].c_str(),
-                        rest[i + 3].c_str(), players, maxPlayers);
-            i += 6;
-            while (i < rest.size() && (rest[i] == "--silent" || rest[i] == "--late")) {
+            std::printf("quake %s:%d: \"%s\" %s %d/%d", rest[i + 1].c_str(), port,
+                        rest[i + 2].c_str(), rest[i + 3].c_str(), players, maxPlayers);
+            i = next;
+            while (i < rest.size() &&
+                   (rest[i] == "--silent" || rest[i] == "--late" || rest[i] == "--port")) {
+                if (rest[i] == "--port") {
+                    i += 2;
+                    continue;
+                }
                 if (rest[i] == "--silent") {
                     server->SetSilent();
                     std::printf(", silent");
@@ -111,6 +128,30 @@ int main(int argc, char** argv) {
             }
             std::printf("\n");
             quakes.push_back(std::move(server));
+        } else if (rest[i] == "master") {
+            if (i + 4 >= rest.size())
+                return Fail("master needs <address> <port> <game> <servers>");
+            int port = 0;
+            if (!ToInt(rest[i + 2], port) || port < 1 || port > 65535)
+                return Fail("port must be 1 to 65535");
+            std::vector<fixtures::MasterEntry> entries;
+            std::istringstream list(rest[i + 4]);
+            for (std::string item; std::getline(list, item, ',');) {
+                const std::size_t colon = item.find(':');
+                int serverPort = 26000;
+                if (colon != std::string::npos && !ToInt(item.substr(colon + 1), serverPort))
+                    return Fail("bad server " + item);
+                entries.push_back({item.substr(0, colon), static_cast<std::uint16_t>(serverPort)});
+            }
+            auto master = std::make_unique<fixtures::FakeMaster>(
+                rest[i + 1], static_cast<std::uint16_t>(port), lifetimeMs);
+            if (!master->Ok())
+                return Fail("cannot bind " + rest[i + 1] + " UDP port " + rest[i + 2]);
+            master->SetList(rest[i + 3], entries);
+            std::printf("master %s: %zu servers for %s\n", master->HostText().c_str(),
+                        entries.size(), rest[i + 3].c_str());
+            masters.push_back(std::move(master));
+            i += 5;
         } else if (rest[i] == "text") {
             if (i + 3 >= rest.size())
                 return Fail("text needs <address> <port> <file>");
