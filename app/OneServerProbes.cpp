@@ -10,7 +10,8 @@ namespace {
 void RunOne(CServerInfo* pInfo, const ProbeOptions& options) {
     CProbeRun run(options);
     run.Add(pInfo);
-    RunProbes(run, [](CServerInfo*) {}, false);
+    RunProbes(
+        run, [](CServerInfo*) {}, false);
 }
 } // namespace
 

@@ -148,19 +148,17 @@ TEST_F(VarnQueryTest, ListSourcesAddTheirServersWithTheirPorts) {
     const QString httpUrl = QStringLiteral("http://127.0.5.110:%1/raw").arg(http.Port());
     const QString fingerAddress = QStringLiteral("quake@127.0.5.111:%1").arg(finger.Port());
     const QString closed = QStringLiteral("http://127.0.5.113:%1/none").arg(http.Port());
-    const Result r = RunQuery(kQuick + QStringList{"--json", "--url", httpUrl, "--url",
-                                                   fingerAddress, "--url", closed});
+    const Result r = RunQuery(
+        kQuick + QStringList{"--json", "--url", httpUrl, "--url", fingerAddress, "--url", closed});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_EQ(r.lines.size(), 2u) << r.errors;
     std::string other, plain;
     for (const std::string& line : r.lines)
         (line.find("\"port\":26001") != std::string::npos ? other : plain) = line;
     EXPECT_NE(other.find("\"hostName\":\"Other Port\""), std::string::npos) << other;
-    EXPECT_NE(other.find("\"source\":\"url " + httpUrl.toStdString() + "\"}"),
-              std::string::npos)
+    EXPECT_NE(other.find("\"source\":\"url " + httpUrl.toStdString() + "\"}"), std::string::npos)
         << other;
-    EXPECT_NE(plain.find("\"address\":\"127.0.5.2\",\"port\":26000,"), std::string::npos)
-        << plain;
+    EXPECT_NE(plain.find("\"address\":\"127.0.5.2\",\"port\":26000,"), std::string::npos) << plain;
     EXPECT_EQ(http.Requests(), std::vector<std::string>{"GET /raw\n"});
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"quake\r\n"});
     EXPECT_NE(r.errors.find(closed.toStdString() + ": no list"), std::string::npos) << r.errors;

@@ -25,11 +25,10 @@ Result Read(const std::string& bytes, std::size_t size) {
         return r;
     // Guard bytes after the buffer show that nothing lands past it.
     std::vector<char> buffer(size + 8, '#');
-    r.nSkipped = ReadListTokens(file, buffer.data(), size,
-                                [&](const char* token) {
-                                    r.tokens.push_back(token);
-                                    return true;
-                                });
+    r.nSkipped = ReadListTokens(file, buffer.data(), size, [&](const char* token) {
+        r.tokens.push_back(token);
+        return true;
+    });
     std::fclose(file);
     EXPECT_EQ(std::string(buffer.data() + size, 8), "########");
     return r;
