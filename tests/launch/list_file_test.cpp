@@ -119,6 +119,17 @@ TEST_F(ListFileTest, LoadThenSaveGivesTheReverseOrder) {
     EXPECT_EQ(Status(), "3 records saved.");
 }
 
+TEST_F(ListFileTest, TwoPortsOfOneAddressAreTwoRecordsTwoLinesTwoTokens) {
+    WriteWholeFile(DataFile(), "127.0.0.5\n127.0.0.5:26001\n127.0.0.5:26000\n");
+    m_dlg->OnLoad();
+    // The game's port written out is the plain address: one server.
+    EXPECT_EQ(Records(), (Strings{"127.0.0.5:26001", "127.0.0.5"}));
+    EXPECT_EQ(g_ServerList.FindServer("127.0.0.5:26001")->m_addr.port, 26001);
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 2);
+    m_dlg->OnSave();
+    EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.0.5:26001\n127.0.0.5\n");
+}
+
 TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
     g_ServerList.AddServer("127.0.4.20");
     g_ServerList.AddServer("127.0.4.21");
