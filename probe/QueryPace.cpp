@@ -15,7 +15,10 @@ struct Budget {
     std::size_t perWindow;
 };
 
-constexpr Budget kQueryBudget{std::chrono::seconds(1), std::chrono::seconds(30), 12};
+// A little over a second apart: a server that drops what comes within a
+// second of the last request measures on its own clock, after the network's
+// jitter, and must never see two inside its second.
+constexpr Budget kQueryBudget{std::chrono::milliseconds(1100), std::chrono::seconds(30), 12};
 constexpr Budget kWalkBudget{std::chrono::milliseconds(50), std::chrono::seconds(1), 20};
 
 struct Memory {

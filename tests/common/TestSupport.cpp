@@ -8,6 +8,8 @@
 #include "servers/ServerList.h"
 
 #include <fstream>
+#include <netdb.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 bool RunningAsRoot() {
@@ -47,4 +49,14 @@ void ResetProgramState() {
     MarkListSaved();
     ScriptMessageBoxes(true);
     ClearMessageBoxHistory();
+}
+
+bool LocalhostResolves() {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* result = nullptr;
+    if (getaddrinfo("localhost", nullptr, &hints, &result) != 0 || !result)
+        return false;
+    freeaddrinfo(result);
+    return true;
 }

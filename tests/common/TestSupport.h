@@ -30,6 +30,17 @@ void ResetProgramState();
 
 // Skips unless root; why names what the test needs root for (a port below
 // 1024, a network namespace, a raw ICMP socket).
+// Whether this machine resolves "localhost" (a line in /etc/hosts); a
+// minimal root without one cannot, and tests of name lookups skip there.
+bool LocalhostResolves();
+
+#define SKIP_UNLESS_LOCALHOST_RESOLVES()                                                           \
+    do {                                                                                           \
+        if (!LocalhostResolves())                                                                  \
+            GTEST_SKIP() << "this machine does not resolve localhost (no localhost line in "       \
+                            "/etc/hosts)";                                                         \
+    } while (0)
+
 #define SKIP_UNLESS_ROOT(why)                                                                      \
     do {                                                                                           \
         if (!RunningAsRoot())                                                                      \

@@ -36,11 +36,13 @@ TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
 
     DetailsOptions detailsOptions;
     detailsOptions.nRequestWaitMs = 500;
+    detailsOptions.nRefreshMs = 1500;
     CDetailsRun details(*info, detailsOptions);
+    // The pace holds the first getstatus a little over a second after the
+    // probe's getinfo; a round or two later the details are there.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (details.RoundsDone() < 1 && std::chrono::steady_clock::now() < end)
+    while (!details.Details().bEverAnswered && std::chrono::steady_clock::now() < end)
         details.Step(10);
-    ASSERT_GE(details.RoundsDone(), 1);
     const ServerDetails& d = details.Details();
     ASSERT_TRUE(d.bEverAnswered) << dp.Log();
     ASSERT_EQ(d.players.size(), 2u) << dp.Log();

@@ -271,7 +271,7 @@ TEST_F(ProbeRunOutcome, QueryPaceAllowsOneASecondAndTwelveInThirtySeconds) {
     const QueryPace::Clock::time_point t0 = QueryPace::Clock::now();
     EXPECT_EQ(QueryPace::NextAllowed(a, t0), t0);
     QueryPace::NoteSent(a, t0);
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 300ms), t0 + 1s);
+    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 300ms), t0 + 1100ms);
     EXPECT_EQ(QueryPace::NextAllowed(otherPort, t0 + 300ms), t0 + 300ms);
     for (int i = 1; i < 12; ++i)
         QueryPace::NoteSent(a, t0 + std::chrono::seconds(i));

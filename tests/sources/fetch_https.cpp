@@ -4,6 +4,7 @@
 // and Stop.
 #include "sources/HttpsSource.h"
 #include "sources/ListSources.h"
+#include "tests/common/TestSupport.h"
 #include "tests/sources/fetch_window.h"
 #include "tools/fixtures/TestCertificates.h"
 #include "tools/fixtures/TextServer.h"
@@ -125,6 +126,7 @@ TEST_F(HttpsFetchTest, TheBodyOfEachReplyFormIsWhatIsScanned) {
 }
 
 TEST_F(HttpsFetchTest, ANameIsCheckedAgainstTheCertificateAndSentAsSni) {
+    SKIP_UNLESS_LOCALHOST_RESOLVES();
     // localhost is the one name the test runner's guard lets through.
     auto server = Server("127.0.0.1", {"localhost"}, {});
     ASSERT_TRUE(server);
@@ -156,6 +158,9 @@ TEST_F(HttpsFetchTest, CertificatesThatDoNotPassFailWithTheReason) {
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.host);
+        // The name mismatch needs a name this machine resolves.
+        if (std::string(c.host) == "localhost" && !LocalhostResolves())
+            continue;
         c.server->SetReply("/list", "HTTP/1.1 200 OK\r\n\r\n10.1.2.3\n");
         EXPECT_EQ(Fetch(Url(c.host, *c.server, "/list")), 0);
         EXPECT_EQ(Status(), c.status);

@@ -3,6 +3,7 @@
 #include "platform/os/RunControl.h"
 #include "servers/ServerAddress.h"
 #include "sources/MasterQuery.h"
+#include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeMaster.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,7 @@ TEST(MasterQuery, HostsThatCannotBeAskedFailAtOnce) {
 }
 
 TEST(MasterQuery, LocalhostIsLookedUpAndAsked) {
+    SKIP_UNLESS_LOCALHOST_RESOLVES();
     FakeMaster master("127.0.0.1");
     ASSERT_TRUE(master.Ok());
     master.SetList("DarkPlaces-Quake", {{"127.0.6.30", 26000}});
