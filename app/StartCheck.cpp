@@ -10,9 +10,9 @@ bool Set(const char* value) {
 }
 
 const char kHelp[] = "Usage: varn [--help] [--version] [Qt options such as -platform NAME]\n"
-                     "A browser for Quake servers: gathers server addresses from list services,\n"
-                     "pings and queries every server, and starts Quake connected to the one you\n"
-                     "double-click.\n"
+                     "A browser for Quake servers: gathers server addresses from master servers\n"
+                     "and list services, pings and queries every server, and starts Quake\n"
+                     "connected to the one you double-click.\n"
                      "\n"
                      "Varn needs a graphical session (X11 or Wayland). Pinging needs a ping\n"
                      "socket for your group (sysctl net.ipv4.ping_group_range) or CAP_NET_RAW.\n"
