@@ -92,7 +92,9 @@ void BM_DelayedProbePass(benchmark::State& state) {
         return;
     }
     const ProbeOptions options = DefaultOptions();
-    const double packets = static_cast<double>(nServers) * (options.nPings + 1);
+    // The echoes, and the query's two datagrams (getinfo and the 12-byte
+    // request), all through the one send pace.
+    const double packets = static_cast<double>(nServers) * (options.nPings + 2);
     const double floor = 3.0 * options.nQueryWaitMs / 1000.0 + packets / options.nSendRate;
 
     double total = 0;
