@@ -14,13 +14,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -325,5 +328,40 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
         EXPECT_EQ(Records(), Strings{"127.0.4.40"});
     }
     std::remove(DataFile().c_str());
+}
+} // namespace
+
+namespace {
+// A huge list shows its reading on the bar, and Stop ends the reading: no
+// probe pass follows, and the status says how far it got.
+TEST_F(ListFileTest, StopDuringTheReadingOfAHugeListEndsItThere) {
+    constexpr int kServers = 300000;
+    {
+        std::FILE* f = std::fopen(DataFile().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; i < kServers; ++i)
+            std::fprintf(f, "10.%d.%d.%d\n", (i >> 16) & 255, (i >> 8) & 255, i & 255);
+        std::fclose(f);
+    }
+    auto* bar = m_dlg->findChild<QProgressBar*>(QStringLiteral("progress"));
+    ASSERT_NE(bar, nullptr);
+    int nBarSeen = 0;
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        nBarSeen = std::max(nBarSeen, bar->value());
+        if (g_ServerList.GetCount() > 0) {
+            stop.stop();
+            m_dlg->OnStart(); // the button is Stop while the Load runs
+        }
+    });
+    stop.start(0);
+    m_dlg->OnLoad();
+    EXPECT_GT(g_ServerList.GetCount(), 0);
+    EXPECT_LT(g_ServerList.GetCount(), kServers) << "the reading went on after Stop";
+    EXPECT_GT(nBarSeen, 0) << "the bar showed the reading";
+    const std::string expected =
+        std::to_string(g_ServerList.GetCount()) + " records read, 0 probed, 0 shown";
+    EXPECT_EQ(Status(), expected);
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 0);
 }
 } // namespace
