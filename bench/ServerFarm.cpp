@@ -109,9 +109,9 @@ void ServerFarm::Run(int lifetimeMs) {
             c->cmsg_level = IPPROTO_IP;
             c->cmsg_type = IP_PKTINFO;
             c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-            in_pktinfo spec{};
-            spec.ipi_spec_dst = info->ipi_addr;
-            std::memcpy(CMSG_DATA(c), &spec, sizeof spec);
+            in_pktinfo sourceInfo{};
+            sourceInfo.ipi_spec_dst = info->ipi_addr;
+            std::memcpy(CMSG_DATA(c), &sourceInfo, sizeof sourceInfo);
             if (sendmsg(m_fd, &reply, 0) == static_cast<ssize_t>(server->second.size()))
                 ++m_nReplies;
         }
