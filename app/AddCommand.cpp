@@ -1,12 +1,11 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
-#include "app/LineFilter.h"
 #include "app/OneServerProbes.h"
 #include "app/Settings.h"
+#include "app/ShowServer.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
-#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 
 void AddByAddress(const char* pszAddress) {
@@ -32,9 +31,7 @@ void AddByAddress(const char* pszAddress) {
             view.RemoveLine(i);
     QueryServer(pInfo, g_Settings.QueryResp);
     char szLine[256];
-    if (PassesFilter(pInfo)) {
-        FormatServerLine(pInfo, szLine, sizeof szLine);
-        view.ShowLine(pInfo, szLine);
+    if (ShowIfPasses(view, pInfo)) {
         FormatText(szLine, sizeof szLine,
                    pInfo->m_bNoResponse ? "%s added, but it did not answer" : "%s added",
                    pInfo->m_szAddress);

@@ -1,9 +1,8 @@
 #include "app/Commands.h"
-#include "app/LineFilter.h"
 #include "app/ProbeLoop.h"
+#include "app/ShowServer.h"
 #include "app/Views.h"
 #include "platform/os/RunControl.h"
-#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 
 int ProbeAll(int bPing) {
@@ -18,15 +17,11 @@ int ProbeAll(int bPing) {
     CProbeRun run(ProbeOptionsFromSettings(bPing != 0));
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
         run.Add(g_ServerList.GetNext(pos));
-    char szLine[256];
     int nDone = 0;
     RunProbes(
         run,
         [&](CServerInfo* pInfo) {
-            if (PassesFilter(pInfo)) {
-                FormatServerLine(pInfo, szLine, sizeof szLine);
-                view.ShowLine(pInfo, szLine);
-            }
+            ShowIfPasses(view, pInfo);
             view.StepProgress();
             ++nDone;
         },

@@ -1,13 +1,12 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
-#include "app/LineFilter.h"
 #include "app/ProbeLoop.h"
 #include "app/Settings.h"
+#include "app/ShowServer.h"
 #include "app/Strings.h"
 #include "app/Views.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
-#include "servers/ServerLine.h"
 
 #include <vector>
 
@@ -39,7 +38,6 @@ void RefreshSelected() {
     }
     view.EndBulkChange();
 
-    char szLine[256];
     const CServerInfo* pCaretShown = nullptr;
     CProbeRun run(ProbeOptionsFromSettings(true));
     for (CServerInfo* pInfo : records)
@@ -47,12 +45,8 @@ void RefreshSelected() {
     RunProbes(
         run,
         [&](CServerInfo* pInfo) {
-            if (PassesFilter(pInfo)) {
-                FormatServerLine(pInfo, szLine, sizeof szLine);
-                view.ShowLine(pInfo, szLine);
-                if (pInfo == pCaretInfo)
-                    pCaretShown = pInfo;
-            }
+            if (ShowIfPasses(view, pInfo) && pInfo == pCaretInfo)
+                pCaretShown = pInfo;
             view.StepProgress();
         },
         true);

@@ -1,6 +1,7 @@
 #include "app/ShowServer.h"
 
 #include "app/Globals.h"
+#include "app/LineFilter.h"
 #include "app/Views.h"
 #include "servers/ServerLine.h"
 
@@ -10,4 +11,13 @@ void ShowServer(CServerInfo* pInfo) {
     if (g_pView)
         g_pView->ShowLine(pInfo, szLine);
     PumpMessages();
+}
+
+bool ShowIfPasses(IListView& view, CServerInfo* pInfo) {
+    if (!PassesFilter(pInfo))
+        return false;
+    char szLine[256];
+    FormatServerLine(pInfo, szLine, sizeof szLine);
+    view.ShowLine(pInfo, szLine);
+    return true;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
 class CServerInfo;
+class IListView;
 
 // Adds the record's line at its sorted place in the list, then pumps.
 void ShowServer(CServerInfo* pInfo);
+
+// Adds the record's line when it passes the filter; true when it did. The
+// commands that show servers as they finish use it and pump on their own.
+bool ShowIfPasses(IListView& view, CServerInfo* pInfo);

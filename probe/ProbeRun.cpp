@@ -65,10 +65,6 @@ struct Deadline {
     bool operator>(const Deadline& other) const { return when > other.when; }
 };
 
-std::uint64_t Key(std::uint32_t ip, std::uint16_t port) {
-    return static_cast<std::uint64_t>(ip) << 16 | port;
-}
-
 int WholeMs(Clock::duration d) {
     const auto ms = std::chrono::duration_cast<milliseconds>(d).count();
     return ms < 0 ? 0 : static_cast<int>(std::min<long long>(ms, 1 << 30));
@@ -271,7 +267,7 @@ struct CProbeRun::Impl {
         s.waitStart = sent;
         s.nWaitsUsed = 0;
         s.queryDeadline = sent + milliseconds(options.nQueryWaitMs) * kQueryWaits;
-        queries[Key(s.addr.ip, s.addr.port)] = index;
+        queries[ServerKey(s.addr)] = index;
         deadlines.push({s.queryDeadline, index, false, 0});
     }
 
@@ -295,7 +291,7 @@ struct CProbeRun::Impl {
                 break;
             }
             if (s.query == Query::Due) {
-                const std::uint64_t key = Key(s.addr.ip, s.addr.port);
+                const std::uint64_t key = ServerKey(s.addr);
                 const Clock::time_point allowed = QueryPace::NextAllowed(s.addr, now);
                 if (queries.count(key) || allowed > now) {
                     // Another server of the run waits on the same address, or
@@ -322,7 +318,7 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         s.query = result;
         s.outcome.bQueryAnswered = result == Query::Answered;
-        queries.erase(Key(s.addr.ip, s.addr.port));
+        queries.erase(ServerKey(s.addr));
         FinishIfDone(index);
     }
 
@@ -374,7 +370,7 @@ struct CProbeRun::Impl {
         unsigned char buffer[kReceiveBufferSize];
         DatagramEvent event;
         while (udp.IsOpen() && udp.Receive(buffer, sizeof buffer, event)) {
-            const auto it = queries.find(Key(event.ip, event.port));
+            const auto it = queries.find(ServerKey(ServerAddress{event.ip, event.port}));
             if (it == queries.end())
                 continue; // nobody of this run asked that address
             const std::size_t index = it->second;

@@ -17,7 +17,8 @@ public:
     // failure nothing stays open and errno tells why.
     bool Create(int nSocketType, unsigned nPort, bool bReuseAddress);
     // Connects to a host name or dotted address. Names are looked up for IPv4
-    // and the lookup cannot be cancelled; names under ".invalid" fail at once
+    // in short slices that serve the window and give way to Stop; names under
+    // ".invalid" fail at once
     // (platform/os/HostLookup.h), and so does what the test runner's network
     // guard refuses (platform/os/NetGuard.h).
     bool Connect(const char* pszHost, unsigned nPort);
