@@ -58,6 +58,21 @@ void FormatDottedQuad(std::uint32_t ip, char* buffer, std::size_t size) {
     FormatText(buffer, size, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
 }
 
+bool ParsePort(const char* text, std::size_t length, std::uint16_t& port) {
+    if (!text || length == 0 || length > 5)
+        return false;
+    unsigned value = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    if (value < 1 || value > 65535)
+        return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
 bool ParseServerText(const char* text, std::size_t length, ServerAddress& address,
                      bool bLeadingZeros) {
     if (!text)
@@ -68,20 +83,9 @@ bool ParseServerText(const char* text, std::size_t length, ServerAddress& addres
     ServerAddress parsed;
     if (!Parse(text, hostLength, bLeadingZeros, parsed.ip))
         return false;
-    if (hostLength < length) {
-        const std::size_t digits = length - hostLength - 1;
-        if (digits == 0 || digits > 5)
-            return false;
-        unsigned port = 0;
-        for (std::size_t i = hostLength + 1; i < length; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return false;
-            port = port * 10 + static_cast<unsigned>(text[i] - '0');
-        }
-        if (port < 1 || port > 65535)
-            return false;
-        parsed.port = static_cast<std::uint16_t>(port);
-    }
+    if (hostLength < length &&
+        !ParsePort(text + hostLength + 1, length - hostLength - 1, parsed.port))
+        return false;
     address = parsed;
     return true;
 }

@@ -28,6 +28,10 @@ void FormatDottedQuad(std::uint32_t ip, char* buffer, std::size_t size);
 // The longest server text, "255.255.255.255:65535", and its terminator.
 constexpr std::size_t kServerTextSize = 22;
 
+// A port in plain digits: 1 to 5 of them, 1 to 65535; out is left alone
+// otherwise.
+bool ParsePort(const char* text, std::size_t length, std::uint16_t& port);
+
 // "a.b.c.d" or "a.b.c.d:port" (port 1 to 65535 in plain digits), the
 // address part read strictly, or with leading zeros as the list file
 // allows. The port is 26000 without one.

@@ -1,6 +1,7 @@
 #include "sources/HttpUrl.h"
 
 #include "platform/os/BoundedText.h"
+#include "servers/ServerAddress.h"
 
 #include <cstring>
 #include <strings.h>
@@ -11,15 +12,8 @@ constexpr unsigned kHttpsPort = 443;
 
 // The decimal port of text[0..length), or 0 when it is not one.
 unsigned ReadPort(const char* text, std::size_t length) {
-    if (length == 0 || length > 5)
-        return 0;
-    unsigned port = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return 0;
-        port = port * 10 + static_cast<unsigned>(text[i] - '0');
-    }
-    return port <= 65535 ? port : 0;
+    std::uint16_t port = 0;
+    return ParsePort(text, length, port) ? port : 0;
 }
 } // namespace
 

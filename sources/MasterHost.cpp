@@ -1,24 +1,8 @@
 #include "sources/MasterHost.h"
 
-#include <cstring>
+#include "servers/ServerAddress.h"
 
-namespace {
-// The port after the last colon, when there is a colon at all.
-bool ParsePort(const char* pszDigits, std::uint16_t& port) {
-    if (!*pszDigits || std::strlen(pszDigits) > 5)
-        return false;
-    unsigned long value = 0;
-    for (const char* p = pszDigits; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        value = value * 10 + static_cast<unsigned long>(*p - '0');
-    }
-    if (value < 1 || value > 65535)
-        return false;
-    port = static_cast<std::uint16_t>(value);
-    return true;
-}
-} // namespace
+#include <cstring>
 
 bool SplitMasterHost(const char* pszText, char* pszHost, std::size_t size, std::uint16_t& port) {
     if (!pszText || !pszHost || size == 0)
@@ -35,12 +19,8 @@ bool SplitMasterHost(const char* pszText, char* pszHost, std::size_t size, std::
             colon = pszText + i;
     std::uint16_t parsed = kDefaultMasterPort;
     if (colon) {
-        char digits[8] = {};
         const auto nDigits = static_cast<std::size_t>(pszText + length - colon - 1);
-        if (nDigits >= sizeof digits)
-            return false;
-        std::memcpy(digits, colon + 1, nDigits);
-        if (!ParsePort(digits, parsed))
+        if (!ParsePort(colon + 1, nDigits, parsed))
             return false;
         length = static_cast<std::size_t>(colon - pszText);
     }
