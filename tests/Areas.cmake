@@ -4,6 +4,7 @@ varn_test_area(app
     app/start_check_test.cpp
 )
 varn_test_area(cli
+    cli/QueryProgram.h
     cli/varn_query_details_test.cpp
     cli/varn_query_test.cpp
 )

@@ -1,4 +1,5 @@
 // varn-query --details as a user runs it, against fake servers on loopback.
+#include "tests/cli/QueryProgram.h"
 #include "tools/fixtures/FakeDetailsServer.h"
 
 #include <QJsonArray>
@@ -19,7 +20,7 @@ struct Output {
 
 Output RunQuery(const QStringList& arguments) {
     QProcess process;
-    process.start(QStringLiteral(VARN_QUERY_PATH), arguments);
+    process.start(QueryProgram(), arguments);
     Output r;
     if (!process.waitForFinished(30000)) {
         process.kill();

@@ -1,5 +1,6 @@
 // varn-query as a user runs it: a separate program against fake servers on
 // loopback, its output read back.
+#include "tests/cli/QueryProgram.h"
 #include "tools/fixtures/FakeMaster.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 #include "tools/fixtures/TextServer.h"
@@ -25,7 +26,7 @@ struct Result {
 
 Result RunQuery(const QStringList& arguments) {
     QProcess process;
-    process.start(QStringLiteral(VARN_QUERY_PATH), arguments);
+    process.start(QueryProgram(), arguments);
     Result r;
     if (!process.waitForFinished(20000)) {
         process.kill();

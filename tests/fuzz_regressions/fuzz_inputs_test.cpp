@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,7 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 using Check = std::function<std::string(const std::string&)>;
 
+// The source tree, unless the test run names a copy of the inputs (the
+// unprivileged pass reads copies the tree's owner may not let it reach).
 fs::path SourceRoot() {
+    if (const char* copy = std::getenv("VARN_SOURCE_DIR"); copy && *copy)
+        return copy;
     return fs::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
