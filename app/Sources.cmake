@@ -32,6 +32,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QuickFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/RefilterCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RefreshCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RunDriver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RunDriver.h
     ${CMAKE_CURRENT_LIST_DIR}/SettingRanges.h
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.h

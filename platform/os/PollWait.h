@@ -11,3 +11,13 @@ struct PollItem {
 // or an error waiting. Returns the number of ready items, 0 when none became
 // ready (an interrupted wait counts as none), -1 on failure.
 int PollReadable(PollItem* items, int nItems, int nTimeoutMs);
+
+#include <vector>
+
+struct Wait;
+class Ready;
+
+// Waits at most nTimeoutMs for any of the waits to become ready (an error
+// or hang-up counts as readable) and marks in ready what did. Returns the
+// number of ready sockets, 0 on time-out or interruption, -1 on failure.
+int PollWaits(const std::vector<Wait>& waits, int nTimeoutMs, Ready& ready);

@@ -6,6 +6,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BlockingSocket.h
     ${CMAKE_CURRENT_LIST_DIR}/BoundedText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoundedText.h
+    ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Clock.h
     ${CMAKE_CURRENT_LIST_DIR}/CommandWords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CommandWords.h
     ${CMAKE_CURRENT_LIST_DIR}/DatagramSocket.cpp
@@ -44,6 +46,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Resolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Resolver.h
     ${CMAKE_CURRENT_LIST_DIR}/RunControl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Run.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Run.h
     ${CMAKE_CURRENT_LIST_DIR}/RunControl.h
     ${CMAKE_CURRENT_LIST_DIR}/StampedReceive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StampedReceive.h

@@ -1,0 +1,6 @@
+#include "platform/os/Clock.h"
+
+IClock& RealClock() {
+    static CSteadyClock clock;
+    return clock;
+}
