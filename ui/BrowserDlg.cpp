@@ -383,7 +383,11 @@ QMenu* CBrowserDlg::CreateContextMenu() {
     if (*about) {
         menu->addSeparator();
         QAction* action = menu->addAction(QString::fromLatin1(about));
-        connect(action, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+        // Queued: the box runs a loop of its own, which must not run while
+        // the menu that is deleted on close still handles its click.
+        connect(
+            action, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); },
+            Qt::QueuedConnection);
     }
     return menu;
 }

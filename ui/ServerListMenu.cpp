@@ -35,11 +35,19 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     QAction* copy = AddAction(menu, "copyAddress", "Copy &address", bSelection);
     menu->addSeparator();
     QAction* del = AddAction(menu, "delete", "&Delete", bIdle && bSelection);
-    connect(connectAction, &QAction::triggered, this, [this] { OnDblclkServerList(); });
-    connect(refresh, &QAction::triggered, this, [this] { OnRefresh(); });
-    connect(details, &QAction::triggered, this, [this] { OnDetails(); });
-    connect(copy, &QAction::triggered, this, [this] { OnCopyAddress(); });
-    connect(del, &QAction::triggered, this, [this] { OnDel(); });
+    // Queued: an action runs while the menu still handles its key or click,
+    // and a command that pumps events there could delete the menu under it.
+    const auto later = [this](QAction* action, void (CBrowserDlg::*command)()) {
+        connect(action, &QAction::triggered, this, [this, command] {
+            QMetaObject::invokeMethod(
+                this, [this, command] { (this->*command)(); }, Qt::QueuedConnection);
+        });
+    };
+    later(connectAction, &CBrowserDlg::OnDblclkServerList);
+    later(refresh, &CBrowserDlg::OnRefresh);
+    later(details, &CBrowserDlg::OnDetails);
+    later(copy, &CBrowserDlg::OnCopyAddress);
+    later(del, &CBrowserDlg::OnDel);
     return menu;
 }
 

@@ -85,6 +85,8 @@ TEST_F(AboutTest, ContextMenuEntryOpensTheBox) {
     ASSERT_NE(entry, nullptr);
     const ModalDriver driver = ExpectAbout(Close::Return);
     entry->trigger();
+    EXPECT_FALSE(driver.Opened()) << "the box waits until the menu has returned";
+    QApplication::processEvents();
     EXPECT_TRUE(driver.Opened());
 }
 

@@ -99,6 +99,7 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     Choose(0);
     std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
     menu->findChild<QAction*>(QStringLiteral("details"))->trigger();
+    QApplication::processEvents(); // menu actions run once the menu has returned
     CServerDetailsDlg* details = m_dlg->DetailsWindow();
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->isVisible());
