@@ -1,5 +1,6 @@
 # The test areas, one program each, and their sources.
 varn_test_area(app
+    app/run_driver_test.cpp
     app/settings_test.cpp
     app/start_check_test.cpp
 )
