@@ -14,6 +14,8 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.h
+    ${CMAKE_CURRENT_LIST_DIR}/QwStatus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QwStatus.h
     ${CMAKE_CURRENT_LIST_DIR}/RuleInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RuleInfo.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerDetails.cpp

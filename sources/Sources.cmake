@@ -23,4 +23,5 @@ set(VARN_SOURCES_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MasterQuery.h
     ${CMAKE_CURRENT_LIST_DIR}/MasterReply.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MasterReply.h
+    ${CMAKE_CURRENT_LIST_DIR}/QwMasterReply.h
 )

@@ -55,6 +55,7 @@ varn_test_area(probe
     probe/probe_run_stop.cpp
     probe/query_reply_test.cpp
     probe/query_server_test.cpp
+    probe/qw_status_test.cpp
 )
 varn_test_area(servers
     servers/commands_del_add.cpp
@@ -63,6 +64,7 @@ varn_test_area(servers
     servers/commands_refresh.cpp
     servers/commands_window.h
     servers/line_filter_test.cpp
+    servers/quake_text_test.cpp
     servers/probe_pass.cpp
     servers/server_list_test.cpp
     servers/sources_fetch.cpp
@@ -79,6 +81,7 @@ varn_test_area(sources
     sources/fetch_window.h
     sources/master_query.cpp
     sources/master_reply.cpp
+    sources/qw_master_reply_test.cpp
 )
 varn_test_area(ui
     ui/about_dlg_test.cpp
