@@ -42,12 +42,15 @@ varn_test_area(probe
     probe/DarkPlacesServer.cpp
     probe/DarkPlacesServer.h
     probe/DetailsSupport.h
+    probe/MvdsvServer.cpp
+    probe/MvdsvServer.h
     probe/ProbeRunSupport.h
     probe/darkplaces_server_test.cpp
     probe/details_engine_test.cpp
     probe/details_run_test.cpp
     probe/details_schedule_test.cpp
     probe/info_response_test.cpp
+    probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp
     probe/probe_run_dialects.cpp
     probe/probe_run_matching.cpp
