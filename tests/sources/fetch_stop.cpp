@@ -1,7 +1,8 @@
-// Waiting socket calls keep the window served and give way to the stop state
-// of the run: Stop, or the window closing.
-#include "sources/FetchText.h"
+// A source run on its driver keeps the window served and gives way to the
+// stop state of the run: Stop, or the window closing.
+#include "sources/PlainSource.h"
 #include "tests/sources/fetch_window.h"
+#include "tests/sources/source_drive.h"
 #include "tools/fixtures/TextServer.h"
 
 #include <QTimer>
@@ -17,13 +18,11 @@ constexpr const char kRequest[] = "GET /servers.html HTTP/1.0\r\n\r\n";
 
 class FetchStopTest : public FetchWindowTest {
 protected:
-    void SetUp() override {
-        FetchWindowTest::SetUp();
-        m_buffer.assign(kFetchBufferSize, '#');
-    }
-    int Fetch(const char* host, int port) {
-        return FetchText(m_buffer.data(), host, port, kRequest,
-                         static_cast<int>(std::strlen(kRequest)), "label");
+    bool Fetch(const char* host, int port) {
+        CPlainSource run(host, static_cast<unsigned>(port), kRequest, "label");
+        const bool bFetched = DriveSource(run);
+        m_text = run.Text();
+        return bFetched;
     }
     // Runs action once, from inside the fetch, as soon as the status shows text.
     void WhenShown(const std::string& text, std::function<void()> action) {
@@ -37,7 +36,7 @@ protected:
         });
         timer->start();
     }
-    std::vector<char> m_buffer;
+    std::string m_text;
     QObject m_timers;
 };
 } // namespace
@@ -53,7 +52,7 @@ TEST_F(FetchStopTest, StopDuringTheConnectionWaitEndsItAtOnce) {
         PressStop();
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch("127.0.2.50", server.Port()), 0);
+    EXPECT_FALSE(Fetch("127.0.2.50", server.Port()));
     EXPECT_LT(MsSince(start), 1500) << "a dropped handshake would wait far longer";
     EXPECT_EQ(statusAtStop, "127.0.2.50: connecting ...");
     EXPECT_FALSE(Shown("127.0.2.50: waiting for response ..."));
@@ -68,9 +67,9 @@ TEST_F(FetchStopTest, StopDuringAReceiveWaitKeepsWhatArrived) {
     BeginRun();
     WhenShown("Receiving label ... 1000", [this] { PressStop(); });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch("127.0.2.51", server.Port()), 0);
+    EXPECT_FALSE(Fetch("127.0.2.51", server.Port()));
     EXPECT_LT(MsSince(start), 3000) << "did not wait for the piece due after 5 s";
-    EXPECT_EQ(std::string(m_buffer.data()), first);
+    EXPECT_EQ(m_text, first);
 }
 
 TEST_F(FetchStopTest, ClosingTheWindowEndsTheWaitAtOnce) {
@@ -82,9 +81,9 @@ TEST_F(FetchStopTest, ClosingTheWindowEndsTheWaitAtOnce) {
     // Closing sets the flag, as Stop does; no hidden process may wait on.
     WhenShown("Receiving label ... 1000", [] { g_bAbort = 1; });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch("127.0.2.52", server.Port()), 0);
+    EXPECT_FALSE(Fetch("127.0.2.52", server.Port()));
     EXPECT_LT(MsSince(start), 3000) << "waited for the piece due after 5 s";
-    EXPECT_EQ(std::string(m_buffer.data()), first);
+    EXPECT_EQ(m_text, first);
 }
 
 TEST_F(FetchStopTest, WithoutAStopNothingCancels) {
@@ -92,8 +91,8 @@ TEST_F(FetchStopTest, WithoutAStopNothingCancels) {
     ASSERT_TRUE(server.Ok());
     server.SetReply({{"late but whole", 400}});
     g_bAbort = 0;
-    EXPECT_EQ(Fetch("127.0.2.53", server.Port()), 1);
-    EXPECT_STREQ(m_buffer.data(), "late but whole");
+    EXPECT_TRUE(Fetch("127.0.2.53", server.Port()));
+    EXPECT_EQ(m_text, "late but whole");
 }
 
 TEST_F(FetchStopTest, WindowIsServedWhileTheFetchWaits) {
@@ -103,7 +102,7 @@ TEST_F(FetchStopTest, WindowIsServedWhileTheFetchWaits) {
     BeginRun();
     std::string statusWhenHandled;
     QTimer::singleShot(150, [&] { statusWhenHandled = Status(); });
-    EXPECT_EQ(Fetch("127.0.2.54", server.Port()), 1);
+    EXPECT_TRUE(Fetch("127.0.2.54", server.Port()));
     EXPECT_EQ(statusWhenHandled, "127.0.2.54: waiting for response ...");
-    EXPECT_STREQ(m_buffer.data(), "slow");
+    EXPECT_EQ(m_text, "slow");
 }
