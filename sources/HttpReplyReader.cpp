@@ -31,7 +31,8 @@ void CHttpReplyReader::TakeHead(const char*& data, int& size) {
     // ends inside it, is the body's beginning.
     const std::size_t before = m_head.size();
     const std::size_t room = kHeadSize - before;
-    const std::size_t n = static_cast<std::size_t>(size) < room ? static_cast<std::size_t>(size) : room;
+    const std::size_t n =
+        static_cast<std::size_t>(size) < room ? static_cast<std::size_t>(size) : room;
     m_head.append(data, n);
     const int end = FindHeadEnd(m_head.data(), static_cast<int>(m_head.size()));
     if (end < 0) {

@@ -33,16 +33,15 @@ void CHttpsSource::Begin() {
     m_bSaidWaiting = false;
     Say(std::string(m_url.szHost) + ": connecting ...");
     Restart();
-    m_exchange.Start(m_url.szHost, m_url.nPort, std::string(request, static_cast<std::size_t>(length)),
-                     &m_tls);
+    m_exchange.Start(m_url.szHost, m_url.nPort,
+                     std::string(request, static_cast<std::size_t>(length)), &m_tls);
     Settle(0);
 }
 
 bool CHttpsSource::Advance(const Ready& ready, int nBudget) {
     const std::size_t before = m_reader->Body().size();
-    const bool bMoved = m_exchange.Step(ready, nBudget, [this](const char* data, int size) {
-        return m_reader->Take(data, size);
-    });
+    const bool bMoved = m_exchange.Step(
+        ready, nBudget, [this](const char* data, int size) { return m_reader->Take(data, size); });
     Settle(before);
     return bMoved;
 }

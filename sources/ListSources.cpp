@@ -50,9 +50,8 @@ std::unique_ptr<CSourceRun> MakeFingerSource(const char* address, const SourceOp
     const int length = FormatText(request, sizeof request, "%s\r\n", user);
     if (length != static_cast<int>(std::strlen(user)) + 2)
         return std::make_unique<CMalformedSource>();
-    return std::make_unique<CPlainSource>(host, port,
-                                          std::string(request, static_cast<std::size_t>(length)),
-                                          address, options);
+    return std::make_unique<CPlainSource>(
+        host, port, std::string(request, static_cast<std::size_t>(length)), address, options);
 }
 
 std::unique_ptr<CSourceRun> MakeHttpSource(const char* url, const SourceOptions& options) {
@@ -63,7 +62,7 @@ std::unique_ptr<CSourceRun> MakeHttpSource(const char* url, const SourceOptions&
         return std::make_unique<CHttpsSource>(parts, url, options);
     char request[kRequestSize];
     const int length = FormatText(request, sizeof request, "GET %s\n", parts.szPath);
-    return std::make_unique<CPlainSource>(
-        parts.szHost, parts.nPort, std::string(request, static_cast<std::size_t>(length)), url,
-        options);
+    return std::make_unique<CPlainSource>(parts.szHost, parts.nPort,
+                                          std::string(request, static_cast<std::size_t>(length)),
+                                          url, options);
 }

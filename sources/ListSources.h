@@ -10,7 +10,8 @@
 // user part and CR LF, and the whole reply. The host is all behind the first
 // "@"; the address labels the source. A malformed address gives a run that
 // has ended, unfetched, without a word.
-std::unique_ptr<CSourceRun> MakeFingerSource(const char* address, const SourceOptions& options = {});
+std::unique_ptr<CSourceRun> MakeFingerSource(const char* address,
+                                             const SourceOptions& options = {});
 
 // An HTTP GET ("http://host[:port]/path", port 80 by default): the one line
 // "GET path" and whatever comes back, head and all. An "https://" URL is

@@ -131,7 +131,8 @@ bool CStreamExchange::StepLookup() {
     case CStreamSocket::Connect::Failed:
         return Fail(Fault::Connect, errno);
     }
-    if (m_bTls && m_tls.Begin(m_socket.Fd(), m_host.c_str(), m_tlsOptions) != CTlsStream::Result::Ok)
+    if (m_bTls &&
+        m_tls.Begin(m_socket.Fd(), m_host.c_str(), m_tlsOptions) != CTlsStream::Result::Ok)
         return Fail(Fault::Tls);
     return true;
 }

@@ -2,6 +2,8 @@
 // CA the test makes: what is trusted and what is refused, the reply forms
 // (length, chunked, until close), redirects, the URL's port, the idle limit
 // and Stop.
+#include "platform/os/Clock.h"
+#include "platform/os/PollWait.h"
 #include "sources/HttpsSource.h"
 #include "sources/ListSources.h"
 #include "sources/ListText.h"
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,4 +298,57 @@ TEST_F(HttpsFetchTest, StopDuringTheHandshakeEndsItAtOnce) {
     EXPECT_FALSE(Fetch("https://127.0.4.13:" + std::to_string(noTls.Port()) + "/list"));
     EXPECT_LT(MsSince(start), 1500) << "the handshake waited on after Stop";
     EXPECT_EQ(Status(), "127.0.4.13: connecting ...");
+}
+
+// A chunked reply whose framing never ends fails at the framing's bound,
+// with the peer still sending: it neither reads without end nor waits.
+TEST_F(HttpsFetchTest, AChunkedReplyWhoseFramingNeverEndsFails) {
+    auto server = Server("127.0.4.14", {}, {"127.0.4.14"});
+    ASSERT_TRUE(server);
+    const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    server->SetEndless("/size", head + "1;", std::string(512, 'e'), 1);
+    server->SetEndless("/trailer", head + "4\r\n10.1\r\n0\r\n", "X-T: y\r\n", 1);
+    for (const char* path : {"/size", "/trailer"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Fetch(Url("127.0.4.14", *server, path)));
+        EXPECT_EQ(Status(), "127.0.4.14: malformed chunked reply");
+    }
+}
+
+// A source whose bytes are always ready hands the turn back after a
+// bounded amount of them, so its driver sees Stop and serves the window.
+TEST_F(HttpsFetchTest, ASourceWithDataAlwaysReadyHandsBackEachTurn) {
+    auto server = Server("127.0.4.15", {}, {"127.0.4.15"});
+    ASSERT_TRUE(server);
+    // One-byte chunks: six bytes read for each byte of the text.
+    std::string body;
+    for (std::size_t i = 0; i < kListTextLimit; ++i)
+        body += "1\r\nx\r\n";
+    server->SetReply("/dense",
+                     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + body + "0\r\n\r\n");
+    const std::unique_ptr<CSourceRun> run =
+        MakeHttpSource(Url("127.0.4.15", *server, "/dense").c_str(), m_options);
+    CManualClock clock;
+    std::size_t last = 0;
+    std::size_t largest = 0;
+    int turnsWithData = 0;
+    for (int turns = 0; !run->Finished() && turns < 5000; ++turns) {
+        Ready ready;
+        PollWaits(run->Fds(), 100, ready);
+        run->Process(ready, clock.Now());
+        for (const std::string& text : run->TakeStatuses()) {
+            const std::size_t at = text.rfind(" ... ");
+            if (text.rfind("Receiving ", 0) != 0 || at == std::string::npos)
+                continue;
+            const std::size_t size = std::stoul(text.substr(at + 5));
+            largest = std::max(largest, size - last);
+            last = size;
+            ++turnsWithData;
+        }
+    }
+    ASSERT_TRUE(run->Fetched());
+    EXPECT_EQ(run->Text(), std::string(kListTextLimit, 'x'));
+    // 64 KB read at most per turn: at most a sixth of that in the text.
+    EXPECT_LE(largest, 65536u / 6 + 1);
+    EXPECT_GE(turnsWithData, 6);
 }

@@ -1,5 +1,6 @@
 // A source run on its driver keeps the window served and gives way to the
 // stop state of the run: Stop, or the window closing.
+#include "app/Commands.h"
 #include "sources/PlainSource.h"
 #include "tests/sources/fetch_window.h"
 #include "tests/sources/source_drive.h"
@@ -105,4 +106,33 @@ TEST_F(FetchStopTest, WindowIsServedWhileTheFetchWaits) {
     EXPECT_TRUE(Fetch("127.0.2.54", server.Port()));
     EXPECT_EQ(statusWhenHandled, "127.0.2.54: waiting for response ...");
     EXPECT_EQ(m_text, "slow");
+}
+
+// Data that keeps coming never holds off the window: Stop, and closing,
+// are seen between pieces that arrive faster than any wait could time out.
+TEST_F(FetchStopTest, StopIsSeenWhileDataKeepsComing) {
+    TextServer server("127.0.2.55", 0);
+    ASSERT_TRUE(server.Ok());
+    // 16 bytes every 2 ms: the text would take seconds to fill.
+    server.SetEndless("", "10.9.8.7 filler\n", 2);
+    struct StopCase {
+        const char* name;
+        void (*press)();
+    };
+    const StopCase cases[] = {
+        {"Stop", [] { RequestStop(); }},
+        // Closing sets the flag itself.
+        {"closing the window", [] { g_bAbort = 1; }},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginRun();
+        s_statuses.clear();
+        QTimer::singleShot(300, c.press);
+        CPlainSource run("127.0.2.55", server.Port(), kRequest, "label");
+        EXPECT_FALSE(DriveSource(run));
+        EXPECT_TRUE(run.Failure().empty()) << "a stop says nothing of the source";
+        EXPECT_FALSE(run.Text().empty());
+        EXPECT_LT(run.Text().size(), 30000u) << "read on long after the stop";
+    }
 }
