@@ -84,10 +84,14 @@ bool CStreamExchange::ReadyFor(const Ready& ready) const {
 
 bool CStreamExchange::Step(const Ready& ready, int nBudget, const Take& take) {
     bool bMoved = false;
+    // What was ready concerns the phase the step began in: a socket opened
+    // since may have a number that stood for another one when it was polled.
+    const Phase entry = m_phase;
     // Each phase that ends opens the next, which is tried at once.
     for (;;) {
         const Phase before = m_phase;
-        const bool bGo = m_bFresh || ReadyFor(ready) || HoldsBytes();
+        const bool bReady = m_phase == entry && ReadyFor(ready);
+        const bool bGo = m_bFresh || bReady || HoldsBytes();
         m_bFresh = false;
         switch (m_phase) {
         case Phase::Lookup:
@@ -96,7 +100,7 @@ bool CStreamExchange::Step(const Ready& ready, int nBudget, const Take& take) {
         case Phase::Connect:
             // Only writability tells a connect has ended; before it the
             // socket shows no error either.
-            bMoved = StepConnect(ready.Writable(m_socket.Fd())) || bMoved;
+            bMoved = StepConnect(bReady && ready.Writable(m_socket.Fd())) || bMoved;
             break;
         case Phase::Handshake:
             bMoved = StepHandshake(bGo) || bMoved;
