@@ -2,6 +2,7 @@
 // without any widget or display.
 #include "app/FetchMasters.h"
 #include "app/ProbeLoop.h"
+#include "app/RunDriver.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "cli/QueryArgs.h"
@@ -13,7 +14,6 @@
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "sources/ExtractAddresses.h"
-#include "sources/FetchText.h"
 #include "sources/ListSources.h"
 #include "sources/MasterQuery.h"
 
@@ -71,26 +71,31 @@ bool ReadList(const std::string& path, Servers& servers) {
     std::fclose(file);
     return true;
 }
-// The status line of a fetch, kept so a failure can say why.
-std::string g_lastStatus;
-
 // A finger address, or an http:// or https:// URL: its reply scanned as the
 // window scans it, the servers added in the order the text names them.
 void FetchUrl(const std::string& url, Servers& servers) {
-    static char buffer[kFetchBufferSize];
-    buffer[0] = '\0';
-    g_lastStatus.clear();
-    SetStatusSink([](const char* text) { g_lastStatus = text; });
     const bool bHttp = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    const int bFetched = bHttp ? FetchHttp(buffer, url.c_str()) : FetchFinger(buffer, url.c_str());
-    SetStatusSink(nullptr);
-    if (!bFetched) {
-        std::fprintf(stderr, "varn-query: %s: no list%s%s\n", url.c_str(),
-                     g_lastStatus.empty() ? "" : ": ", g_lastStatus.c_str());
+    const std::unique_ptr<CSourceRun> run =
+        bHttp ? MakeHttpSource(url.c_str()) : MakeFingerSource(url.c_str());
+    // The last status line it said, so a failure can say why.
+    std::string lastStatus;
+    const auto take = [&] {
+        for (std::string& text : run->TakeStatuses())
+            lastStatus = std::move(text);
+    };
+    CRunDriver driver;
+    driver.Add(*run);
+    take();
+    driver.RunToEnd(take);
+    take();
+    if (!run->Fetched()) {
+        const std::string& why = run->Failure().empty() ? lastStatus : run->Failure();
+        std::fprintf(stderr, "varn-query: %s: no list%s%s\n", url.c_str(), why.empty() ? "" : ": ",
+                     why.c_str());
         return;
     }
     CServerList found;
-    ExtractAddresses(found, buffer);
+    ExtractAddresses(found, run->Text().c_str());
     // The list keeps the newest first; the text's order is the reverse.
     std::vector<ServerAddress> inOrder;
     for (CServerList::POSITION pos = found.GetHeadPosition(); pos;)

@@ -82,9 +82,12 @@ varn_test_area(sources
     sources/fetch_stop.cpp
     sources/fetch_text.cpp
     sources/fetch_window.h
+    sources/http_reader_cases.cpp
     sources/master_query.cpp
     sources/master_reply.cpp
     sources/qw_master_reply_test.cpp
+    sources/source_drive.h
+    sources/source_limits.cpp
 )
 varn_test_area(ui
     ui/about_dlg_test.cpp

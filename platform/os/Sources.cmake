@@ -51,6 +51,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RunControl.h
     ${CMAKE_CURRENT_LIST_DIR}/StampedReceive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StampedReceive.h
+    ${CMAKE_CURRENT_LIST_DIR}/StreamSocket.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StreamSocket.h
     ${CMAKE_CURRENT_LIST_DIR}/TlsStream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TlsStream.h
     ${CMAKE_CURRENT_LIST_DIR}/Types.h
