@@ -23,14 +23,11 @@ set(VARN_SOURCES_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MasterQuery.h
     ${CMAKE_CURRENT_LIST_DIR}/MasterReply.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MasterReply.h
-<<<<<<< HEAD
-    ${CMAKE_CURRENT_LIST_DIR}/QwMasterReply.h
-=======
     ${CMAKE_CURRENT_LIST_DIR}/PlainSource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlainSource.h
     ${CMAKE_CURRENT_LIST_DIR}/SourceRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SourceRun.h
     ${CMAKE_CURRENT_LIST_DIR}/StreamExchange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StreamExchange.h
->>>>>>> sources
+    ${CMAKE_CURRENT_LIST_DIR}/QwMasterReply.h
 )
