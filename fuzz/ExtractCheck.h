@@ -20,8 +20,7 @@ namespace fuzzcheck {
 inline bool HoldsAddressWithPort(const std::string& text, const std::string& quad,
                                  std::uint16_t port) {
     const std::string head = quad + ':';
-    for (std::size_t at = text.find(head); at != std::string::npos;
-         at = text.find(head, at + 1)) {
+    for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
         unsigned value = 0;
         std::size_t digits = 0;
         for (std::size_t i = at + head.size(); i < text.size() && IsDigit(text[i]); ++i) {
