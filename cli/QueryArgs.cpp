@@ -66,6 +66,10 @@ const char* QueryUsage() {
            "  --help, --version\n";
 }
 
+const char* QueryHelpHint() {
+    return "Try 'varn-query --help' for the options.\n";
+}
+
 bool ParseAddressAndPort(const std::string& text, std::string& dotted, ServerAddress& address) {
     const std::size_t colon = text.find(':');
     const std::string host = text.substr(0, colon);

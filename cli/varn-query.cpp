@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     QueryArgs args;
     std::string error;
     if (!ParseQueryArgs(argc, argv, args, error)) {
-        std::fprintf(stderr, "varn-query: %s\n%s", error.c_str(), QueryUsage());
+        std::fprintf(stderr, "varn-query: %s\n%s", error.c_str(), QueryHelpHint());
         return kUsageError;
     }
     if (args.bHelp) {
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     for (const std::string& url : args.urls)
         FetchUrl(url, servers);
     if (servers.records.empty()) {
-        std::fprintf(stderr, "varn-query: no server to probe\n%s", QueryUsage());
+        std::fprintf(stderr, "varn-query: no server to probe\n%s", QueryHelpHint());
         return kUsageError;
     }
 

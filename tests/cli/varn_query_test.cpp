@@ -186,8 +186,11 @@ TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Result r = RunQuery(c.arguments);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_NE(r.errors.find(c.reason), std::string::npos) << r.errors;
-        EXPECT_NE(r.errors.find("Usage: varn-query"), std::string::npos);
+        // The reason, then one line that points to --help; not the whole usage.
+        const std::size_t lineEnd = r.errors.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.substr(0, lineEnd).find(c.reason), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.substr(lineEnd + 1), "Try 'varn-query --help' for the options.\n");
         EXPECT_TRUE(r.lines.empty());
     }
     const Result help = RunQuery({"--help"});
