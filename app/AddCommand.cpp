@@ -34,11 +34,11 @@ void AddByAddress(const char* pszAddress) {
     if (ShowIfPasses(view, pInfo)) {
         FormatText(szLine, sizeof szLine,
                    pInfo->m_bNoResponse ? "%s added, but it did not answer" : "%s added",
-                   pInfo->m_szAddress);
+                   ServerText(pInfo->m_addr).c_str());
         SetStatus(szLine);
     } else {
         FormatText(szLine, sizeof szLine, "Successfully added, but %s failed the filter checks",
-                   pInfo->m_szAddress);
+                   ServerText(pInfo->m_addr).c_str());
         SetStatus(szLine);
     }
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);

@@ -27,14 +27,14 @@ constexpr int kWaitSliceMs = 25;
 const char* ModToPass(const CServerInfo* pCaret) {
     if (!pCaret)
         return "";
-    switch (ChooseModArgument(pCaret->m_szModName)) {
+    switch (ChooseModArgument(pCaret->m_strModName.c_str())) {
     case ModChoice::Pass:
-        return pCaret->m_szModName;
+        return pCaret->m_strModName.c_str();
     case ModChoice::Refused: {
         char text[128];
         FormatText(text, sizeof text,
                    "Not passing the server's mod \"%s\" to the game: not a plain directory name",
-                   pCaret->m_szModName);
+                   pCaret->m_strModName.c_str());
         SetStatus(text);
         return "";
     }

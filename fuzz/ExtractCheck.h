@@ -36,9 +36,7 @@ inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t s
         return "more records than lines";
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
         const CServerInfo* info = g_ServerList.GetNext(pos);
-        if (!Terminated(info->m_szAddress))
-            return "address field without terminator";
-        const std::string a = info->m_szAddress;
+        const std::string a = ServerText(info->m_addr);
         if (a.size() < 7 || a.size() > 15)
             return "address of " + std::to_string(a.size()) + " characters: " + a;
         int nDots = 0;

@@ -9,4 +9,5 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerList.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerPlayer.h
 )

@@ -63,6 +63,7 @@ varn_test_area(servers
     servers/commands_window.h
     servers/line_filter_test.cpp
     servers/probe_pass.cpp
+    servers/server_address_test.cpp
     servers/server_list_test.cpp
     servers/sources_fetch.cpp
     servers/update_run_masters.cpp

@@ -312,9 +312,9 @@ void CBrowserDlg::ApplyQuickFilter() {
 
 QString CBrowserDlg::LineToolTip(int index) const {
     const CServerInfo* info = RecordOfLine(index);
-    if (!info || info->m_bNoResponse || !info->m_szHostName[0])
+    if (!info || info->m_bNoResponse || info->m_strHostName.empty())
         return {};
-    return ToDisplayText(info->m_szHostName);
+    return ToDisplayText(info->m_strHostName.c_str());
 }
 
 void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {

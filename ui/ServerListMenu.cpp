@@ -51,7 +51,7 @@ void CBrowserDlg::OnCopyAddress() {
             continue;
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += QString::fromLatin1(pInfo->m_szAddress);
+        text += QString::fromStdString(ServerText(pInfo->m_addr));
     }
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);

@@ -35,8 +35,8 @@ protected:
         CServerInfo* info = g_ServerList.FindServer(s.address);
         ASSERT_NE(info, nullptr);
         info->m_nPing = s.ping;
-        CopyText(info->m_szHostName, s.hostName);
-        CopyText(info->m_szMapName, "e1m1");
+        info->m_strHostName = s.hostName;
+        info->m_strMapName = "e1m1";
         char line[256];
         FormatServerLine(info, line);
         m_box.AddString(line, info);

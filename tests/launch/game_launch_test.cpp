@@ -205,7 +205,7 @@ TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
         SCOPED_TRACE(c.mod);
         RemoveOutputs();
         m_dlg->SetStatusText("before");
-        CopyText(Caret()->m_szModName, c.mod);
+        Caret()->m_strModName = c.mod;
         m_dlg->OnDblclkServerList();
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), c.args);
@@ -229,7 +229,7 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
         {program + " -a", "-a\n-game\nrogue\n+exec\nVarn.cfg\n"},
         {"fakequake -p 'x y'", "-p\nx y\n-game\nrogue\n+exec\nVarn.cfg\n"},
     };
-    CopyText(Caret()->m_szModName, "rogue");
+    Caret()->m_strModName = "rogue";
     g_Settings.TermVarn = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdLine);

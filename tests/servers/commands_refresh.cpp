@@ -95,7 +95,7 @@ TEST_F(RefreshTest, CaretServerStaysSelectedWhenLaterLinesSortAboveIt) {
     // The caret's line is shown first; the two that answer later go above it.
     std::vector<std::string> order;
     for (int i = 0; i < m_dlg->LineCount(); ++i)
-        order.emplace_back(m_dlg->RecordOfLine(i)->m_szAddress);
+        order.emplace_back(ServerText(m_dlg->RecordOfLine(i)->m_addr));
     const std::vector<std::string> expected = {"127.0.3.63", "127.0.3.62", "127.0.3.61",
                                                "127.0.3.60"};
     ASSERT_EQ(order, expected);

@@ -14,9 +14,9 @@ namespace {
 CServerInfo Record(const char* address, int ping, int timeouts, const char* host, const char* map,
                    int players, int maxPlayers, int noResponse = 0) {
     CServerInfo r;
-    std::strcpy(r.m_szAddress, address);
-    std::strcpy(r.m_szHostName, host);
-    std::strcpy(r.m_szMapName, map);
+    ParseServerText(address, std::strlen(address), r.m_addr);
+    r.m_strHostName = host;
+    r.m_strMapName = map;
     r.m_nPing = ping;
     r.m_nTimeouts = timeouts;
     r.m_nPlayers = players;
