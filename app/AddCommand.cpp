@@ -27,7 +27,7 @@ void AddByAddress(const char* pszAddress) {
     // A server added again gets one fresh line, not a second one beside the
     // old.
     for (int i = view.LineCount() - 1; i >= 0; --i)
-        if (view.RecordOfLine(i) == pInfo)
+        if (view.ServerOfLine(i) == pInfo->m_id)
             view.RemoveLine(i);
     QueryServer(pInfo, g_Settings.QueryResp);
     char szLine[256];

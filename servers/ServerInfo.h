@@ -3,6 +3,7 @@
 
 #include "platform/os/Clock.h"
 #include "servers/ServerAddress.h"
+#include "servers/ServerId.h"
 #include "servers/ServerPlayer.h"
 
 #include <cstdint>
@@ -16,11 +17,6 @@ enum class ProtocolFamily : std::uint8_t {
     DarkPlacesText, // the text queries getinfo and getstatus
     QuakeWorld,
 };
-
-// Given by the store when it adds a record and never given again in a run;
-// 0 is no record.
-using ServerId = std::uint64_t;
-constexpr ServerId kNoServer = 0;
 
 class CServerInfo {
 public:

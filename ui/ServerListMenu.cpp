@@ -1,5 +1,6 @@
 // The server list's own context menu: what can be done with the chosen lines.
 #include "app/CommandGuard.h"
+#include "app/LineRecord.h"
 #include "servers/ServerInfo.h"
 #include "ui/BrowserDlg.h"
 
@@ -46,7 +47,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
 void CBrowserDlg::OnCopyAddress() {
     QString text;
     for (int index : SelectedLines()) {
-        const CServerInfo* pInfo = RecordOfLine(index);
+        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
         if (!pInfo)
             continue;
         if (!text.isEmpty())

@@ -39,18 +39,17 @@ protected:
         info->m_strMapName = "e1m1";
         char line[256];
         FormatServerLine(info, line);
-        m_box.AddString(line, info);
+        m_box.AddString(line, info->m_id);
     }
     // The script for the list box's lines and caret, as a double-click writes it.
     void Write() {
         std::vector<const CServerInfo*> lines;
         for (int i = 0; i < m_box.GetCount(); ++i)
-            lines.push_back(static_cast<const CServerInfo*>(m_box.GetItemTag(i)));
+            lines.push_back(g_ServerList.GetServer(m_box.GetItemId(i)));
         const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript,
                                            g_Settings.DisConA, g_Settings.DisConK};
         const int caret = m_box.GetCaretIndex();
-        WriteConnectScript(options, lines,
-                           static_cast<const CServerInfo*>(m_box.GetItemTag(caret)));
+        WriteConnectScript(options, lines, g_ServerList.GetServer(m_box.GetItemId(caret)));
     }
     std::string Script() {
         Write();

@@ -1,6 +1,7 @@
 // The double-click launch with a fake game: a small script in the temporary
 // Quake directory that records how it was started.
 #include "app/Globals.h"
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
@@ -71,7 +72,7 @@ protected:
         char line[256];
         CServerInfo* info = g_ServerList.FindServer("127.0.4.1");
         FormatServerLine(info, line);
-        m_dlg->m_ctlServerList.AddString(line, info);
+        m_dlg->m_ctlServerList.AddString(line, info->m_id);
         m_dlg->m_ctlServerList.SetCaretIndex(0);
     }
     std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
@@ -82,7 +83,7 @@ protected:
         for (const char* name : {"args.txt", "cwd.txt", "stdin.txt", "session.txt", "marker.txt"})
             QFile::remove(QString::fromStdString(m_work.File(name)));
     }
-    CServerInfo* Caret() const { return m_dlg->RecordOfLine(m_dlg->CaretLine()); }
+    CServerInfo* Caret() const { return RecordOfLine(*m_dlg, m_dlg->CaretLine()); }
     std::string CanonicalWorkDir() const {
         return QFileInfo(QString::fromStdString(m_work.Path())).canonicalFilePath().toStdString();
     }

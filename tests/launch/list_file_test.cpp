@@ -140,7 +140,7 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
     char line[256];
     CServerInfo* shown = g_ServerList.FindServer("127.0.4.20");
     FormatServerLine(shown, line);
-    m_dlg->m_ctlServerList.AddString(line, shown);
+    m_dlg->m_ctlServerList.AddString(line, shown->m_id);
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     QueueMessageBoxAnswer(IDOK);
     m_dlg->OnLoad();

@@ -15,7 +15,7 @@ protected:
         for (const std::string& a : addresses) {
             g_ServerList.AddServer(a.c_str());
             m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded(a) + " No response").c_str(),
-                                             g_ServerList.FindServer(a.c_str()));
+                                             g_ServerList.FindServer(a.c_str())->m_id);
         }
     }
 };

@@ -2,6 +2,7 @@
 // window's order, size and place kept across a restart.
 #include "app/Commands.h"
 #include "app/Globals.h"
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "platform/os/BoundedText.h"
@@ -84,7 +85,7 @@ protected:
         std::vector<std::string> order;
         for (int i = 0; i < m_dlg->LineCount(); ++i)
             if (!bShownOnly || m_dlg->m_ctlServerList.IsLineShown(i))
-                order.emplace_back(ServerText(m_dlg->RecordOfLine(i)->m_addr));
+                order.emplace_back(ServerText(RecordOfLine(*m_dlg, i)->m_addr));
         return order;
     }
     void Click(SortColumn column) {
@@ -186,7 +187,7 @@ TEST_F(ListOrderTest, HideEmptyServersLeavesOnlyServersWithPlayers) {
 
 TEST_F(ListOrderTest, ALineShowsTheFullServerNameAsItsTooltip) {
     for (int i = 0; i < m_dlg->LineCount(); ++i) {
-        const CServerInfo* r = m_dlg->RecordOfLine(i);
+        const CServerInfo* r = RecordOfLine(*m_dlg, i);
         const QString tip = m_dlg->LineToolTip(i);
         if (r->m_bNoResponse)
             EXPECT_TRUE(tip.isEmpty());

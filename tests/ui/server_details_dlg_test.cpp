@@ -76,7 +76,7 @@ protected:
                 address[9] == '2' ? ProtocolFamily::DarkPlacesText : ProtocolFamily::NetQuake;
             char line[256];
             FormatServerLine(info, line);
-            m_dlg->m_ctlServerList.AddString(line, info);
+            m_dlg->m_ctlServerList.AddString(line, info->m_id);
         }
     }
     void TearDown() override {
