@@ -100,6 +100,17 @@ TEST_F(ConnectScriptTest, TenAliasesAtMostAndTheCaretLineBeyondThem) {
     EXPECT_EQ(script, expected);
 }
 
+TEST_F(ConnectScriptTest, ALongHostNameKeepsTheListsWidthAndAPortItsAddress) {
+    // The record keeps the whole name; the list alias has always shown 19
+    // characters of it.
+    Show({"127.0.4.1:26001", 50, "A host name far longer than its column"});
+    m_box.SetCaretIndex(0);
+    g_Settings.DisConA = 0;
+    EXPECT_EQ(Script(), "alias s0 \"Connect 127.0.4.1:26001\"\n"
+                        "alias qlist \"echo s0  50 A host name far lon; \"\n"
+                        "echo Connecting to 127.0.4.1:26001\nconnect 127.0.4.1:26001\n");
+}
+
 TEST_F(ConnectScriptTest, AnUnansweredPingKeepsItsFourDigits) {
     Show({"127.0.4.1", 9999, "slow"});
     m_box.SetCaretIndex(0);
