@@ -22,7 +22,7 @@ class CServerInfo {
 public:
     virtual ~CServerInfo() = default;
 
-    ServerId m_id = kNoServer;
+    ServerId m_id = kNoServer; // the store's; kNoServer for a record outside it
     ServerAddress m_addr;      // the key, and what the probes send to
     std::string m_strHostName; // in full, from the last query reply
     std::string m_strMapName;

@@ -27,8 +27,9 @@ public:
     CServerList& operator=(const CServerList&) = delete;
 
     // Adds a record at the head unless one has this address and port, and
-    // returns the record of that server. A text that is no "a.b.c.d" or
-    // "a.b.c.d:port" makes no record and gives null.
+    // returns the record of that server. A text that is no server text
+    // ("a.b.c.d" or "[v6]", each with an optional ":port") makes no record
+    // and gives null.
     CServerInfo* AddServer(const char* pszAddress);
     CServerInfo* AddServer(const ServerAddress& address);
     // The record of that server, or null; the text is read as by AddServer.
