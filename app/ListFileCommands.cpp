@@ -95,12 +95,12 @@ void SaveList() {
         return;
     }
     int nCount = 0;
-    char line[sizeof(CServerInfo::m_szAddress) + 1];
+    char line[kServerTextSize + 1];
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
         if (g_bAbort)
             break;
         const CServerInfo* info = g_ServerList.GetNext(pos);
-        FormatText(line, sizeof line, "%s\n", g_ServerList.GetAddress(info));
+        FormatText(line, sizeof line, "%s\n", ServerText(info->m_addr).c_str());
         file.Write(line);
         ++nCount;
     }

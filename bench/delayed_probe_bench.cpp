@@ -68,8 +68,7 @@ std::vector<CServerInfo> Records(const bench::LinkedServers& servers) {
     for (int i = 0; i < servers.Count(); ++i) {
         CServerInfo& r = records[static_cast<std::size_t>(i)];
         const std::string& address = servers.Address(i);
-        CopyText(r.m_szAddress, address.c_str());
-        ParseDottedQuad(address.c_str(), address.size(), r.m_addr.ip);
+        ParseServerText(address.c_str(), address.size(), r.m_addr);
     }
     return records;
 }
@@ -121,7 +120,7 @@ void BM_DelayedProbePass(benchmark::State& state) {
             // A live server without an echo counts with its 9999.
             worstDeviation = std::max(worstDeviation, std::fabs(r.m_nPing - rtt));
             if (kind == bench::ServerKind::Answer)
-                nWrong += r.m_bNoResponse || servers.HostName(i) != std::string(r.m_szHostName);
+                nWrong += r.m_bNoResponse || servers.HostName(i) != std::string(r.m_strHostName);
             else
                 nWrong += !r.m_bNoResponse;
         }

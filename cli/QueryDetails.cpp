@@ -21,7 +21,6 @@ int RunDetailsQuery(const QueryArgs& args) {
     CServerInfo info;
     if (!ParseAddressAndPort(args.details, dotted, info.m_addr))
         return 2;
-    FormatServerText(info.m_addr, info.m_szAddress, sizeof info.m_szAddress);
 
     // The probe fills the header and tells which way to ask for the rest.
     ProbeOptions probe;
@@ -32,7 +31,7 @@ int RunDetailsQuery(const QueryArgs& args) {
     RunProbes(
         run, [](CServerInfo*) {}, false);
     if (args.bStatus)
-        info.m_bSpeaksInfo = true;
+        info.m_family = ProtocolFamily::DarkPlacesText;
 
     DetailsOptions options;
     options.nRequestWaitMs = args.nQueryWaitMs;

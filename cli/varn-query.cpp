@@ -35,7 +35,7 @@ struct Servers {
     std::vector<std::unique_ptr<CServerInfo>> records;
     // Where each record was found.
     std::unordered_map<const CServerInfo*, std::string> sources;
-    std::unordered_set<std::uint64_t> seen;
+    std::unordered_set<ServerAddress> seen;
 
     void Add(const std::string& text, const char* pszSource) {
         std::string dotted;
@@ -45,11 +45,10 @@ struct Servers {
     }
     // The first source to name a server keeps it.
     void Add(const ServerAddress& address, const std::string& source) {
-        if (!seen.insert(ServerKey(address)).second)
+        if (!seen.insert(address).second)
             return;
         auto info = std::make_unique<CServerInfo>();
         info->m_addr = address;
-        FormatServerText(address, info->m_szAddress, sizeof info->m_szAddress);
         sources.emplace(info.get(), source);
         records.push_back(std::move(info));
     }

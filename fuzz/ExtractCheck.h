@@ -56,9 +56,7 @@ inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t s
         return "more records than lines";
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
         const CServerInfo* info = g_ServerList.GetNext(pos);
-        if (!Terminated(info->m_szAddress))
-            return "address field without terminator";
-        const std::string a = info->m_szAddress;
+        const std::string a = ServerText(info->m_addr);
         // Only digits, dots and one colon can reach the connection script.
         for (char c : a)
             if (!IsDigit(c) && c != '.' && c != ':')
@@ -66,8 +64,9 @@ inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t s
         ServerAddress address;
         if (!ParseServerText(a.c_str(), a.size(), address))
             return "address the strict reading refuses: " + a;
-        if (address.ip == VARN_INADDR_NONE)
-            return "broadcast address taken: " + a;
+        std::uint32_t ip = 0;
+        if (!address.Ipv4(ip) || ip == VARN_INADDR_NONE)
+            return "broadcast or other-family address taken: " + a;
         char canonical[kServerTextSize];
         FormatServerText(address, canonical, sizeof canonical);
         if (a != canonical)

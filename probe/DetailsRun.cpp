@@ -41,12 +41,12 @@ const RuleDetails* FindRule(const std::vector<RuleDetails>& rules, const char* n
 void TakeStatusHeader(const StatusReply& reply, CServerInfo& server) {
     for (const char* key : {"sv_hostname", "hostname"})
         if (const RuleDetails* r = FindRule(reply.rules, key))
-            CopyText(server.m_szHostName, r->szValue);
+            server.m_strHostName = r->szValue;
     if (const RuleDetails* r = FindRule(reply.rules, "mapname"))
-        CopyText(server.m_szMapName, r->szValue);
+        server.m_strMapName = r->szValue;
     for (const char* key : {"gamedir", "fs_game", "modname"})
         if (const RuleDetails* r = FindRule(reply.rules, key))
-            CopyText(server.m_szModName, r->szValue);
+            server.m_strModName = r->szValue;
     if (const RuleDetails* r = FindRule(reply.rules, "sv_maxclients"))
         server.m_nMaxPlayers = std::atoi(r->szValue);
     if (const RuleDetails* r = FindRule(reply.rules, "protocol"))
@@ -62,12 +62,15 @@ struct CDetailsRun::Impl {
         options.nRefreshMs = std::max(0, options.nRefreshMs);
         details.server = server;
         addr = server.m_addr;
+        bSendable = addr.Ipv4(ip);
         nextRound = now();
     }
 
     DetailsOptions options;
     NowFunction now;
     ServerAddress addr;
+    std::uint32_t ip = 0;   // the sockets speak IPv4 only:
+    bool bSendable = false; // nothing is sent to an IPv6 server yet
     ServerDetails details;
     bool bChanged = false;
     int nRounds = 0;
@@ -101,7 +104,7 @@ struct CDetailsRun::Impl {
         udp.Open(0);
     }
 
-    bool SpeaksInfo() const { return details.server.m_bSpeaksInfo; }
+    bool SpeaksInfo() const { return details.server.m_family == ProtocolFamily::DarkPlacesText; }
 
     void BeginRound(Clock::time_point t) {
         bInRound = true;
@@ -206,8 +209,8 @@ struct CDetailsRun::Impl {
         }
         WallTime sentWall;
         // An unsent request is one that nobody answers: its wait decides.
-        if (udp.IsOpen())
-            udp.SendTo(addr.ip, addr.port, packet, size, &sentWall);
+        if (udp.IsOpen() && bSendable)
+            udp.SendTo(ip, addr.port, packet, size, &sentWall);
         ++nSent;
         if (next == Request::Status || next == Request::ServerInfo)
             QueryPace::NoteSent(addr, t);
@@ -275,7 +278,7 @@ struct CDetailsRun::Impl {
     void TakeDatagrams(Clock::time_point t) {
         DatagramEvent event;
         while (udp.IsOpen() && udp.Receive(buffer.data(), buffer.size(), event)) {
-            if (event.ip != addr.ip || event.port != addr.port || !bWaiting)
+            if (event.ip != ip || event.port != addr.port || !bWaiting)
                 continue; // not the server, or late
             if (event.kind == DatagramEvent::Kind::Unreachable) {
                 // Nobody listens there: no use waiting out the walk.

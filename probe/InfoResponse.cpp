@@ -28,11 +28,11 @@ bool IsChallengeCharacter(char c) {
 }
 
 // The slice into a field of size bytes, cut and terminated.
-void CopySlice(char* field, std::size_t size, const Slice& s) {
-    const std::size_t n = s.size < size - 1 ? s.size : size - 1;
-    if (n)
-        std::memcpy(field, s.text, n);
-    field[n] = '\0';
+// Up to a NUL, as the text would read in a C string.
+void CopySlice(std::string& field, const Slice& s) {
+    const void* nul = s.size ? std::memchr(s.text, '\0', s.size) : nullptr;
+    field.assign(s.size ? s.text : "",
+                 nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - s.text) : s.size);
 }
 
 // A decimal number with an optional sign, clamped to 0..max; a missing key
@@ -149,9 +149,9 @@ bool ParseInfoResponse(const unsigned char* data, int n, const char* challenge, 
         !ReadNumber(maxClients, kMaxCount, &nMaxPlayers) ||
         !ReadNumber(protocol, kMaxProtocol, &nProtocol))
         return false;
-    CopySlice(info->m_szHostName, sizeof info->m_szHostName, host);
-    CopySlice(info->m_szMapName, sizeof info->m_szMapName, map);
-    CopySlice(info->m_szModName, sizeof info->m_szModName, mod);
+    CopySlice(info->m_strHostName, host);
+    CopySlice(info->m_strMapName, map);
+    CopySlice(info->m_strModName, mod);
     info->m_nPlayers = nPlayers;
     info->m_nMaxPlayers = nMaxPlayers;
     info->m_nProtocol = nProtocol;

@@ -35,6 +35,7 @@ enum class Query { Off, Due, Waiting, Answered, Unanswered };
 struct Server {
     CServerInfo* info = nullptr;
     ServerAddress addr;
+    std::uint32_t ip = 0; // what is sent to: the sockets speak IPv4 only
     Phase phase = Phase::Queued;
     ProbeOutcome outcome;
     int nEchoesToSend = 0;
@@ -103,7 +104,7 @@ struct CProbeRun::Impl {
     CDatagramSocket udp;
     std::uint16_t nextSequence = 1;
     std::unordered_map<std::uint16_t, EchoRequest> echoes;
-    std::unordered_map<std::uint64_t, std::size_t> queries; // waiting, by ip:port
+    std::unordered_map<ServerAddress, std::size_t> queries; // waiting, by address
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
 
     std::mt19937_64 random{RunSeed()};
@@ -162,6 +163,12 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         s.phase = Phase::Running;
         s.addr = s.info->m_addr;
+        if (!s.addr.Ipv4(s.ip)) {
+            // Nothing is sent to an IPv6 server yet; its record stays as it is.
+            running.push_back(index);
+            FinishIfDone(index);
+            return;
+        }
         if (options.bPing && echo.IsOpen()) {
             s.outcome.bEchoRan = true;
             s.outcome.echo.nRequested = options.nPings;
@@ -211,8 +218,8 @@ struct CProbeRun::Impl {
         const std::uint16_t sequence = FreeSequence();
         EchoRequest request;
         request.server = index;
-        request.ip = s.addr.ip;
-        if (!echo.Send(s.addr.ip, sequence, &request.sentWall)) {
+        request.ip = s.ip;
+        if (!echo.Send(s.ip, sequence, &request.sentWall)) {
             ++s.outcome.echo.nTimeouts; // as a request that nobody answered
             return;
         }
@@ -225,9 +232,9 @@ struct CProbeRun::Impl {
 
     // What a query's answer tells goes before it is sent.
     static void ClearTold(CServerInfo* info) {
-        info->m_szHostName[0] = '\0';
-        info->m_szMapName[0] = '\0';
-        info->m_szModName[0] = '\0';
+        info->m_strHostName.clear();
+        info->m_strMapName.clear();
+        info->m_strModName.clear();
         info->m_nProtocol = 0;
     }
 
@@ -254,9 +261,8 @@ struct CProbeRun::Impl {
         const std::size_t size = BuildInfoRequest(s.challenge, request, sizeof request);
         // The results of the sends are not looked at: an unsent query is one
         // that nobody answers.
-        udp.SendTo(s.addr.ip, s.addr.port, request, size, &s.infoSentWall);
-        udp.SendTo(s.addr.ip, s.addr.port, kServerInfoRequest, kServerInfoRequestSize,
-                   &s.querySentWall);
+        udp.SendTo(s.ip, s.addr.port, request, size, &s.infoSentWall);
+        udp.SendTo(s.ip, s.addr.port, kServerInfoRequest, kServerInfoRequestSize, &s.querySentWall);
         // The second datagram's token is taken on credit; the sends after it
         // wait it off.
         tokens -= 1.0;
@@ -267,7 +273,7 @@ struct CProbeRun::Impl {
         s.waitStart = sent;
         s.nWaitsUsed = 0;
         s.queryDeadline = sent + milliseconds(options.nQueryWaitMs) * kQueryWaits;
-        queries[ServerKey(s.addr)] = index;
+        queries[s.addr] = index;
         deadlines.push({s.queryDeadline, index, false, 0});
     }
 
@@ -291,7 +297,7 @@ struct CProbeRun::Impl {
                 break;
             }
             if (s.query == Query::Due) {
-                const std::uint64_t key = ServerKey(s.addr);
+                const ServerAddress& key = s.addr;
                 const Clock::time_point allowed = QueryPace::NextAllowed(s.addr, now);
                 if (queries.count(key) || allowed > now) {
                     // Another server of the run waits on the same address, or
@@ -318,7 +324,7 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         s.query = result;
         s.outcome.bQueryAnswered = result == Query::Answered;
-        queries.erase(ServerKey(s.addr));
+        queries.erase(s.addr);
         FinishIfDone(index);
     }
 
@@ -370,7 +376,7 @@ struct CProbeRun::Impl {
         unsigned char buffer[kReceiveBufferSize];
         DatagramEvent event;
         while (udp.IsOpen() && udp.Receive(buffer, sizeof buffer, event)) {
-            const auto it = queries.find(ServerKey(ServerAddress{event.ip, event.port}));
+            const auto it = queries.find(ServerAddress::FromIpv4(event.ip, event.port));
             if (it == queries.end())
                 continue; // nobody of this run asked that address
             const std::size_t index = it->second;
@@ -397,12 +403,12 @@ struct CProbeRun::Impl {
         if (LooksLikeInfoResponse(data, event.size)) {
             if (!ParseInfoResponse(data, event.size, s.challenge, s.info))
                 return false;
-            s.info->m_bSpeaksInfo = true;
+            s.info->m_family = ProtocolFamily::DarkPlacesText;
             sent = s.infoSentWall;
         } else {
             if (event.size > kServerReplyMaxSize || !ParseServerReply(data, event.size, s.info))
                 return false;
-            s.info->m_bSpeaksInfo = false;
+            s.info->m_family = ProtocolFamily::NetQuake;
             sent = s.querySentWall;
         }
         s.outcome.nQueryRoundTrip = static_cast<int>(

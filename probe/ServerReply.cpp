@@ -26,8 +26,8 @@ bool ParseServerReply(const unsigned char* data, int n, CServerInfo* info) {
     const int end = mapName < 0 ? -1 : SkipText(data, n, mapName);
     if (end < 0 || n - end < kTrailingBytes)
         return false;
-    CopyText(info->m_szHostName, reinterpret_cast<const char*>(data + hostName));
-    CopyText(info->m_szMapName, reinterpret_cast<const char*>(data + mapName));
+    info->m_strHostName = reinterpret_cast<const char*>(data + hostName);
+    info->m_strMapName = reinterpret_cast<const char*>(data + mapName);
     // Counts come from the end of the datagram, as signed bytes.
     info->m_nPlayers = static_cast<signed char>(data[n - 3]);
     info->m_nMaxPlayers = static_cast<signed char>(data[n - 2]);

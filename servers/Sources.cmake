@@ -1,9 +1,10 @@
 # Sources of the core: records, store and lines.
 set(VARN_SERVERS_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.h
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerId.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerInfo.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerLine.h
@@ -11,4 +12,5 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerList.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerPlayer.h
 )

@@ -100,9 +100,7 @@ void ScanLine(CServerList& list, const char* line, bool bCutInAddress, bool bGoe
             start = next;
             continue;
         }
-        ServerAddress address;
-        address.ip = ip;
-        address.port = PortAfter(end);
+        const ServerAddress address = ServerAddress::FromIpv4(ip, PortAfter(end));
         list.AddServer(address);
         return;
     }

@@ -65,7 +65,7 @@ private:
     int m_nEndMarkers = 0;
     bool m_bFull = false;
     std::vector<ServerAddress> m_servers;
-    std::unordered_set<std::uint64_t> m_seen;
+    std::unordered_set<ServerAddress> m_seen;
 };
 
 // The template's body.
@@ -101,10 +101,11 @@ MasterReplyKind ParseMasterReply(const std::uint8_t* data, std::size_t size, OnE
             return MasterReplyKind::Last;
         if (left < kEntrySize - 1)
             break; // a cut entry: the rest is no entry
-        ServerAddress address;
         // The bytes arrive in network order, which is how the address is kept.
-        std::memcpy(&address.ip, p, sizeof address.ip);
-        address.port = static_cast<std::uint16_t>(p[4] << 8 | p[5]);
+        std::uint32_t ip = 0;
+        std::memcpy(&ip, p, sizeof ip);
+        const ServerAddress address =
+            ServerAddress::FromIpv4(ip, static_cast<std::uint16_t>(p[4] << 8 | p[5]));
         if (!onEntry(address))
             break;
         at += kEntrySize;

@@ -53,6 +53,7 @@ varn_test_area(probe
     probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp
     probe/probe_run_dialects.cpp
+    probe/probe_run_families.cpp
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
     probe/probe_run_stop.cpp
@@ -69,7 +70,9 @@ varn_test_area(servers
     servers/line_filter_test.cpp
     servers/quake_text_test.cpp
     servers/probe_pass.cpp
+    servers/server_address_test.cpp
     servers/server_list_test.cpp
+    servers/server_order_test.cpp
     servers/sources_fetch.cpp
     servers/update_run_masters.cpp
     servers/update_run_sources.cpp

@@ -18,6 +18,10 @@ template <std::size_t N> QString Shown(const char (&field)[N]) {
     return ToDisplayText(field, strnlen(field, N));
 }
 
+QString Shown(const std::string& text) {
+    return ToDisplayText(text.c_str());
+}
+
 QTableWidgetItem* Cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -119,14 +123,12 @@ void CServerDetailsDlg::Fill() {
         return;
     const ServerDetails& d = m_run->Details();
     const CServerInfo& s = d.server;
-    char dotted[16];
-    FormatDottedQuad(s.m_addr.ip, dotted, sizeof dotted);
     m_pHeader->setText(
         QStringLiteral("Address   %1  port %2\nName      %3\nMap       %4\nMod       %5\n"
                        "Protocol  %6\nPlayers   %7 of %8")
-            .arg(QString::fromLatin1(dotted))
+            .arg(QString::fromStdString(HostText(s.m_addr)))
             .arg(s.m_addr.port)
-            .arg(Shown(s.m_szHostName), Shown(s.m_szMapName), Shown(s.m_szModName),
+            .arg(Shown(s.m_strHostName), Shown(s.m_strMapName), Shown(s.m_strModName),
                  s.m_nProtocol ? QString::number(s.m_nProtocol) : QStringLiteral("-"))
             .arg(s.m_nPlayers)
             .arg(s.m_nMaxPlayers));

@@ -1,5 +1,6 @@
 // The server list's own context menu: what can be done with the chosen lines.
 #include "app/CommandGuard.h"
+#include "app/LineRecord.h"
 #include "servers/ServerInfo.h"
 #include "ui/BrowserDlg.h"
 
@@ -54,12 +55,12 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
 void CBrowserDlg::OnCopyAddress() {
     QString text;
     for (int index : SelectedLines()) {
-        const CServerInfo* pInfo = RecordOfLine(index);
+        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
         if (!pInfo)
             continue;
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += QString::fromLatin1(pInfo->m_szAddress);
+        text += QString::fromStdString(ServerText(pInfo->m_addr));
     }
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);

@@ -40,7 +40,7 @@ protected:
     static std::vector<std::string> Records() {
         std::vector<std::string> out;
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            out.push_back(g_ServerList.GetNext(pos)->m_szAddress);
+            out.push_back(ServerText(g_ServerList.GetNext(pos)->m_addr));
         return out;
     }
     static std::vector<std::string> Files(const std::string& dir) {
@@ -140,7 +140,7 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
     char line[256];
     CServerInfo* shown = g_ServerList.FindServer("127.0.4.20");
     FormatServerLine(shown, line);
-    m_dlg->m_ctlServerList.AddString(line, shown);
+    m_dlg->m_ctlServerList.AddString(line, shown->m_id);
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     QueueMessageBoxAnswer(IDOK);
     m_dlg->OnLoad();
@@ -243,7 +243,7 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         m_dlg->OnLoad();
         const CServerInfo* info = g_ServerList.FindServer(c.address);
         ASSERT_NE(info, nullptr);
-        EXPECT_STREQ(info->m_szHostName, "Loaded") << "the query runs either way";
+        EXPECT_EQ(info->m_strHostName, "Loaded") << "the query runs either way";
         EXPECT_EQ(info->m_nTimeouts, 0);
         // Where this user may open an echo socket the kernel answers the
         // echo, so only a series that ran gives a ping.

@@ -17,11 +17,10 @@ using Player = fixtures::FakeDetailsServer::Player;
 
 inline CServerInfo Record(const std::string& address, bool bSpeaksInfo, int players = 0) {
     CServerInfo info;
-    CopyText(info.m_szAddress, address.c_str());
-    ParseDottedQuad(address.c_str(), address.size(), info.m_addr.ip);
-    CopyText(info.m_szHostName, "old host");
+    ParseServerText(address.c_str(), address.size(), info.m_addr);
+    info.m_strHostName = "old host";
     info.m_nPlayers = players;
-    info.m_bSpeaksInfo = bSpeaksInfo;
+    info.m_family = bSpeaksInfo ? ProtocolFamily::DarkPlacesText : ProtocolFamily::NetQuake;
     return info;
 }
 

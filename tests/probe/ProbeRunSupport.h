@@ -24,11 +24,10 @@ constexpr int kEarlierMaxPlayers = 8;
 inline std::unique_ptr<CServerInfo>
 Record(const std::string& address, std::uint16_t port = kDefaultQuakePort, int bEarlierMark = 0) {
     auto info = std::make_unique<CServerInfo>();
-    CopyText(info->m_szAddress, address.c_str());
-    ParseDottedQuad(address.c_str(), address.size(), info->m_addr.ip);
+    ParseServerText(address.c_str(), address.size(), info->m_addr);
     info->m_addr.port = port;
-    CopyText(info->m_szHostName, "old host");
-    CopyText(info->m_szMapName, "old map");
+    info->m_strHostName = "old host";
+    info->m_strMapName = "old map";
     info->m_nPing = kEarlierPing;
     info->m_nTimeouts = kEarlierTimeouts;
     info->m_nPlayers = kEarlierPlayers;
@@ -54,7 +53,7 @@ inline std::vector<CServerInfo*> RunToEnd(CProbeRun& run, int limitMs = 20000) {
 
 // A query that went unanswered: names emptied, counts as they were, the mark.
 inline bool Unanswered(const CServerInfo& info) {
-    return info.m_szHostName[0] == '\0' && info.m_szMapName[0] == '\0' &&
+    return info.m_strHostName.empty() && info.m_strMapName.empty() &&
            info.m_nPlayers == kEarlierPlayers && info.m_nMaxPlayers == kEarlierMaxPlayers &&
            info.m_bNoResponse;
 }

@@ -31,7 +31,7 @@ TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
     CProbeRun probe(options);
     probe.Add(info.get());
     probetest::RunToEnd(probe, 5000);
-    ASSERT_TRUE(info->m_bSpeaksInfo) << dp.Log();
+    ASSERT_EQ(info->m_family, ProtocolFamily::DarkPlacesText) << dp.Log();
     EXPECT_EQ(info->m_nPlayers, 2) << dp.Log();
 
     DetailsOptions detailsOptions;

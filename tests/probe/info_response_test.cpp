@@ -34,9 +34,9 @@ Bytes Of(const std::string& s) {
 
 CServerInfo Earlier() {
     CServerInfo info;
-    std::strcpy(info.m_szHostName, "old host");
-    std::strcpy(info.m_szMapName, "old map");
-    std::strcpy(info.m_szModName, "old mod");
+    info.m_strHostName = "old host";
+    info.m_strMapName = "old map";
+    info.m_strModName = "old mod";
     info.m_nPlayers = 3;
     info.m_nMaxPlayers = 8;
     info.m_nProtocol = 7;
@@ -44,9 +44,9 @@ CServerInfo Earlier() {
 }
 
 void ExpectUnchanged(const CServerInfo& info) {
-    EXPECT_STREQ(info.m_szHostName, "old host");
-    EXPECT_STREQ(info.m_szMapName, "old map");
-    EXPECT_STREQ(info.m_szModName, "old mod");
+    EXPECT_EQ(info.m_strHostName, "old host");
+    EXPECT_EQ(info.m_strMapName, "old map");
+    EXPECT_EQ(info.m_strModName, "old mod");
     EXPECT_EQ(info.m_nPlayers, 3);
     EXPECT_EQ(info.m_nMaxPlayers, 8);
     EXPECT_EQ(info.m_nProtocol, 7);
@@ -66,7 +66,7 @@ TEST(InfoResponse, TakesTheKnownKeysWhereverTheyStand) {
     };
     const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
     const std::string forty(40, 'd');
-    const std::string cutMod(31, 'd');
+    const std::string twentyUV = twenty + "UV";
     const Case cases[] = {
         {"as DarkPlaces sends it",
          "\\gamename\\DarkPlaces-Quake\\modname\\id1\\gameversion\\0\\sv_maxclients\\16\\clients"
@@ -76,10 +76,10 @@ TEST(InfoResponse, TakesTheKnownKeysWhereverTheyStand) {
          "\\challenge\\Ab3dE6gH9\\protocol\\15\\hostname\\h\\clients\\1\\mapname\\m\\modname\\q"
          "\\sv_maxclients\\2",
          "h", "m", "q", 1, 2, 15},
-        {"names cut to their fields",
+        {"long names kept whole",
          "\\hostname\\" + twenty + "\\mapname\\" + twenty + "UV\\modname\\" + forty +
              "\\challenge\\Ab3dE6gH9",
-         "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS", cutMod.c_str(), 0, 0, 0},
+         twenty.c_str(), twentyUV.c_str(), forty.c_str(), 0, 0, 0},
         {"counts clamped",
          "\\clients\\-4\\sv_maxclients\\99999999999999999999\\protocol\\70000"
          "\\challenge\\Ab3dE6gH9",
@@ -96,9 +96,9 @@ TEST(InfoResponse, TakesTheKnownKeysWhereverTheyStand) {
         SCOPED_TRACE(c.what);
         CServerInfo info = Earlier();
         ASSERT_TRUE(Parse(Of(kHeader + c.body), &info));
-        EXPECT_STREQ(info.m_szHostName, c.host);
-        EXPECT_STREQ(info.m_szMapName, c.map);
-        EXPECT_STREQ(info.m_szModName, c.mod);
+        EXPECT_EQ(info.m_strHostName, c.host);
+        EXPECT_EQ(info.m_strMapName, c.map);
+        EXPECT_EQ(info.m_strModName, c.mod);
         EXPECT_EQ(info.m_nPlayers, c.players);
         EXPECT_EQ(info.m_nMaxPlayers, c.maxPlayers);
         EXPECT_EQ(info.m_nProtocol, c.protocol);
@@ -162,7 +162,7 @@ TEST(InfoResponse, EveryCutOfAValidReplyIsRefusedUntilTheChallengeIsWhole) {
     }
     CServerInfo info = Earlier();
     EXPECT_TRUE(Parse(whole, &info));
-    EXPECT_STREQ(info.m_szHostName, "host");
+    EXPECT_EQ(info.m_strHostName, "host");
 }
 
 TEST(InfoRequest, ChallengesArePrintableWithoutBlanksAndTheRequestCarriesThem) {

@@ -46,7 +46,7 @@ int EchoOnceToLoopback() {
     if (!library)
         return kNoLibrary;
     CServerInfo info;
-    info.m_addr.ip = InetAddr("127.0.0.1");
+    info.m_addr = ServerAddress::FromIpv4(InetAddr("127.0.0.1"));
     ProbeOptions options;
     options.bQuery = false;
     options.nPings = 1;

@@ -53,8 +53,8 @@ TEST_F(ProbeRunDialects, FirstAnswerOfEitherKindFillsTheRecord) {
     const Case cases[] = {
         {"12-byte request only", Speaks::ServerInfo, {}, true, "by request", "", 0, false},
         {"getinfo only", Speaks::Info, darkplaces, true, "by request", "id1", 3, true},
-        {"getinfo only, mod cut to its field", Speaks::Info, longMod, true, "by request",
-         "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr", 666, true},
+        {"getinfo only, a long mod kept whole", Speaks::Info, longMod, true, "by request",
+         longMod.modName.c_str(), 666, true},
         {"getinfo only, wrong challenge", Speaks::Info, wrong, false, "", "", 0, false},
         {"both, getinfo first", Speaks::Both, both, true, "by getinfo", "ctf", 15, true},
         {"both, getinfo late", Speaks::Both, bothInfoLate, true, "by request", "", 0, false},
@@ -73,9 +73,11 @@ TEST_F(ProbeRunDialects, FirstAnswerOfEitherKindFillsTheRecord) {
         servers.back()->SetSpeaks(cases[i].speaks, cases[i].info);
         records.push_back(Record(address));
         // What an earlier probe of another kind of server left.
-        CopyText(records.back()->m_szModName, "old mod");
+        records.back()->m_strModName = "old mod";
         records.back()->m_nProtocol = 99;
-        records.back()->m_bSpeaksInfo = cases[i].speaks == Speaks::ServerInfo;
+        records.back()->m_family = cases[i].speaks == Speaks::ServerInfo
+                                       ? ProtocolFamily::DarkPlacesText
+                                       : ProtocolFamily::NetQuake;
         run.Add(records.back().get());
     }
     // Its silent query keeps the run reading until every later answer of
@@ -93,17 +95,18 @@ TEST_F(ProbeRunDialects, FirstAnswerOfEitherKindFillsTheRecord) {
         const CServerInfo& info = *records[i];
         SCOPED_TRACE(c.what);
         if (!c.bAnswered) {
-            EXPECT_TRUE(Unanswered(info)) << info.m_szHostName;
-            EXPECT_STREQ(info.m_szModName, "");
+            EXPECT_TRUE(Unanswered(info)) << info.m_strHostName;
+            EXPECT_EQ(info.m_strModName, "");
         } else {
-            EXPECT_STREQ(info.m_szHostName, c.host);
-            EXPECT_EQ(info.m_szMapName, "dm" + std::to_string(i));
+            EXPECT_EQ(info.m_strHostName, c.host);
+            EXPECT_EQ(info.m_strMapName, "dm" + std::to_string(i));
             EXPECT_EQ(info.m_nPlayers, 2 + int(i));
             EXPECT_EQ(info.m_nMaxPlayers, 16);
             EXPECT_FALSE(info.m_bNoResponse);
-            EXPECT_STREQ(info.m_szModName, c.mod);
+            EXPECT_EQ(info.m_strModName, c.mod);
             EXPECT_EQ(info.m_nProtocol, c.protocol);
-            EXPECT_EQ(info.m_bSpeaksInfo, c.bSpeaksInfo);
+            EXPECT_EQ(info.m_family,
+                      c.bSpeaksInfo ? ProtocolFamily::DarkPlacesText : ProtocolFamily::NetQuake);
         }
         // One exchange: one getinfo, one 12-byte request, from one port.
         EXPECT_EQ(servers[i]->InfoChallenges().size(), 1u);
@@ -129,7 +132,8 @@ TEST_F(ProbeRunDialects, EachRequestCarriesAChallengeOfItsOwn) {
         run.Add(ra.get());
         run.Add(rb.get());
         RunToEnd(run);
-        EXPECT_TRUE(ra->m_bSpeaksInfo && rb->m_bSpeaksInfo);
+        EXPECT_EQ(ra->m_family, ProtocolFamily::DarkPlacesText);
+        EXPECT_EQ(rb->m_family, ProtocolFamily::DarkPlacesText);
     }
     for (const FakeQuakeServer* s : {&a, &b})
         for (const std::string& c : s->InfoChallenges()) {

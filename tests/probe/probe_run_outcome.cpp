@@ -136,13 +136,13 @@ Server MakeServer(Kind kind, const std::string& address, std::uint16_t port, int
 // no answer empties the names, keeps the counts and sets the mark.
 void ExpectQueryOutcome(const Server& s, const CServerInfo& info, int bEarlierMark) {
     if (IsAnswered(s.kind)) {
-        EXPECT_EQ(info.m_szHostName, s.host);
-        EXPECT_EQ(info.m_szMapName, s.map);
+        EXPECT_EQ(info.m_strHostName, s.host);
+        EXPECT_EQ(info.m_strMapName, s.map);
         EXPECT_EQ(info.m_nPlayers, s.players);
         EXPECT_EQ(info.m_nMaxPlayers, s.maxPlayers);
         EXPECT_FALSE(info.m_bNoResponse) << "earlier mark " << bEarlierMark;
     } else {
-        EXPECT_TRUE(Unanswered(info)) << info.m_szHostName;
+        EXPECT_TRUE(Unanswered(info)) << info.m_strHostName;
     }
 }
 
@@ -266,8 +266,8 @@ TEST_F(ProbeRunOutcome, OneInFlightProbesTheServersOneAfterAnotherInListOrder) {
 
 TEST_F(ProbeRunOutcome, QueryPaceAllowsOneASecondAndTwelveInThirtySeconds) {
     using namespace std::chrono_literals;
-    const ServerAddress a{0x0100007f, 26000};
-    const ServerAddress otherPort{0x0100007f, 26001};
+    const ServerAddress a = ServerAddress::FromIpv4(0x0100007f, 26000);
+    const ServerAddress otherPort = ServerAddress::FromIpv4(0x0100007f, 26001);
     const QueryPace::Clock::time_point t0 = QueryPace::Clock::now();
     EXPECT_EQ(QueryPace::NextAllowed(a, t0), t0);
     QueryPace::NoteSent(a, t0);
@@ -304,7 +304,7 @@ TEST_F(ProbeRunOutcome, QueryHeldByThePaceGoesOutLaterWithItsFullWait) {
             EXPECT_EQ(run.InFlight(), 1);
         }
         RunToEnd(run);
-        EXPECT_STREQ(info->m_szHostName, "paced");
+        EXPECT_EQ(info->m_strHostName, "paced");
         EXPECT_FALSE(info->m_bNoResponse);
         EXPECT_EQ(server.Received().size(), static_cast<std::size_t>(round + 1));
     }
@@ -345,7 +345,7 @@ TEST_F(ProbeRunOutcome, WithoutSocketsTheRecordKeepsWhatItHad) {
         EXPECT_FALSE(info->m_bNoResponse);
         EXPECT_EQ(info->m_nPlayers, kEarlierPlayers);
         EXPECT_EQ(info->m_nMaxPlayers, kEarlierMaxPlayers);
-        EXPECT_STREQ(info->m_szHostName, c.bQuery ? "" : "old host");
+        EXPECT_EQ(info->m_strHostName, c.bQuery ? "" : "old host");
     }
     EXPECT_TRUE(server.Received().empty());
 }
@@ -396,7 +396,7 @@ TEST_F(ProbeRunOutcome, LoopbackEchoAnswersWithEitherKindOfSocket) {
             EXPECT_EQ(info->m_nTimeouts, 0);
             EXPECT_GE(info->m_nPing, 0);
             EXPECT_LE(info->m_nPing, 500);
-            EXPECT_STREQ(info->m_szHostName, "old host") << "no query";
+            EXPECT_EQ(info->m_strHostName, "old host") << "no query";
         }
         // The mark is the query's: an echo series alone leaves it be.
         EXPECT_FALSE(a->m_bNoResponse);

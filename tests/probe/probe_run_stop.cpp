@@ -18,8 +18,8 @@ using probetest::kEarlierTimeouts;
 using probetest::Record;
 
 bool Untouched(const CServerInfo& info) {
-    return std::string(info.m_szHostName) == "old host" &&
-           std::string(info.m_szMapName) == "old map" && info.m_nPing == kEarlierPing &&
+    return std::string(info.m_strHostName) == "old host" &&
+           std::string(info.m_strMapName) == "old map" && info.m_nPing == kEarlierPing &&
            info.m_nTimeouts == kEarlierTimeouts && info.m_nPlayers == kEarlierPlayers &&
            info.m_nMaxPlayers == kEarlierMaxPlayers && !info.m_bNoResponse;
 }
@@ -72,13 +72,13 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     const CServerInfo& finished = *records[0];
-    EXPECT_STREQ(finished.m_szHostName, "fast");
+    EXPECT_EQ(finished.m_strHostName, "fast");
     EXPECT_EQ(finished.m_nPlayers, 4);
     EXPECT_FALSE(finished.m_bNoResponse);
     const bool bEcho = finished.m_nPing != kEarlierPing;
     for (int i = 0; i < kSilent + 1 + kQueued; ++i) {
         const CServerInfo& info = *records[i + 1];
-        SCOPED_TRACE(info.m_szAddress);
+        SCOPED_TRACE(ServerText(info.m_addr));
         const bool bStarted = i < nInFlight;
         if (!bStarted) {
             EXPECT_TRUE(Untouched(info));
@@ -94,10 +94,10 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
         EXPECT_EQ(info.m_nPlayers, kEarlierPlayers);
         if (silent[i]->Received().empty()) {
             // The query had not gone out: it did not run.
-            EXPECT_STREQ(info.m_szHostName, "old host");
+            EXPECT_EQ(info.m_strHostName, "old host");
             EXPECT_FALSE(info.m_bNoResponse);
         } else {
-            EXPECT_STREQ(info.m_szHostName, "");
+            EXPECT_EQ(info.m_strHostName, "");
             EXPECT_TRUE(info.m_bNoResponse) << "a query still waiting";
         }
     }

@@ -25,8 +25,8 @@ bool Parse(const Bytes& datagram, CServerInfo* info) {
 
 CServerInfo Earlier() {
     CServerInfo info;
-    std::strcpy(info.m_szHostName, "old host");
-    std::strcpy(info.m_szMapName, "old map");
+    info.m_strHostName = "old host";
+    info.m_strMapName = "old map";
     info.m_nPlayers = 3;
     info.m_nMaxPlayers = 8;
     return info;
@@ -34,8 +34,8 @@ CServerInfo Earlier() {
 
 void ExpectUnchanged(const CServerInfo& info) {
     const CServerInfo before = Earlier();
-    EXPECT_STREQ(info.m_szHostName, before.m_szHostName);
-    EXPECT_STREQ(info.m_szMapName, before.m_szMapName);
+    EXPECT_EQ(info.m_strHostName, before.m_strHostName);
+    EXPECT_EQ(info.m_strMapName, before.m_strMapName);
     EXPECT_EQ(info.m_nPlayers, before.m_nPlayers);
     EXPECT_EQ(info.m_nMaxPlayers, before.m_nMaxPlayers);
 }
@@ -67,13 +67,14 @@ TEST(ServerReply, TakesNamesFromTheTextsAndCountsFromTheEnd) {
         int maxPlayers;
     };
     const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+    const std::string twentyUVW = twenty + "UVW";
     const Case cases[] = {
         {"five of sixteen",
          FakeQuakeServer::BuildReply("127.0.2.1:26000", "Ten chars!", "e1m1", 5, 16), "Ten chars!",
          "e1m1", 5, 16},
         {"empty names", FakeQuakeServer::BuildReply("", "", "", 0, 0), "", "", 0, 0},
-        {"names cut to 19", FakeQuakeServer::BuildReply("x", twenty, twenty + "UVW", 1, 2),
-         "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS", 1, 2},
+        {"long names kept whole", FakeQuakeServer::BuildReply("x", twenty, twentyUVW, 1, 2),
+         twenty.c_str(), twentyUVW.c_str(), 1, 2},
         {"counts are signed bytes", FakeQuakeServer::BuildReply("x", "h", "m", 200, 255), "h", "m",
          200 - 256, -1},
         // The counts are the third- and second-last bytes, wherever the map ends.
@@ -88,8 +89,8 @@ TEST(ServerReply, TakesNamesFromTheTextsAndCountsFromTheEnd) {
         SCOPED_TRACE(c.what);
         CServerInfo info = Earlier();
         ASSERT_TRUE(Parse(c.datagram, &info));
-        EXPECT_STREQ(info.m_szHostName, c.host);
-        EXPECT_STREQ(info.m_szMapName, c.map);
+        EXPECT_EQ(info.m_strHostName, c.host);
+        EXPECT_EQ(info.m_strMapName, c.map);
         EXPECT_EQ(info.m_nPlayers, c.players);
         EXPECT_EQ(info.m_nMaxPlayers, c.maxPlayers);
     }

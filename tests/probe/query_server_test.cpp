@@ -33,8 +33,8 @@ protected:
     CServerInfo* Record(const char* address) {
         g_ServerList.AddServer(address);
         CServerInfo* info = g_ServerList.FindServer(address);
-        std::strcpy(info->m_szHostName, "old host");
-        std::strcpy(info->m_szMapName, "old map");
+        info->m_strHostName = "old host";
+        info->m_strMapName = "old map";
         info->m_nPlayers = 3;
         info->m_nMaxPlayers = 8;
         return info;
@@ -48,8 +48,8 @@ protected:
     }
 
     static void ExpectNoAnswer(const CServerInfo* info) {
-        EXPECT_STREQ(info->m_szHostName, "");
-        EXPECT_STREQ(info->m_szMapName, "");
+        EXPECT_EQ(info->m_strHostName, "");
+        EXPECT_EQ(info->m_strMapName, "");
         EXPECT_EQ(info->m_nPlayers, 3);
         EXPECT_EQ(info->m_nMaxPlayers, 8);
         EXPECT_TRUE(info->m_bNoResponse);
@@ -74,8 +74,8 @@ TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndClearsAnEarlierMark) {
         CServerInfo* info = Record(address.c_str());
         info->m_bNoResponse = bEarlierMark;
         const long long ms = Query(info, 2000);
-        EXPECT_STREQ(info->m_szHostName, "Ten chars!");
-        EXPECT_STREQ(info->m_szMapName, "e1m1");
+        EXPECT_EQ(info->m_strHostName, "Ten chars!");
+        EXPECT_EQ(info->m_strMapName, "e1m1");
         EXPECT_EQ(info->m_nPlayers, 5);
         EXPECT_EQ(info->m_nMaxPlayers, 16);
         EXPECT_FALSE(info->m_bNoResponse) << "the mark tells of this probe alone";
@@ -116,7 +116,7 @@ TEST_F(QueryServerTest, AnsweredBeforeAndSilentNowEmptiesNamesKeepsCounts) {
     server.SetReply("Alive", "dm3", 3, 8);
     CServerInfo* info = Record("127.0.2.4");
     Query(info, 1000);
-    ASSERT_STREQ(info->m_szHostName, "Alive");
+    ASSERT_EQ(info->m_strHostName, "Alive");
     ASSERT_FALSE(info->m_bNoResponse);
     server.SetSilent();
     Query(info, 100);
@@ -130,7 +130,7 @@ TEST_F(QueryServerTest, LateReplyIsTakenInALaterWait) {
     server.SetLate(300);
     CServerInfo* info = Record("127.0.2.5");
     const long long ms = Query(info, 200);
-    EXPECT_STREQ(info->m_szHostName, "Slowpoke");
+    EXPECT_EQ(info->m_strHostName, "Slowpoke");
     EXPECT_EQ(info->m_nMaxPlayers, 4);
     EXPECT_FALSE(info->m_bNoResponse);
     EXPECT_GE(ms, 250);
@@ -143,12 +143,12 @@ TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {
     ASSERT_TRUE(server.Ok());
     server.SetReply("Never read", "e1m1", 5, 16);
     CServerInfo* info = Record("127.0.2.6");
-    CopyText(info->m_szHostName, "old host");
+    info->m_strHostName = "old host";
     g_bAbort = 1;
     const long long ms = Query(info, 3000);
     EXPECT_LT(ms, 1000) << "no wait of 3 s took place";
     // A stopped run starts nothing: the record stays as it was.
-    EXPECT_STREQ(info->m_szHostName, "old host");
+    EXPECT_EQ(info->m_strHostName, "old host");
     EXPECT_FALSE(info->m_bNoResponse);
     EXPECT_FALSE(WaitForDatagrams(server, 1));
 }
@@ -197,8 +197,8 @@ TEST_F(QueryServerTest, ReplyOfExactly255BytesIsRead) {
     server.SetRawReply(full);
     CServerInfo* info = Record("127.0.2.8");
     Query(info, 1000);
-    EXPECT_STREQ(info->m_szHostName, std::string(19, 'h').c_str());
-    EXPECT_STREQ(info->m_szMapName, "m");
+    EXPECT_EQ(info->m_strHostName, std::string(255 - 13, 'h'));
+    EXPECT_EQ(info->m_strMapName, "m");
     EXPECT_EQ(info->m_nPlayers, 6);
     EXPECT_EQ(info->m_nMaxPlayers, 12);
     EXPECT_FALSE(info->m_bNoResponse);

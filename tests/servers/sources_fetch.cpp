@@ -165,9 +165,9 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
     // The list is not emptied first; each address comes once.
     EXPECT_EQ(g_ServerList.GetCount(), 3);
     CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-    EXPECT_STREQ(g_ServerList.GetNext(pos)->m_szAddress, "127.0.3.73");
-    EXPECT_STREQ(g_ServerList.GetNext(pos)->m_szAddress, "127.0.3.72");
-    EXPECT_STREQ(g_ServerList.GetNext(pos)->m_szAddress, "127.0.3.79");
+    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.73");
+    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.72");
+    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.79");
 }
 
 TEST_F(SourcesTest, AfterAStopOnlyTheFirstSourceIsTried) {

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> InOrderAdded(const CServerList& list) {
     std::vector<std::string> addresses;
     for (CServerList::POSITION pos = list.GetHeadPosition(); pos;)
-        addresses.insert(addresses.begin(), list.GetNext(pos)->m_szAddress);
+        addresses.insert(addresses.begin(), ServerText(list.GetNext(pos)->m_addr));
     return addresses;
 }
 

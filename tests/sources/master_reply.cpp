@@ -96,9 +96,9 @@ TEST(MasterReply, OnlyProbeableServersAreTaken) {
         {"127.0.0.1", 26000, true, true},        {"128.0.0.1", 26000, false, true},
     };
     for (const Case& c : cases) {
-        ServerAddress a;
-        ASSERT_TRUE(ParseDottedQuad(c.address, std::strlen(c.address), a.ip));
-        a.port = c.port;
+        std::uint32_t ip = 0;
+        ASSERT_TRUE(ParseDottedQuad(c.address, std::strlen(c.address), ip));
+        const ServerAddress a = ServerAddress::FromIpv4(ip, c.port);
         EXPECT_EQ(MasterEntryUsable(a, c.bMasterOnLoopback), c.bUsable)
             << c.address << ":" << c.port << (c.bMasterOnLoopback ? " from loopback" : "");
     }

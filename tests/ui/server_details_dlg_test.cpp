@@ -72,10 +72,11 @@ protected:
         for (const char* address : {"127.0.72.1", "127.0.72.2"}) {
             g_ServerList.AddServer(address);
             CServerInfo* info = g_ServerList.FindServer(address);
-            info->m_bSpeaksInfo = address[9] == '2';
+            info->m_family =
+                address[9] == '2' ? ProtocolFamily::DarkPlacesText : ProtocolFamily::NetQuake;
             char line[256];
             FormatServerLine(info, line);
-            m_dlg->m_ctlServerList.AddString(line, info);
+            m_dlg->m_ctlServerList.AddString(line, info->m_id);
         }
     }
     void TearDown() override {
@@ -131,8 +132,7 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     ASSERT_TRUE(WaitFor([&] { return players->rowCount() == 1 && rules->rowCount() > 0; }));
     EXPECT_EQ(Column(players, 0), QStringList{"Bo"});
     EXPECT_EQ(Column(players, 3), QStringList{"0"}); // the status reply's ping
-    EXPECT_EQ(details->Details()->server.m_addr.ip,
-              g_ServerList.FindServer("127.0.72.2")->m_addr.ip);
+    EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer("127.0.72.2")->m_addr);
     EXPECT_EQ(m_walk.Requests().empty(), false);
     EXPECT_FALSE(m_status.Requests().empty());
 }

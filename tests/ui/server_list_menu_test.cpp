@@ -1,4 +1,5 @@
 // The server list's own menu and its keys, on a real window offscreen.
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "servers/ServerLine.h"
@@ -42,7 +43,7 @@ protected:
             CServerInfo* info = g_ServerList.FindServer(address);
             char line[256];
             FormatServerLine(info, line);
-            m_dlg->m_ctlServerList.AddString(line, info);
+            m_dlg->m_ctlServerList.AddString(line, info->m_id);
         }
         m_list = m_dlg->findChild<QListWidget*>(QStringLiteral("serverList"));
         ASSERT_NE(m_list, nullptr);
@@ -164,7 +165,7 @@ TEST_F(ServerListMenuTest, DeleteRemovesTheLineAndItsRecord) {
     Action(menu.get(), "delete")->trigger();
     QApplication::processEvents();
     ASSERT_EQ(m_dlg->LineCount(), 1);
-    EXPECT_EQ(m_dlg->RecordOfLine(0), g_ServerList.FindServer("127.0.5.2"));
+    EXPECT_EQ(RecordOfLine(*m_dlg, 0), g_ServerList.FindServer("127.0.5.2"));
     EXPECT_EQ(g_ServerList.FindServer("127.0.5.1"), nullptr);
     EXPECT_EQ(g_ServerList.GetCount(), 1);
 }
