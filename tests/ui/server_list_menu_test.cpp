@@ -230,7 +230,7 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
             CServerInfo* info = g_ServerList.FindServer(address);
             char line[256];
             FormatServerLine(info, line);
-            m_dlg->m_ctlServerList.AddString(line, info);
+            m_dlg->m_ctlServerList.AddString(line, info->m_id);
         }
         RemoveScript();
         CServerInfo* chosen = g_ServerList.FindServer("127.0.5.2");
