@@ -383,7 +383,11 @@ QMenu* CBrowserDlg::CreateContextMenu() {
     if (*about) {
         menu->addSeparator();
         QAction* action = menu->addAction(QString::fromLatin1(about));
-        connect(action, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+        // Queued: the box runs once the menu's own handling is over, so
+        // nothing that the box's loop delivers can free the menu under it.
+        connect(
+            action, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); },
+            Qt::QueuedConnection);
     }
     return menu;
 }
