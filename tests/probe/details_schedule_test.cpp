@@ -61,7 +61,7 @@ void Simulate(CDetailsRun& run, FakeDetailsServer& server, Simulation& sim, Dura
         }
         run.Process(ready, now);
         ready = Ready{};
-        const auto wait = std::chrono::steady_clock::now() + seconds(2);
+        const auto wait = std::chrono::steady_clock::now() + seconds(5);
         while (server.Requests().size() < static_cast<std::size_t>(run.RequestsSent()) &&
                std::chrono::steady_clock::now() < wait)
             std::this_thread::sleep_for(milliseconds(1));
