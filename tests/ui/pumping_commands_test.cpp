@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -101,7 +102,8 @@ TEST_F(PumpingCommandsTest, ReturnsConnectPumpsWhileTheDetailsAreServedAndASecon
     const QString game = work.filePath(QStringLiteral("game"));
     {
         std::ofstream out(game.toStdString());
-        out << "#!/bin/sh\nsleep 0.4\n";
+        // It ends once told to, within ten seconds in any case.
+        out << "#!/bin/sh\nfor i in $(seq 100); do [ -e go ] && exit 0; sleep 0.1; done\n";
     }
     QFile::setPermissions(game, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     CopyText(g_Settings.CmdLine, game.toStdString().c_str());
@@ -141,8 +143,16 @@ TEST_F(PumpingCommandsTest, ReturnsConnectPumpsWhileTheDetailsAreServedAndASecon
     QPointer<CServerDetailsDlg> details = m_dlg->DetailsWindow();
     ASSERT_FALSE(details.isNull());
     const int turnsBefore = details->Runner().Turns();
+    // Inside the wait: the game is told to end once the details have come.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (details && details->RuleTable()->rowCount() == 1)
+            QFile(work.filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly);
+    });
+    poll.start(20);
     focusList();
     QTest::keyClick(list, Qt::Key_Return);
+    poll.stop();
     // The walk's first round went by inside the wait for the game.
     ASSERT_FALSE(details.isNull());
     EXPECT_TRUE(details->isVisible());
