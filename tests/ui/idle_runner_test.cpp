@@ -146,6 +146,33 @@ TEST(IdleRunnerTest, ProcessesOnDataAndAtTheDueTimeOnly) {
     EXPECT_EQ(run.processed, before);
 }
 
+TEST(IdleRunnerTest, AWaitToWriteIsServedOnceTheSocketTakesData) {
+    // A run that waits to send, as one connecting does, and then only to read.
+    class WritingRun final : public IRun {
+    public:
+        WritingRun() : socket(Loopback(10).c_str()) {}
+        std::vector<Wait> Fds() const override { return {Wait{socket.Fd(), !bSent}}; }
+        TimePoint NextDue() const override { return kNeverDue; }
+        void Process(const Ready& ready, TimePoint) override {
+            ++processed;
+            if (!bSent && ready.Writable(socket.Fd()))
+                bSent = true;
+        }
+        bool Finished() const override { return false; }
+        void Stop() override {}
+        Udp socket;
+        bool bSent = false;
+        int processed = 0;
+    };
+    WritingRun run;
+    CIdleRunner runner;
+    runner.Drive(&run);
+    ASSERT_TRUE(WaitFor([&] { return run.bSent; }));
+    // Waiting to read now, with nothing coming: left alone.
+    QTest::qWait(100);
+    EXPECT_EQ(run.processed, 1);
+}
+
 TEST(IdleRunnerTest, APumpInsideTheTurnNeverReentersTheRun) {
     // Events pumped in the turn while more data arrives: by the run's
     // Process itself, or by the caller after it, as a command started from
