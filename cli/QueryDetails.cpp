@@ -1,6 +1,7 @@
 #include "cli/QueryDetails.h"
 
 #include "app/ProbeLoop.h"
+#include "app/RunDriver.h"
 #include "cli/DetailsOutput.h"
 #include "cli/QueryArgs.h"
 #include "probe/DetailsRun.h"
@@ -35,10 +36,13 @@ int RunDetailsQuery(const QueryArgs& args) {
 
     DetailsOptions options;
     options.nRequestWaitMs = args.nQueryWaitMs;
+    options.nRounds = 1;
     CDetailsRun details(info, options);
+    CRunDriver driver;
+    driver.Add(details);
     const auto end = std::chrono::steady_clock::now() + kRoundLimit;
-    while (details.RoundsDone() < 1 && std::chrono::steady_clock::now() < end) {
-        details.Step(10);
+    while (!details.Finished() && std::chrono::steady_clock::now() < end) {
+        driver.Turn();
         QCoreApplication::processEvents();
     }
     const ServerDetails& d = details.Details();

@@ -19,7 +19,9 @@ struct Budget {
 // second of the last request measures on its own clock, after the network's
 // jitter, and must never see two inside its second.
 constexpr Budget kQueryBudget{std::chrono::milliseconds(1100), std::chrono::seconds(30), 12};
-constexpr Budget kWalkBudget{std::chrono::milliseconds(50), std::chrono::seconds(1), 20};
+// Twenty walk requests 50 ms apart span 950 ms; the twenty-first waits until
+// 1.1 s after the first, so no second the server counts holds more than twenty.
+constexpr Budget kWalkBudget{std::chrono::milliseconds(50), std::chrono::milliseconds(1100), 20};
 
 struct Memory {
     std::unordered_map<ServerAddress, std::deque<Clock::time_point>> sent;

@@ -95,8 +95,10 @@ varn_test_area(sources
 varn_test_area(ui
     ui/about_dlg_test.cpp
     ui/address_dlg_test.cpp
+    ui/idle_runner_test.cpp
     ui/list_order_test.cpp
     ui/main_window_test.cpp
+    ui/pumping_commands_test.cpp
     ui/server_details_dlg_test.cpp
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp

@@ -384,8 +384,8 @@ QMenu* CBrowserDlg::CreateContextMenu() {
     if (*about) {
         menu->addSeparator();
         QAction* action = menu->addAction(QString::fromLatin1(about));
-        // Queued: the box runs a loop of its own, which must not run while
-        // the menu that is deleted on close still handles its click.
+        // Queued: the box runs once the menu's own handling is over, so
+        // nothing that the box's loop delivers can free the menu under it.
         connect(
             action, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); },
             Qt::QueuedConnection);

@@ -78,17 +78,21 @@ CServerDetailsDlg::CServerDetailsDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_pPlayers, 3);
     layout->addWidget(m_pRules, 2);
     resize(560, 520);
-    m_timer.setInterval(kSliceMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnSlice(); });
 }
 
-CServerDetailsDlg::~CServerDetailsDlg() = default;
+CServerDetailsDlg::~CServerDetailsDlg() {
+    m_runner.Release();
+}
 
 void CServerDetailsDlg::ShowServer(const CServerInfo& info) {
     if (m_run && m_run->Details().server.m_addr == info.m_addr)
         return;
+    // Released first: the runner never holds a run that has gone.
+    m_runner.Release();
     m_run = std::make_unique<CDetailsRun>(info, m_options);
     Fill();
+    if (isVisible())
+        DriveWhileShown();
 }
 
 const ServerDetails* CServerDetailsDlg::Details() const {
@@ -101,21 +105,22 @@ QString CServerDetailsDlg::NoteText() const {
 
 void CServerDetailsDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_timer.start();
+    DriveWhileShown();
 }
 
 void CServerDetailsDlg::hideEvent(QHideEvent* event) {
     // Hidden, the server is left alone.
-    m_timer.stop();
+    m_runner.Release();
     QDialog::hideEvent(event);
 }
 
-void CServerDetailsDlg::OnSlice() {
+void CServerDetailsDlg::DriveWhileShown() {
     if (!m_run)
         return;
-    m_run->Step(0);
-    if (m_run->TakeChanged())
-        Fill();
+    m_runner.Drive(m_run.get(), [this] {
+        if (m_run && m_run->TakeChanged())
+            Fill();
+    });
 }
 
 void CServerDetailsDlg::Fill() {
