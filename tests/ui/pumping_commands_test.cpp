@@ -117,7 +117,7 @@ TEST_F(PumpingCommandsTest, ReturnsConnectPumpsWhileTheDetailsAreServedAndASecon
         CServerInfo* info = g_ServerList.FindServer(address);
         char line[256];
         FormatServerLine(info, line);
-        m_dlg->m_ctlServerList.AddString(line, info);
+        m_dlg->m_ctlServerList.AddString(line, info->m_id);
     }
     QWidget* list = m_dlg->m_ctlServerList.GetWidget();
     auto choose = [this](int line) {

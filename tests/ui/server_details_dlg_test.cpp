@@ -4,6 +4,7 @@
 // server falls silent. It wakes only for work, is served while a command
 // pumps events, and may be closed or moved to another server meanwhile.
 #include "app/Commands.h"
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "probe/QueryPace.h"
 #include "servers/ServerLine.h"
@@ -90,7 +91,7 @@ protected:
     // The line of the server, wherever the order has put it.
     int Line(const char* address) const {
         for (int i = 0; i < m_dlg->LineCount(); ++i)
-            if (m_dlg->RecordOfLine(i) == g_ServerList.FindServer(address))
+            if (RecordOfLine(*m_dlg, i) == g_ServerList.FindServer(address))
                 return i;
         ADD_FAILURE() << address << " has no line";
         return -1;
@@ -196,7 +197,7 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
     CServerInfo* info = g_ServerList.FindServer("127.0.72.3");
     char line[256];
     FormatServerLine(info, line);
-    m_dlg->m_ctlServerList.AddString(line, info);
+    m_dlg->m_ctlServerList.AddString(line, info->m_id);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QueryPace::Clear();
@@ -225,8 +226,8 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
             // The first round went by while the command ran.
             EXPECT_GT(details->Runner().Turns(), turnsBefore + 2);
             EXPECT_EQ(details->RuleTable()->rowCount(), 2);
-            EXPECT_EQ(details->Details()->server.m_addr.ip,
-                      g_ServerList.FindServer("127.0.72.1")->m_addr.ip);
+            EXPECT_EQ(details->Details()->server.m_addr,
+                      g_ServerList.FindServer("127.0.72.1")->m_addr);
             break;
         case During::Close:
             EXPECT_FALSE(details->isVisible());
@@ -238,8 +239,8 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
             break;
         case During::MoveCaret:
             ASSERT_TRUE(WaitFor([&] { return details->PlayerTable()->rowCount() == 1; }));
-            EXPECT_EQ(details->Details()->server.m_addr.ip,
-                      g_ServerList.FindServer("127.0.72.2")->m_addr.ip);
+            EXPECT_EQ(details->Details()->server.m_addr,
+                      g_ServerList.FindServer("127.0.72.2")->m_addr);
             break;
         }
         // A second command after it, and the window again.
