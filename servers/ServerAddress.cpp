@@ -2,6 +2,8 @@
 
 #include "platform/os/BoundedText.h"
 
+#include <cstring>
+
 namespace {
 bool Parse(const char* text, std::size_t length, bool bLeadingZeros, std::uint32_t& ip) {
     if (!text)
@@ -97,4 +99,13 @@ void FormatServerText(const ServerAddress& address, char* buffer, std::size_t si
         CopyText(buffer, size, dotted);
     else
         FormatText(buffer, size, "%s:%u", dotted, static_cast<unsigned>(address.port));
+}
+
+bool ServerAddressPossible(const ServerAddress& address) {
+    if (address.port == 0)
+        return false;
+    // The first byte of the address as it is kept, network order.
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &address.ip, sizeof bytes);
+    return bytes[0] != 0 && bytes[0] < 224;
 }

@@ -41,6 +41,12 @@ bool ParseServerText(const char* text, std::size_t length, ServerAddress& addres
 // "a.b.c.d", with ":port" when the port is not 26000.
 void FormatServerText(const ServerAddress& address, char* buffer, std::size_t size);
 
+// Whether a server can have this address: false for port 0, for "this
+// network" (0.0.0.0/8), for multicast (224.0.0.0/4) and for the reserved
+// 240.0.0.0/4 with the limited broadcast 255.255.255.255. Every source of
+// addresses drops these; none of them can ever answer a probe.
+bool ServerAddressPossible(const ServerAddress& address);
+
 // A key for maps: address and port together.
 inline std::uint64_t ServerKey(const ServerAddress& a) {
     return static_cast<std::uint64_t>(a.ip) << 16 | a.port;

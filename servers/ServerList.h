@@ -26,7 +26,8 @@ public:
 
     // Adds a record at the head unless one has this address and port, and
     // returns the record of that server. A text that is no "a.b.c.d" or
-    // "a.b.c.d:port" makes no record and gives null.
+    // "a.b.c.d:port", and an address that no server can have (see
+    // ServerAddressPossible), make no record and give null.
     CServerInfo* AddServer(const char* pszAddress);
     CServerInfo* AddServer(const ServerAddress& address);
     // The record of that server, or null; the text is read as by AddServer.

@@ -17,12 +17,9 @@ std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t s
 }
 
 bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback) {
-    if (address.port == 0 || address.ip == 0 || address.ip == 0xFFFFFFFFu)
+    if (!ServerAddressPossible(address))
         return false;
-    const std::uint8_t first = FirstOctet(address.ip);
-    if (first >= 224 && first <= 239)
-        return false;
-    return first != 127 || bMasterOnLoopback;
+    return FirstOctet(address.ip) != 127 || bMasterOnLoopback;
 }
 
 CMasterCollector::CMasterCollector(int nGames, bool bMasterOnLoopback, const MasterLimits& limits)

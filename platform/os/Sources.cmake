@@ -37,6 +37,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Profile.h
     ${CMAKE_CURRENT_LIST_DIR}/ProfileEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileEdit.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileSnapshot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileSnapshot.h
     ${CMAKE_CURRENT_LIST_DIR}/ProfileText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileText.h
     ${CMAKE_CURRENT_LIST_DIR}/ProgramPath.cpp

@@ -299,9 +299,9 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
     };
     const Case cases[] = {
         {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
-         "not a regular file"},
+         "a FIFO, not a regular file"},
         {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
-         "not a regular file"},
+         "a device, not a regular file"},
         {"huge",
          [](const std::string& p) {
              // Sparse: over 64 MB long without taking the space.
