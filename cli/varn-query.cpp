@@ -10,6 +10,8 @@
 #include "cli/QueryOutput.h"
 #include "launch/ListFileReader.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/os/OutOfMemory.h"
 #include "platform/os/ReadableFile.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerInfo.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -122,7 +125,8 @@ void FetchUrl(const std::string& url, Servers& servers) {
 }
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+    EndOnOutOfMemory("varn-query");
     QueryArgs args;
     std::string error;
     if (!ParseQueryArgs(argc, argv, args, error)) {
@@ -175,6 +179,13 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
 
+    if (!LoadIcmpLibrary())
+        std::fprintf(stderr,
+                     "varn-query: no ICMP echo socket: the query's round trip is shown as the "
+                     "ping. Allow ping sockets with sudo sysctl -w "
+                     "net.ipv4.ping_group_range=\"0 2147483647\", or raw sockets with sudo "
+                     "setcap cap_net_raw+ep on varn-query\n");
+
     ProbeOptions options;
     options.nPings = args.nPings;
     options.nPingWaitMs = args.nPingWaitMs;
@@ -193,4 +204,6 @@ int main(int argc, char** argv) {
         },
         false);
     return 0;
+} catch (const std::bad_alloc&) {
+    EndOutOfMemory();
 }

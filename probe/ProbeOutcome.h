@@ -16,7 +16,7 @@ struct EchoTally {
 };
 
 struct ProbeOutcome {
-    bool bEchoRan = false; // an echo socket was there and the series was asked for
+    bool bEchoRan = false; // the series was asked for; without an echo socket it sent none
     EchoTally echo;
     bool bQueryRan = false; // the query was sent
     bool bQueryAnswered = false;

@@ -162,10 +162,14 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         s.phase = Phase::Running;
         s.addr = s.info->m_addr;
-        if (options.bPing && echo.IsOpen()) {
+        if (options.bPing) {
+            // Without an echo socket the series sends nothing, and the
+            // query's round trip stands in for the ping.
             s.outcome.bEchoRan = true;
-            s.outcome.echo.nRequested = options.nPings;
-            s.nEchoesToSend = options.nPings;
+            if (echo.IsOpen()) {
+                s.outcome.echo.nRequested = options.nPings;
+                s.nEchoesToSend = options.nPings;
+            }
         }
         if (options.bQuery) {
             // The mark tells of this probe's query alone.
