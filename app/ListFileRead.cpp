@@ -27,7 +27,8 @@ int ReadServerList(std::FILE* file, IProgressView& progress, bool* pbCut) {
     ReadListTokens(file, szToken, sizeof szToken, [&](const char* token) -> bool {
         // The record keeps the plain form, so "010.1.2.3" is 10.1.2.3.
         ServerAddress address;
-        if (ParseServerText(token, std::strlen(token), address, true)) {
+        if (ParseServerText(token, std::strlen(token), address, true) &&
+            ServerAddressPossible(address)) {
             if (g_ServerList.GetCount() >= kMaxListServers && !g_ServerList.FindServer(address)) {
                 bCut = true;
                 return false;
