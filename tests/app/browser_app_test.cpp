@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/Profile.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"
 #include "ui/BrowserDlg.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
+#include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -104,6 +106,46 @@ TEST(BrowserApp, WithoutAnEchoSocketOneBoxTellsTheFixesAndTheWindowOpens) {
             EXPECT_NE(box.text.find("setcap cap_net_raw+ep"), std::string::npos) << box.text;
         }
     EXPECT_EQ(nEchoBoxes, 1);
+}
+
+// How often a file was put in place under name in dir while fn ran:
+// renames onto it, as the kernel reports them.
+template <typename Fn> int RenamesOnto(const std::string& dir, const std::string& name, Fn fn) {
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_GE(inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO), 0);
+    fn();
+    int renames = 0;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            renames += (e->len && name == e->name) ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    close(fd);
+    return renames;
+}
+
+// Quitting waits for the profile's replacement, each one synced to the disk:
+// the window's place goes in one replacement, and in none when it did not
+// move since the profile was written.
+TEST(BrowserApp, QuittingReplacesTheProfileOnceAndOnlyWhenThePlaceChanged) {
+    ResetProgramState();
+    ScopedProfile profile;
+    profile.Write("[Varn Sources]\nVornak=0\n[Varn Masters]\nMaster1=0\nMaster2=0\nMaster3=0\n");
+    CIcmpLibrary* const kept = g_hIcmp;
+    const std::size_t slash = profile.Path().rfind('/');
+    const std::string dir = profile.Path().substr(0, slash);
+    const std::string name = profile.Path().substr(slash + 1);
+    StartResult first, second;
+    const int nFirst = RenamesOnto(dir, name, [&] { first = RunTheApplication(); });
+    const int nSecond = RenamesOnto(dir, name, [&] { second = RunTheApplication(); });
+    g_hIcmp = kept;
+    ASSERT_TRUE(first.bWindowShown && second.bWindowShown);
+    EXPECT_EQ(nFirst, 1) << "the first place, in one replacement";
+    EXPECT_EQ(nSecond, 0) << "the same place again";
+    EXPECT_GT(AppProfile().GetInt("Varn", "WindowW", 0), 0);
 }
 
 } // namespace
