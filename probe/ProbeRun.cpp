@@ -162,15 +162,12 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         s.phase = Phase::Running;
         s.addr = s.info->m_addr;
-        if (options.bPing) {
-            // Without an echo socket the series sends nothing, and the
-            // query's round trip stands in for the ping.
+        if (options.bPing && echo.IsOpen()) {
             s.outcome.bEchoRan = true;
-            if (echo.IsOpen()) {
-                s.outcome.echo.nRequested = options.nPings;
-                s.nEchoesToSend = options.nPings;
-            }
+            s.outcome.echo.nRequested = options.nPings;
+            s.nEchoesToSend = options.nPings;
         }
+        s.outcome.bEchoUnavailable = options.bPing && !echo.IsOpen();
         if (options.bQuery) {
             // The mark tells of this probe's query alone.
             s.info->m_bNoResponse = 0;
