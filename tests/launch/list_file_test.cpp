@@ -422,3 +422,33 @@ TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
     g_ServerList.RemoveAll();
 }
 } // namespace
+
+namespace {
+// The window's Load of a list beyond the most servers: a box names the file
+// and the limit, and the list holds the first of them.
+TEST_F(ListFileTest, ALoadBeyondTheMostServersSaysSoAndKeepsTheFirst) {
+    {
+        std::string text;
+        for (int i = 0; i <= kMaxListServers; ++i)
+            text += TenNet(i) + "\n";
+        WriteWholeFile(DataFile(), text);
+    }
+    ClearMessageBoxHistory();
+    // The probe pass that follows the reading is stopped at once.
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (!MessageBoxHistory().empty()) {
+            stop.stop();
+            m_dlg->OnStart();
+        }
+    });
+    stop.start(0);
+    m_dlg->OnLoad();
+    ASSERT_EQ(MessageBoxHistory().size(), 1u);
+    EXPECT_EQ(MessageBoxHistory()[0].text,
+              DataFile() + " names more than 100000 servers, the most a list may hold: only " +
+                  "the first 100000 were read.");
+    EXPECT_EQ(g_ServerList.GetCount(), kMaxListServers);
+    EXPECT_EQ(Status().rfind("100000 records read, ", 0), 0u) << Status();
+}
+} // namespace
