@@ -1,6 +1,7 @@
 // varn-query: probes servers from the command line with the window's engine,
 // without any widget or display.
 #include "app/FetchMasters.h"
+#include "app/ListFileRead.h"
 #include "app/ProbeLoop.h"
 #include "app/RunDriver.h"
 #include "app/Settings.h"
@@ -10,6 +11,9 @@
 #include "cli/QueryOutput.h"
 #include "launch/ListFileReader.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/os/OutOfMemory.h"
+#include "platform/os/ReadableFile.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,7 +50,7 @@ struct Servers {
     }
     // The first source to name a server keeps it.
     void Add(const ServerAddress& address, const std::string& source) {
-        if (!seen.insert(address).second)
+        if (!ServerAddressPossible(address) || !seen.insert(address).second)
             return;
         auto info = std::make_unique<CServerInfo>();
         info->m_addr = address;
@@ -58,16 +63,35 @@ struct Servers {
     }
 };
 
-bool ReadList(const std::string& path, Servers& servers) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
+// The list file is opened as the window opens it: a FIFO, a device or a
+// huge file is refused with its reason, and so are the servers beyond the
+// most a list may hold.
+bool ReadList(const std::string& path, Servers& servers, std::string& reason) {
+    std::FILE* file = OpenRegularFile(path.c_str(), kMaxListFileBytes, reason);
     if (!file)
         return false;
+    const std::size_t nBefore = servers.records.size();
+    bool bCut = false;
     char token[64];
-    ReadListTokens(file, token, sizeof token, [&servers](const char* t) {
-        servers.Add(t, "list");
+    ReadListTokens(file, token, sizeof token, [&](const char* t) {
+        std::string dotted;
+        ServerAddress address;
+        if (!ParseAddressAndPort(t, dotted, address) || !ServerAddressPossible(address) ||
+            servers.seen.count(ServerKey(address)))
+            return true;
+        if (servers.records.size() - nBefore >= static_cast<std::size_t>(kMaxListServers)) {
+            bCut = true;
+            return false;
+        }
+        servers.Add(address, "list");
         return true;
     });
     std::fclose(file);
+    if (bCut)
+        std::fprintf(stderr,
+                     "varn-query: %s names more than %d servers, the most a list may hold: only "
+                     "the first %d are probed\n",
+                     path.c_str(), kMaxListServers, kMaxListServers);
     return true;
 }
 // A finger address, or an http:// or https:// URL: its reply scanned as the
@@ -105,7 +129,8 @@ void FetchUrl(const std::string& url, Servers& servers) {
 }
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+    EndOnOutOfMemory("varn-query");
     QueryArgs args;
     std::string error;
     if (!ParseQueryArgs(argc, argv, args, error)) {
@@ -125,9 +150,10 @@ int main(int argc, char** argv) {
         return RunDetailsQuery(args);
     }
     Servers servers;
-    if (!args.listFile.empty() && !ReadList(args.listFile, servers)) {
+    std::string reason;
+    if (!args.listFile.empty() && !ReadList(args.listFile, servers, reason)) {
         std::fprintf(stderr, "varn-query: cannot read %s: %s\n", args.listFile.c_str(),
-                     std::strerror(errno));
+                     reason.c_str());
         return 1;
     }
     for (const std::string& a : args.addresses)
@@ -157,6 +183,13 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
 
+    if (!LoadIcmpLibrary())
+        std::fprintf(stderr,
+                     "varn-query: no ICMP echo socket: the query's round trip is shown as the "
+                     "ping. Allow ping sockets with sudo sysctl -w "
+                     "net.ipv4.ping_group_range=\"0 2147483647\", or raw sockets with sudo "
+                     "setcap cap_net_raw+ep on varn-query\n");
+
     ProbeOptions options;
     options.nPings = args.nPings;
     options.nPingWaitMs = args.nPingWaitMs;
@@ -175,4 +208,6 @@ int main(int argc, char** argv) {
         },
         false);
     return 0;
+} catch (const std::bad_alloc&) {
+    EndOutOfMemory();
 }

@@ -174,6 +174,7 @@ struct CProbeRun::Impl {
             s.outcome.echo.nRequested = options.nPings;
             s.nEchoesToSend = options.nPings;
         }
+        s.outcome.bEchoUnavailable = options.bPing && !echo.IsOpen();
         if (options.bQuery) {
             // The mark tells of this probe's query alone.
             s.info->m_bNoResponse = 0;

@@ -300,3 +300,17 @@ std::string ServerText(const ServerAddress& address) {
 void FormatServerText(const ServerAddress& address, char* buffer, std::size_t size) {
     CopyText(buffer, size, ServerText(address).c_str());
 }
+
+bool ServerAddressPossible(const ServerAddress& address) {
+    if (address.port == 0)
+        return false;
+    const ServerAddress::Bytes& bytes = address.AddressBytes();
+    if (address.IsIpv4())
+        return bytes[0] != 0 && bytes[0] < 224; // network order: the first byte is the top
+    if (bytes[0] == 0xFF)
+        return false;
+    for (const std::uint8_t b : bytes)
+        if (b != 0)
+            return true;
+    return false;
+}

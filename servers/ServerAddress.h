@@ -74,3 +74,10 @@ std::string ServerText(const ServerAddress& address);
 
 // The address alone, without brackets or port: "a.b.c.d" or the v6 text.
 std::string HostText(const ServerAddress& address);
+
+// Whether a server can have this address: false for port 0; for IPv4 "this
+// network" (0.0.0.0/8), multicast (224.0.0.0/4) and the reserved
+// 240.0.0.0/4 with the limited broadcast 255.255.255.255; for IPv6 the
+// unspecified address and multicast (ff00::/8). Every source of addresses
+// drops these; none of them can ever answer a probe.
+bool ServerAddressPossible(const ServerAddress& address);

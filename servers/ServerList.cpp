@@ -37,6 +37,8 @@ CServerInfo* CServerList::AddServer(const char* pszAddress) {
 }
 
 CServerInfo* CServerList::AddServer(const ServerAddress& address) {
+    if (!ServerAddressPossible(address))
+        return nullptr;
     if (CServerInfo* known = FindServer(address))
         return known;
     auto* info = new CServerInfo;

@@ -28,8 +28,9 @@ public:
 
     // Adds a record at the head unless one has this address and port, and
     // returns the record of that server. A text that is no server text
-    // ("a.b.c.d" or "[v6]", each with an optional ":port") makes no record
-    // and gives null.
+    // ("a.b.c.d" or "[v6]", each with an optional ":port"), and an address
+    // that no server can have (see ServerAddressPossible), make no record
+    // and give null.
     CServerInfo* AddServer(const char* pszAddress);
     CServerInfo* AddServer(const ServerAddress& address);
     // The record of that server, or null; the text is read as by AddServer.

@@ -18,12 +18,9 @@ std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t s
 
 bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback) {
     std::uint32_t ip = 0;
-    if (!address.Ipv4(ip) || address.port == 0 || ip == 0 || ip == 0xFFFFFFFFu)
+    if (!address.Ipv4(ip) || !ServerAddressPossible(address))
         return false;
-    const std::uint8_t first = FirstOctet(ip);
-    if (first >= 224 && first <= 239)
-        return false;
-    return first != 127 || bMasterOnLoopback;
+    return FirstOctet(ip) != 127 || bMasterOnLoopback;
 }
 
 CMasterCollector::CMasterCollector(int nGames, bool bMasterOnLoopback, const MasterLimits& limits)

@@ -26,9 +26,9 @@ MasterReplyKind ParseMasterReply(const std::uint8_t* data, std::size_t size, OnE
 // The request for one game's list.
 std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t size);
 
-// Whether a listed server may be probed: a port, an address that is neither
-// 0.0.0.0, broadcast nor multicast, and loopback only from a master that is
-// on loopback itself.
+// Whether a listed server may be probed: an address a server can have (see
+// ServerAddressPossible), and loopback only from a master that is on
+// loopback itself.
 bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback);
 
 struct MasterLimits {

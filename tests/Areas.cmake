@@ -1,5 +1,6 @@
 # The test areas, one program each, and their sources.
 varn_test_area(app
+    app/browser_app_test.cpp
     app/run_driver_test.cpp
     app/settings_test.cpp
     app/start_check_test.cpp
@@ -34,6 +35,7 @@ varn_test_area(platform
     platform/controls_test.cpp
     platform/list_box_locale_test.cpp
     platform/net_guard_test.cpp
+    platform/out_of_memory_test.cpp
     platform/profile_test.cpp
     platform/program_path_test.cpp
     platform/resolver_test.cpp

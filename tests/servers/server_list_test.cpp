@@ -105,4 +105,28 @@ TEST(ServerList, IdsAreStableAndNeverGivenTwice) {
     EXPECT_TRUE(after != gone && after != kept && after != before);
 }
 
+// The store takes no address that a server cannot have, whichever source
+// names it; the edges of each refused block are on the table.
+TEST(ServerList, AddressesNoServerCanHaveMakeNoRecord) {
+    struct Case {
+        const char* text;
+        bool bTaken;
+    };
+    const Case cases[] = {
+        {"0.0.0.0", false},   {"0.1.2.3", false},         {"0.255.255.255", false},
+        {"1.0.0.0", true},    {"223.255.255.255", true},  {"224.0.0.0", false},
+        {"224.0.0.1", false}, {"239.255.255.255", false}, {"240.0.0.0", false},
+        {"240.0.0.1", false}, {"255.255.255.0", false},   {"255.255.255.255", false},
+        {"127.0.0.1", true},  {"10.1.2.3:27960", true},
+    };
+    for (const Case& c : cases) {
+        CServerList list;
+        EXPECT_EQ(list.AddServer(c.text) != nullptr, c.bTaken) << c.text;
+        EXPECT_EQ(list.GetCount(), c.bTaken ? 1 : 0) << c.text;
+        ServerAddress address;
+        ASSERT_TRUE(ParseServerText(c.text, std::strlen(c.text), address)) << c.text;
+        EXPECT_EQ(list.AddServer(address) != nullptr, c.bTaken) << c.text;
+    }
+}
+
 } // namespace

@@ -91,7 +91,8 @@ TEST(MasterReply, OnlyProbeableServersAreTaken) {
         {"10.1.2.3", 26000, false, true},        {"10.1.2.3", 0, false, false},
         {"0.0.0.0", 26000, false, false},        {"255.255.255.255", 26000, false, false},
         {"224.0.0.1", 26000, false, false},      {"239.255.255.255", 26000, false, false},
-        {"223.255.255.255", 26000, false, true}, {"240.0.0.1", 26000, false, true},
+        {"223.255.255.255", 26000, false, true}, {"240.0.0.1", 26000, false, false},
+        {"0.1.2.3", 26000, false, false},        {"255.255.255.0", 26000, false, false},
         {"127.0.0.1", 26000, false, false},      {"127.200.1.1", 26000, false, false},
         {"127.0.0.1", 26000, true, true},        {"128.0.0.1", 26000, false, true},
     };
