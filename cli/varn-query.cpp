@@ -77,7 +77,7 @@ bool ReadList(const std::string& path, Servers& servers, std::string& reason) {
         std::string dotted;
         ServerAddress address;
         if (!ParseAddressAndPort(t, dotted, address) || !ServerAddressPossible(address) ||
-            servers.seen.count(ServerKey(address)))
+            servers.seen.count(address))
             return true;
         if (servers.records.size() - nBefore >= static_cast<std::size_t>(kMaxListServers)) {
             bCut = true;
