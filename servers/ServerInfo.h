@@ -23,4 +23,7 @@ public:
     // The last answer was an infoResponse: the server speaks the text
     // queries (getinfo, getstatus) of the DarkPlaces family.
     bool m_bSpeaksInfo = false;
+    // The last answer was the reply to the 12-byte request. With neither
+    // mark the server's query family is not known yet.
+    bool m_bSpeaksRequest = false;
 };

@@ -185,11 +185,11 @@ TEST_F(ProbeRunOutcome, HundredsOfLoopbackServersGetWhatOneAtATimeProbingGives) 
     }
     EXPECT_EQ(run.Total(), kServers);
     std::vector<CServerInfo*> done;
-    int nMostInFlight = 0;
+    int nMostInFlight = 0; // of the servers holding a place
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        run.Step(10);
-        nMostInFlight = std::max(nMostInFlight, run.InFlight());
+        probetest::Turn(run, 10);
+        nMostInFlight = std::max(nMostInFlight, run.Holding());
         for (CServerInfo* info : run.TakeCompleted())
             done.push_back(info);
     }
@@ -246,7 +246,7 @@ TEST_F(ProbeRunOutcome, OneInFlightProbesTheServersOneAfterAnotherInListOrder) {
     std::vector<CServerInfo*> done;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        run.Step(10);
+        probetest::Turn(run, 10);
         EXPECT_LE(run.InFlight(), 1);
         for (CServerInfo* info : run.TakeCompleted())
             done.push_back(info);
@@ -298,7 +298,7 @@ TEST_F(ProbeRunOutcome, QueryHeldByThePaceGoesOutLaterWithItsFullWait) {
             // Held back: nothing goes out at once, neither request.
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
             while (std::chrono::steady_clock::now() < end)
-                run.Step(10);
+                probetest::Turn(run, 10);
             EXPECT_EQ(server.Received().size(), 1u);
             EXPECT_EQ(server.AllArrivals().size(), 2u);
             EXPECT_EQ(run.InFlight(), 1);
@@ -335,7 +335,9 @@ TEST_F(ProbeRunOutcome, WithoutSocketsTheRecordKeepsWhatItHad) {
         {
             fixtures::ScopedNoFreeDescriptors full;
             ASSERT_TRUE(full.Ok());
-            run.Step(10);
+            // Called on the run itself: the sanitizer's check of a call
+            // through the interface needs a descriptor of its own.
+            run.Process(Ready{}, RealClock().Now());
         }
         RunToEnd(run);
         ASSERT_TRUE(run.Finished());
@@ -363,7 +365,7 @@ void EchoRun(const fixtures::NetNamespace* ns, int nPings, int nWaitMs,
     for (CServerInfo* info : records)
         run.Add(info);
     if (ns) {
-        ASSERT_TRUE(ns->RunInside([&] { run.Step(0); }));
+        ASSERT_TRUE(ns->RunInside([&] { probetest::Turn(run, 0); }));
     }
     RunToEnd(run);
     ASSERT_TRUE(run.Finished());

@@ -54,7 +54,7 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     std::vector<CServerInfo*> done;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (done.empty() && std::chrono::steady_clock::now() < end) {
-        run.Step(10);
+        probetest::Turn(run, 10);
         done = run.TakeCompleted();
     }
     ASSERT_EQ(done.size(), 1u);
@@ -66,7 +66,7 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     EXPECT_EQ(run.Done(), 1);
     EXPECT_EQ(run.InFlight(), 0);
     EXPECT_TRUE(run.TakeCompleted().empty()) << "stopped servers are not reported";
-    run.Step(10);
+    probetest::Turn(run, 10);
     EXPECT_TRUE(run.TakeCompleted().empty());
     // Whatever was sent before the stop has arrived by now.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -113,7 +113,7 @@ TEST(ProbeRunStop, StopBeforeTheFirstStepTouchesNothing) {
     EXPECT_FALSE(run.Finished());
     EXPECT_EQ(run.Total(), 1);
     run.Stop();
-    run.Step(10);
+    probetest::Turn(run, 10);
     EXPECT_TRUE(run.Finished());
     EXPECT_EQ(run.Done(), 0);
     EXPECT_TRUE(run.TakeCompleted().empty());
@@ -135,7 +135,7 @@ TEST(ProbeRunStop, StepReturnsWithinItsSliceWhileServersWait) {
     run.Add(info.get());
     for (int i = 0; i < 20; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        run.Step(10);
+        probetest::Turn(run, 10);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     }
     EXPECT_FALSE(run.Finished());

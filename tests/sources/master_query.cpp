@@ -1,5 +1,6 @@
 // A master query against fake masters on loopback: the lists it gathers, the
 // entries it drops, and that no master can hold it or grow it without bound.
+#include "app/RunDriver.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerAddress.h"
 #include "sources/MasterQuery.h"
@@ -29,11 +30,18 @@ std::vector<std::string> Texts(const std::vector<ServerAddress>& servers) {
     return texts;
 }
 
+// One turn of a driver, as the command's loop has it.
+void Turn(CMasterQuery& query) {
+    CRunDriver driver;
+    driver.Add(query);
+    driver.Turn();
+}
+
 // Drives the query as the command's loop does, for at most limitMs.
 void Drive(CMasterQuery& query, int limitMs = 10000) {
     const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
     while (!query.Finished() && Clock::now() < end)
-        query.Step(10);
+        Turn(query);
 }
 
 double SecondsSince(Clock::time_point start) {
@@ -139,13 +147,13 @@ TEST(MasterQuery, StopEndsTheWaitAtOnceAndKeepsWhatCame) {
     CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, options);
     const auto end = Clock::now() + std::chrono::seconds(5);
     while (query.Servers().size() < 3 && Clock::now() < end)
-        query.Step(10);
+        Turn(query);
     ASSERT_GE(query.Servers().size(), 3u);
     const auto stopped = Clock::now();
     query.Stop();
     EXPECT_TRUE(query.Finished());
     EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Stopped);
-    query.Step(10);
+    Turn(query);
     EXPECT_LT(SecondsSince(stopped), 1.0);
     EXPECT_GE(query.Servers().size(), 3u);
 }
