@@ -28,6 +28,9 @@ constexpr std::size_t kReceiveBufferSize = kInfoResponseMaxSize;
 // Room for the packets of a few milliseconds at full rate, no more.
 constexpr double kBurstSeconds = 0.005;
 constexpr double kMaxBurst = 20.0;
+// What the sums of small refills may lose to rounding, so that a token is
+// whole at the very time it was promised.
+constexpr double kTokenSlack = 1e-9;
 // How soon a query held behind another of the run to the same address looks again.
 constexpr auto kSameAddressRetry = milliseconds(10);
 
@@ -158,14 +161,14 @@ struct CProbeRun::Impl {
     }
 
     bool TakeToken() {
-        if (tokens < 1.0)
+        if (tokens < 1.0 - kTokenSlack)
             return false;
         tokens -= 1.0;
         return true;
     }
 
     TimePoint NextToken(TimePoint now) const {
-        if (tokens >= 1.0)
+        if (tokens >= 1.0 - kTokenSlack)
             return now;
         const double seconds = (1.0 - tokens) / options.nSendRate;
         // Rounded up, so that the token is whole when the time comes.
@@ -321,38 +324,21 @@ struct CProbeRun::Impl {
     // time something held back may go, or kNeverDue when nothing is held.
     TimePoint StartAndSend(TimePoint now) {
         Refill(now);
-        StartWhatFits();
         TimePoint held = kNeverDue;
         bool bOutOfTokens = false;
-        // Oldest first, so that servers finish and give up their place.
-        const std::vector<std::size_t> order = running;
-        for (const std::size_t index : order) {
-            Server& s = servers[index];
-            while (s.nEchoesToSend > 0 && TakeToken())
-                SendEcho(index, now);
-            if (s.nEchoesToSend > 0) {
+        // Again while servers finish or leave their places: each pass
+        // starts at least one more.
+        for (;;) {
+            FreePlaces(now);
+            StartWhatFits();
+            if (!SendWhatMay(now, held)) {
                 bOutOfTokens = true;
                 break;
             }
-            if (s.query == Query::Due) {
-                const std::uint64_t key = ServerKey(s.addr);
-                const TimePoint allowed = QueryPace::NextAllowed(s.addr, now);
-                if (queries.count(key)) {
-                    // Another server of the run waits on the same address.
-                    held = std::min(held, now + kSameAddressRetry);
-                } else if (allowed > now) {
-                    held = std::min(held, allowed); // asked too recently
-                } else if (TakeToken()) {
-                    SendQuery(index, now);
-                } else {
-                    bOutOfTokens = true;
-                    break;
-                }
-            }
-            FinishIfDone(index);
+            FreePlaces(now);
+            if (!HasPlace() || nextToStart >= servers.size())
+                break;
         }
-        FreePlaces(now);
-        StartWhatFits();
         if (bOutOfTokens)
             held = std::min(held, NextToken(now));
         // With servers queued and every place taken, the next place that
@@ -364,6 +350,36 @@ struct CProbeRun::Impl {
                     held = std::min(held, s.placeFreeAt);
             }
         return held;
+    }
+
+    // Sends for the running servers, oldest first so that servers finish
+    // and give up their place; held gets the time a held query may go.
+    // False when the tokens ran out.
+    bool SendWhatMay(TimePoint now, TimePoint& held) {
+        const std::vector<std::size_t> order = running;
+        for (const std::size_t index : order) {
+            Server& s = servers[index];
+            while (s.nEchoesToSend > 0 && TakeToken())
+                SendEcho(index, now);
+            if (s.nEchoesToSend > 0)
+                return false;
+            if (s.query == Query::Due) {
+                const std::uint64_t key = ServerKey(s.addr);
+                const TimePoint allowed = QueryPace::NextAllowed(s.addr, now);
+                if (queries.count(key)) {
+                    // Another server of the run waits on the same address.
+                    held = std::min(held, now + kSameAddressRetry);
+                } else if (allowed > now) {
+                    held = std::min(held, allowed); // asked too recently
+                } else if (TakeToken()) {
+                    SendQuery(index, now);
+                } else {
+                    return false;
+                }
+            }
+            FinishIfDone(index);
+        }
+        return true;
     }
 
     void FreePlaces(TimePoint now) {

@@ -41,6 +41,7 @@ varn_test_area(probe
     probe/DarkPlacesServer.cpp
     probe/DarkPlacesServer.h
     probe/DetailsSupport.h
+    probe/ProbeClockRig.h
     probe/ProbeRunSupport.h
     probe/darkplaces_server_test.cpp
     probe/details_engine_test.cpp
@@ -52,6 +53,8 @@ varn_test_area(probe
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
     probe/probe_run_stop.cpp
+    probe/probe_run_timing.cpp
+    probe/query_pace_test.cpp
     probe/query_reply_test.cpp
     probe/query_server_test.cpp
 )
@@ -78,6 +81,7 @@ varn_test_area(sources
     sources/fetch_window.h
     sources/master_query.cpp
     sources/master_reply.cpp
+    sources/master_timing.cpp
 )
 varn_test_area(ui
     ui/about_dlg_test.cpp

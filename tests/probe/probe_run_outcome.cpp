@@ -264,58 +264,6 @@ TEST_F(ProbeRunOutcome, OneInFlightProbesTheServersOneAfterAnotherInListOrder) {
     }
 }
 
-TEST_F(ProbeRunOutcome, QueryPaceAllowsOneASecondAndTwelveInThirtySeconds) {
-    using namespace std::chrono_literals;
-    const ServerAddress a{0x0100007f, 26000};
-    const ServerAddress otherPort{0x0100007f, 26001};
-    const QueryPace::Clock::time_point t0 = QueryPace::Clock::now();
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0), t0);
-    QueryPace::NoteSent(a, t0);
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 300ms), t0 + 1100ms);
-    EXPECT_EQ(QueryPace::NextAllowed(otherPort, t0 + 300ms), t0 + 300ms);
-    for (int i = 1; i < 12; ++i)
-        QueryPace::NoteSent(a, t0 + std::chrono::seconds(i));
-    // Twelve in the window: the thirteenth waits for the first to leave it.
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 12s), t0 + 30s);
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 31s), t0 + 31s);
-    QueryPace::Clear();
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 12s), t0 + 12s);
-}
-
-TEST_F(ProbeRunOutcome, QueryHeldByThePaceGoesOutLaterWithItsFullWait) {
-    FakeQuakeServer server("127.0.48.1");
-    ASSERT_TRUE(server.Ok());
-    server.SetReply("paced", "e3m1", 2, 4);
-    ProbeOptions options;
-    options.bPing = false;
-    options.nQueryWaitMs = 100; // three of them end well before the pace's second
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        auto info = Record("127.0.48.1");
-        CProbeRun run(options);
-        run.Add(info.get());
-        if (round == 1) {
-            // Held back: nothing goes out at once, neither request.
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-            while (std::chrono::steady_clock::now() < end)
-                probetest::Turn(run, 10);
-            EXPECT_EQ(server.Received().size(), 1u);
-            EXPECT_EQ(server.AllArrivals().size(), 2u);
-            EXPECT_EQ(run.InFlight(), 1);
-        }
-        RunToEnd(run);
-        EXPECT_STREQ(info->m_szHostName, "paced");
-        EXPECT_FALSE(info->m_bNoResponse);
-        EXPECT_EQ(server.Received().size(), static_cast<std::size_t>(round + 1));
-    }
-    // Both requests of a query are one exchange: getinfo and the 12-byte
-    // request went together, and the second pair waited for the pace.
-    const std::vector<FakeQuakeServer::Arrival> arrivals = server.AllArrivals();
-    ASSERT_EQ(arrivals.size(), 4u);
-    for (std::size_t i = 0; i < arrivals.size(); ++i)
-        EXPECT_EQ(arrivals[i].bInfoRequest, i % 2 == 0) << i;
-}
-
 TEST_F(ProbeRunOutcome, WithoutSocketsTheRecordKeepsWhatItHad) {
     FakeQuakeServer server("127.0.48.2");
     ASSERT_TRUE(server.Ok());
@@ -337,7 +285,7 @@ TEST_F(ProbeRunOutcome, WithoutSocketsTheRecordKeepsWhatItHad) {
             ASSERT_TRUE(full.Ok());
             // Called on the run itself: the sanitizer's check of a call
             // through the interface needs a descriptor of its own.
-            run.Process(Ready{}, RealClock().Now());
+            run.Process(Ready{}, SteadyClock::now());
         }
         RunToEnd(run);
         ASSERT_TRUE(run.Finished());

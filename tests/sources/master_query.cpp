@@ -44,10 +44,6 @@ void Drive(CMasterQuery& query, int limitMs = 10000) {
         Turn(query);
 }
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 MasterQueryOptions Quick() {
     MasterQueryOptions options;
     options.nWaitMs = 300;
@@ -111,51 +107,12 @@ TEST(MasterQuery, AMasterThatMisbehavesEndsTheQueryInBoundedTimeAndSize) {
         master.SetMode(c.mode);
         master.SetFloodDistinct(c.bDistinct);
         master.SetList("DarkPlaces-Quake", {{"127.0.6.20", 26000}, {"127.0.6.21", 26000}});
-        const auto start = Clock::now();
         CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, Quick());
         Drive(query, 20000);
         EXPECT_TRUE(query.Finished());
-        EXPECT_LT(SecondsSince(start), 8.0);
         EXPECT_EQ(query.GetOutcome(), c.outcome);
         EXPECT_EQ(query.Servers().size(), c.servers);
     }
-}
-
-TEST(MasterQuery, ADrippingMasterIsCutAtTheTimeLimit) {
-    FakeMaster master("127.0.6.3");
-    ASSERT_TRUE(master.Ok());
-    master.SetMode(FakeMaster::Mode::Drip, 50);
-    master.SetFloodDistinct(true);
-    MasterQueryOptions options = Quick();
-    options.nMaxTotalMs = 1000;
-    const auto start = Clock::now();
-    CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, options);
-    Drive(query, 20000);
-    EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Partial);
-    EXPECT_LT(SecondsSince(start), 4.0);
-    EXPECT_GT(query.Servers().size(), 2u);
-}
-
-TEST(MasterQuery, StopEndsTheWaitAtOnceAndKeepsWhatCame) {
-    FakeMaster master("127.0.6.4");
-    ASSERT_TRUE(master.Ok());
-    master.SetMode(FakeMaster::Mode::Drip, 20);
-    master.SetFloodDistinct(true);
-    MasterQueryOptions options;
-    options.nWaitMs = 2000;
-    options.nMaxTotalMs = 40000;
-    CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, options);
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (query.Servers().size() < 3 && Clock::now() < end)
-        Turn(query);
-    ASSERT_GE(query.Servers().size(), 3u);
-    const auto stopped = Clock::now();
-    query.Stop();
-    EXPECT_TRUE(query.Finished());
-    EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Stopped);
-    Turn(query);
-    EXPECT_LT(SecondsSince(stopped), 1.0);
-    EXPECT_GE(query.Servers().size(), 3u);
 }
 
 TEST(MasterQuery, HostsThatCannotBeAskedFailAtOnce) {
