@@ -129,7 +129,9 @@ void BM_DelayedProbePass(benchmark::State& state) {
         }
     }
     const double wall = total / static_cast<double>(state.iterations());
-    const bool bTimeMet = nServers <= 200 ? wall <= 1.25 * floor : wall <= 6.0;
+    // Places that only wait leave the cap, so the link and the send rate,
+    // not MaxProbes, set the length at any size.
+    const bool bTimeMet = wall <= 1.25 * floor;
     state.counters["wall_s"] = wall;
     state.counters["floor_s"] = floor;
     state.counters["ratio"] = wall / floor;
