@@ -42,6 +42,10 @@ public:
             }
             if (query.GetOutcome() == CMasterQuery::Outcome::Stopped)
                 return;
+            // It ended before its turn came: the line it would have shown
+            // while asked still comes first.
+            if (Asked(query))
+                ShowWaiting(query);
             onEnded(query);
             if (m_bShowResults) {
                 FormatMasterResult(query, szText, sizeof szText);
@@ -54,6 +58,12 @@ public:
 
 private:
     enum class Shown { Nothing, LookingUp, Waiting };
+
+    static bool Asked(const CMasterQuery& query) {
+        const CMasterQuery::Outcome outcome = query.GetOutcome();
+        return outcome != CMasterQuery::Outcome::BadHost &&
+               outcome != CMasterQuery::Outcome::LookupFailed;
+    }
 
     void ShowWaiting(const CMasterQuery& query) {
         char szText[300];

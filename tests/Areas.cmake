@@ -79,6 +79,7 @@ varn_test_area(sources
     sources/fetch_stop.cpp
     sources/fetch_text.cpp
     sources/fetch_window.h
+    sources/master_fetch.cpp
     sources/master_query.cpp
     sources/master_reply.cpp
     sources/master_timing.cpp
