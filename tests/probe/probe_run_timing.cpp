@@ -73,6 +73,7 @@ TEST_F(ProbeRunTiming, AReplyCountsByItsReceiveStampAgainstItsDeadline) {
     const auto echoDeadline = kWait;
     const Case cases[] = {
         {"query, read at once", false, 0ms, 0, true},
+        {"query, read in its third wait", false, 2 * kWait + 50ms, 0, true},
         // Stamped 250 ms before it is read: before the deadline, though read after it.
         {"query, stamped in time, read late", false, queryDeadline + 100ms, 250, true},
         {"query, stamped after the deadline", false, queryDeadline + 500ms, 0, false},
