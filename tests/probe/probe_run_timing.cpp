@@ -189,7 +189,9 @@ TEST_F(ProbeRunTiming, TheSendRateAllowsABurstAndTakesTheSecondDatagramOnCredit)
     options.nSendRate = 1000;
     CProbeRun run(options, clock);
     for (int i = 0; i < kServers; ++i) {
-        sinks.push_back(std::make_unique<CSink>("127.0.56.1"));
+        // An address each: ports picked by the kernel may repeat under
+        // address reuse.
+        sinks.push_back(std::make_unique<CSink>("127.0.56." + std::to_string(i + 1)));
         ASSERT_TRUE(sinks.back()->Ok());
         records.push_back(RecordOf(*sinks.back()));
         run.Add(records.back().get());
@@ -232,7 +234,7 @@ TEST_F(ProbeRunTiming, APlaceThatOnlyWaitsGoesToTheNextServerAfterOneWait) {
     options.nMaxInFlight = 2;
     CProbeRun run(options, clock);
     for (int i = 0; i < 5; ++i) {
-        sinks.push_back(std::make_unique<CSink>("127.0.57.1"));
+        sinks.push_back(std::make_unique<CSink>("127.0.57." + std::to_string(i + 1)));
         ASSERT_TRUE(sinks.back()->Ok());
         records.push_back(RecordOf(*sinks.back()));
         run.Add(records.back().get());
