@@ -46,6 +46,7 @@ varn_test_area(probe
     probe/DetailsSupport.h
     probe/MvdsvServer.cpp
     probe/MvdsvServer.h
+    probe/ProbeClockRig.h
     probe/ProbeRunSupport.h
     probe/darkplaces_server_test.cpp
     probe/details_engine_test.cpp
@@ -59,6 +60,8 @@ varn_test_area(probe
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
     probe/probe_run_stop.cpp
+    probe/probe_run_timing.cpp
+    probe/query_pace_test.cpp
     probe/query_reply_test.cpp
     probe/query_server_test.cpp
     probe/qw_status_test.cpp
@@ -88,8 +91,10 @@ varn_test_area(sources
     sources/fetch_text.cpp
     sources/fetch_window.h
     sources/http_reader_cases.cpp
+    sources/master_fetch.cpp
     sources/master_query.cpp
     sources/master_reply.cpp
+    sources/master_timing.cpp
     sources/qw_master_reply_test.cpp
     sources/source_drive.h
     sources/source_limits.cpp

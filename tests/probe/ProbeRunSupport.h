@@ -1,6 +1,7 @@
 // Records and a driving loop shared by the probe-engine tests.
 #pragma once
 
+#include "app/RunDriver.h"
 #include "platform/os/BoundedText.h"
 #include "probe/ProbeRun.h"
 #include "probe/QueryPace.h"
@@ -36,13 +37,21 @@ Record(const std::string& address, std::uint16_t port = kDefaultQuakePort, int b
     return info;
 }
 
-// Steps in slices of 10 ms until the run ends or limitMs pass; the records
+// One turn of the driver on the run's own clock: its sockets polled for at
+// most nMaxWaitMs (less when it is due sooner), then Process.
+inline void Turn(CProbeRun& run, int nMaxWaitMs = 10) {
+    CRunDriver driver(run.Clock());
+    driver.Add(run);
+    driver.Turn(nMaxWaitMs);
+}
+
+// Turns of at most 10 ms until the run ends or limitMs pass; the records
 // in the order they were reported finished.
 inline std::vector<CServerInfo*> RunToEnd(CProbeRun& run, int limitMs = 20000) {
     std::vector<CServerInfo*> order;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        run.Step(10);
+        Turn(run);
         for (CServerInfo* info : run.TakeCompleted())
             order.push_back(info);
     }

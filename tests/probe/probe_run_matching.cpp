@@ -89,7 +89,7 @@ TEST_F(ProbeRunMatching, QueryReplyCountsOnlyFromTheServersOwnAddressAndPort) {
     bool bSentStranger = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        run.Step(10);
+        probetest::Turn(run, 10);
         if (!bSentStranger && !stranger.Received().empty()) {
             SendFrom("127.0.41.98", stranger.LastSenderPort(),
                      FakeQuakeServer::BuildReply("x", "stranger", "e1m5", 1, 2));
@@ -185,7 +185,7 @@ TEST_F(ProbeRunMatching, EchoReplyCountsOnlyWithItsIdentifierSequenceAndSource) 
         responder->SetRule("127.0.43.50", Rule::Answer);
         records.push_back(Record("127.0.43.50"));
         run.Add(records.back().get());
-        run.Step(0); // the engine's sockets open in the namespace
+        probetest::Turn(run, 0); // the engine's sockets open in the namespace
         bOpened = true;
     }));
     ASSERT_TRUE(bOpened && responder->Ok());

@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "app/OneServerProbes.h"
 #include "platform/os/BoundedText.h"
+#include "probe/QueryPace.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -17,12 +18,7 @@
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
 using fixtures::FakeQuakeServer;
-
-long long MsSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 class QueryServerTest : public ::testing::Test {
 protected:
@@ -40,12 +36,7 @@ protected:
         return info;
     }
 
-    // Times one query.
-    long long Query(CServerInfo* info, int nWaitMs) {
-        const Clock::time_point start = Clock::now();
-        QueryServer(info, nWaitMs);
-        return MsSince(start);
-    }
+    static void Query(CServerInfo* info, int nWaitMs) { QueryServer(info, nWaitMs); }
 
     static void ExpectNoAnswer(const CServerInfo* info) {
         EXPECT_EQ(info->m_strHostName, "");
@@ -73,13 +64,12 @@ TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndClearsAnEarlierMark) {
         server.SetReply("Ten chars!", "e1m1", 5, 16);
         CServerInfo* info = Record(address.c_str());
         info->m_bNoResponse = bEarlierMark;
-        const long long ms = Query(info, 2000);
+        Query(info, 2000);
         EXPECT_EQ(info->m_strHostName, "Ten chars!");
         EXPECT_EQ(info->m_strMapName, "e1m1");
         EXPECT_EQ(info->m_nPlayers, 5);
         EXPECT_EQ(info->m_nMaxPlayers, 16);
         EXPECT_FALSE(info->m_bNoResponse) << "the mark tells of this probe alone";
-        EXPECT_LT(ms, 1000) << "the answer ends the first wait";
     }
 }
 
@@ -104,10 +94,9 @@ TEST_F(QueryServerTest, SilentServerCostsThreeWaitsThenTheMark) {
     ASSERT_TRUE(server.Ok());
     server.SetSilent();
     CServerInfo* info = Record("127.0.2.3");
-    const long long ms = Query(info, 200);
+    // How long the three waits last is tested on a manual clock.
+    Query(info, 200);
     ExpectNoAnswer(info);
-    EXPECT_GE(ms, 3 * 200 - 30);
-    EXPECT_LT(ms, 3 * 200 + 1000);
 }
 
 TEST_F(QueryServerTest, AnsweredBeforeAndSilentNowEmptiesNamesKeepsCounts) {
@@ -129,12 +118,10 @@ TEST_F(QueryServerTest, LateReplyIsTakenInALaterWait) {
     server.SetReply("Slowpoke", "e2m2", 1, 4);
     server.SetLate(300);
     CServerInfo* info = Record("127.0.2.5");
-    const long long ms = Query(info, 200);
+    Query(info, 200);
     EXPECT_EQ(info->m_strHostName, "Slowpoke");
     EXPECT_EQ(info->m_nMaxPlayers, 4);
     EXPECT_FALSE(info->m_bNoResponse);
-    EXPECT_GE(ms, 250);
-    EXPECT_LT(ms, 3 * 200);
     EXPECT_EQ(server.Received().size(), 1u);
 }
 
@@ -145,8 +132,7 @@ TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {
     CServerInfo* info = Record("127.0.2.6");
     info->m_strHostName = "old host";
     g_bAbort = 1;
-    const long long ms = Query(info, 3000);
-    EXPECT_LT(ms, 1000) << "no wait of 3 s took place";
+    Query(info, 3000);
     // A stopped run starts nothing: the record stays as it was.
     EXPECT_EQ(info->m_strHostName, "old host");
     EXPECT_FALSE(info->m_bNoResponse);
@@ -181,6 +167,7 @@ TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        QueryPace::Clear(); // the same server, asked again at once
         server.SetRawReply(c.datagram);
         CServerInfo* info = Record("127.0.2.7");
         info->m_bNoResponse = 0;
