@@ -120,7 +120,7 @@ TEST_F(ProbeRunTiming, AReplyCountsByItsReceiveStampAgainstItsDeadline) {
             EXPECT_EQ(info->m_nPing == 9999, !c.bCounts);
         } else {
             EXPECT_EQ(info->m_bNoResponse, c.bCounts ? 0 : 1);
-            EXPECT_STREQ(info->m_szHostName, c.bCounts ? "on time" : "");
+            EXPECT_EQ(info->m_strHostName, c.bCounts ? "on time" : "");
         }
     }
 }
@@ -258,7 +258,7 @@ TEST_F(ProbeRunTiming, APlaceThatOnlyWaitsGoesToTheNextServerAfterOneWait) {
     AwaitReply(run);
     Process(run);
     EXPECT_TRUE(asked(4));
-    EXPECT_STREQ(records[2]->m_szHostName, "answers");
+    EXPECT_EQ(records[2]->m_strHostName, "answers");
     // The waiting ones still have their three waits.
     clock.Set(t0 + 3 * kWait - 1ns);
     Process(run);
@@ -341,7 +341,7 @@ TEST_F(ProbeRunTiming, StopEndsTheRunWhateverFallsDueLater) {
     EXPECT_TRUE(queued.Take(50).empty()) << "nothing is sent after a stop";
     EXPECT_TRUE(run.TakeCompleted().empty());
     EXPECT_TRUE(a->m_bNoResponse) << "a query still waiting";
-    EXPECT_STREQ(b->m_szHostName, "old host") << "not started";
+    EXPECT_EQ(b->m_strHostName, "old host") << "not started";
     EXPECT_EQ(b->m_nPing, kEarlierPing);
 }
 
@@ -370,5 +370,5 @@ TEST_F(ProbeRunTiming, AQueryHeldByThePaceGoesOutLaterWithItsFullWaits) {
     AwaitReply(later);
     Process(later);
     EXPECT_TRUE(later.Finished());
-    EXPECT_STREQ(second->m_szHostName, "paced");
+    EXPECT_EQ(second->m_strHostName, "paced");
 }

@@ -20,8 +20,8 @@ protected:
 } // namespace
 
 TEST_F(QueryPaceTest, OneASecondAndTwelveInThirtySeconds) {
-    const ServerAddress a{0x0100007f, 26000};
-    const ServerAddress otherPort{0x0100007f, 26001};
+    const ServerAddress a = ServerAddress::FromIpv4(0x0100007f, 26000);
+    const ServerAddress otherPort = ServerAddress::FromIpv4(0x0100007f, 26001);
     EXPECT_EQ(QueryPace::NextAllowed(a, t0), t0);
     QueryPace::NoteSent(a, t0);
     EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 300ms), t0 + 1100ms);
@@ -38,17 +38,17 @@ TEST_F(QueryPaceTest, OneASecondAndTwelveInThirtySeconds) {
 TEST_F(QueryPaceTest, TheSweepKeepsServersAskedWithinTheWindow) {
     // Sweeps come every few thousand notes; many servers asked in one pass
     // cross several of them.
-    const ServerAddress recent{0x0100007f, 26000};
-    const ServerAddress twelve{0x0200007f, 26000};
-    const ServerAddress old{0x0300007f, 26000};
+    const ServerAddress recent = ServerAddress::FromIpv4(0x0100007f, 26000);
+    const ServerAddress twelve = ServerAddress::FromIpv4(0x0200007f, 26000);
+    const ServerAddress old = ServerAddress::FromIpv4(0x0300007f, 26000);
     QueryPace::NoteSent(old, t0 - 31s);
     for (int i = 0; i < 12; ++i)
         QueryPace::NoteSent(twelve, t0 - 29s + std::chrono::seconds(i));
     QueryPace::NoteSent(recent, t0);
     for (std::uint32_t i = 0; i < 10000; ++i)
-        QueryPace::NoteSent(ServerAddress{0x0a000000u + i, 26000}, t0 + 500ms);
+        QueryPace::NoteSent(ServerAddress::FromIpv4(0x0a000000u + i, 26000), t0 + 500ms);
     EXPECT_EQ(QueryPace::NextAllowed(recent, t0 + 600ms), t0 + 1100ms);
     EXPECT_EQ(QueryPace::NextAllowed(twelve, t0 + 600ms), t0 + 1s);
     EXPECT_EQ(QueryPace::NextAllowed(old, t0 + 600ms), t0 + 600ms);
-    EXPECT_EQ(QueryPace::NextAllowed(ServerAddress{0x0a000000u, 26000}, t0 + 600ms), t0 + 1600ms);
+    EXPECT_EQ(QueryPace::NextAllowed(ServerAddress::FromIpv4(0x0a000000u, 26000), t0 + 600ms), t0 + 1600ms);
 }

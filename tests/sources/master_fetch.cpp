@@ -31,7 +31,7 @@ void NoteStatus(const char* text) {
 std::vector<std::string> ListFromTail() {
     std::vector<std::string> order;
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        order.insert(order.begin(), g_ServerList.GetNext(pos)->m_szAddress);
+        order.insert(order.begin(), ServerText(g_ServerList.GetNext(pos)->m_addr));
     return order;
 }
 
