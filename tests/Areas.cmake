@@ -9,9 +9,13 @@ varn_test_area(cli
     cli/varn_query_test.cpp
 )
 set(VARN_TEST_COMMON_SOURCES
+    common/FakeViews.cpp
+    common/FakeViews.h
     common/TestMain.cpp
     common/TestSupport.cpp
     common/TestSupport.h
+    common/ViewsTest.cpp
+    common/ViewsTest.h
 )
 varn_test_area(fuzz_regressions
     fuzz_regressions/fuzz_inputs_test.cpp
