@@ -30,9 +30,9 @@ protected:
     void TearDown() override { g_bAbort = 0; }
 
     // A record that earlier probes filled.
-    CServerInfo* Record(const char* address) {
-        g_ServerList.AddServer(address);
-        CServerInfo* info = g_ServerList.FindServer(address);
+    CServerInfo* Record(const std::string& address) {
+        g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = g_ServerList.FindServer(address.c_str());
         std::strcpy(info->m_szHostName, "old host");
         std::strcpy(info->m_szMapName, "old map");
         info->m_nPlayers = 3;
@@ -67,7 +67,7 @@ TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndClearsAnEarlierMark) {
     for (int bEarlierMark : {0, 1}) {
         SCOPED_TRACE(bEarlierMark);
         // A server of its own each time: one server is asked once a second.
-        const std::string address = "127.0.2." + std::to_string(1 + 10 * bEarlierMark);
+        const std::string address = TestHost(1 + 10 * bEarlierMark);
         FakeQuakeServer server(address);
         ASSERT_TRUE(server.Ok());
         server.SetReply("Ten chars!", "e1m1", 5, 16);
@@ -84,10 +84,10 @@ TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndClearsAnEarlierMark) {
 }
 
 TEST_F(QueryServerTest, SendsTheTwelveByteRequestOnceFromAPortOfItsOwn) {
-    FakeQuakeServer server("127.0.2.2");
+    FakeQuakeServer server(TestHost(2));
     ASSERT_TRUE(server.Ok());
     server.SetSilent();
-    Query(Record("127.0.2.2"), 100);
+    Query(Record(TestHost(2)), 100);
     ASSERT_TRUE(WaitForDatagrams(server, 1));
     const std::vector<Bytes> received = server.Received();
     ASSERT_EQ(received.size(), 1u) << "the waits do not repeat the request";
@@ -100,10 +100,10 @@ TEST_F(QueryServerTest, SendsTheTwelveByteRequestOnceFromAPortOfItsOwn) {
 }
 
 TEST_F(QueryServerTest, SilentServerCostsThreeWaitsThenTheMark) {
-    FakeQuakeServer server("127.0.2.3");
+    FakeQuakeServer server(TestHost(3));
     ASSERT_TRUE(server.Ok());
     server.SetSilent();
-    CServerInfo* info = Record("127.0.2.3");
+    CServerInfo* info = Record(TestHost(3));
     const long long ms = Query(info, 200);
     ExpectNoAnswer(info);
     EXPECT_GE(ms, 3 * 200 - 30);
@@ -111,10 +111,10 @@ TEST_F(QueryServerTest, SilentServerCostsThreeWaitsThenTheMark) {
 }
 
 TEST_F(QueryServerTest, AnsweredBeforeAndSilentNowEmptiesNamesKeepsCounts) {
-    FakeQuakeServer server("127.0.2.4");
+    FakeQuakeServer server(TestHost(4));
     ASSERT_TRUE(server.Ok());
     server.SetReply("Alive", "dm3", 3, 8);
-    CServerInfo* info = Record("127.0.2.4");
+    CServerInfo* info = Record(TestHost(4));
     Query(info, 1000);
     ASSERT_STREQ(info->m_szHostName, "Alive");
     ASSERT_FALSE(info->m_bNoResponse);
@@ -124,11 +124,11 @@ TEST_F(QueryServerTest, AnsweredBeforeAndSilentNowEmptiesNamesKeepsCounts) {
 }
 
 TEST_F(QueryServerTest, LateReplyIsTakenInALaterWait) {
-    FakeQuakeServer server("127.0.2.5");
+    FakeQuakeServer server(TestHost(5));
     ASSERT_TRUE(server.Ok());
     server.SetReply("Slowpoke", "e2m2", 1, 4);
     server.SetLate(300);
-    CServerInfo* info = Record("127.0.2.5");
+    CServerInfo* info = Record(TestHost(5));
     const long long ms = Query(info, 200);
     EXPECT_STREQ(info->m_szHostName, "Slowpoke");
     EXPECT_EQ(info->m_nMaxPlayers, 4);
@@ -139,10 +139,10 @@ TEST_F(QueryServerTest, LateReplyIsTakenInALaterWait) {
 }
 
 TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {
-    FakeQuakeServer server("127.0.2.6");
+    FakeQuakeServer server(TestHost(6));
     ASSERT_TRUE(server.Ok());
     server.SetReply("Never read", "e1m1", 5, 16);
-    CServerInfo* info = Record("127.0.2.6");
+    CServerInfo* info = Record(TestHost(6));
     CopyText(info->m_szHostName, "old host");
     g_bAbort = 1;
     const long long ms = Query(info, 3000);
@@ -154,7 +154,7 @@ TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {
 }
 
 TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
-    FakeQuakeServer server("127.0.2.7");
+    FakeQuakeServer server(TestHost(7));
     ASSERT_TRUE(server.Ok());
     const Bytes head = {0x80, 0x00, 0x00, 0x20, 0x83};
     auto with = [&](const std::string& tail) {
@@ -172,7 +172,7 @@ TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
     const Case cases[] = {
         {"empty", {}},
         {"short", {0x80, 0x00}},
-        {"address without NUL", with("127.0.2.7:26000")},
+        {"address without NUL", with(TestHost(7) + ":26000")},
         {"two texts and bytes", with(std::string("a\0h\0\x05\x10\x03", 7))},
         {"three texts, two bytes", with(std::string("a\0h\0m\0\x05\x10", 8))},
         {"longer than 255 bytes", tooLong},
@@ -182,7 +182,7 @@ TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.SetRawReply(c.datagram);
-        CServerInfo* info = Record("127.0.2.7");
+        CServerInfo* info = Record(TestHost(7));
         info->m_bNoResponse = 0;
         Query(info, 100);
         ExpectNoAnswer(info);
@@ -190,12 +190,12 @@ TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
 }
 
 TEST_F(QueryServerTest, ReplyOfExactly255BytesIsRead) {
-    FakeQuakeServer server("127.0.2.8");
+    FakeQuakeServer server(TestHost(8));
     ASSERT_TRUE(server.Ok());
     const Bytes full = FakeQuakeServer::BuildReply("a", std::string(255 - 13, 'h'), "m", 6, 12);
     ASSERT_EQ(full.size(), 255u);
     server.SetRawReply(full);
-    CServerInfo* info = Record("127.0.2.8");
+    CServerInfo* info = Record(TestHost(8));
     Query(info, 1000);
     EXPECT_STREQ(info->m_szHostName, std::string(19, 'h').c_str());
     EXPECT_STREQ(info->m_szMapName, "m");
@@ -206,7 +206,7 @@ TEST_F(QueryServerTest, ReplyOfExactly255BytesIsRead) {
 
 TEST_F(QueryServerTest, NoServerBehindTheAddressGetsTheMark) {
     // Nothing listens there: the kernel's refusal counts as failed waits.
-    CServerInfo* info = Record("127.0.2.9");
+    CServerInfo* info = Record(TestHost(9));
     Query(info, 100);
     ExpectNoAnswer(info);
 }
