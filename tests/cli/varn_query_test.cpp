@@ -96,7 +96,8 @@ TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
     std::string other, silent;
     for (const std::string& line : r.lines)
         (line.find("\"port\":26001") != std::string::npos ? other : silent) = line;
-    EXPECT_NE(other.find(("{\"address\":\"" + H(1) + "\",\"port\":26001,")), std::string::npos) << other;
+    EXPECT_NE(other.find(("{\"address\":\"" + H(1) + "\",\"port\":26001,")), std::string::npos)
+        << other;
     // A server that answers only the 12-byte request tells no mod or protocol.
     EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other Port\",\"map\":\"dm2\","
                          "\"players\":1,\"maxPlayers\":4,\"protocol\":0,\"source\":\"list\"}"),
@@ -158,7 +159,8 @@ TEST_F(VarnQueryTest, ListSourcesAddTheirServersWithTheirPorts) {
     http.SetReply(("# servers\n" + H(1) + ":26001 \\hostname\\x\n"));
     finger.SetReply(("Servers here:\n  " + H(2) + "\n"));
     const QString httpUrl = QString::fromStdString("http://" + H(110) + ":%1/raw").arg(http.Port());
-    const QString fingerAddress = QString::fromStdString("quake@" + H(111) + ":%1").arg(finger.Port());
+    const QString fingerAddress =
+        QString::fromStdString("quake@" + H(111) + ":%1").arg(finger.Port());
     const QString closed = QString::fromStdString("http://" + H(113) + ":%1/none").arg(http.Port());
     const Result r = RunQuery(
         kQuick + QStringList{"--json", "--url", httpUrl, "--url", fingerAddress, "--url", closed});
@@ -170,7 +172,8 @@ TEST_F(VarnQueryTest, ListSourcesAddTheirServersWithTheirPorts) {
     EXPECT_NE(other.find("\"hostName\":\"Other Port\""), std::string::npos) << other;
     EXPECT_NE(other.find("\"source\":\"url " + httpUrl.toStdString() + "\"}"), std::string::npos)
         << other;
-    EXPECT_NE(plain.find(("\"address\":\"" + H(2) + "\",\"port\":26000,")), std::string::npos) << plain;
+    EXPECT_NE(plain.find(("\"address\":\"" + H(2) + "\",\"port\":26000,")), std::string::npos)
+        << plain;
     EXPECT_EQ(http.Requests(), std::vector<std::string>{"GET /raw\n"});
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"quake\r\n"});
     EXPECT_NE(r.errors.find(closed.toStdString() + ": no list"), std::string::npos) << r.errors;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -27,6 +28,7 @@ constexpr int kRangeXCount = 184;
 constexpr int kRangeCount = kRangeXCount * 256;
 
 int g_nRange = -1;
+std::map<int, std::string> g_hostTexts; // of the range claimed
 int g_claimFd = -1;
 
 // Held by an abstract socket of the range's name: the kernel frees it when the
@@ -53,6 +55,7 @@ void ClaimTestRange(const std::string& testName) {
     if (g_claimFd >= 0)
         close(g_claimFd);
     g_claimFd = -1;
+    g_hostTexts.clear();
     std::uint32_t hash = 2166136261u; // FNV-1a
     for (const char c : testName)
         hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
@@ -118,4 +121,11 @@ bool LocalhostResolves() {
         return false;
     freeaddrinfo(result);
     return true;
+}
+
+const char* TestHostText(int n) {
+    std::string& text = g_hostTexts[n];
+    if (text.empty())
+        text = TestHost(n);
+    return text.c_str();
 }

@@ -11,6 +11,8 @@
 // name and claimed for as long as the test runs; a range that another
 // running test holds is passed over for the next one.
 std::string TestHost(int n); // "127.x.y.n", n in 1..254
+// The same as a C string that lasts as long as the test.
+const char* TestHostText(int n);
 // Claims the range of the test that starts and frees the one before;
 // TestMain calls it for every test.
 void ClaimTestRange(const std::string& testName);

@@ -25,6 +25,13 @@
 #include <memory>
 
 namespace {
+// The test's own loopback address n.
+const char* H(int n) {
+    return TestHostText(n);
+}
+} // namespace
+
+namespace {
 using fixtures::FakeDetailsServer;
 
 // Runs the event loop until the condition holds or ms pass.
@@ -69,10 +76,10 @@ protected:
         m_dlg = std::make_unique<CBrowserDlg>();
         m_dlg->OnInitDialog();
         m_dlg->show();
-        for (const char* address : {"127.0.72.1", "127.0.72.2"}) {
+        for (const char* address : {H(1), H(2)}) {
             g_ServerList.AddServer(address);
             CServerInfo* info = g_ServerList.FindServer(address);
-            info->m_bSpeaksInfo = address[9] == '2';
+            info->m_bSpeaksInfo = std::string(address) == H(2);
             char line[256];
             FormatServerLine(info, line);
             m_dlg->m_ctlServerList.AddString(line, info);
@@ -90,8 +97,8 @@ protected:
     }
 
     ScopedProfile m_profile;
-    FakeDetailsServer m_walk{"127.0.72.1"};
-    FakeDetailsServer m_status{"127.0.72.2"};
+    FakeDetailsServer m_walk{H(1)};
+    FakeDetailsServer m_status{H(2)};
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -119,7 +126,8 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     EXPECT_EQ(Column(rules, 0), (QStringList{"deathmatch", "timelimit"}));
     EXPECT_EQ(Column(rules, 1), (QStringList{"1", "20"}));
     auto* header = details->findChild<QLabel*>(QStringLiteral("detailsHeader"));
-    EXPECT_TRUE(header->text().contains(QStringLiteral("127.0.72.1  port 26000")))
+    EXPECT_TRUE(
+        header->text().contains(QString::fromStdString((std::string(H(1)) + "  port 26000"))))
         << header->text().toStdString();
     EXPECT_TRUE(header->text().contains(QStringLiteral("Players   2 of 16")));
     EXPECT_TRUE(details->NoteText().isEmpty());
@@ -130,8 +138,7 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     ASSERT_TRUE(WaitFor([&] { return players->rowCount() == 1 && rules->rowCount() > 0; }));
     EXPECT_EQ(Column(players, 0), QStringList{"Bo"});
     EXPECT_EQ(Column(players, 3), QStringList{"0"}); // the status reply's ping
-    EXPECT_EQ(details->Details()->server.m_addr.ip,
-              g_ServerList.FindServer("127.0.72.2")->m_addr.ip);
+    EXPECT_EQ(details->Details()->server.m_addr.ip, g_ServerList.FindServer(H(2))->m_addr.ip);
     EXPECT_EQ(m_walk.Requests().empty(), false);
     EXPECT_FALSE(m_status.Requests().empty());
 }

@@ -22,6 +22,13 @@
 #include <sstream>
 
 namespace {
+// The test's own loopback address n.
+const char* H(int n) {
+    return TestHostText(n);
+}
+} // namespace
+
+namespace {
 
 class ServerListMenuTest : public ::testing::Test {
 protected:
@@ -36,7 +43,7 @@ protected:
         // A program from PATH that ends at once.
         CopyText(g_Settings.CmdLine, "true");
         g_Settings.TermVarn = 0;
-        for (const char* address : {"127.0.5.1", "127.0.5.2"}) {
+        for (const char* address : {H(1), H(2)}) {
             g_ServerList.AddServer(address);
             CServerInfo* info = g_ServerList.FindServer(address);
             char line[256];
@@ -139,12 +146,12 @@ TEST_F(ServerListMenuTest, EntriesNeedAChosenLine) {
 TEST_F(ServerListMenuTest, CopyAddressPutsTheSelectedAddressesOnTheClipboard) {
     struct Case {
         std::initializer_list<int> selected;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
-        {{1}, "127.0.5.2"},
-        {{0}, "127.0.5.1"},
-        {{0, 1}, "127.0.5.1\n127.0.5.2"},
+        {{1}, H(2)},
+        {{0}, H(1)},
+        {{0, 1}, (std::string(H(1)) + "\n" + H(2))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -161,8 +168,8 @@ TEST_F(ServerListMenuTest, DeleteRemovesTheLineAndItsRecord) {
     std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
     Action(menu.get(), "delete")->trigger();
     ASSERT_EQ(m_dlg->LineCount(), 1);
-    EXPECT_EQ(m_dlg->RecordOfLine(0), g_ServerList.FindServer("127.0.5.2"));
-    EXPECT_EQ(g_ServerList.FindServer("127.0.5.1"), nullptr);
+    EXPECT_EQ(m_dlg->RecordOfLine(0), g_ServerList.FindServer(H(2)));
+    EXPECT_EQ(g_ServerList.FindServer(H(1)), nullptr);
     EXPECT_EQ(g_ServerList.GetCount(), 1);
 }
 
@@ -170,17 +177,18 @@ TEST_F(ServerListMenuTest, ConnectAndReturnWriteTheScriptForTheCaretLine) {
     Choose(1, {1});
     std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
     Action(menu.get(), "connect")->trigger();
-    EXPECT_NE(Script().find("connect 127.0.5.2\n"), std::string::npos) << Script();
+    EXPECT_NE(Script().find((std::string("connect ") + H(2) + "\n")), std::string::npos)
+        << Script();
 
     struct Case {
         int caret;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        const char* connect;
+        std::string connect;
     };
     const Case cases[] = {
-        {0, Qt::Key_Return, Qt::NoModifier, "connect 127.0.5.1\n"},
-        {1, Qt::Key_Enter, Qt::KeypadModifier, "connect 127.0.5.2\n"},
+        {0, Qt::Key_Return, Qt::NoModifier, (std::string("connect ") + H(1) + "\n")},
+        {1, Qt::Key_Enter, Qt::KeypadModifier, (std::string("connect ") + H(2) + "\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.connect);
