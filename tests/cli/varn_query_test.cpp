@@ -136,7 +136,9 @@ TEST_F(VarnQueryTest, MastersAddTheirServersAndJsonNamesEverySource) {
     const Result r = RunQuery(kQuick + QStringList{"--json", "--master", host, "--master", quiet,
                                                    "--games", "Nexuiz", QH(2)});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(master.WaitQuiet(), 1u);
     EXPECT_EQ(master.Requests(), std::vector<std::string>{"Nexuiz"});
+    EXPECT_EQ(silent.WaitQuiet(), 1u);
     EXPECT_EQ(silent.Requests(), std::vector<std::string>{"Nexuiz"});
     ASSERT_EQ(r.lines.size(), 2u) << r.errors;
     std::string other, plain;

@@ -135,7 +135,7 @@ TEST_F(QueryServerTest, LateReplyIsTakenInALaterWait) {
     EXPECT_FALSE(info->m_bNoResponse);
     EXPECT_GE(ms, 250);
     EXPECT_LT(ms, 3 * 200);
-    EXPECT_EQ(server.Received().size(), 1u);
+    EXPECT_EQ(server.WaitQuiet(), 1u);
 }
 
 TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {

@@ -58,9 +58,11 @@ TEST_F(UpdateRunMastersTest, OnlyMastersFindProbeAndShowTheirServers) {
     ASSERT_TRUE(AnySourceEnabled());
     StartUpdateRun();
 
+    EXPECT_EQ(first.WaitQuiet(), 2u);
     EXPECT_EQ(first.Requests(), (std::vector<std::string>{"DarkPlaces-Quake", "FTE-Quake"}));
+    EXPECT_EQ(second.WaitQuiet(), 2u);
     EXPECT_EQ(second.Requests(), (std::vector<std::string>{"DarkPlaces-Quake", "FTE-Quake"}));
-    EXPECT_TRUE(off.Requests().empty());
+    EXPECT_EQ(off.WaitQuiet(), 0u);
     // Newest first: the order received, read from the tail.
     EXPECT_EQ(ListOrder(),
               (std::vector<std::string>{H(3), H(3) + ":26001", H(2) + ":26001", H(1)}));
