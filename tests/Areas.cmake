@@ -50,6 +50,7 @@ varn_test_area(probe
     probe/details_engine_test.cpp
     probe/details_run_test.cpp
     probe/details_schedule_test.cpp
+    probe/fixture_quiet_test.cpp
     probe/info_response_test.cpp
     probe/ping_kernel_test.cpp
     probe/probe_run_dialects.cpp
