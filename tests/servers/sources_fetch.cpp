@@ -1,9 +1,9 @@
 // The finger and HTTP sources: their requests, their labels, the addresses
 // they refuse and the order in which they are read.
 #include "app/FetchSources.h"
+#include "platform/os/RunControl.h"
 #include "sources/FetchText.h"
 #include "sources/ListSources.h"
-#include "platform/os/RunControl.h"
 #include "tests/common/ViewsTest.h"
 #include "tools/fixtures/TextServer.h"
 
