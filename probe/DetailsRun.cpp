@@ -265,7 +265,7 @@ struct CDetailsRun::Impl {
     void TakeDatagrams(TimePoint t) {
         DatagramEvent event;
         while (udp.IsOpen() && udp.Receive(buffer.data(), buffer.size(), event)) {
-            if (event.ip != ip || event.port != addr.port || !bWaiting)
+            if (event.from != NetIp::V4(ip) || event.port != addr.port || !bWaiting)
                 continue; // not the server, or late
             if (event.kind == DatagramEvent::Kind::Unreachable) {
                 // Nobody listens there: no use waiting out the walk.

@@ -436,7 +436,7 @@ struct CProbeRun::Impl {
             if (reply.identifier != echo.Identifier())
                 continue;
             const auto it = echoes.find(reply.sequence);
-            if (it == echoes.end() || it->second.ip != reply.ip)
+            if (it == echoes.end() || it->second.ip != reply.from.Ipv4())
                 continue;
             const EchoRequest request = it->second;
             if (ToRunTime(reply.received, now, wallNow) > request.deadline)
@@ -455,7 +455,7 @@ struct CProbeRun::Impl {
         unsigned char buffer[kReceiveBufferSize];
         DatagramEvent event;
         while (udp.IsOpen() && udp.Receive(buffer, sizeof buffer, event)) {
-            const auto it = queries.find(ServerAddress::FromIpv4(event.ip, event.port));
+            const auto it = queries.find(ServerAddress::FromIpv4(event.from.Ipv4(), event.port));
             if (it == queries.end())
                 continue; // nobody of this run asked that address
             const std::size_t index = it->second;

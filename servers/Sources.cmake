@@ -1,5 +1,6 @@
 # Sources of the core: records, store and lines.
 set(VARN_SERVERS_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PeerAddress.h
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp

@@ -149,7 +149,7 @@ void CMasterQuery::Receive(TimePoint now) {
         if (!m_socket.Receive(m_buffer, sizeof m_buffer, event))
             return;
         // Only the master's own address and port speak for it.
-        if (event.ip != m_ip || event.port != m_nPort)
+        if (event.from != NetIp::V4(m_ip) || event.port != m_nPort)
             continue;
         if (event.kind == DatagramEvent::Kind::Unreachable) {
             End(Answered() ? Outcome::Partial : Outcome::Refused);

@@ -2,9 +2,11 @@
 #include "platform/os/InternetChecksum.h"
 
 #include "platform/os/NetGuard.h"
+#include "platform/os/SocketAddress.h"
 #include "platform/os/StampedReceive.h"
 
 #include <linux/icmp.h>
+#include <netinet/icmp6.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +20,8 @@ constexpr int kDataSize = 32;
 constexpr int kHeaderSize = 8;
 constexpr unsigned char kEchoRequest = 8;
 constexpr unsigned char kEchoReply = 0;
+constexpr unsigned char kEchoRequest6 = 128;
+constexpr unsigned char kEchoReply6 = 129;
 // Enough for an IP header with options, the ICMP header and far more data
 // than a request carries; a longer packet is cut, which is harmless here.
 constexpr std::size_t kPacketBuffer = 1500;
@@ -42,32 +46,47 @@ void CEchoSocket::Close() {
     m_fd = -1;
 }
 
-bool CEchoSocket::Open() {
+bool CEchoSocket::Open(bool bIpv6) {
     Close();
-    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
+    m_bIpv6 = bIpv6;
+    m_nOpenError = 0;
+    const int family = bIpv6 ? AF_INET6 : AF_INET;
+    const int protocol = bIpv6 ? static_cast<int>(IPPROTO_ICMPV6) : static_cast<int>(IPPROTO_ICMP);
+    int fd = socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
     bool bPing = fd >= 0;
     if (bPing) {
         // Binding makes the kernel pick the identifier now, so it can be read.
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        socklen_t length = sizeof local;
-        if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
-            getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        NetIp any;
+        any.bIpv6 = bIpv6;
+        sockaddr_storage local{};
+        socklen_t length = FillSocketAddress(any, 0, local);
+        NetIp bound;
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&local), length) != 0 ||
+            (length = sizeof local,
+             getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) ||
+            !ReadSocketAddress(local, bound, m_nIdentifier)) {
             close(fd);
             fd = -1;
             bPing = false;
-        } else {
-            m_nIdentifier = ntohs(local.sin_port);
         }
     }
     if (fd < 0) {
-        fd = socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
-        if (fd < 0)
+        fd = socket(family, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
+        if (fd < 0) {
+            m_nOpenError = errno;
             return false;
+        }
         // A raw socket sees every ICMP packet of the machine; only replies matter.
-        icmp_filter filter{};
-        filter.data = ~(1u << kEchoReply);
-        setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+        if (bIpv6) {
+            icmp6_filter filter{};
+            ICMP6_FILTER_SETBLOCKALL(&filter);
+            ICMP6_FILTER_SETPASS(kEchoReply6, &filter);
+            setsockopt(fd, IPPROTO_ICMPV6, ICMP6_FILTER, &filter, sizeof filter);
+        } else {
+            icmp_filter filter{};
+            filter.data = ~(1u << kEchoReply);
+            setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+        }
         m_nIdentifier = RawIdentifier();
     }
     EnableReceiveStamps(fd);
@@ -77,33 +96,47 @@ bool CEchoSocket::Open() {
 }
 
 bool CEchoSocket::Send(std::uint32_t ip, std::uint16_t sequence, WallTime* pSent) {
-    if (m_fd < 0 || !NetGuardAllowsAddress(ip, "echo request"))
+    return Send(NetIp::V4(ip), sequence, pSent);
+}
+
+bool CEchoSocket::Send(const NetIp& ip, std::uint16_t sequence, WallTime* pSent) {
+    if (m_fd < 0 || ip.bIpv6 != m_bIpv6) {
+        errno = EAFNOSUPPORT;
+        return false;
+    }
+    if (!NetGuardAllowsIp(ip, "echo request"))
         return false;
     unsigned char packet[kHeaderSize + kDataSize] = {};
-    packet[0] = kEchoRequest;
+    packet[0] = m_bIpv6 ? kEchoRequest6 : kEchoRequest;
     packet[4] = static_cast<unsigned char>(m_nIdentifier >> 8);
     packet[5] = static_cast<unsigned char>(m_nIdentifier);
     packet[6] = static_cast<unsigned char>(sequence >> 8);
     packet[7] = static_cast<unsigned char>(sequence);
     for (int i = 0; i < kDataSize; ++i)
         packet[kHeaderSize + i] = static_cast<unsigned char>('a' + i % 23);
-    const std::uint16_t sum = InternetChecksum(packet, sizeof packet);
-    packet[2] = static_cast<unsigned char>(sum >> 8);
-    packet[3] = static_cast<unsigned char>(sum);
+    // The kernel sums ICMPv6 itself, over a pseudo-header only it knows.
+    if (!m_bIpv6) {
+        const std::uint16_t sum = InternetChecksum(packet, sizeof packet);
+        packet[2] = static_cast<unsigned char>(sum >> 8);
+        packet[3] = static_cast<unsigned char>(sum);
+    }
 
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = ip;
+    sockaddr_storage to{};
+    const socklen_t toLength = FillSocketAddress(ip, 0, to);
     // Taken before the send: on loopback the reply may be stamped before
     // sendto returns.
     const WallTime sent = std::chrono::system_clock::now();
     ssize_t n;
     do
         n = sendto(m_fd, packet, sizeof packet, MSG_NOSIGNAL,
-                   reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                   reinterpret_cast<const sockaddr*>(&to), toLength);
     while (n < 0 && errno == EINTR);
-    if (n != static_cast<ssize_t>(sizeof packet))
+    if (n < 0)
         return false;
+    if (n != static_cast<ssize_t>(sizeof packet)) {
+        errno = EMSGSIZE;
+        return false;
+    }
     if (pSent)
         *pSent = sent;
     return true;
@@ -114,19 +147,21 @@ bool CEchoSocket::Receive(EchoReply& reply) {
         return false;
     for (int reads = 0; reads < kMaxReadsPerCall; ++reads) {
         unsigned char buffer[kPacketBuffer];
-        sockaddr_in from{};
+        sockaddr_storage from{};
         WallTime received;
         bool bCut = false;
         long n = ReceiveStamped(m_fd, buffer, sizeof buffer, &from, &received, &bCut);
         if (n == kReceiveNothing)
             return false;
-        if (n < 0 || from.sin_family != AF_INET)
+        NetIp ip;
+        std::uint16_t port = 0;
+        if (n < 0 || !ReadSocketAddress(from, ip, port) || ip.bIpv6 != m_bIpv6)
             continue; // an error report consumed, or an odd packet
         if (bCut)
             n = static_cast<long>(sizeof buffer);
-        // A raw socket hands over the IP header too.
+        // A raw IPv4 socket hands over the IP header too; an ICMPv6 one never.
         std::size_t offset = 0;
-        if (!m_bPingSocket) {
+        if (!m_bPingSocket && !m_bIpv6) {
             if (n < 1)
                 continue;
             offset = static_cast<std::size_t>(buffer[0] & 0x0f) * 4;
@@ -134,9 +169,9 @@ bool CEchoSocket::Receive(EchoReply& reply) {
         if (static_cast<std::size_t>(n) < offset + kHeaderSize)
             continue;
         const unsigned char* icmp = buffer + offset;
-        if (icmp[0] != kEchoReply || icmp[1] != 0)
+        if (icmp[0] != (m_bIpv6 ? kEchoReply6 : kEchoReply) || icmp[1] != 0)
             continue;
-        reply.ip = from.sin_addr.s_addr;
+        reply.from = ip;
         reply.identifier = static_cast<std::uint16_t>(icmp[4] << 8 | icmp[5]);
         reply.sequence = static_cast<std::uint16_t>(icmp[6] << 8 | icmp[7]);
         reply.received = received;

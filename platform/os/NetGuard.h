@@ -1,11 +1,14 @@
 // The network guard of the test runner: with VARN_TEST_NETWORK_GUARD=1 in
 // the environment (CTest sets it for every test) the socket layer looks up
 // no name but "localhost" and reaches no address outside 127.0.0.0/8, plus
-// the networks listed in VARN_TEST_ALLOWED_NETS ("10.77.0.0/16,10.78.1.0/24")
-// for tests that make namespaces of their own. A refusal is said on stderr
+// the networks listed in VARN_TEST_ALLOWED_NETS ("10.77.0.0/16,fd77::/64")
+// for tests that make namespaces of their own; of IPv6 only ::1 and the
+// listed networks. A refusal is said on stderr
 // and the call that asked fails with EACCES. Without the variable everything
 // is allowed.
 #pragma once
+
+#include "platform/os/NetIp.h"
 
 #include <cstdint>
 
@@ -16,3 +19,6 @@ bool NetGuardAllowsLookup(const char* pszHost);
 // Whether traffic may go to ip (network byte order); pszWhat names the
 // call for the message ("connect", "sendto", "echo").
 bool NetGuardAllowsAddress(std::uint32_t ip, const char* pszWhat);
+
+// The same for an address of either family.
+bool NetGuardAllowsIp(const NetIp& ip, const char* pszWhat);

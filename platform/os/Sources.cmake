@@ -28,6 +28,7 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Net.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Net.h
     ${CMAKE_CURRENT_LIST_DIR}/NetGuard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NetIp.h
     ${CMAKE_CURRENT_LIST_DIR}/NetGuard.h
     ${CMAKE_CURRENT_LIST_DIR}/OutOfMemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutOfMemory.h
@@ -53,6 +54,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Run.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Run.h
     ${CMAKE_CURRENT_LIST_DIR}/RunControl.h
+    ${CMAKE_CURRENT_LIST_DIR}/SocketAddress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SocketAddress.h
     ${CMAKE_CURRENT_LIST_DIR}/StampedReceive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StampedReceive.h
     ${CMAKE_CURRENT_LIST_DIR}/StreamSocket.cpp

@@ -14,8 +14,8 @@ void EnableReceiveStamps(int fd) {
     setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
 }
 
-long ReceiveStamped(int fd, void* data, std::size_t size, sockaddr_in* from, WallTime* received,
-                    bool* pCut) {
+long ReceiveStamped(int fd, void* data, std::size_t size, sockaddr_storage* from,
+                    WallTime* received, bool* pCut) {
     iovec io{data, size};
     alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(timespec)) * 2];
     msghdr message{};

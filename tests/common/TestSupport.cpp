@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -72,6 +73,18 @@ std::string TestHost(int n) {
     }
     return "127." + std::to_string(kFirstRangeX + g_nRange / 256) + "." +
            std::to_string(g_nRange % 256) + "." + std::to_string(n);
+}
+
+bool Ipv6LoopbackWorks() {
+    const int fd = socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in6 local{};
+    local.sin6_family = AF_INET6;
+    local.sin6_addr = in6addr_loopback;
+    const bool bBound = bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+    close(fd);
+    return bBound;
 }
 
 bool RunningAsRoot() {

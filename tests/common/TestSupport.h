@@ -57,3 +57,13 @@ bool LocalhostResolves();
         if (!RunningAsRoot())                                                                      \
             GTEST_SKIP() << "needs root: " << (why);                                               \
     } while (0)
+
+// Whether a UDP socket can be bound to ::1 and reach itself there; a machine
+// without IPv6 on loopback (disable_ipv6, or no kernel support) cannot.
+bool Ipv6LoopbackWorks();
+
+#define SKIP_UNLESS_IPV6_LOOPBACK()                                                                \
+    do {                                                                                           \
+        if (!Ipv6LoopbackWorks())                                                                  \
+            GTEST_SKIP() << "this machine has no IPv6 on loopback (::1 does not bind)";            \
+    } while (0)
