@@ -6,12 +6,24 @@
 #include "platform/os/RunControl.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace {
 // The status line changes no more often than this, so a fast run does not
 // spend its time repainting a counter.
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
+int g_nLastIpv6LeftOut = 0;
 } // namespace
+
+void AppendIpv6LeftOut(char* pszText, std::size_t size) {
+    if (g_nLastIpv6LeftOut <= 0 || !pszText || size == 0)
+        return;
+    const std::size_t used = std::strlen(pszText);
+    if (used + 1 >= size)
+        return;
+    FormatText(pszText + used, size - used,
+               " %d IPv6 servers were left out: this machine has no IPv6.", g_nLastIpv6LeftOut);
+}
 
 ProbeOptions ProbeOptionsFromSettings(bool bPing) {
     ProbeOptions options;
@@ -47,4 +59,5 @@ void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
     });
     for (CServerInfo* info : run.TakeCompleted())
         onDone(info);
+    g_nLastIpv6LeftOut = run.Ipv6LeftOut();
 }

@@ -4,6 +4,7 @@
 
 #include "probe/ProbeRun.h"
 
+#include <cstddef>
 #include <functional>
 
 class CServerInfo;
@@ -16,3 +17,8 @@ ProbeOptions ProbeOptionsFromSettings(bool bPing);
 // status line tells how many are done and in flight.
 void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
                bool bCountInStatus);
+
+// Appends to the status text, once a run has ended, that its IPv6 servers
+// were left out because this machine has no IPv6; nothing when the last
+// run left none out.
+void AppendIpv6LeftOut(char* pszText, std::size_t size);

@@ -6,6 +6,7 @@
 #include "app/ShowServer.h"
 #include "app/Strings.h"
 #include "app/Views.h"
+#include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 
@@ -61,7 +62,11 @@ void RefreshSelected() {
 
     view.HideProgress();
     view.LeaveBusy();
-    SetStatus(g_bAbort ? "Refresh aborted!" : "Refresh complete!");
+    char szDone[192];
+    FormatText(szDone, sizeof szDone, "%s", g_bAbort ? "Refresh aborted!" : "Refresh complete!");
+    if (!g_bAbort)
+        AppendIpv6LeftOut(szDone, sizeof szDone);
+    SetStatus(szDone);
     const bool bSelection = !view.SelectedLines().empty();
     view.EnableCommand(CommandButton::Refresh, bSelection);
     view.EnableCommand(CommandButton::Del, bSelection);

@@ -3,6 +3,7 @@
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/ListSources.h"
+#include "app/ProbeLoop.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -36,6 +37,7 @@ void StartUpdateRun() {
     } else {
         FormatText(szText, sizeof szText, "%d total servers, %d servers matched filter criteria.",
                    g_ServerList.GetCount(), g_pView->LineCount());
+        AppendIpv6LeftOut(szText, sizeof szText);
         SetStatus(szText);
     }
     g_pView->LeaveBusy();

@@ -1,9 +1,8 @@
 #include "probe/ProbeRun.h"
 
-#include "platform/os/DatagramSocket.h"
-#include "platform/os/EchoSocket.h"
 #include "probe/InfoResponse.h"
 #include "probe/ProbeOutcome.h"
+#include "probe/ProbeSockets.h"
 #include "probe/QueryFamily.h"
 #include "probe/QueryPace.h"
 #include "probe/ServerReply.h"
@@ -40,7 +39,6 @@ enum class Query { Off, Due, Waiting, Answered, Unanswered };
 struct Server {
     CServerInfo* info = nullptr;
     ServerAddress addr;
-    std::uint32_t ip = 0; // what is sent to: the sockets speak IPv4 only
     Phase phase = Phase::Queued;
     ProbeOutcome outcome;
     int nEchoesToSend = 0;
@@ -63,7 +61,7 @@ struct Server {
 
 struct EchoRequest {
     std::size_t server = 0;
-    std::uint32_t ip = 0;
+    ServerAddress to; // the port is 0, as on the replies
     WallTime sentWall;
     TimePoint deadline;
 };
@@ -114,8 +112,8 @@ struct CProbeRun::Impl {
     bool bStopped = false;
     TimePoint nextDue = kNeverDue;
 
-    CEchoSocket echo;
-    CDatagramSocket udp;
+    CProbeSockets sockets;
+    int nIpv6LeftOut = 0;
     std::uint16_t nextSequence = 1;
     std::unordered_map<std::uint16_t, EchoRequest> echoes;
     std::unordered_map<ServerAddress, std::size_t> queries; // waiting, by address
@@ -130,13 +128,7 @@ struct CProbeRun::Impl {
     void Open(TimePoint now) {
         bOpened = true;
         lastRefill = now;
-        if (options.bPing)
-            echo.Open();
-        // A port of its own: the socket is unconnected, and a fixed port that
-        // another program (a local server, a second Varn) also binds with
-        // address reuse would take the replies meant for this run.
-        if (options.bQuery)
-            udp.Open(0);
+        sockets.Open(options.bPing, options.bQuery);
     }
 
     // Seeded anew for each run, so that challenges cannot be foretold from
@@ -187,25 +179,28 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         s.phase = Phase::Running;
         s.addr = s.info->m_addr;
-        if (!s.addr.Ipv4(s.ip)) {
-            // Nothing is sent to an IPv6 server yet; its record stays as it is.
+        if (!sockets.CanProbe(s.addr)) {
+            // No IPv6 on this machine: nothing is sent, the record stays as
+            // it is, and the run tells how many were left out.
+            ++nIpv6LeftOut;
             running.push_back(index);
             FinishIfDone(index);
             return;
         }
         s.bHolding = true;
         ++nHolding;
-        if (options.bPing && echo.IsOpen()) {
+        const bool bEchoOpen = sockets.EchoOpen(s.addr);
+        if (options.bPing && bEchoOpen) {
             s.outcome.bEchoRan = true;
             s.outcome.echo.nRequested = options.nPings;
             s.nEchoesToSend = options.nPings;
         }
-        s.outcome.bEchoUnavailable = options.bPing && !echo.IsOpen();
+        s.outcome.bEchoUnavailable = options.bPing && !bEchoOpen;
         if (options.bQuery) {
             // The mark tells of this probe's query alone.
             s.info->m_bNoResponse = 0;
             s.family = KnownFamily(*s.info);
-            if (udp.IsOpen()) {
+            if (sockets.UdpOpen(s.addr)) {
                 s.query = Query::Due;
             } else {
                 // No socket: the names go as they would before a send.
@@ -262,8 +257,9 @@ struct CProbeRun::Impl {
         const std::uint16_t sequence = FreeSequence();
         EchoRequest request;
         request.server = index;
-        request.ip = s.ip;
-        if (!echo.Send(s.ip, sequence, &request.sentWall)) {
+        request.to = s.addr;
+        request.to.port = 0;
+        if (!sockets.SendEcho(s.addr, sequence, &request.sentWall)) {
             ++s.outcome.echo.nTimeouts; // as a request that nobody answered
             return;
         }
@@ -307,11 +303,11 @@ struct CProbeRun::Impl {
             NewChallenge(s);
             unsigned char request[kInfoRequestMaxSize];
             const std::size_t size = BuildInfoRequest(s.challenge, request, sizeof request);
-            udp.SendTo(s.ip, s.addr.port, request, size, &s.infoSentWall);
+            sockets.SendDatagram(s.addr, request, size, &s.infoSentWall);
         }
         if (s.family != QueryFamily::TextQueries) {
-            udp.SendTo(s.ip, s.addr.port, kServerInfoRequest, kServerInfoRequestSize,
-                       &s.querySentWall);
+            sockets.SendDatagram(s.addr, kServerInfoRequest, kServerInfoRequestSize,
+                                 &s.querySentWall);
         }
         // The second datagram's token is taken on credit; the sends after it
         // wait it off.
@@ -431,12 +427,10 @@ struct CProbeRun::Impl {
     }
 
     void TakeEchoReplies(TimePoint now, WallTime wallNow) {
-        EchoReply reply;
-        while (echo.IsOpen() && echo.Receive(reply)) {
-            if (reply.identifier != echo.Identifier())
-                continue;
+        ProbeEchoReply reply;
+        while (sockets.ReceiveEcho(reply)) {
             const auto it = echoes.find(reply.sequence);
-            if (it == echoes.end() || it->second.ip != reply.from.Ipv4())
+            if (it == echoes.end() || !(it->second.to == reply.from))
                 continue;
             const EchoRequest request = it->second;
             if (ToRunTime(reply.received, now, wallNow) > request.deadline)
@@ -454,8 +448,9 @@ struct CProbeRun::Impl {
     void TakeDatagrams(TimePoint now, WallTime wallNow) {
         unsigned char buffer[kReceiveBufferSize];
         DatagramEvent event;
-        while (udp.IsOpen() && udp.Receive(buffer, sizeof buffer, event)) {
-            const auto it = queries.find(ServerAddress::FromIpv4(event.from.Ipv4(), event.port));
+        ServerAddress from;
+        while (sockets.ReceiveDatagram(buffer, sizeof buffer, event, from)) {
+            const auto it = queries.find(from);
             if (it == queries.end())
                 continue; // nobody of this run asked that address
             const std::size_t index = it->second;
@@ -545,8 +540,7 @@ struct CProbeRun::Impl {
         echoes.clear();
         queries.clear();
         deadlines = {};
-        echo.Close();
-        udp.Close();
+        sockets.Close();
     }
 };
 
@@ -570,11 +564,7 @@ std::vector<Wait> CProbeRun::Fds() const {
     std::vector<Wait> waits;
     if (Finished())
         return waits;
-    if (m_impl->echo.IsOpen())
-        waits.push_back({m_impl->echo.Handle(), false});
-    if (m_impl->udp.IsOpen())
-        waits.push_back({m_impl->udp.Handle(), false});
-    return waits;
+    return m_impl->sockets.Fds();
 }
 
 TimePoint CProbeRun::NextDue() const {
@@ -615,6 +605,10 @@ int CProbeRun::Done() const {
 
 int CProbeRun::InFlight() const {
     return static_cast<int>(m_impl->running.size());
+}
+
+int CProbeRun::Ipv6LeftOut() const {
+    return m_impl->nIpv6LeftOut;
 }
 
 int CProbeRun::Holding() const {

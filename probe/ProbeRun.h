@@ -1,5 +1,5 @@
-// Probes many servers at once: one echo socket and one UDP socket for the
-// whole run, requests matched to replies, deadlines kept in order, a cap on
+// Probes many servers at once: one echo socket and one UDP socket per
+// family for the whole run, requests matched to replies, deadlines kept in order, a cap on
 // servers in flight and a pace for sending. It never waits itself: whoever
 // drives it polls its sockets until its next due time and hands it what
 // became ready. A server whose query family is known gets only its own
@@ -66,6 +66,10 @@ public:
     int InFlight() const;
     // Of those, the ones holding one of the nMaxInFlight places.
     int Holding() const;
+    // IPv6 servers that nothing was sent to, for this machine has no IPv6
+    // (no address, no route, or the family switched off); their records
+    // stay as they were.
+    int Ipv6LeftOut() const;
     // The clock the run was made with, for whoever drives it.
     IClock& Clock() const;
 

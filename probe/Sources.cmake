@@ -11,6 +11,8 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProbeSockets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProbeSockets.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryFamily.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryFamily.h

@@ -62,7 +62,7 @@ varn_test_area(probe
     probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp
     probe/probe_run_dialects.cpp
-    probe/probe_run_families.cpp
+    probe/probe_run_ipv6.cpp
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
     probe/probe_run_stop.cpp
