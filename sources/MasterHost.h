@@ -1,5 +1,5 @@
-// A master server as the user names it: a host name or dotted address, with
-// an optional ":port".
+// A master server as the user names it: a host name, dotted address or
+// bracketed IPv6 address ("[2001:db8::1]"), with an optional ":port".
 #pragma once
 
 #include <cstddef>

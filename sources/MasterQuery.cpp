@@ -8,16 +8,9 @@
 namespace {
 constexpr std::size_t kMaxGames = 8;
 constexpr std::size_t kMaxGameLength = 63;
-// Datagrams read in one turn, so that a flood cannot hold the window.
-constexpr int kReadsPerStep = 64;
 // How often a running lookup is looked at: it has no socket to wait on.
 constexpr int kLookupLookMs = 10;
 
-bool IsLoopback(std::uint32_t ip) {
-    std::uint8_t bytes[4];
-    std::memcpy(bytes, &ip, sizeof bytes);
-    return bytes[0] == 127;
-}
 } // namespace
 
 std::vector<std::string> CMasterQuery::SplitGames(const char* pszNames) {
@@ -47,15 +40,14 @@ std::vector<std::string> CMasterQuery::SplitGames(const char* pszNames) {
 
 CMasterQuery::CMasterQuery(const char* pszHostText, const std::vector<std::string>& games,
                            const MasterQueryOptions& options, IClock& clock)
-    : m_games(games), m_options(options),
-      m_collector(static_cast<int>(games.size()), false, options.limits), m_clock(clock) {
+    : m_games(games), m_options(options), m_clock(clock) {
     m_started = m_clock.Now();
     m_lastProcess = m_started;
     if (m_games.empty() || !SplitMasterHost(pszHostText, m_szHost, sizeof m_szHost, m_nPort)) {
         End(Outcome::BadHost);
         return;
     }
-    if (m_lookup.Start(m_szHost) == CHostLookup::State::Failed) {
+    if (m_lookup.Start(m_szHost, true) == CHostLookup::State::Failed) {
         End(Outcome::LookupFailed);
         return;
     }
@@ -63,9 +55,17 @@ CMasterQuery::CMasterQuery(const char* pszHostText, const std::vector<std::strin
         BeginWaiting(m_started);
 }
 
+bool CMasterQuery::Answered() const {
+    for (const auto& leg : m_legs)
+        if (leg->Answered())
+            return true;
+    return false;
+}
+
 void CMasterQuery::End(Outcome outcome) {
     m_lookup.Cancel();
-    m_socket.Close();
+    for (const auto& leg : m_legs)
+        leg->Close();
     m_phase = Phase::Done;
     m_outcome = outcome;
 }
@@ -76,36 +76,49 @@ void CMasterQuery::Stop() {
 }
 
 void CMasterQuery::BeginWaiting(TimePoint now) {
-    m_ip = m_lookup.Address();
-    // Loopback servers are real only when the master itself runs here.
-    m_collector =
-        CMasterCollector(static_cast<int>(m_games.size()), IsLoopback(m_ip), m_options.limits);
-    if (!m_socket.Open(0)) {
-        End(Outcome::Refused);
-        return;
-    }
-    m_nAsked = 0;
-    if (!AskNext(now))
-        return;
+    m_ip = m_lookup.HasIpv4() ? m_lookup.Address() : 0;
+    m_bHas6 = m_lookup.HasIpv6();
+    m_ip6 = m_lookup.Address6();
+    if (m_lookup.HasIpv4())
+        m_legs.push_back(
+            std::make_unique<CMasterLeg>(NetIp::V4(m_ip), m_nPort, m_games, m_options.limits));
+    // A master that has an IPv6 address lists its IPv6 servers only there.
+    if (m_bHas6)
+        m_legs.push_back(std::make_unique<CMasterLeg>(m_ip6, m_nPort, m_games, m_options.limits));
+    m_merged.assign(m_legs.size(), 0);
+    for (const auto& leg : m_legs)
+        leg->Begin();
+    m_lastHeard = now;
     m_phase = Phase::Waiting;
+    EndIfLegsDone();
 }
 
-bool CMasterQuery::AskNext(TimePoint now) {
-    char request[128];
-    const std::size_t n = FormatMasterRequest(m_games[m_nAsked].c_str(), request, sizeof request);
-    if (n == 0 || !m_socket.SendTo(m_ip, m_nPort, request, n, nullptr)) {
-        End(Answered() ? Outcome::Partial : Outcome::Refused);
-        return false;
+bool CMasterQuery::EndIfLegsDone() {
+    bool bLimited = false;
+    bool bAllComplete = true;
+    for (const auto& leg : m_legs) {
+        const CMasterLeg::State state = leg->GetState();
+        if (state == CMasterLeg::State::Running)
+            return false;
+        bLimited = bLimited || state == CMasterLeg::State::Limited;
+        bAllComplete = bAllComplete && state == CMasterLeg::State::Complete;
     }
-    ++m_nAsked;
-    m_lastHeard = now;
+    if (bLimited)
+        End(Outcome::Limited);
+    else if (bAllComplete && !m_legs.empty())
+        End(Outcome::Complete);
+    else
+        End(Answered() ? Outcome::Partial : Outcome::Refused);
     return true;
 }
 
 std::vector<Wait> CMasterQuery::Fds() const {
-    if (m_phase == Phase::Waiting && m_socket.IsOpen())
-        return {Wait{m_socket.Handle(), false}};
-    return {};
+    std::vector<Wait> waits;
+    if (m_phase == Phase::Waiting)
+        for (const auto& leg : m_legs)
+            if (leg->IsOpen())
+                waits.push_back(Wait{leg->Handle(), false});
+    return waits;
 }
 
 TimePoint CMasterQuery::NextDue() const {
@@ -143,32 +156,23 @@ void CMasterQuery::Process(const Ready&, TimePoint now) {
         End(Answered() ? Outcome::Partial : Outcome::Silent);
 }
 
-void CMasterQuery::Receive(TimePoint now) {
-    for (int i = 0; i < kReadsPerStep; ++i) {
-        DatagramEvent event;
-        if (!m_socket.Receive(m_buffer, sizeof m_buffer, event))
-            return;
-        // Only the master's own address and port speak for it.
-        if (event.from != NetIp::V4(m_ip) || event.port != m_nPort)
-            continue;
-        if (event.kind == DatagramEvent::Kind::Unreachable) {
-            End(Answered() ? Outcome::Partial : Outcome::Refused);
-            return;
-        }
-        const std::size_t size =
-            event.kind == DatagramEvent::Kind::Datagram ? static_cast<std::size_t>(event.size) : 0;
-        if (m_collector.Take(m_buffer, size))
-            m_lastHeard = now;
-        if (m_collector.Full()) {
-            End(Outcome::Limited);
-            return;
-        }
-        if (m_collector.Complete()) {
-            End(Outcome::Complete);
-            return;
-        }
-        // One game's list at a time, so the lists arrive in the games' order.
-        if (m_collector.EndMarkers() >= m_nAsked && !AskNext(now))
-            return;
+void CMasterQuery::Merge() {
+    for (std::size_t i = 0; i < m_legs.size(); ++i) {
+        const std::vector<ServerAddress>& servers = m_legs[i]->Servers();
+        for (; m_merged[i] < servers.size(); ++m_merged[i])
+            if (m_seen.insert(servers[m_merged[i]]).second)
+                m_servers.push_back(servers[m_merged[i]]);
     }
+}
+
+void CMasterQuery::Receive(TimePoint now) {
+    bool bHeard = false;
+    for (const auto& leg : m_legs)
+        if (leg->GetState() == CMasterLeg::State::Running)
+            leg->Receive(m_buffer, sizeof m_buffer, &bHeard);
+    // Any list datagram of either family starts the silence anew.
+    if (bHeard)
+        m_lastHeard = now;
+    Merge();
+    EndIfLegsDone();
 }

@@ -1,19 +1,22 @@
 // One master server asked for its lists, as a run that never waits itself:
-// the name is looked up, one request per game goes out, each once the list
-// before has ended, and datagrams of the master's own address and port are
-// gathered until every list has ended, the master falls silent (each list
+// the name is looked up in both families, and to each address found (one
+// IPv4, one IPv6) one request per game goes out over that family's socket,
+// each once the list before has ended; datagrams of that address and port
+// are gathered until every list of both has ended, the master falls silent (each list
 // datagram starts the silence anew) or a limit of time, servers, datagrams
 // or bytes is reached.
 #pragma once
 
 #include "platform/os/Clock.h"
-#include "platform/os/DatagramSocket.h"
 #include "platform/os/Resolver.h"
 #include "platform/os/Run.h"
 #include "servers/ServerAddress.h"
+#include "sources/MasterLeg.h"
 #include "sources/MasterReply.h"
 
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct MasterQueryOptions {
@@ -43,7 +46,7 @@ public:
     CMasterQuery(const char* pszHostText, const std::vector<std::string>& games,
                  const MasterQueryOptions& options = {}, IClock& clock = RealClock());
 
-    // The socket once the request is out; none while the name is looked up.
+    // The sockets once the requests are out; none while the name is looked up.
     std::vector<Wait> Fds() const override;
     // The end of the silence or of the whole exchange, whichever is first;
     // soon while a lookup runs, for it tells its end to nobody.
@@ -59,11 +62,15 @@ public:
 
     const char* Host() const { return m_szHost; }
     std::uint16_t Port() const { return m_nPort; }
-    std::uint32_t Ip() const { return m_ip; } // once looked up; network order
-    // The servers in the order the master sent them.
-    const std::vector<ServerAddress>& Servers() const { return m_collector.Servers(); }
+    std::uint32_t Ip() const { return m_ip; } // once looked up; network order; 0: none
+    // The master's IPv6 address once looked up, when it has one.
+    bool HasIpv6() const { return m_bHas6; }
+    const NetIp& Ip6() const { return m_ip6; }
+    // The servers in the order the master sent them, each once over both
+    // families.
+    const std::vector<ServerAddress>& Servers() const { return m_servers; }
     // Whether any list reply came.
-    bool Answered() const { return m_collector.Replies() > 0; }
+    bool Answered() const;
 
     // The games that a request goes out for: blank-separated names of
     // printable characters, at most 8 of 63 characters each.
@@ -73,22 +80,27 @@ private:
     enum class Phase { Resolving, Waiting, Done };
 
     void BeginWaiting(TimePoint now);
-    // Sends the request for the next game; false when the query ended.
-    bool AskNext(TimePoint now);
     void Receive(TimePoint now);
+    // Takes the servers the legs gathered since the last call.
+    void Merge();
+    // Ends the query once every leg has; false while one still runs.
+    bool EndIfLegsDone();
     void End(Outcome outcome);
 
     char m_szHost[256] = {};
     std::uint16_t m_nPort = 0;
     std::uint32_t m_ip = 0;
+    NetIp m_ip6;
+    bool m_bHas6 = false;
     std::vector<std::string> m_games;
-    int m_nAsked = 0; // requests sent, one game after another
     MasterQueryOptions m_options;
     Phase m_phase = Phase::Resolving;
     Outcome m_outcome = Outcome::Running;
     CHostLookup m_lookup;
-    CDatagramSocket m_socket;
-    CMasterCollector m_collector;
+    std::vector<std::unique_ptr<CMasterLeg>> m_legs;
+    std::vector<std::size_t> m_merged; // per leg, its servers taken so far
+    std::vector<ServerAddress> m_servers;
+    std::unordered_set<ServerAddress> m_seen;
     IClock& m_clock;
     TimePoint m_started;
     TimePoint m_lastHeard;

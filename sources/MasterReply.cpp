@@ -11,15 +11,26 @@ std::uint8_t FirstOctet(std::uint32_t ip) {
 }
 } // namespace
 
+std::size_t FormatMasterRequestExt(const char* pszGame, char* buffer, std::size_t size) {
+    const int n = FormatText(buffer, size,
+                             "\xFF\xFF\xFF\xFFgetserversExt %s 3 empty full ipv4 ipv6", pszGame);
+    return n > 0 && static_cast<std::size_t>(n) < size ? static_cast<std::size_t>(n) : 0;
+}
+
 std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t size) {
     const int n = FormatText(buffer, size, "\xFF\xFF\xFF\xFFgetservers %s 3 empty full", pszGame);
     return n > 0 && static_cast<std::size_t>(n) < size ? static_cast<std::size_t>(n) : 0;
 }
 
 bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback) {
-    std::uint32_t ip = 0;
-    if (!address.Ipv4(ip) || !ServerAddressPossible(address))
+    if (!ServerAddressPossible(address))
         return false;
+    std::uint32_t ip = 0;
+    if (!address.Ipv4(ip)) {
+        static constexpr ServerAddress::Bytes kLoopback6 = {0, 0, 0, 0, 0, 0, 0, 0,
+                                                            0, 0, 0, 0, 0, 0, 0, 1};
+        return address.AddressBytes() != kLoopback6 || bMasterOnLoopback;
+    }
     return FirstOctet(ip) != 127 || bMasterOnLoopback;
 }
 

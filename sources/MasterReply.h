@@ -1,7 +1,9 @@
 // The master servers' list reply: "\xFF\xFF\xFF\xFFgetserversResponse", then
 // entries of a backslash, four address bytes and two port bytes (network
 // order), the last datagram of a list ending in "\EOT" (dpmaster adds three
-// zero bytes so that the marker fills an entry's width).
+// zero bytes so that the marker fills an entry's width). The reply to
+// getserversExt is "\xFF\xFF\xFF\xFFgetserversExtResponse" with entries of
+// either family: a backslash and 4 + 2 bytes, or a slash and 16 + 2 bytes.
 #pragma once
 
 #include "servers/ServerAddress.h"
@@ -25,6 +27,9 @@ MasterReplyKind ParseMasterReply(const std::uint8_t* data, std::size_t size, OnE
 
 // The request for one game's list.
 std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t size);
+// The same as getserversExt, asking for servers of both families; what goes
+// to a master over IPv6.
+std::size_t FormatMasterRequestExt(const char* pszGame, char* buffer, std::size_t size);
 
 // Whether a listed server may be probed: an address a server can have (see
 // ServerAddressPossible), and loopback only from a master that is on
@@ -72,7 +77,24 @@ private:
 namespace masterreply {
 constexpr std::uint8_t kHeader[] = {0xFF, 0xFF, 0xFF, 0xFF, 'g', 'e', 't', 's', 'e', 'r', 'v',
                                     'e',  'r',  's',  'R',  'e', 's', 'p', 'o', 'n', 's', 'e'};
-constexpr std::size_t kEntrySize = 7; // the backslash, four and two bytes
+constexpr std::uint8_t kHeaderExt[] = {0xFF, 0xFF, 0xFF, 0xFF, 'g', 'e', 't', 's', 'e',
+                                       'r',  'v',  'e',  'r',  's', 'E', 'x', 't', 'R',
+                                       'e',  's',  'p',  'o',  'n', 's', 'e'};
+constexpr std::size_t kEntrySize = 7;   // the backslash, four and two bytes
+constexpr std::size_t kEntrySize6 = 19; // the slash, sixteen and two bytes
+
+// The length of the header data starts with, 0 when none; *pExt tells which.
+inline std::size_t HeaderLength(const std::uint8_t* data, std::size_t size, bool* pExt) {
+    if (size >= sizeof kHeaderExt && std::memcmp(data, kHeaderExt, sizeof kHeaderExt) == 0) {
+        *pExt = true;
+        return sizeof kHeaderExt;
+    }
+    if (size >= sizeof kHeader && std::memcmp(data, kHeader, sizeof kHeader) == 0) {
+        *pExt = false;
+        return sizeof kHeader;
+    }
+    return 0;
+}
 
 // "EOT" at p, followed by nothing or by zero bytes only up to the end.
 inline bool IsEndMarker(const std::uint8_t* p, std::size_t left) {
@@ -88,15 +110,32 @@ inline bool IsEndMarker(const std::uint8_t* p, std::size_t left) {
 template <typename OnEntry>
 MasterReplyKind ParseMasterReply(const std::uint8_t* data, std::size_t size, OnEntry&& onEntry) {
     using namespace masterreply;
-    if (!data || size < sizeof kHeader)
+    bool bExt = false;
+    const std::size_t header = data ? HeaderLength(data, size, &bExt) : 0;
+    if (header == 0)
         return MasterReplyKind::NotAReply;
-    for (std::size_t i = 0; i < sizeof kHeader; ++i)
-        if (data[i] != kHeader[i])
-            return MasterReplyKind::NotAReply;
-    std::size_t at = sizeof kHeader;
-    while (at < size && data[at] == '\\') {
+    std::size_t at = header;
+    while (at < size && (data[at] == '\\' || (bExt && data[at] == '/'))) {
         const std::size_t left = size - at - 1;
         const std::uint8_t* p = data + at + 1;
+        if (data[at] == '/') {
+            if (left < kEntrySize6 - 1)
+                break;
+            ServerAddress::Bytes bytes{};
+            std::memcpy(bytes.data(), p, bytes.size());
+            const auto port = static_cast<std::uint16_t>(p[16] << 8 | p[17]);
+            // An IPv4-mapped entry is that IPv4 server, so a server has one identity.
+            static constexpr std::uint8_t kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+            std::uint32_t ip = 0;
+            std::memcpy(&ip, p + 12, sizeof ip);
+            const ServerAddress address = std::memcmp(p, kMapped, sizeof kMapped) == 0
+                                              ? ServerAddress::FromIpv4(ip, port)
+                                              : ServerAddress::FromIpv6(bytes, port);
+            if (!onEntry(address))
+                break;
+            at += kEntrySize6;
+            continue;
+        }
         if (IsEndMarker(p, left))
             return MasterReplyKind::Last;
         if (left < kEntrySize - 1)

@@ -19,6 +19,8 @@ set(VARN_SOURCES_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ListText.h
     ${CMAKE_CURRENT_LIST_DIR}/MasterHost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MasterHost.h
+    ${CMAKE_CURRENT_LIST_DIR}/MasterLeg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MasterLeg.h
     ${CMAKE_CURRENT_LIST_DIR}/MasterQuery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MasterQuery.h
     ${CMAKE_CURRENT_LIST_DIR}/MasterReply.cpp

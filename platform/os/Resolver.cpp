@@ -73,10 +73,14 @@ CHostLookup::~CHostLookup() {
     Cancel();
 }
 
-CHostLookup::State CHostLookup::Start(const char* pszHost) {
+CHostLookup::State CHostLookup::Start(const char* pszHost, bool bBothFamilies) {
     Cancel();
     ReapAbandoned();
     m_ip = 0;
+    m_ip6 = NetIp();
+    m_bBoth = bBothFamilies;
+    m_bHas4 = false;
+    m_bHas6 = false;
     m_pszReason = "";
     m_bRefused = false;
     in_addr numeric{};
@@ -86,6 +90,15 @@ CHostLookup::State CHostLookup::Start(const char* pszHost) {
     }
     if (inet_pton(AF_INET, pszHost, &numeric) == 1) {
         m_ip = numeric.s_addr;
+        m_bHas4 = true;
+        return m_state = State::Done;
+    }
+    in6_addr numeric6{};
+    if (bBothFamilies && inet_pton(AF_INET6, pszHost, &numeric6) == 1) {
+        NetIp::Bytes bytes{};
+        std::memcpy(bytes.data(), numeric6.s6_addr, bytes.size());
+        m_ip6 = NetIp::V6(bytes);
+        m_bHas6 = true;
         return m_state = State::Done;
     }
     if (IsReservedInvalidName(pszHost)) {
@@ -100,7 +113,7 @@ CHostLookup::State CHostLookup::Start(const char* pszHost) {
     }
     auto* pRequest = new HostLookupRequest;
     CopyText(pRequest->szName, pszHost);
-    pRequest->hints.ai_family = AF_INET;
+    pRequest->hints.ai_family = bBothFamilies ? AF_UNSPEC : AF_INET;
     pRequest->hints.ai_socktype = SOCK_DGRAM;
     pRequest->cb.ar_name = pRequest->szName;
     pRequest->cb.ar_request = &pRequest->hints;
@@ -134,15 +147,26 @@ void CHostLookup::Finish() {
     m_state = State::Failed;
     m_pszReason = "the name did not resolve";
     if (error == 0) {
+        // The first address of each family.
         for (const addrinfo* a = m_pRequest->cb.ar_result; a; a = a->ai_next) {
-            if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) {
+            if (!m_bHas4 && a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) {
                 sockaddr_in address{};
                 std::memcpy(&address, a->ai_addr, sizeof address);
                 m_ip = address.sin_addr.s_addr;
-                m_state = State::Done;
-                m_pszReason = "";
-                break;
+                m_bHas4 = true;
+            } else if (m_bBoth && !m_bHas6 && a->ai_family == AF_INET6 &&
+                       a->ai_addrlen >= sizeof(sockaddr_in6)) {
+                sockaddr_in6 address{};
+                std::memcpy(&address, a->ai_addr, sizeof address);
+                NetIp::Bytes bytes{};
+                std::memcpy(bytes.data(), address.sin6_addr.s6_addr, bytes.size());
+                m_ip6 = NetIp::V6(bytes);
+                m_bHas6 = true;
             }
+        }
+        if (m_bHas4 || m_bHas6) {
+            m_state = State::Done;
+            m_pszReason = "";
         }
     }
     FreeRequest(m_pRequest);

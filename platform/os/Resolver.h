@@ -1,7 +1,9 @@
-// Host names to IPv4 addresses without blocking the window: the lookup runs
+// Host names to IPv4 (and, when asked, IPv6) addresses without blocking the window: the lookup runs
 // inside the C library while the command's loop polls it in short slices,
 // so Stop can abandon it at once.
 #pragma once
+
+#include "platform/os/NetIp.h"
 
 #include <cstdint>
 
@@ -25,7 +27,9 @@ public:
     // under ".invalid" fails, both at once and without asking anyone; so
     // does every other name but "localhost" under the test runner's network
     // guard. Any earlier lookup of this object is abandoned.
-    State Start(const char* pszHost);
+    // With bBothFamilies the answer may hold an IPv4 and an IPv6 address (an
+    // IPv6 literal is its own answer then); without it IPv4 only.
+    State Start(const char* pszHost, bool bBothFamilies = false);
     // Waits at most nWaitMs (0: just looks) for the lookup to end.
     State Poll(int nWaitMs);
     // Abandons a lookup that still runs and returns at once; the C library
@@ -34,6 +38,9 @@ public:
 
     State GetState() const { return m_state; }
     std::uint32_t Address() const { return m_ip; } // network byte order
+    bool HasIpv4() const { return m_bHas4; }
+    bool HasIpv6() const { return m_bHas6; }
+    const NetIp& Address6() const { return m_ip6; }
     const char* Reason() const { return m_pszReason; }
     // The test runner's network guard refused the name.
     bool Refused() const { return m_bRefused; }
@@ -44,6 +51,10 @@ private:
     HostLookupRequest* m_pRequest = nullptr;
     State m_state = State::Idle;
     std::uint32_t m_ip = 0;
+    NetIp m_ip6;
+    bool m_bBoth = false;
+    bool m_bHas4 = false;
+    bool m_bHas6 = false;
     const char* m_pszReason = "";
     bool m_bRefused = false;
 };
