@@ -16,8 +16,10 @@ namespace fuzzcheck {
 
 // The input: one byte of settings (games asked, whether the master is on
 // loopback, which limits), then datagrams, each its length in two bytes
-// (high first) and its bytes; a last one cut short is taken as it is.
-inline std::string CheckMasterReply(const std::uint8_t* data, std::size_t size) {
+// (high first) and its bytes; a last one cut short is taken as it is. With
+// bExt every datagram gets the getserversExtResponse header put before it,
+// so that the input's bytes go to the entries of both families.
+inline std::string CheckMasterReply(const std::uint8_t* data, std::size_t size, bool bExt = false) {
     if (size == 0)
         return {};
     const std::uint8_t settings = data[0];
@@ -39,18 +41,22 @@ inline std::string CheckMasterReply(const std::uint8_t* data, std::size_t size) 
         if (at > size)
             break;
         length = std::min(length, size - at);
+        const std::size_t prefix = bExt ? sizeof masterreply::kHeaderExt : 0;
+        const std::size_t whole = prefix + length;
         // A copy of exactly the datagram's size, so any read behind it is seen.
-        std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[length ? length : 1]);
+        std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[whole ? whole : 1]);
+        if (prefix)
+            std::memcpy(exact.get(), masterreply::kHeaderExt, prefix);
         if (length)
-            std::memcpy(exact.get(), data + at, length);
+            std::memcpy(exact.get() + prefix, data + at, length);
         const bool bWasFull = collector.Full();
         const std::size_t nBefore = collector.Servers().size();
-        const bool bTaken = collector.Take(exact.get(), length);
+        const bool bTaken = collector.Take(exact.get(), whole);
         ++nOffered;
         if (bWasFull && (bTaken || collector.Servers().size() != nBefore))
             return "a full collector took more";
         if (bTaken)
-            taken.emplace_back(reinterpret_cast<const char*>(exact.get()), length);
+            taken.emplace_back(reinterpret_cast<const char*>(exact.get()), whole);
         at += length;
     }
     const std::vector<ServerAddress>& servers = collector.Servers();
@@ -69,16 +75,33 @@ inline std::string CheckMasterReply(const std::uint8_t* data, std::size_t size) 
         for (std::size_t j = 0; j < i; ++j)
             if (servers[j] == a)
                 return "a server taken twice";
-        std::string entry(1, '\\');
+        const std::string port{static_cast<char>(a.port >> 8), static_cast<char>(a.port & 0xFF)};
+        // The entries that list it: "\\" + 4 + 2 for IPv4, "/" + 16 + 2 for
+        // IPv6 or an IPv4-mapped address, which only an Ext reply carries.
+        std::vector<std::pair<std::string, bool>> forms;
         std::uint32_t ip = 0;
-        if (!a.Ipv4(ip))
-            return "an IPv6 server from an IPv4 list";
-        entry.append(reinterpret_cast<const char*>(&ip), 4);
-        entry += static_cast<char>(a.port >> 8);
-        entry += static_cast<char>(a.port & 0xFF);
+        if (a.Ipv4(ip)) {
+            forms.push_back(
+                {"\\" + std::string(reinterpret_cast<const char*>(&ip), 4) + port, false});
+            const char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '\xFF', '\xFF'};
+            forms.push_back({"/" + std::string(mapped, 12) +
+                                 std::string(reinterpret_cast<const char*>(&ip), 4) + port,
+                             true});
+        } else {
+            forms.push_back(
+                {"/" + std::string(reinterpret_cast<const char*>(a.AddressBytes().data()), 16) +
+                     port,
+                 true});
+        }
         bool bFound = false;
-        for (const std::string& d : taken)
-            bFound = bFound || d.find(entry, sizeof masterreply::kHeader) != std::string::npos;
+        for (const std::string& d : taken) {
+            const bool bExtReply = d.compare(0, sizeof masterreply::kHeaderExt,
+                                             reinterpret_cast<const char*>(masterreply::kHeaderExt),
+                                             sizeof masterreply::kHeaderExt) == 0;
+            for (const auto& [form, bNeedsExt] : forms)
+                bFound = bFound || ((!bNeedsExt || bExtReply) &&
+                                    d.find(form, sizeof masterreply::kHeader) != std::string::npos);
+        }
         if (!bFound)
             return "a server that no reply listed";
     }

@@ -53,6 +53,7 @@ varn_test_area(probe
     probe/MvdsvServer.h
     probe/ProbeClockRig.h
     probe/ProbeRunSupport.h
+    probe/darkplaces_ipv6_test.cpp
     probe/darkplaces_server_test.cpp
     probe/details_engine_test.cpp
     probe/details_run_test.cpp
@@ -99,6 +100,7 @@ varn_test_area(sources
     sources/http_reader_cases.cpp
     sources/master_fetch.cpp
     sources/master_query.cpp
+    sources/master_query_ipv6.cpp
     sources/master_reply.cpp
     sources/master_timing.cpp
     sources/qw_master_reply_test.cpp

@@ -235,6 +235,25 @@ TEST_F(FuzzRegressionTest, MasterReply) {
          {"a full datagram of entries", "\x04" + datagram(header + Repeat(entry, 7 * 2000))}});
 }
 
+TEST_F(FuzzRegressionTest, MasterReplyExt) {
+    auto datagram = [](const std::string& d) {
+        return std::string{static_cast<char>(d.size() >> 8), static_cast<char>(d.size() & 255)} + d;
+    };
+    const std::string v6("/\x20\x01\x0d\xb8\0\0\0\0\0\0\0\0\0\0\0\x01\x65\x90", 19);
+    const std::string mapped("/\0\0\0\0\0\0\0\0\0\0\xff\xff\x0a\x01\x02\x03\x65\x90", 19);
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckMasterReply(Bytes(s), s.size(), true); },
+        "master_reply_ext",
+        {{"empty", ""},
+         {"header alone", std::string(1, '\0') + datagram("")},
+         {"IPv6 entry cut at every length",
+          std::string(1, '\0') + datagram(v6.substr(0, 1)) + datagram(v6.substr(0, 18))},
+         {"mapped and plain entry of one server",
+          std::string(1, '\0') + datagram(mapped + std::string("\\\x0a\x01\x02\x03\x65\x90", 7))},
+         {"a full datagram of IPv6 entries", "\x04" + datagram(Repeat(v6, 19 * 70))},
+         {"same datagram past the limit", "\x08" + Repeat(datagram(v6 + mapped), 40 * 20)}});
+}
+
 TEST_F(FuzzRegressionTest, HttpResponse) {
     ExpectHolds(
         [](const std::string& s) { return fuzzcheck::CheckHttpResponse(Bytes(s), s.size()); },

@@ -81,12 +81,28 @@ bool CDarkPlacesServer::Start(const char* address, const char* hostName, int nMa
     m_process.setWorkingDirectory(m_dir.path());
     m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    // Never on a master's list; bound to its loopback address alone.
-    m_process.start("timeout",
-                    {QString::number(kLifetimeSeconds), Find("darkplaces-server"), "-basedir",
-                     m_dir.path(), "-nohome", "+sv_public", "0", "+net_address", address,
-                     "+net_address_ipv6", "::1", "+port", QString::number(m_nPort), "+maxplayers",
-                     QString::number(nMaxPlayers), "+hostname", hostName, "+map", "varn"});
+    // Never on a real master's list: public only to a test's own master,
+    // which also takes the place of every built-in master name (an empty
+    // argument would only print the names); bound to loopback alone.
+    QStringList args = {QString::number(kLifetimeSeconds), Find("darkplaces-server"), "-basedir",
+                        m_dir.path(), "-nohome"};
+    if (m_master.empty()) {
+        args << "+sv_public"
+             << "0";
+    } else {
+        args << "+sv_public"
+             << "1"
+             << "+sv_master1" << QString::fromStdString(m_master);
+        for (const char* name : {"sv_master2", "sv_master3", "sv_master4", "sv_masterextra1",
+                                 "sv_masterextra2", "sv_masterextra3"})
+            args << QString("+") + name << QString::fromStdString(m_master);
+    }
+    args << "+net_address" << address << "+net_address_ipv6"
+         << "::1"
+         << "+port" << QString::number(m_nPort) << "+maxplayers" << QString::number(nMaxPlayers)
+         << "+hostname" << hostName << "+map"
+         << "varn";
+    m_process.start("timeout", args);
     if (!m_process.waitForStarted(2000)) {
         why = "the server did not start";
         return false;

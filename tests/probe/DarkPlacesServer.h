@@ -19,6 +19,10 @@ public:
     // Whether Debian's darkplaces-server and fteqcc are there.
     static bool Available();
 
+    // Before Start: the server heartbeats to this master alone ("[::1]:port")
+    // instead of staying off every list.
+    void SetMaster(const std::string& hostText) { m_master = hostText; }
+
     // Builds the game data and starts the server on address and a free port,
     // waiting until it listens; false with the reason in why.
     bool Start(const char* address, const char* hostName, int nMaxPlayers, bool bTwoBots,
@@ -32,4 +36,5 @@ private:
     QProcess m_process;
     QByteArray m_log;
     std::uint16_t m_nPort = 0;
+    std::string m_master;
 };
