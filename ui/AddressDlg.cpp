@@ -2,6 +2,7 @@
 
 #include "platform/os/BoundedText.h"
 #include "platform/qt/DialogUnits.h"
+#include "servers/ServerAddress.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -32,6 +33,35 @@ bool IsNumber(const std::string& text, int nMin, int nMax) {
         value = value * 10 + (c - '0');
     }
     return value >= nMin && value <= nMax;
+}
+
+// Text of the first field that can only be IPv6: a bracket, or two colons.
+bool LooksLikeIpv6(const QString& text) {
+    return text.contains(QLatin1Char('[')) || text.count(QLatin1Char(':')) >= 2;
+}
+
+// The IPv6 server in the first field, its port from the brackets or else
+// from the port field; false when it is no valid address.
+bool TypedIpv6(const std::string& first, const std::string& port, ServerAddress& out) {
+    std::string text = first;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.erase(text.begin());
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    if (text.empty())
+        return false;
+    if (text.front() != '[')
+        text = "[" + text + "]";
+    ServerAddress parsed;
+    if (!ParseServerText(text.c_str(), text.size(), parsed))
+        return false;
+    const bool bOwnPort = text.back() != ']';
+    if (!bOwnPort && !port.empty() && !IsNumber(port, 1, 65535))
+        return false;
+    if (!bOwnPort && !port.empty())
+        parsed.port = static_cast<std::uint16_t>(std::stoi(port));
+    out = parsed;
+    return true;
 }
 } // namespace
 
@@ -97,6 +127,15 @@ int CAddressDlg::DoModal() {
 }
 
 void CAddressDlg::OnFieldEdited(int index, const QString& text) {
+    // An IPv6 address stays whole in the first field.
+    if (index == 0 && LooksLikeIpv6(text)) {
+        for (int i = 1; i < 4; ++i) {
+            const QSignalBlocker blocker(m_pFields[i]);
+            m_pFields[i]->clear();
+        }
+        UpdateOk();
+        return;
+    }
     const int nLimit = index < 4 ? kFieldLimit : kPortLimit;
     const qsizetype nBreak = text.indexOf(QRegularExpression(QStringLiteral("[.:]")));
     if (nBreak < 0) {
@@ -145,6 +184,11 @@ void CAddressDlg::OnFieldEdited(int index, const QString& text) {
 }
 
 bool CAddressDlg::IsComplete() const {
+    const QString first = m_pFields[0]->text();
+    if (LooksLikeIpv6(first)) {
+        ServerAddress address;
+        return TypedIpv6(first.toStdString(), m_pFields[4]->text().toStdString(), address);
+    }
     for (int i = 0; i < 4; ++i)
         if (!IsNumber(m_pFields[i]->text().toStdString(), 0, 255))
             return false;
@@ -178,11 +222,22 @@ void CAddressDlg::accept() {
 }
 
 void CAddressDlg::GetAddress(char* pszBuffer, std::size_t nSize) const {
+    ServerAddress address;
+    if (LooksLikeIpv6(QString::fromStdString(m_strAddress1)) &&
+        TypedIpv6(m_strAddress1, m_strPort, address)) {
+        const std::string host = HostText(address);
+        CopyText(pszBuffer, nSize, (address.IsIpv4() ? host : "[" + host + "]").c_str());
+        return;
+    }
     const std::string joined =
         m_strAddress1 + "." + m_strAddress2 + "." + m_strAddress3 + "." + m_strAddress4;
     CopyText(pszBuffer, nSize, joined.c_str());
 }
 
 int CAddressDlg::GetPort() const {
+    ServerAddress address;
+    if (LooksLikeIpv6(QString::fromStdString(m_strAddress1)) &&
+        TypedIpv6(m_strAddress1, m_strPort, address))
+        return address.port;
     return m_strPort.empty() ? 26000 : std::stoi(m_strPort);
 }

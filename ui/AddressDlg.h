@@ -1,4 +1,6 @@
-// Asks for one server address: four numbers and an optional port.
+// Asks for one server address: four numbers and an optional port, or an
+// IPv6 address in the first field: typed beginning with its bracket
+// ("[2001:db8::1]", "[2001:db8::1]:26001"), or pasted with or without one.
 #pragma once
 
 #include "platform/os/Types.h"
@@ -21,7 +23,8 @@ public:
     // IDOK or IDCANCEL.
     int DoModal();
 
-    // The four numbers joined with dots, cut to the buffer.
+    // The four numbers joined with dots, or the IPv6 address in brackets,
+    // cut to the buffer.
     void GetAddress(char* pszBuffer, std::size_t nSize) const;
     // The port typed, or 26000 when the field was left empty.
     int GetPort() const;
@@ -31,7 +34,8 @@ public:
     QPushButton* OkButton() const { return m_pOk; }
 
     // True when the four fields hold numbers from 0 to 255, written without
-    // leading zeros, and the port field is empty or holds 1 to 65535.
+    // leading zeros, or the first holds a valid IPv6 address, and the port
+    // field is empty or holds 1 to 65535.
     bool IsComplete() const;
 
     // The four numbers from left to right and the port, as typed.

@@ -47,7 +47,7 @@ void CBrowserDlg::OnAdd() {
     if (CommandRunning())
         return;
     CAddressDlg dlg(nullptr);
-    char szAddress[20];
+    char szAddress[kServerTextSize];
     std::memset(szAddress, 0, sizeof szAddress);
     if (dlg.DoModal() != IDOK)
         return;

@@ -149,6 +149,60 @@ TEST(AddressDlg, ADotMovesToTheNextFieldAndAWholeAddressFillsThemAll) {
     }
 }
 
+TEST(AddressDlg, AnIpv6AddressTypedOrPastedStaysWholeAndOkOnlyWhenValid) {
+    struct Case {
+        const char* what;
+        bool bPaste;
+        const char* text;
+        const char* port; // typed into the port field afterwards
+        bool bOk;
+        const char* address; // what GetAddress gives on OK
+        int nPort;
+    };
+    const Case cases[] = {
+        {"pasted bare", true, "2001:db8::1", "", true, "[2001:db8::1]", 26000},
+        {"typed in brackets", false, "[2001:db8::1]", "", true, "[2001:db8::1]", 26000},
+        {"pasted in brackets with a port", true, "[2001:DB8:0:0::7]:26001", "", true,
+         "[2001:db8::7]", 26001},
+        {"typed in brackets, port in its field", false, "[fd00::2]", "27500", true, "[fd00::2]",
+         27500},
+        {"pasted IPv4-mapped: that IPv4 server", true, "::ffff:192.0.2.9", "", true, "192.0.2.9",
+         26000},
+        {"a letter that is no hex digit", false, "[2001:db8::g]", "", false, "", 0},
+        {"a bracket left open", true, "[2001:db8::1", "", false, "", 0},
+        {"three colons in a row", true, "2001:::1", "", false, "", 0},
+        {"port 0 in the brackets", true, "[2001:db8::1]:0", "", false, "", 0},
+        {"a bad port in its field", false, "[2001:db8::1]", "70000", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAddressDlg dlg;
+        const int result = RunDialog(dlg, [&](CAddressDlg* d) {
+            if (c.bPaste) {
+                QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+                QTest::keyClick(d->Field(0), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(d->Field(0), QString::fromLatin1(c.text));
+            }
+            EXPECT_EQ(d->Field(0)->text(), c.text);
+            if (*c.port)
+                QTest::keyClicks(d->Field(4), QString::fromLatin1(c.port));
+            EXPECT_EQ(d->OkButton()->isEnabled(), c.bOk);
+            if (c.bOk)
+                QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+            else
+                d->reject();
+        });
+        EXPECT_EQ(result, c.bOk ? IDOK : IDCANCEL);
+        if (c.bOk) {
+            char buffer[kServerTextSize];
+            dlg.GetAddress(buffer, sizeof buffer);
+            EXPECT_STREQ(buffer, c.address);
+            EXPECT_EQ(dlg.GetPort(), c.nPort);
+        }
+    }
+}
+
 TEST(AddressDlg, EscapeAndCancelEndWithCancel) {
     for (const bool bEscape : {true, false}) {
         CAddressDlg dlg;
