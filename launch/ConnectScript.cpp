@@ -20,9 +20,15 @@ void BlankScriptText(char* text) {
     }
 }
 
-// The address as the line shows it, with its port when not the game's.
+// The address as the line shows it, with its port when not the game's; an
+// IPv6 server always in brackets with its port, the form DarkPlaces reads
+// (a bare "[v6]" it would take for a name).
 void ScriptAddress(const CServerInfo* info, char (&address)[kServerTextSize]) {
-    FormatServerText(info->m_addr, address, sizeof address);
+    if (info->m_addr.IsIpv4())
+        FormatServerText(info->m_addr, address, sizeof address);
+    else
+        FormatText(address, sizeof address, "[%s]:%u", HostText(info->m_addr).c_str(),
+                   static_cast<unsigned>(info->m_addr.port));
     BlankScriptText(address);
 }
 } // namespace

@@ -142,6 +142,19 @@ TEST_F(ConnectScriptTest, AServerOnAnotherPortIsConnectedToWithIt) {
                         "echo Connecting to 127.0.0.5:26001\nconnect 127.0.0.5:26001\n");
 }
 
+TEST_F(ConnectScriptTest, AnIpv6ServerIsConnectedToInBracketsWithItsPort) {
+    Show({"[2001:db8::1]", 20, "six"});
+    Show({"[2001:db8::2]:26001", 10, "other"});
+    Show({"127.0.0.5", 30, "four"});
+    m_box.SetCaretIndex(1);
+    g_Settings.DisConA = 0;
+    EXPECT_EQ(Script(), "alias s0 \"Connect [2001:db8::2]:26001\"\n"
+                        "alias s1 \"Connect [2001:db8::1]:26000\"\n"
+                        "alias s2 \"Connect 127.0.0.5\"\n"
+                        "alias qlist \"echo s0  10 other; echo s1  20 six; echo s2  30 four; \"\n"
+                        "echo Connecting to [2001:db8::1]:26000\nconnect [2001:db8::1]:26000\n");
+}
+
 TEST_F(ConnectScriptTest, NothingIsWrittenWithoutAnId1Directory) {
     Show({"127.0.4.1", 5, "h"});
     const std::string workDir = m_work.Path() + "elsewhere/";

@@ -98,6 +98,22 @@ TEST_F(ListFileTest, LoadTakesEveryAddressInItsPlainForm) {
     ExpectIdle();
 }
 
+TEST_F(ListFileTest, Ipv6ServersAreOneTokenALineInTheirShortForm) {
+    WriteWholeFile(DataFile(), "127.0.4.1\n"
+                               "[2001:DB8:0:0:0:0:0:1]\n"
+                               "[2001:db8::1]:26001 [::ffff:127.0.4.1]\n"
+                               "[2001:db8::1 2001:db8::2 [ff02::1] [::]\n"
+                               "[2001:db8::2]:26000\n");
+    LoadList();
+    // The mapped address is the IPv4 server already read; the bracket left
+    // open, the bare address, multicast and the unspecified one are none.
+    EXPECT_EQ(Records(),
+              (Strings{"[2001:db8::2]", "[2001:db8::1]:26001", "[2001:db8::1]", "127.0.4.1"}));
+    SaveList();
+    EXPECT_EQ(ReadWholeFile(DataFile()),
+              "[2001:db8::2]\n[2001:db8::1]:26001\n[2001:db8::1]\n127.0.4.1\n");
+}
+
 TEST_F(ListFileTest, TokensThatDoNotFitTheAddressFieldAreSkippedWhole) {
     const std::string longest(19, '7');
     const std::string field(20, '8');
