@@ -7,6 +7,9 @@
 
 int PassesFilter(const CServerInfo* p) {
     const Settings& s = g_Settings;
+    if ((s.AddrFamily == kIpv4Only && !p->m_addr.IsIpv4()) ||
+        (s.AddrFamily == kIpv6Only && p->m_addr.IsIpv4()))
+        return 0;
     if (s.ServDown && p->m_bNoResponse)
         return 0;
     if (s.ServFull && !(p->m_nPlayers < p->m_nMaxPlayers))

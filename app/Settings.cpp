@@ -82,6 +82,7 @@ const SettingKey kSettingKeys[] = {
     VARN_FLAG(kFiltering, MapStart, 0),
     VARN_TEXT(kFiltering, MapName, Empty),
     VARN_FLAG(kFiltering, ServEmpty, 0),
+    VARN_INT(kFiltering, AddrFamily, 0, settingrange::kAddrFamily),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
     VARN_TEXT(kQuake, WorkDir, DefaultWorkDir),
     VARN_FLAG(kQuake, QScript, 1),

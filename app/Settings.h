@@ -30,6 +30,7 @@ struct Settings {
     int MaxProbes;      // servers probed at once
     int SendRate;       // packets sent per second
     int ServEmpty;      // hide servers without players
+    int AddrFamily;     // an AddressFamilyFilter: the servers of which family are shown
     int SortColumn;     // a SortColumn of servers/ServerOrder.h
     int SortDescending; // the list's order reversed
     int WindowX;        // the main window's place; a width of 0: none kept yet

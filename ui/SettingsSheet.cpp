@@ -42,6 +42,7 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"MapStart", &s.m_Page2.MapStart, nullptr},
         {"MapName", nullptr, &s.m_Page2.MapName},
         {"ServEmpty", &s.m_Page2.ServEmpty, nullptr},
+        {"AddrFamily", &s.m_Page2.AddrFamily, nullptr},
         {"CmdLine", nullptr, &s.m_Page3.CmdLine},
         {"WorkDir", nullptr, &s.m_Page3.WorkDir},
         {"QScript", &s.m_Page3.QScript, nullptr},

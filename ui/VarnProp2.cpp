@@ -1,9 +1,12 @@
 #include "ui/VarnProp2.h"
 
+#include "platform/qt/DialogUnits.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
-CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 87) {
+CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 101) {
     AddCheckBox(1008, "Only include servers that returned query info", 7, 8, 158, 10);
     AddEdit(1011, 175, 43, 21, 12);
     AddLabel("ms", 199, 45, 10, 8);
@@ -16,6 +19,12 @@ CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 87) {
     // Limited so that what is typed is what the record can hold.
     AddEdit(1037, 175, 54, 36, 13, kMapNameLimit);
     AddCheckBox(1038, "Hide empty servers", 7, 70, 80, 10);
+    AddLabel("Show servers of", 7, 86, 52, 8);
+    m_pFamily = new QComboBox(this);
+    m_pFamily->setObjectName(QStringLiteral("1039"));
+    m_pFamily->addItems({QStringLiteral("IPv4 and IPv6"), QStringLiteral("IPv4 only"),
+                         QStringLiteral("IPv6 only")});
+    PlaceInDialogUnits(m_pFamily, DialogFont(), 62, 84, 70, 13);
     FitControls();
 }
 
@@ -50,4 +59,8 @@ void CVarnProp2::DoDataExchange(CDataExchange& dx) {
     ExchangeLimit(dx, ServTime != 0, Edit(1016), "Timeout limit", TimeOuts,
                   settingrange::kTimeOuts);
     DDX_Text(dx, Edit(1037), MapName);
+    if (dx.m_bSaveAndValidate)
+        AddrFamily = m_pFamily->currentIndex() < 0 ? 0 : m_pFamily->currentIndex();
+    else
+        m_pFamily->setCurrentIndex(AddrFamily >= 0 && AddrFamily <= 2 ? AddrFamily : 0);
 }

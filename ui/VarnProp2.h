@@ -5,6 +5,8 @@
 
 #include <string>
 
+class QComboBox;
+
 class CVarnProp2 : public CVarnPage {
     Q_OBJECT
 
@@ -20,10 +22,16 @@ public:
     int MapStart = 0;
     std::string MapName;
     int ServEmpty = 0;
+    int AddrFamily = 0; // both, IPv4 only, IPv6 only
+
+    QComboBox* FamilyBox() const { return m_pFamily; }
 
     // The record keeps three characters of the map-name prefix.
     static constexpr int kMapNameLimit = 3;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
+
+private:
+    QComboBox* m_pFamily = nullptr;
 };

@@ -99,7 +99,7 @@ TEST(Settings, SaveFromNothingWritesSixSectionsAndAllKeysInOrder) {
         "UserHttp1=http://varn.invalid/quake/quake.html\nUserHttp2=\n"
         "UserHttp3=\n"
         "[Varn Filtering]\nServDown=0\nServFull=0\nServPing=0\nServTime=0\n"
-        "PingTime=0\nTimeOuts=0\nMapStart=0\nMapName=\nServEmpty=0\n"
+        "PingTime=0\nTimeOuts=0\nMapStart=0\nMapName=\nServEmpty=0\nAddrFamily=0\n"
         "[Varn Quake]\nCmdLine=quakespasm\nWorkDir=" +
         std::string(s.WorkDir) +
         "\nQScript=1\nDisConA=0\nDisConK=Q\n"
@@ -110,7 +110,7 @@ TEST(Settings, SaveFromNothingWritesSixSectionsAndAllKeysInOrder) {
         "MasterHost2=dpmaster.deathmask.net\nMasterHost3=dpmaster.tchr.no\n"
         "MasterGames=DarkPlaces-Quake FTE-Quake\n";
     EXPECT_EQ(ReadFile(profile.Path()), expected);
-    EXPECT_EQ(kSettingKeyCount, 49u);
+    EXPECT_EQ(kSettingKeyCount, 50u);
     Settings again{};
     again.Load();
     EXPECT_EQ(again.NbrPings, 2);

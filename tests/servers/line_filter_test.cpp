@@ -173,6 +173,25 @@ TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
          Record("1.1.1.1", 10, 0, "h", "", 1, 8), 0},
         {"prefix off ignores map", [](Settings& x) { std::strcpy(x.MapName, "e1"); },
          Record("1.1.1.1", 10, 0, "h", "dm4", 1, 8), 1},
+        {"both families pass an IPv6 server", [](Settings&) {},
+         Record("[2001:db8::1]", 10, 0, "h", "m", 1, 8), 1},
+        {"IPv4 only fails an IPv6 server", [](Settings& x) { x.AddrFamily = kIpv4Only; },
+         Record("[2001:db8::1]", 10, 0, "h", "m", 1, 8), 0},
+        {"IPv4 only passes an IPv4 server", [](Settings& x) { x.AddrFamily = kIpv4Only; },
+         Record("1.1.1.1", 10, 0, "h", "m", 1, 8), 1},
+        {"IPv4 only passes a mapped address, which is IPv4",
+         [](Settings& x) { x.AddrFamily = kIpv4Only; },
+         Record("[::ffff:1.1.1.1]", 10, 0, "h", "m", 1, 8), 1},
+        {"IPv6 only fails an IPv4 server", [](Settings& x) { x.AddrFamily = kIpv6Only; },
+         Record("1.1.1.1", 10, 0, "h", "m", 1, 8), 0},
+        {"IPv6 only passes an IPv6 server", [](Settings& x) { x.AddrFamily = kIpv6Only; },
+         Record("[2001:db8::1]:27500", 10, 0, "h", "m", 1, 8), 1},
+        {"IPv6 only still asks the other filters",
+         [](Settings& x) {
+             x.AddrFamily = kIpv6Only;
+             x.ServEmpty = 1;
+         },
+         Record("[2001:db8::1]", 10, 0, "h", "m", 0, 8), 0},
     };
     for (const Case& c : cases) {
         ResetProgramState();

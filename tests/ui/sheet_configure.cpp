@@ -13,6 +13,7 @@
 #include "ui/VarnProp.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +122,28 @@ TEST_F(ConfigureTest, OkAtOnceOnAFreshProfileStoresTheDefaultsUnchanged) {
         }
     }
     EXPECT_EQ(profile.GetString("Varn Filtering", "TimeOuts", kMissing), "0");
+}
+
+TEST_F(ConfigureTest, TheFamilySwitchShowsTheProfilesChoiceAndKeepsTheNewOne) {
+    m_profile->Write("[Varn Filtering]\nAddrFamily=2\n");
+    g_Settings.Load();
+    ASSERT_EQ(g_Settings.AddrFamily, 2);
+    Configure([](CVarnProp* sheet) {
+        ClickTab(sheet, "Filtering");
+        QComboBox* family = sheet->m_Page2.FamilyBox();
+        ASSERT_NE(family, nullptr);
+        EXPECT_EQ(family->count(), 3);
+        EXPECT_EQ(family->currentIndex(), 2) << "IPv6 only, as the profile has it";
+        family->setCurrentIndex(1);
+        ClickOk(sheet);
+        EXPECT_FALSE(sheet->isVisible());
+    });
+    EXPECT_EQ(g_Settings.AddrFamily, 1);
+    EXPECT_EQ(AppProfile().GetString("Varn Filtering", "AddrFamily", kMissing), "1");
+    // A value no choice has is the default, both families.
+    m_profile->Write("[Varn Filtering]\nAddrFamily=3\n");
+    g_Settings.Load();
+    EXPECT_EQ(g_Settings.AddrFamily, 0);
 }
 
 TEST_F(ConfigureTest, FilteringPageChecksOnlyTheLimitsOfTickedFilters) {
