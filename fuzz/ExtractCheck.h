@@ -34,6 +34,60 @@ inline bool HoldsAddressWithPort(const std::string& text, const std::string& qua
     return false;
 }
 
+// An IPv6 server taken from the text: in its one written form, of hex
+// digits, colons and its brackets only, no loopback, and listed in the text
+// in brackets (with its port when it is not the game's) or as a bare word.
+inline std::string CheckIpv6Taken(const std::string& seen, const ServerAddress& taken) {
+    const std::string a = ServerText(taken);
+    for (char c : a)
+        if (!IsDigit(c) && !(c >= 'a' && c <= 'f') && c != ':' && c != '[' && c != ']')
+            return "IPv6 address with a character other than hex digits, colons and brackets";
+    ServerAddress again;
+    if (!ParseServerText(a.c_str(), a.size(), again) || !(again == taken))
+        return "IPv6 address the strict reading refuses";
+    if (HostText(taken) == "::1")
+        return "loopback address taken";
+    auto same = [&](const std::string& text) {
+        ServerAddress parsed;
+        return ParseServerText(text.c_str(), text.size(), parsed) && !parsed.IsIpv4() &&
+               parsed.AddressBytes() == taken.AddressBytes() &&
+               (parsed.port == taken.port || text.back() == ']');
+    };
+    for (std::size_t open = seen.find('['); open != std::string::npos;
+         open = seen.find('[', open + 1)) {
+        const std::size_t close = seen.find(']', open);
+        if (close == std::string::npos)
+            break;
+        std::size_t end = close + 1;
+        if (end < seen.size() && seen[end] == ':')
+            for (++end; end < seen.size() && IsDigit(seen[end]); ++end) {
+            }
+        if (same(seen.substr(open, end - open)) || same(seen.substr(open, close + 1 - open)))
+            return taken.port == kDefaultQuakePort || same(seen.substr(open, end - open))
+                       ? std::string()
+                       : "port not behind its address in the text";
+    }
+    if (taken.port != kDefaultQuakePort)
+        return "port of a bare IPv6 address";
+    auto bare = [](char c) {
+        return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
+               c == '.';
+    };
+    for (std::size_t i = 0; i < seen.size();) {
+        if (!bare(seen[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < seen.size() && bare(seen[j]))
+            ++j;
+        if (same("[" + seen.substr(i, j - i) + "]"))
+            return {};
+        i = j;
+    }
+    return "IPv6 address not in the text";
+}
+
 inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t size) {
     ClearServerList();
     // The text ends at its first zero byte, as a fetched text does.
@@ -57,6 +111,12 @@ inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t s
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
         const CServerInfo* info = g_ServerList.GetNext(pos);
         const std::string a = ServerText(info->m_addr);
+        if (!info->m_addr.IsIpv4()) {
+            const std::string why = CheckIpv6Taken(seen, info->m_addr);
+            if (!why.empty())
+                return why + ": " + a;
+            continue;
+        }
         // Only digits, dots and one colon can reach the connection script.
         for (char c : a)
             if (!IsDigit(c) && c != '.' && c != ':')

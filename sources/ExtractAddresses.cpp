@@ -2,6 +2,7 @@
 
 #include "servers/ServerAddress.h"
 #include "servers/ServerList.h"
+#include "sources/ExtractIpv6.h"
 #include "sources/LineReader.h"
 
 #include <cstdint>
@@ -50,8 +51,9 @@ bool InAddress(char c) {
 // Takes at most one address from the line. bCutInAddress: the line was cut
 // where address characters go on in the next line, so a candidate that runs
 // to its end is not seen whole. bGoesOn: the line goes on from such a cut,
-// so its leading address characters are the tail of one.
-void ScanLine(CServerList& list, const char* line, bool bCutInAddress, bool bGoesOn) {
+// so its leading address characters are the tail of one. True when one was
+// taken.
+bool ScanLine(CServerList& list, const char* line, bool bCutInAddress, bool bGoesOn) {
     const std::size_t length = std::strlen(line);
     std::size_t start = 0;
     while (bGoesOn && start < length && InAddress(line[start]))
@@ -60,13 +62,13 @@ void ScanLine(CServerList& list, const char* line, bool bCutInAddress, bool bGoe
         while (start < length && !IsDigit(line[start]))
             ++start;
         if (start >= length)
-            return;
+            return false;
         const char* dot1 = std::strchr(line + start, '.');
         const char* dot2 = dot1 ? std::strchr(dot1 + 1, '.') : nullptr;
         const char* dot3 = dot2 ? std::strchr(dot2 + 1, '.') : nullptr;
         // Starting further on cannot bring more dots to light.
         if (!dot3)
-            return;
+            return false;
         const char* end = dot3 + 1;
         for (int taken = 0; taken < 3 && IsDigit(*end); ++taken)
             ++end;
@@ -102,8 +104,9 @@ void ScanLine(CServerList& list, const char* line, bool bCutInAddress, bool bGoe
         }
         const ServerAddress address = ServerAddress::FromIpv4(ip, PortAfter(end));
         list.AddServer(address);
-        return;
+        return true;
     }
+    return false;
 }
 
 } // namespace
@@ -115,6 +118,7 @@ void ExtractAddresses(CServerList& list, const char* text) {
     char szLine[kLineSize];
     reader.SetText(text);
     bool bGoesOn = false;
+    bool bGoesCutV6 = false;
     while (!reader.AtEnd()) {
         reader.ReadLine(szLine, kLineSize - 1);
         const std::size_t length = std::strlen(szLine);
@@ -125,7 +129,14 @@ void ExtractAddresses(CServerList& list, const char* text) {
         const bool bCutInAddress = length == kLineSize - 1 && nNext < reader.m_nLength &&
                                    InAddress(szLine[length - 1]) &&
                                    InAddress(reader.m_szText[nNext]);
-        ScanLine(list, szLine, bCutInAddress, bGoesOn);
+        // An IPv4 address first, as the line was always read; an IPv6 one
+        // only in a line without one.
+        const bool bCut = length == kLineSize - 1 && nNext < reader.m_nLength;
+        ServerAddress address;
+        if (!ScanLine(list, szLine, bCutInAddress, bGoesOn) &&
+            FindIpv6InLine(szLine, bCut, bGoesCutV6, address))
+            list.AddServer(address);
         bGoesOn = bCutInAddress;
+        bGoesCutV6 = bCut;
     }
 }

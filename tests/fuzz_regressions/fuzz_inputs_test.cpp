@@ -92,7 +92,12 @@ TEST_F(FuzzRegressionTest, AddressExtraction) {
          {"zero byte ends the text", std::string("1.2.3.4\0 10.1.2.3\n", 18)},
          {"loopback and broadcast", "127.0.0.1\n255.255.255.255\n127.0.0.10.1.2.3\n"},
          {"command after a blank", "1 ;quit;.2.3.4\n"},
-         {"lines of digits and dots", Repeat(Repeat("999.", 1023) + "\n", 60000)}});
+         {"lines of digits and dots", Repeat(Repeat("999.", 1023) + "\n", 60000)},
+         {"IPv6 in brackets, bare and mapped",
+          "[2001:db8::1]:26001\n2001:DB8::2 x\n[::ffff:c000:204]\n[::1]\n12:30:45\n"},
+         {"IPv6 address cut by the line limit", std::string(1015, 'x') + " [2001:db8::1]:26001\n" +
+                                                    std::string(1016, 'y') + " 2001:db8::abcd\n"},
+         {"lines of hex and colons", Repeat(Repeat("ab::", 1023) + "\n", 60000)}});
 }
 
 TEST_F(FuzzRegressionTest, QueryReply) {

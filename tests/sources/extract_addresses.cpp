@@ -53,6 +53,36 @@ TEST(ExtractAddresses, TakesOneAddressPerLine) {
         EXPECT_EQ(Extract(std::string(c.line) + "\n"), c.added) << c.line;
 }
 
+TEST(ExtractAddresses, TakesABracketedIpv6AddressAndABareOneOnlyWhereItIsPlain) {
+    const ExtractCase cases[] = {
+        {"[2001:db8::1] Big Server e1m1", {"[2001:db8::1]"}},
+        {"<td>[2001:DB8::1]:26001</td>", {"[2001:db8::1]:26001"}},
+        {"server at [2001:db8::5]:27500, dm4", {"[2001:db8::5]:27500"}},
+        {"2001:db8::7 Bare Server", {"[2001:db8::7]"}},
+        {"<td>2001:db8:0:0:1:2:3:4</td>", {"[2001:db8::1:2:3:4]"}},
+        {"(fd00::1:2) a bare one in marks", {"[fd00::1:2]"}},
+        // An IPv4 address of the line comes first, as lines were always read.
+        {"10.1.2.3 also [2001:db8::1]", {"10.1.2.3"}},
+        // The mapped form is that IPv4 server, where its dotted quad shows.
+        {"[::ffff:192.0.2.4]", {"192.0.2.4"}},
+        {"[::ffff:c000:204]", {}},
+        // What could be mistaken, or is no server: nothing.
+        {"12:30:45 game starts", {}},
+        {"host:2001:db8::1", {}},
+        {"2001:db8::1/64 is a network", {}},
+        {"deadbeef::cafe:babe:1:2:3:4:5", {}},
+        {"[2001:db8::g]", {}},
+        {"[::1]:26000", {}},
+        {"::1", {}},
+        {"[ff02::1]", {}},
+        {"[::]", {}},
+        {"[2001:db8::1", {}},
+        {"[2001:db8::1]:0 port zero, then [2001:db8::2]", {"[2001:db8::2]"}},
+    };
+    for (const ExtractCase& c : cases)
+        EXPECT_EQ(Extract(std::string(c.line) + "\n"), c.added) << c.line;
+}
+
 TEST(ExtractAddresses, RefusesWhatIsNoServerAddress) {
     const ExtractCase cases[] = {
         // Loopback and addresses no server can have, and none of their tails.
