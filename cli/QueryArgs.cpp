@@ -45,6 +45,8 @@ const char* QueryUsage() {
            "       varn-query [--json] [--query-wait MS] [--status] --details ADDRESS[:PORT]\n"
            "Probes Quake servers with ICMP echo requests and the server-information\n"
            "query, and prints one line (or with --json one JSON object) per server.\n"
+           "An address is a.b.c.d or an IPv6 one in brackets, [2001:db8::1]; a master\n"
+           "with an IPv6 address is asked over IPv6 too.\n"
            "  --json            one JSON object a line\n"
            "  --pings N         echo requests per server (1 to 100, default 4)\n"
            "  --ping-wait MS    wait for each echo reply (100 to 2000, default 800)\n"
@@ -106,7 +108,7 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
             std::string dotted;
             ServerAddress address;
             if (i + 1 >= argc || !ParseAddressAndPort(argv[i + 1], dotted, address)) {
-                error = "--details needs an address a.b.c.d[:port]";
+                error = "--details needs an address a.b.c.d[:port] or [v6][:port]";
                 return false;
             }
             args.details = argv[++i];
@@ -164,7 +166,7 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
         std::string dotted;
         ServerAddress address;
         if (!ParseAddressAndPort(arg, dotted, address)) {
-            error = std::string("not an address a.b.c.d[:port]: ") + arg;
+            error = std::string("not an address a.b.c.d[:port] or [v6][:port]: ") + arg;
             return false;
         }
         args.addresses.emplace_back(arg);

@@ -162,6 +162,52 @@ TEST_F(VarnQueryTest, MastersAddTheirServersAndJsonNamesEverySource) {
     EXPECT_NE(r.errors.find((H(101) + ": no response")), std::string::npos) << r.errors;
 }
 
+TEST(VarnQueryIpv6, JsonNamesIpv6ServersOfArgumentsListFilesAndMasters) {
+    SKIP_UNLESS_IPV6_LOOPBACK();
+    FakeQuakeServer byArgument("::1", 0);
+    FakeQuakeServer byList("::1", 0);
+    FakeQuakeServer byMaster("::1", 0);
+    ASSERT_TRUE(byArgument.Ok() && byList.Ok() && byMaster.Ok());
+    byArgument.SetReply("Six by argument", "e1m1", 1, 8);
+    byList.SetReply("Six by list", "e1m2", 2, 8);
+    byMaster.SetReply("Six by master", "e1m3", 3, 8);
+    FakeMaster master("::1");
+    ASSERT_TRUE(master.Ok());
+    master.SetList("Nexuiz", {{"::1", byMaster.Port()}});
+    QTemporaryDir dir;
+    const std::string list = dir.filePath(QStringLiteral("Varn.dat")).toStdString();
+    std::ofstream(list) << ("[::1]:" + std::to_string(byList.Port()) + "\n");
+    const QString argument = QString("[::1]:%1").arg(byArgument.Port());
+    const Result r = RunQuery(QStringList{"--pings", "1", "--ping-wait", "100", "--query-wait",
+                                          "300", "--json", "--list", QString::fromStdString(list),
+                                          "--master", QString::fromStdString(master.HostText()),
+                                          "--games", "Nexuiz", argument});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 3u) << r.errors;
+    EXPECT_EQ(master.ExtRequests(), std::vector<bool>{true});
+    const struct {
+        const FakeQuakeServer& server;
+        const char* host;
+        std::string source;
+    } expected[] = {{byArgument, "Six by argument", "argument"},
+                    {byList, "Six by list", "list"},
+                    {byMaster, "Six by master", "master " + master.HostText()}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.host);
+        const std::string head =
+            "{\"address\":\"::1\",\"port\":" + std::to_string(e.server.Port()) + ",";
+        std::string line;
+        for (const std::string& l : r.lines)
+            if (l.find(head) == 0)
+                line = l;
+        ASSERT_FALSE(line.empty()) << r.lines[0];
+        EXPECT_NE(line.find(std::string("\"noResponse\":false,\"hostName\":\"") + e.host),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find("\"source\":\"" + e.source + "\"}"), std::string::npos) << line;
+    }
+}
+
 TEST_F(VarnQueryTest, ListSourcesAddTheirServersWithTheirPorts) {
     TextServer http(H(110), 0, 20000);
     TextServer finger(H(111), 0, 20000);
@@ -199,7 +245,7 @@ TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
         {{"--pings", "0", "127.0.0.1"}, "--pings needs a number from 1 to 100"},
         {{"--query-wait"}, "--query-wait needs a number"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
-        {{"0177.0.0.1"}, "not an address a.b.c.d[:port]: 0177.0.0.1"},
+        {{"0177.0.0.1"}, "not an address a.b.c.d[:port] or [v6][:port]: 0177.0.0.1"},
         {{"127.0.0.1:70000"}, "not an address"},
         {{"--list"}, "--list needs a file name"},
         {{"--master", "master.invalid:0", "127.0.0.1"}, "--master needs HOST or HOST:PORT"},
