@@ -7,6 +7,7 @@
 #include "probe/RuleInfo.h"
 #include "probe/ServerReply.h"
 #include "probe/StatusResponse.h"
+#include "servers/PeerAddress.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,17 +54,17 @@ struct CDetailsRun::Impl {
         options.nRounds = std::max(0, options.nRounds);
         details.server = server;
         addr = server.m_addr;
-        bSendable = addr.Ipv4(ip);
+        peer = PeerIp(addr);
         nextRound = clock.Now();
-        // A port of its own, so that nothing meant for another run comes
-        // here. Unopened, every request goes unanswered and its wait decides.
-        udp.Open(0);
+        // A port of its own and the server's family, so that nothing meant
+        // for another run comes here. Unopened, every request goes
+        // unanswered and its wait decides.
+        udp.Open(0, peer.bIpv6);
     }
 
     DetailsOptions options;
     ServerAddress addr;
-    std::uint32_t ip = 0;   // the sockets speak IPv4 only:
-    bool bSendable = false; // nothing is sent to an IPv6 server yet
+    NetIp peer; // what is sent to, of the server's family
     ServerDetails details;
     bool bChanged = false;
     int nRounds = 0;
@@ -196,8 +197,8 @@ struct CDetailsRun::Impl {
         }
         WallTime sentWall;
         // An unsent request is one that nobody answers: its wait decides.
-        if (udp.IsOpen() && bSendable)
-            udp.SendTo(ip, addr.port, packet, size, &sentWall);
+        if (udp.IsOpen())
+            udp.SendTo(peer, addr.port, packet, size, &sentWall);
         ++nSent;
         if (next == Request::Status || next == Request::ServerInfo)
             QueryPace::NoteSent(addr, t);
@@ -265,7 +266,7 @@ struct CDetailsRun::Impl {
     void TakeDatagrams(TimePoint t) {
         DatagramEvent event;
         while (udp.IsOpen() && udp.Receive(buffer.data(), buffer.size(), event)) {
-            if (event.from != NetIp::V4(ip) || event.port != addr.port || !bWaiting)
+            if (event.from != peer || event.port != addr.port || !bWaiting)
                 continue; // not the server, or late
             if (event.kind == DatagramEvent::Kind::Unreachable) {
                 // Nobody listens there: no use waiting out the walk.

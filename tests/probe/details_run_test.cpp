@@ -205,4 +205,35 @@ TEST_F(DetailsRunTest, NoServerAtAllIsSilentFromTheStart) {
     EXPECT_EQ(run.Details().server.m_strHostName, "old host");
 }
 
+// The details of an IPv6 server go over the IPv6 socket, by the same walk.
+TEST_F(DetailsRunTest, AnIpv6ServerShowsItsPlayersAndRules) {
+    SKIP_UNLESS_IPV6_LOOPBACK();
+    for (const bool bStatus : {false, true}) {
+        SCOPED_TRACE(bStatus ? "status" : "walk");
+        QueryPace::Clear();
+        FakeDetailsServer server("::1", 0);
+        ASSERT_TRUE(server.Ok());
+        server.SetPlayers(Players(2));
+        server.SetRules(Rules(3), RuleEnd::NoName);
+        server.SetStatus(bStatus, Form::Plain);
+        server.SetServer("Six", "e2m1", 8);
+        DetailsOptions options;
+        options.nRequestWaitMs = 300;
+        CServerInfo record = Record("[::1]", bStatus);
+        record.m_addr.port = server.Port();
+        CDetailsRun run(record, options);
+        RunRounds(run, 1);
+        ASSERT_EQ(run.RoundsDone(), 1);
+        const ServerDetails& d = run.Details();
+        EXPECT_FALSE(d.bSilent);
+        EXPECT_EQ(d.server.m_strHostName, "Six");
+        EXPECT_EQ(d.players.size(), 2u);
+        // The status reply tells the server's own keys beside the rules set.
+        if (!bStatus)
+            EXPECT_EQ(d.rules.size(), 3u);
+        else
+            EXPECT_GE(d.rules.size(), 3u);
+    }
+}
+
 } // namespace
