@@ -95,17 +95,22 @@ void CMasterQuery::BeginWaiting(TimePoint now) {
 
 bool CMasterQuery::EndIfLegsDone() {
     bool bLimited = false;
+    bool bAnyComplete = false;
     bool bAllComplete = true;
     for (const auto& leg : m_legs) {
         const CMasterLeg::State state = leg->GetState();
         if (state == CMasterLeg::State::Running)
             return false;
         bLimited = bLimited || state == CMasterLeg::State::Limited;
-        bAllComplete = bAllComplete && state == CMasterLeg::State::Complete;
+        bAnyComplete = bAnyComplete || state == CMasterLeg::State::Complete;
+        // A family this machine cannot reach, refused before any reply, takes
+        // nothing from the lists the other one gathered whole.
+        const bool bUnreached = state == CMasterLeg::State::Refused && !leg->Answered();
+        bAllComplete = bAllComplete && (state == CMasterLeg::State::Complete || bUnreached);
     }
     if (bLimited)
         End(Outcome::Limited);
-    else if (bAllComplete && !m_legs.empty())
+    else if (bAllComplete && bAnyComplete)
         End(Outcome::Complete);
     else
         End(Answered() ? Outcome::Partial : Outcome::Refused);

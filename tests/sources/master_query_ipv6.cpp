@@ -82,6 +82,19 @@ TEST(MasterQueryIpv6, AReplyFromAnotherPortIsNotTheMasters) {
     EXPECT_TRUE(query.Servers().empty());
 }
 
+TEST(MasterQueryIpv6, APortThatRefusesOverIpv6IsARefusedMaster) {
+    SKIP_UNLESS_IPV6_LOOPBACK();
+    std::uint16_t port = 0;
+    {
+        FakeMaster gone("::1");
+        ASSERT_TRUE(gone.Ok());
+        port = gone.Port();
+    }
+    CMasterQuery query(("[::1]:" + std::to_string(port)).c_str(), {"DarkPlaces-Quake"}, Quick());
+    Drive(query);
+    EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Refused);
+}
+
 bool LocalhostHasIpv6() {
     addrinfo hints{};
     hints.ai_family = AF_INET6;
