@@ -7,12 +7,20 @@
 #include "sources/MasterReply.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeMaster.h"
+#include "tools/fixtures/ProcessTools.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <netdb.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,13 +114,35 @@ bool LocalhostHasIpv6() {
     return bFound;
 }
 
+// Where localhost has no IPv6 address, a child of its own mount namespace
+// gets an /etc/hosts that gives it one; 77: no such namespace here.
+constexpr int kNoHostsOfItsOwn = 77;
+
+int WithLocalhostOfBothFamilies(const std::function<int()>& fn) {
+    if (LocalhostHasIpv6())
+        return fn();
+    if (!RunningAsRoot())
+        return kNoHostsOfItsOwn;
+    QTemporaryDir dir;
+    const std::string hosts = dir.filePath(QStringLiteral("hosts")).toStdString();
+    std::ofstream(hosts) << "127.0.0.1 localhost\n::1 localhost\n";
+    return fixtures::RunInChild(
+        [&] {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(hosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0 ||
+                !LocalhostHasIpv6())
+                return kNoHostsOfItsOwn;
+            return fn();
+        },
+        false, 15000);
+}
+
 // localhost names 127.0.0.1 and ::1: one master on each, on the same port;
 // each family's list comes from its own address, over its own request.
 TEST(MasterQueryIpv6, ANameOfBothFamiliesIsAskedOverBoth) {
     SKIP_UNLESS_IPV6_LOOPBACK();
     SKIP_UNLESS_LOCALHOST_RESOLVES();
-    if (!LocalhostHasIpv6())
-        GTEST_SKIP() << "localhost has no IPv6 address here (no ::1 line in /etc/hosts)";
     FakeMaster v6("::1");
     ASSERT_TRUE(v6.Ok());
     FakeMaster v4("127.0.0.1", v6.Port());
@@ -120,15 +150,22 @@ TEST(MasterQueryIpv6, ANameOfBothFamiliesIsAskedOverBoth) {
         GTEST_SKIP() << "port " << v6.Port() << " is taken on 127.0.0.1";
     v6.SetList("DarkPlaces-Quake", {{"2001:db8::1", 26000}, {"192.0.2.1", 26000}});
     v4.SetList("DarkPlaces-Quake", {{"192.0.2.1", 26000}, {"192.0.2.2", 26000}});
-    CMasterQuery query(("localhost:" + std::to_string(v6.Port())).c_str(), {"DarkPlaces-Quake"},
-                       Quick());
-    Drive(query);
-    EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Complete);
+    const std::string host = "localhost:" + std::to_string(v6.Port());
+    const int result = WithLocalhostOfBothFamilies([&] {
+        CMasterQuery query(host.c_str(), {"DarkPlaces-Quake"}, Quick());
+        Drive(query);
+        std::vector<std::string> texts = Texts(query.Servers());
+        std::sort(texts.begin(), texts.end());
+        const bool bListed =
+            texts == std::vector<std::string>{"192.0.2.1", "192.0.2.2", "[2001:db8::1]"};
+        return query.GetOutcome() == CMasterQuery::Outcome::Complete && bListed ? 0 : 1;
+    });
+    if (result == kNoHostsOfItsOwn)
+        GTEST_SKIP() << "localhost has no IPv6 address here, and no mount namespace can give "
+                        "it one";
+    EXPECT_EQ(result, 0) << "the query was not complete with both families' servers";
     EXPECT_EQ(v6.ExtRequests(), (std::vector<bool>{true}));
     EXPECT_EQ(v4.ExtRequests(), (std::vector<bool>{false}));
-    std::vector<std::string> texts = Texts(query.Servers());
-    std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, (std::vector<std::string>{"192.0.2.1", "192.0.2.2", "[2001:db8::1]"}));
 }
 
 TEST(MasterReplyExt, ReadsEntriesOfBothFamiliesAndTheEndMarker) {
