@@ -62,13 +62,13 @@ inline std::string CheckIpv6Taken(const std::string& seen, const ServerAddress& 
         if (end < seen.size() && seen[end] == ':')
             for (++end; end < seen.size() && IsDigit(seen[end]); ++end) {
             }
-        if (same(seen.substr(open, end - open)) || same(seen.substr(open, close + 1 - open)))
-            return taken.port == kDefaultQuakePort || same(seen.substr(open, end - open))
-                       ? std::string()
-                       : "port not behind its address in the text";
+        // With the port behind it, or bare when the port is the game's.
+        if (same(seen.substr(open, end - open)) ||
+            (taken.port == kDefaultQuakePort && same(seen.substr(open, close + 1 - open))))
+            return {};
     }
     if (taken.port != kDefaultQuakePort)
-        return "port of a bare IPv6 address";
+        return "port not behind its address in the text";
     auto bare = [](char c) {
         return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
                c == '.';
