@@ -2,6 +2,7 @@
 // and forged beside an IPv4 one under the same run, the kernel's ICMPv6
 // echo, and a machine without IPv6 that probes its IPv4 servers and leaves
 // the IPv6 ones as they were.
+#include "app/ProbeLoop.h"
 #include "tests/common/TestSupport.h"
 #include "tests/probe/ProbeRunSupport.h"
 #include "tools/fixtures/FakeQuakeServer.h"
@@ -125,8 +126,9 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
     auto r4 = Record("127.0.0.1");
     auto r6 = Record("[::1]");
     auto r6b = Record("[2001:db8::1]");
-    std::string v4Host;
     int nLeftOut = -1;
+    char said[128] = "Done.";
+    char quiet[128] = "Done.";
     ASSERT_TRUE(ns.RunInside([&] {
         FakeQuakeServer v4("127.0.0.1");
         ASSERT_TRUE(v4.Ok());
@@ -139,12 +141,25 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         run.Add(r6.get());
         run.Add(r4.get());
         run.Add(r6b.get());
-        const std::vector<CServerInfo*> done = RunToEnd(run);
+        // As the commands run it, so the status line can tell of it after.
+        std::vector<CServerInfo*> done;
+        RunProbes(
+            run, [&](CServerInfo* info) { done.push_back(info); }, false);
         EXPECT_TRUE(run.Finished());
         EXPECT_EQ(done.size(), 3u);
         nLeftOut = run.Ipv6LeftOut();
+        AppendIpv6LeftOut(said, sizeof said);
+        // A run that left none out says nothing of it.
+        QueryPace::Clear();
+        CProbeRun again(options);
+        again.Add(r4.get());
+        RunProbes(
+            again, [](CServerInfo*) {}, false);
+        AppendIpv6LeftOut(quiet, sizeof quiet);
     }));
     EXPECT_EQ(nLeftOut, 2);
+    EXPECT_STREQ(said, "Done. 2 IPv6 servers were left out: this machine has no IPv6.");
+    EXPECT_STREQ(quiet, "Done.");
     EXPECT_EQ(r4->m_strHostName, "v4 host");
     EXPECT_FALSE(r4->m_bNoResponse);
     for (const CServerInfo* r : {r6.get(), r6b.get()}) {
