@@ -1,5 +1,5 @@
 // What the getinfo exchange must hold for any input: an infoResponse read
-// into a record keeps the names terminated, takes them from the datagram's
+// and applied to a record keeps the names terminated, takes them from the datagram's
 // own pairs and only with the challenge sent, and a refused datagram leaves
 // the record alone; a request built from any random bytes has the fixed
 // shape and a challenge that its echo, and only its echo, answers.
@@ -39,7 +39,13 @@ inline std::string CheckInfoResponse(const std::uint8_t* data, std::size_t size)
     info.m_nPlayers = 3;
     info.m_nMaxPlayers = 8;
     info.m_nProtocol = 7;
-    const bool bParsed = ParseInfoResponse(exact.get(), n, kFuzzChallenge, &info);
+    InfoReply reply;
+    const bool bParsed = ParseInfoResponse(exact.get(), n, kFuzzChallenge, &reply);
+    for (const auto* text : {&reply.hostName, &reply.mapName, &reply.modName})
+        if (*text && (!bParsed || (*text)->find('\0') != std::string::npos))
+            return bParsed ? "a name with a NUL inside" : "a refused datagram gave a value";
+    if (bParsed)
+        ApplyInfoReply(reply, info);
     if (!Terminated(info.m_szHostName) || !Terminated(info.m_szMapName) ||
         !Terminated(info.m_szModName))
         return "name field without terminator";
@@ -116,7 +122,7 @@ inline std::string CheckInfoRequest(const std::uint8_t* data, std::size_t size) 
     const std::string head = "\xFF\xFF\xFF\xFFinfoResponse\n\\hostname\\h\\challenge\\";
     std::string other = challenge;
     other[other.size() - 1] = other.back() == 'a' ? 'b' : 'a';
-    CServerInfo info;
+    InfoReply info;
     for (const std::string& echoed : {std::string(challenge), other, other.substr(1)}) {
         const std::string reply = head + echoed;
         const bool bTaken = ParseInfoResponse(reinterpret_cast<const unsigned char*>(reply.data()),

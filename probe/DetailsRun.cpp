@@ -30,29 +30,6 @@ int CeilMs(Clock::duration d) {
         std::min<long long>(std::chrono::ceil<milliseconds>(d).count(), 1 << 30));
 }
 
-const RuleDetails* FindRule(const std::vector<RuleDetails>& rules, const char* name) {
-    for (const RuleDetails& rule : rules)
-        if (std::strcmp(rule.szName, name) == 0)
-            return &rule;
-    return nullptr;
-}
-
-// The header of the details from a status reply's rules, where they tell it.
-void TakeStatusHeader(const StatusReply& reply, CServerInfo& server) {
-    for (const char* key : {"sv_hostname", "hostname"})
-        if (const RuleDetails* r = FindRule(reply.rules, key))
-            CopyText(server.m_szHostName, r->szValue);
-    if (const RuleDetails* r = FindRule(reply.rules, "mapname"))
-        CopyText(server.m_szMapName, r->szValue);
-    for (const char* key : {"gamedir", "fs_game", "modname"})
-        if (const RuleDetails* r = FindRule(reply.rules, key))
-            CopyText(server.m_szModName, r->szValue);
-    if (const RuleDetails* r = FindRule(reply.rules, "sv_maxclients"))
-        server.m_nMaxPlayers = std::atoi(r->szValue);
-    if (const RuleDetails* r = FindRule(reply.rules, "protocol"))
-        server.m_nProtocol = std::atoi(r->szValue);
-    server.m_nPlayers = static_cast<int>(reply.players.size());
-}
 } // namespace
 
 struct CDetailsRun::Impl {
@@ -227,13 +204,16 @@ struct CDetailsRun::Impl {
     // True when the datagram answers the request out; the round moves on.
     bool TakeReply(const unsigned char* data, int n, Clock::time_point t) {
         switch (next) {
-        case Request::ServerInfo:
-            if (!ParseServerReply(data, n, &roundServer))
+        case Request::ServerInfo: {
+            NetQuakeReply reply;
+            if (!ParseServerReply(data, n, &reply))
                 return false;
+            ApplyServerReply(reply, roundServer);
             nPlayerCount = std::clamp(roundServer.m_nPlayers, 0, 255);
             Answered();
             Advance(t, false);
             return true;
+        }
         case Request::Player: {
             int number = -1;
             PlayerDetails player;
@@ -259,7 +239,7 @@ struct CDetailsRun::Impl {
             StatusReply reply;
             if (!ParseStatusResponse(data, n, szChallenge, &reply))
                 return false;
-            TakeStatusHeader(reply, roundServer);
+            ApplyStatusReply(reply, roundServer);
             roundRules = std::move(reply.rules);
             roundPlayers = std::move(reply.players);
             Answered();

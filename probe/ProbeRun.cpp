@@ -395,13 +395,17 @@ struct CProbeRun::Impl {
     static bool TakeAnswer(Server& s, const unsigned char* data, const DatagramEvent& event) {
         WallTime sent;
         if (LooksLikeInfoResponse(data, event.size)) {
-            if (!ParseInfoResponse(data, event.size, s.challenge, s.info))
+            InfoReply reply;
+            if (!ParseInfoResponse(data, event.size, s.challenge, &reply))
                 return false;
+            ApplyInfoReply(reply, *s.info);
             s.info->m_bSpeaksInfo = true;
             sent = s.infoSentWall;
         } else {
-            if (event.size > kServerReplyMaxSize || !ParseServerReply(data, event.size, s.info))
+            NetQuakeReply reply;
+            if (event.size > kServerReplyMaxSize || !ParseServerReply(data, event.size, &reply))
                 return false;
+            ApplyServerReply(reply, *s.info);
             s.info->m_bSpeaksInfo = false;
             sent = s.querySentWall;
         }

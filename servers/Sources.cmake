@@ -1,5 +1,10 @@
-# Sources of the core: records, store and lines.
+# Sources of the core: records, store and lines, and the readers of the
+# servers' key/value texts and numbers.
 set(VARN_SERVERS_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/KeyValueReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyValueReader.h
+    ${CMAKE_CURRENT_LIST_DIR}/NumberReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NumberReader.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerInfo.h

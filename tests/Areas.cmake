@@ -54,6 +54,7 @@ varn_test_area(probe
     probe/probe_run_stop.cpp
     probe/query_reply_test.cpp
     probe/query_server_test.cpp
+    probe/status_response_test.cpp
 )
 varn_test_area(servers
     servers/commands_del_add.cpp
@@ -61,7 +62,9 @@ varn_test_area(servers
     servers/commands_refilter.cpp
     servers/commands_refresh.cpp
     servers/commands_window.h
+    servers/key_value_reader_test.cpp
     servers/line_filter_test.cpp
+    servers/number_reader_test.cpp
     servers/probe_pass.cpp
     servers/server_list_test.cpp
     servers/sources_fetch.cpp
