@@ -1,6 +1,7 @@
 // The server-information exchange of the DarkPlaces family (DarkPlaces,
 // QuakeSpasm-Spiked, FTE): a text request carrying a challenge, and the
-// infoResponse of key/value pairs read into a server record.
+// infoResponse of key/value pairs read into a value that the engine applies
+// to a server record.
 #pragma once
 
 #include "servers/KeyValueReader.h"
@@ -55,8 +56,8 @@ struct InfoKeys {
     std::vector<std::string_view> host, map, mod, players, maxPlayers, protocol;
 };
 
-// What the read pairs tell by the keys; false when a count or the protocol
-// is no decimal number.
+// What the read pairs tell by the keys; false, with reply unchanged, when a
+// count or the protocol is no decimal number.
 bool TakeInfoPairs(const CKeyValueReader& pairs, const InfoKeys& keys, InfoReply& reply);
 
 // Reads the n received bytes as an infoResponse: the header, then the
