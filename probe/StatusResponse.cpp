@@ -120,8 +120,7 @@ bool ParseStatusResponse(const unsigned char* data, int n, const char* challenge
     const std::size_t infoEnd = text.find('\n');
     CKeyValueReader pairs(static_cast<std::size_t>(kMaxRules));
     if (!pairs.Read(text.substr(0, infoEnd)) ||
-        pairs.Find("challenge") !=
-            std::string_view(challenge, strnlen(challenge, kStatusChallengeMaxLength)))
+        pairs.Find("challenge") != std::string_view(challenge))
         return false;
     StatusReply parsed;
     if (!TakeInfoPairs(pairs, kStatusKeys, parsed.info))
