@@ -27,18 +27,18 @@ void AddByAddress(const char* pszAddress) {
     // A server added again gets one fresh line, not a second one beside the
     // old.
     for (int i = view.LineCount() - 1; i >= 0; --i)
-        if (view.RecordOfLine(i) == pInfo)
+        if (view.ServerOfLine(i) == pInfo->m_id)
             view.RemoveLine(i);
     QueryServer(pInfo, g_Settings.QueryResp);
     char szLine[256];
     if (ShowIfPasses(view, pInfo)) {
         FormatText(szLine, sizeof szLine,
                    pInfo->m_bNoResponse ? "%s added, but it did not answer" : "%s added",
-                   pInfo->m_szAddress);
+                   ServerText(pInfo->m_addr).c_str());
         SetStatus(szLine);
     } else {
         FormatText(szLine, sizeof szLine, "Successfully added, but %s failed the filter checks",
-                   pInfo->m_szAddress);
+                   ServerText(pInfo->m_addr).c_str());
         SetStatus(szLine);
     }
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);

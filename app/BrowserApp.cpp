@@ -23,13 +23,14 @@ BOOL CBrowserApp::InitInstance() {
     g_pIcmpLibrary = LoadIcmpLibrary();
     g_hIcmp = g_pIcmpLibrary.get();
     if (!g_hIcmp) {
+        // Every server can still be probed with the query, whose round trip
+        // stands in for the ping: the box tells the two fixes once, and the
+        // window opens all the same.
         char szPath[1024];
         GetProgramPath(szPath);
         char szText[1400];
         FormatText(szText, sizeof szText, LoadString(IDS_ICMP_UNAVAILABLE), szPath);
-        AfxMessageBox(szText, MB_OK);
-        m_nExitCode = 1;
-        return FALSE;
+        AfxMessageBox(szText, MB_OK | MB_ICONWARNING);
     }
     if (!SocketsAvailable()) {
         AfxMessageBox(LoadString(IDS_SOCKETS_INIT_FAILED), MB_OK);

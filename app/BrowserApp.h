@@ -6,10 +6,11 @@
 class CBrowserApp {
 public:
     // Opens the echo facility and the socket layer, then runs the main
-    // window modally. Returns FALSE in every case.
+    // window modally; without an echo socket it says so in a box and runs
+    // the window all the same. Returns FALSE in every case.
     virtual BOOL InitInstance();
     // Releases what InitInstance opened; returns the program's exit status,
-    // 1 when the start failed.
+    // 1 when the socket layer could not start.
     virtual int ExitInstance();
     virtual ~CBrowserApp() = default;
 

@@ -1,6 +1,7 @@
 // The double-click on a server line: write the connect script, start Quake.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "launch/ConnectScript.h"
@@ -27,14 +28,14 @@ constexpr int kWaitSliceMs = 25;
 const char* ModToPass(const CServerInfo* pCaret) {
     if (!pCaret)
         return "";
-    switch (ChooseModArgument(pCaret->m_szModName)) {
+    switch (ChooseModArgument(pCaret->m_strModName.c_str())) {
     case ModChoice::Pass:
-        return pCaret->m_szModName;
+        return pCaret->m_strModName.c_str();
     case ModChoice::Refused: {
         char text[128];
         FormatText(text, sizeof text,
                    "Not passing the server's mod \"%s\" to the game: not a plain directory name",
-                   pCaret->m_szModName);
+                   pCaret->m_strModName.c_str());
         SetStatus(text);
         return "";
     }
@@ -79,8 +80,8 @@ int StartGameForCaret(IBrowserView& view, long* pProcess) {
         return -1;
     std::vector<const CServerInfo*> lines;
     for (int i = 0; i < view.LineCount() && i < 10; ++i)
-        lines.push_back(view.RecordOfLine(i));
-    const CServerInfo* pCaret = view.RecordOfLine(view.CaretLine());
+        lines.push_back(RecordOfLine(view, i));
+    const CServerInfo* pCaret = RecordOfLine(view, view.CaretLine());
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
     WriteConnectScript(options, lines, pCaret);

@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/LineRecord.h"
 #include "app/Strings.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
@@ -25,7 +26,7 @@ void DeleteSelected() {
     view.BeginBulkChange();
     // Bottom up, so the indices still to come stay valid.
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        const CServerInfo* pInfo = view.RecordOfLine(*it);
+        const CServerInfo* pInfo = RecordOfLine(view, *it);
         view.RemoveLine(*it);
         if (pInfo)
             g_ServerList.RemoveServer(pInfo->m_addr);

@@ -1,15 +1,16 @@
 // The update run's second gathering: the master servers of the profile.
 #include "app/FetchMasters.h"
 
+#include "app/RunDriver.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "sources/MasterQuery.h"
 
-namespace {
-constexpr int kSliceMs = 10;
+#include <functional>
 
+namespace {
 struct Master {
     int Settings::*pEnabled;
     char* pszHost;
@@ -21,6 +22,81 @@ bool HostSet(const char* pszHost) {
             return true;
     return false;
 }
+
+// Tells of the queries in their order, whatever order they end in: the one
+// whose turn it is shows that it is looked up or waited for, and once it
+// has ended, its result; then the next one's turn comes.
+class CMasterReport {
+public:
+    CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults)
+        : m_queries(queries), m_bShowResults(bShowResults) {}
+
+    // Reports what has become due; onEnded gets each ended query in order.
+    template <typename OnEnded> void Update(OnEnded&& onEnded) {
+        char szText[300];
+        while (m_nNext < m_queries.size()) {
+            CMasterQuery& query = *m_queries[m_nNext];
+            if (!query.Finished()) {
+                ShowWaiting(query);
+                return;
+            }
+            if (query.GetOutcome() == CMasterQuery::Outcome::Stopped)
+                return;
+            // It ended before its turn came: the line it would have shown
+            // while asked still comes first.
+            if (Asked(query))
+                ShowWaiting(query);
+            onEnded(query);
+            if (m_bShowResults) {
+                FormatMasterResult(query, szText, sizeof szText);
+                SetStatus(szText);
+            }
+            ++m_nNext;
+            m_state = Shown::Nothing;
+        }
+    }
+
+private:
+    enum class Shown { Nothing, LookingUp, Waiting };
+
+    static bool Asked(const CMasterQuery& query) {
+        const CMasterQuery::Outcome outcome = query.GetOutcome();
+        return outcome != CMasterQuery::Outcome::BadHost &&
+               outcome != CMasterQuery::Outcome::LookupFailed;
+    }
+
+    void ShowWaiting(const CMasterQuery& query) {
+        char szText[300];
+        if (m_state == Shown::Nothing && query.Resolving()) {
+            m_state = Shown::LookingUp;
+            FormatText(szText, sizeof szText, "%s: looking up ...", query.Host());
+            SetStatus(szText);
+        }
+        if (m_state != Shown::Waiting && !query.Resolving()) {
+            m_state = Shown::Waiting;
+            FormatText(szText, sizeof szText, "%s: waiting for response ...", query.Host());
+            SetStatus(szText); // pumps
+        }
+    }
+
+    std::vector<CMasterQuery*> m_queries;
+    bool m_bShowResults;
+    std::size_t m_nNext = 0;
+    Shown m_state = Shown::Nothing;
+};
+
+void DriveReported(const std::vector<CMasterQuery*>& queries, IClock& clock, bool bShowResults,
+                   const std::function<void(CMasterQuery&)>& onEnded) {
+    CRunDriver driver(clock);
+    for (CMasterQuery* query : queries)
+        driver.Add(*query);
+    CMasterReport report(queries, bShowResults);
+    report.Update(onEnded);
+    driver.RunToEnd([&] {
+        if (!g_bAbort)
+            report.Update(onEnded);
+    });
+}
 } // namespace
 
 bool AnyMasterEnabled() {
@@ -29,26 +105,31 @@ bool AnyMasterEnabled() {
            (s.Master3 && HostSet(s.MasterHost3));
 }
 
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock) {
+    const Settings& s = g_Settings;
+    MasterQueryOptions options;
+    options.nWaitMs = s.QueryResp;
+    options.nMaxTotalMs = 20 * s.QueryResp;
+    return std::make_unique<CMasterQuery>(pszHost, CMasterQuery::SplitGames(s.MasterGames), options,
+                                          clock);
+}
+
+std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock) {
+    Settings& s = g_Settings;
+    const Master masters[] = {
+        {&Settings::Master1, s.MasterHost1},
+        {&Settings::Master2, s.MasterHost2},
+        {&Settings::Master3, s.MasterHost3},
+    };
+    std::vector<std::unique_ptr<CMasterQuery>> queries;
+    for (const Master& master : masters)
+        if ((s.*master.pEnabled) && HostSet(master.pszHost))
+            queries.push_back(MakeMasterQuery(master.pszHost, clock));
+    return queries;
+}
+
 void RunMasterQuery(CMasterQuery& query) {
-    bool bShownWaiting = false;
-    char szText[300];
-    if (query.Resolving()) {
-        FormatText(szText, sizeof szText, "%s: looking up ...", query.Host());
-        SetStatus(szText);
-    }
-    while (!query.Finished()) {
-        if (g_bAbort) {
-            query.Stop();
-            break;
-        }
-        if (!query.Resolving() && !bShownWaiting) {
-            bShownWaiting = true;
-            FormatText(szText, sizeof szText, "%s: waiting for response ...", query.Host());
-            SetStatus(szText); // pumps
-        }
-        query.Step(kSliceMs);
-        PumpMessages();
-    }
+    DriveReported({&query}, query.Clock(), false, [](CMasterQuery&) {});
 }
 
 void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
@@ -74,34 +155,19 @@ void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
 }
 
 int FetchMasters() {
-    Settings& s = g_Settings;
-    const Master masters[] = {
-        {&Settings::Master1, s.MasterHost1},
-        {&Settings::Master2, s.MasterHost2},
-        {&Settings::Master3, s.MasterHost3},
-    };
-    const std::vector<std::string> games = CMasterQuery::SplitGames(s.MasterGames);
-    MasterQueryOptions options;
-    options.nWaitMs = s.QueryResp;
-    options.nMaxTotalMs = 20 * s.QueryResp;
+    if (g_bAbort)
+        return 0;
+    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries();
+    std::vector<CMasterQuery*> queries;
+    for (const auto& query : owned)
+        queries.push_back(query.get());
     int bAnswered = 0;
-    for (const Master& master : masters) {
-        if (g_bAbort)
-            break;
-        if (!(s.*master.pEnabled) || !HostSet(master.pszHost))
-            continue;
-        CMasterQuery query(master.pszHost, games, options);
-        RunMasterQuery(query);
-        if (g_bAbort)
-            break;
+    DriveReported(queries, RealClock(), true, [&](CMasterQuery& query) {
         // In the order received, as the other sources add theirs.
         for (const ServerAddress& address : query.Servers())
             g_ServerList.AddServer(address);
         if (query.Answered())
             bAnswered = 1;
-        char szText[300];
-        FormatMasterResult(query, szText, sizeof szText);
-        SetStatus(szText);
-    }
+    });
     return bAnswered && !g_bAbort ? 1 : 0;
 }

@@ -1,18 +1,31 @@
 #pragma once
 
+#include "platform/os/Clock.h"
+
+#include <memory>
+#include <vector>
+
 class CMasterQuery;
 
-// Asks every enabled master of the profile in turn, 1 to 3, after the list
-// sources, and adds the servers each one lists to the list in the order
-// received. Returns 1 when at least one master answered and no stop was
-// requested, else 0.
+// Asks every enabled master of the profile, 1 to 3, after the list sources,
+// all at once, and adds the servers each one lists to the list in the order
+// received, master 1's first. Returns 1 when at least one master answered
+// and no stop was requested, else 0.
 int FetchMasters();
 
 // True when a master switch is on and its host is set.
 bool AnyMasterEnabled();
 
-// Drives one master query on the command's loop, the window served between
-// slices, until it ends or the run is stopped.
+// The query of one master host with the profile's games and waits, just
+// started (its name is being looked up).
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock = RealClock());
+
+// The enabled masters of the profile in their order, each as a query just
+// started.
+std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock = RealClock());
+
+// Drives one master query on a driver of its own, the window served between
+// turns, until it ends or the run is stopped.
 void RunMasterQuery(CMasterQuery& query);
 
 // What came of a finished query, for the status line: "host: 120 servers".

@@ -17,7 +17,7 @@ int PassesFilter(const CServerInfo* p) {
         return 0;
     if (s.ServEmpty && p->m_nPlayers <= 0)
         return 0;
-    if (s.MapStart && std::strncmp(p->m_szMapName, s.MapName, std::strlen(s.MapName)) != 0)
+    if (s.MapStart && std::strncmp(p->m_strMapName.c_str(), s.MapName, std::strlen(s.MapName)) != 0)
         return 0;
     return 1;
 }

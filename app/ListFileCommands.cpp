@@ -32,9 +32,6 @@ void ReportFile(const char* what, const char* path, const char* reason) {
     ::MessageBox(szText, nullptr, MB_ICONERROR);
 }
 
-// A list file larger than this is no list of this program's.
-constexpr long long kMaxListFileBytes = 64LL * 1024 * 1024;
-
 // Reads the file into the emptied list and probes it; false when the file
 // could not be opened or the question was declined.
 bool LoadAndProbe() {
@@ -60,8 +57,17 @@ bool LoadAndProbe() {
         g_ServerList.RemoveAll();
     }
     view.EnterBusy();
-    const int nRead = ReadServerList(file, view);
+    bool bCut = false;
+    const int nRead = ReadServerList(file, view, &bCut);
     std::fclose(file);
+    if (bCut) {
+        char szText[768];
+        FormatText(szText, sizeof szText,
+                   "%s names more than %d servers, the most a list may hold: only the first %d "
+                   "were read.",
+                   path, kMaxListServers, kMaxListServers);
+        ::MessageBox(szText, nullptr, MB_ICONWARNING);
+    }
     MarkListSaved();
 
     int nProbed = 0;
@@ -95,12 +101,12 @@ void SaveList() {
         return;
     }
     int nCount = 0;
-    char line[sizeof(CServerInfo::m_szAddress) + 1];
+    char line[kServerTextSize + 1];
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
         if (g_bAbort)
             break;
         const CServerInfo* info = g_ServerList.GetNext(pos);
-        FormatText(line, sizeof line, "%s\n", g_ServerList.GetAddress(info));
+        FormatText(line, sizeof line, "%s\n", ServerText(info->m_addr).c_str());
         file.Write(line);
         ++nCount;
     }

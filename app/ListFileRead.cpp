@@ -16,7 +16,8 @@ namespace {
 constexpr int kTokensPerSlice = 4096;
 } // namespace
 
-int ReadServerList(std::FILE* file, IProgressView& progress) {
+int ReadServerList(std::FILE* file, IProgressView& progress, bool* pbCut) {
+    bool bCut = false;
     const long long nSize = OpenFileSize(file);
     progress.ShowProgress(static_cast<int>(std::min<long long>(nSize / 1024 + 1, 0xffff)));
     long long nStepped = 0;
@@ -26,9 +27,14 @@ int ReadServerList(std::FILE* file, IProgressView& progress) {
     ReadListTokens(file, szToken, sizeof szToken, [&](const char* token) -> bool {
         // The record keeps the plain form, so "010.1.2.3" is 10.1.2.3.
         ServerAddress address;
-        if (ParseServerText(token, std::strlen(token), address, true)) {
-            g_ServerList.AddServer(address);
-            ++nRead;
+        if (ParseServerText(token, std::strlen(token), address, true) &&
+            ServerAddressPossible(address)) {
+            if (g_ServerList.GetCount() >= kMaxListServers && !g_ServerList.FindServer(address)) {
+                bCut = true;
+                return false;
+            }
+            if (g_ServerList.AddServer(address))
+                ++nRead;
         }
         if (++nSinceSlice >= kTokensPerSlice) {
             nSinceSlice = 0;
@@ -40,5 +46,7 @@ int ReadServerList(std::FILE* file, IProgressView& progress) {
         return !g_bAbort;
     });
     progress.HideProgress();
+    if (pbCut)
+        *pbCut = bCut;
     return nRead;
 }

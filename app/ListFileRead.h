@@ -5,8 +5,17 @@
 
 class IProgressView;
 
+// A list file larger than this is no list of this program's.
+constexpr long long kMaxListFileBytes = 64LL * 1024 * 1024;
+// The most servers a list file may hold, as the README states: beyond it the
+// file is no list of this program's either, and the rest of it is refused
+// before it can take the memory of millions of records.
+constexpr int kMaxListServers = 100000;
+
 // Adds every server text of the file ("a.b.c.d" or "a.b.c.d:port", parts
 // with leading zeros read as decimal) to the store, in file order, and
 // returns how many tokens were servers. The progress counts kilobytes; the
 // reading pumps events now and then and ends early when the run is to stop.
-int ReadServerList(std::FILE* file, IProgressView& progress);
+// The reading also ends once the store holds kMaxListServers records and the
+// file names one more; *pbCut tells so.
+int ReadServerList(std::FILE* file, IProgressView& progress, bool* pbCut = nullptr);

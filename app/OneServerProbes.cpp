@@ -17,7 +17,7 @@ void RunOne(CServerInfo* pInfo, const ProbeOptions& options) {
 
 void PingServer(CServerInfo* pInfo, int nCount, int nTimeout) {
     char szText[256];
-    FormatText(szText, sizeof szText, "Pinging %s", pInfo->m_szAddress);
+    FormatText(szText, sizeof szText, "Pinging %s", ServerText(pInfo->m_addr).c_str());
     SetStatus(szText);
     ProbeOptions options = ProbeOptionsFromSettings(true);
     options.bQuery = false;

@@ -1,5 +1,6 @@
 #include "app/ProbeLoop.h"
 
+#include "app/RunDriver.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -7,7 +8,6 @@
 #include <chrono>
 
 namespace {
-constexpr int kSliceMs = 10;
 // The status line changes no more often than this, so a fast run does not
 // spend its time repainting a counter.
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
@@ -26,29 +26,25 @@ ProbeOptions ProbeOptionsFromSettings(bool bPing) {
 
 void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
                bool bCountInStatus) {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point lastStatus{};
+    IClock& clock = run.Clock();
+    CRunDriver driver(clock);
+    driver.Add(run);
+    TimePoint lastStatus{};
     int nShownDone = -1;
-    while (!run.Finished()) {
-        if (g_bAbort) {
-            run.Stop();
-            break;
-        }
-        run.Step(kSliceMs);
+    driver.RunToEnd([&] {
         for (CServerInfo* info : run.TakeCompleted())
             onDone(info);
-        const Clock::time_point now = Clock::now();
-        if (bCountInStatus && run.Done() != nShownDone && now - lastStatus >= kStatusInterval) {
+        const TimePoint now = clock.Now();
+        if (bCountInStatus && !g_bAbort && run.Done() != nShownDone &&
+            now - lastStatus >= kStatusInterval) {
             char szText[128];
             FormatText(szText, sizeof szText, "Probing: %d of %d done, %d in flight", run.Done(),
                        run.Total(), run.InFlight());
             lastStatus = now;
             nShownDone = run.Done();
             SetStatus(szText); // pumps
-        } else {
-            PumpMessages();
         }
-    }
+    });
     for (CServerInfo* info : run.TakeCompleted())
         onDone(info);
 }

@@ -1,5 +1,5 @@
-// A probe run inside the command's own loop: slices of at most 10 ms, the
-// window's events pumped between slices, so Stop is seen within a slice.
+// A probe run on the command's driver: turns of at most 10 ms, the window's
+// events pumped between turns, so Stop is seen within a turn.
 #pragma once
 
 #include "probe/ProbeRun.h"

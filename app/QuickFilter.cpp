@@ -28,6 +28,7 @@ bool MatchesQuickFilter(const CServerInfo* p, const char* pszLine, const char* p
         return true;
     if (!p)
         return pszLine && Contains(pszLine, pszNeedle);
-    return Contains(p->m_szHostName, pszNeedle) || Contains(p->m_szMapName, pszNeedle) ||
-           Contains(p->m_szAddress, pszNeedle);
+    return Contains(p->m_strHostName.c_str(), pszNeedle) ||
+           Contains(p->m_strMapName.c_str(), pszNeedle) ||
+           Contains(ServerText(p->m_addr).c_str(), pszNeedle);
 }

@@ -17,14 +17,14 @@ void RefilterList() {
         return;
     // Nothing is probed and nothing pumps: the lines are made from memory and
     // shown in one change.
-    std::vector<std::pair<std::string, CServerInfo*>> lines;
+    std::vector<std::pair<std::string, ServerId>> lines;
     lines.reserve(static_cast<std::size_t>(g_ServerList.GetCount()));
     char szLine[256];
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos && !g_bAbort;) {
         CServerInfo* pInfo = g_ServerList.GetNext(pos);
         if (PassesFilter(pInfo)) {
             FormatServerLine(pInfo, szLine, sizeof szLine);
-            lines.emplace_back(szLine, pInfo);
+            lines.emplace_back(szLine, pInfo->m_id);
         }
     }
     g_pView->ReplaceLines(std::move(lines));

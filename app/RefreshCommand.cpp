@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/LineRecord.h"
 #include "app/ProbeLoop.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
@@ -22,7 +23,7 @@ void RefreshSelected() {
         return;
     }
     view.EnterBusy();
-    const CServerInfo* pCaretInfo = view.RecordOfLine(view.CaretLine());
+    const ServerId caretId = view.ServerOfLine(view.CaretLine());
     view.ShowProgress(static_cast<int>(selected.size()));
 
     // Bottom up, so the indices still to come stay valid; records are
@@ -30,7 +31,7 @@ void RefreshSelected() {
     std::vector<CServerInfo*> records;
     view.BeginBulkChange();
     for (auto it = selected.rbegin(); it != selected.rend() && !g_bAbort; ++it) {
-        if (CServerInfo* pInfo = view.RecordOfLine(*it)) {
+        if (CServerInfo* pInfo = RecordOfLine(view, *it)) {
             records.insert(records.begin(), pInfo);
             view.RemoveLine(*it);
         }
@@ -38,22 +39,22 @@ void RefreshSelected() {
     }
     view.EndBulkChange();
 
-    const CServerInfo* pCaretShown = nullptr;
+    bool bCaretShown = false;
     CProbeRun run(ProbeOptionsFromSettings(true));
     for (CServerInfo* pInfo : records)
         run.Add(pInfo);
     RunProbes(
         run,
         [&](CServerInfo* pInfo) {
-            if (ShowIfPasses(view, pInfo) && pInfo == pCaretInfo)
-                pCaretShown = pInfo;
+            if (ShowIfPasses(view, pInfo) && pInfo->m_id == caretId)
+                bCaretShown = true;
             view.StepProgress();
         },
         true);
     // The caret's server is found by its record, wherever later lines moved it.
-    if (pCaretShown)
+    if (bCaretShown)
         for (int i = 0; i < view.LineCount(); ++i)
-            if (view.RecordOfLine(i) == pCaretShown) {
+            if (view.ServerOfLine(i) == caretId) {
                 view.SelectLine(i);
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "app/SettingsKeys.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
 
 #include <cstdlib>
@@ -113,7 +114,16 @@ const SettingKey kSettingKeys[] = {
 const std::size_t kSettingKeyCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
 
 void Settings::Load() {
-    const CProfile& profile = AppProfile();
+    // One reading for every key: a lookup per key would read the file 49 times.
+    const CProfileSnapshot profile = AppProfile().Read();
+    if (!profile.Problem().empty()) {
+        char szText[768];
+        FormatText(szText, sizeof szText,
+                   "The settings could not be read from %s: %s.\nThe defaults are used, and "
+                   "the file is not replaced.",
+                   AppProfile().Path().c_str(), profile.Problem().c_str());
+        ::MessageBox(szText, nullptr, MB_ICONWARNING);
+    }
     for (const SettingKey& k : kSettingKeys) {
         if (k.pInt) {
             // A hand-edited value that the sheet would refuse takes the

@@ -9,7 +9,7 @@ void ShowServer(CServerInfo* pInfo) {
     char szLine[256];
     FormatServerLine(pInfo, szLine, sizeof szLine);
     if (g_pView)
-        g_pView->ShowLine(pInfo, szLine);
+        g_pView->ShowLine(pInfo->m_id, szLine);
     PumpMessages();
 }
 
@@ -18,6 +18,6 @@ bool ShowIfPasses(IListView& view, CServerInfo* pInfo) {
         return false;
     char szLine[256];
     FormatServerLine(pInfo, szLine, sizeof szLine);
-    view.ShowLine(pInfo, szLine);
+    view.ShowLine(pInfo->m_id, szLine);
     return true;
 }

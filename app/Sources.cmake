@@ -16,6 +16,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Globals.h
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.h
+    ${CMAKE_CURRENT_LIST_DIR}/LineRecord.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LineRecord.h
     ${CMAKE_CURRENT_LIST_DIR}/ListChanges.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListChanges.h
     ${CMAKE_CURRENT_LIST_DIR}/ListFileCommands.cpp

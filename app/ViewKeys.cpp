@@ -3,20 +3,49 @@
 #include "app/Settings.h"
 #include "platform/os/Profile.h"
 
+#include <climits>
+
 namespace {
 constexpr const char* kVarn = "Varn";
+
+struct ViewKey {
+    const char* key;
+    int value;
+};
+
+// Every replacement of the profile syncs the file and its directory, which
+// on a busy disk takes a good part of a second, and quitting waits for the
+// window's place: the keys go in one replacement, and in none when the
+// profile holds them already.
+template <std::size_t N> void WriteViewKeys(const ViewKey (&keys)[N]) {
+    CProfile& profile = AppProfile();
+    const CProfileSnapshot held = profile.Read();
+    bool bChanged = false;
+    for (const ViewKey& k : keys)
+        bChanged = bChanged || held.GetInt(kVarn, k.key, INT_MIN) != k.value;
+    if (!bChanged)
+        return;
+    CProfileEdit edit = profile.Edit();
+    for (const ViewKey& k : keys)
+        edit.SetInt(kVarn, k.key, k.value);
+    edit.Commit();
+}
 } // namespace
 
 void SaveSortChoice() {
-    CProfile& profile = AppProfile();
-    profile.WriteInt(kVarn, "SortColumn", g_Settings.SortColumn);
-    profile.WriteInt(kVarn, "SortDescending", g_Settings.SortDescending);
+    const ViewKey keys[] = {
+        {"SortColumn", g_Settings.SortColumn},
+        {"SortDescending", g_Settings.SortDescending},
+    };
+    WriteViewKeys(keys);
 }
 
 void SaveWindowPlace() {
-    CProfile& profile = AppProfile();
-    profile.WriteInt(kVarn, "WindowX", g_Settings.WindowX);
-    profile.WriteInt(kVarn, "WindowY", g_Settings.WindowY);
-    profile.WriteInt(kVarn, "WindowW", g_Settings.WindowW);
-    profile.WriteInt(kVarn, "WindowH", g_Settings.WindowH);
+    const ViewKey keys[] = {
+        {"WindowX", g_Settings.WindowX},
+        {"WindowY", g_Settings.WindowY},
+        {"WindowW", g_Settings.WindowW},
+        {"WindowH", g_Settings.WindowH},
+    };
+    WriteViewKeys(keys);
 }

@@ -2,28 +2,29 @@
 // implements these; tests implement them in a few lines.
 #pragma once
 
+#include "servers/ServerId.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
-class CServerInfo;
-
 // The server list: one line per shown record, kept in the order that the
 // view has chosen (byte-wise order of the line texts unless told otherwise).
-// A line knows its record; nothing reads a record out of a text.
+// A line knows its record by the store's id; nothing reads a record out of a
+// text, and a line whose record is gone names nothing.
 class IListView {
 public:
     virtual ~IListView() = default;
     // Adds the record's line at its sorted place and returns its index.
-    virtual int ShowLine(CServerInfo* info, const char* line) = 0;
+    virtual int ShowLine(ServerId id, const char* line) = 0;
     virtual void RemoveLine(int index) = 0;
     virtual void ClearLines() = 0;
     // Replaces every line at once; lines with equal texts keep the order
     // given, as adding them one by one would.
-    virtual void ReplaceLines(std::vector<std::pair<std::string, CServerInfo*>> lines) = 0;
+    virtual void ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) = 0;
     virtual int LineCount() const = 0;
-    // The record behind the line, or null for an index out of range.
-    virtual CServerInfo* RecordOfLine(int index) const = 0;
+    // The id of the line's record, or kNoServer for an index out of range.
+    virtual ServerId ServerOfLine(int index) const = 0;
     // Indices of the selected lines, ascending.
     virtual std::vector<int> SelectedLines() const = 0;
     // The caret line, or -1 when the list is empty.

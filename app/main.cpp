@@ -1,13 +1,16 @@
 #include "VarnVersion.h"
 #include "app/BrowserApp.h"
 #include "app/StartCheck.h"
+#include "platform/os/OutOfMemory.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+    EndOnOutOfMemory("varn");
     const StartCheck check =
         CheckStart(argc, argv, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                    std::getenv("QT_QPA_PLATFORM"));
@@ -20,4 +23,6 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral(VARN_APP_ID));
     theApp.InitInstance();
     return theApp.ExitInstance();
+} catch (const std::bad_alloc&) {
+    EndOutOfMemory();
 }

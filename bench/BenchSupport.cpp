@@ -33,7 +33,7 @@ void CloseWindow() {
 void ClearServers() {
     while (g_ServerList.GetCount() > 0) {
         CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_szAddress);
+        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_addr);
     }
 }
 
@@ -47,9 +47,8 @@ void AddMeasuredServers(int n, unsigned seed) {
         CServerInfo* info = g_ServerList.FindServer(address);
         info->m_nPing = static_cast<int>(random() % 1000);
         info->m_nTimeouts = static_cast<int>(random() % 5);
-        FormatText(info->m_szHostName, sizeof info->m_szHostName, "Server %u",
-                   static_cast<unsigned>(random() % 100000));
-        CopyText(info->m_szMapName, kMaps[random() % std::size(kMaps)]);
+        info->m_strHostName = "Server " + std::to_string(random() % 100000);
+        info->m_strMapName = kMaps[random() % std::size(kMaps)];
         info->m_nMaxPlayers = 8 + static_cast<int>(random() % 9);
         info->m_nPlayers = static_cast<int>(random() % (info->m_nMaxPlayers + 1));
         info->m_bNoResponse = random() % 10 == 0;

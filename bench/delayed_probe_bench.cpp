@@ -1,6 +1,7 @@
 // The probe pass of the engine over 200 and 1,000 servers behind the 50 ms
 // link, with the default settings, beside its floor: three query waits after
 // the last packet, and every packet sent at the paced rate.
+#include "app/RunDriver.h"
 #include "bench/LinkedServers.h"
 #include "platform/os/BoundedText.h"
 #include "probe/ProbeRun.h"
@@ -20,7 +21,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLifetimeMs = 5 * 60 * 1000;
-constexpr int kSliceMs = 10;
 // A pass still running after this is broken, not slow.
 constexpr auto kPassBound = std::chrono::seconds(60);
 
@@ -40,7 +40,7 @@ struct PassResult {
     bool bBounded = true;
 };
 
-// One pass from the client side, in slices as the window's loop runs it.
+// One pass from the client side, in turns as the window's driver runs it.
 PassResult RunPass(const fixtures::NetNamespace& client, const ProbeOptions& options,
                    std::vector<CServerInfo>& records) {
     PassResult result;
@@ -48,6 +48,8 @@ PassResult RunPass(const fixtures::NetNamespace& client, const ProbeOptions& opt
         CProbeRun run(options);
         for (CServerInfo& record : records)
             run.Add(&record);
+        CRunDriver driver;
+        driver.Add(run);
         const Clock::time_point start = Clock::now();
         while (!run.Finished()) {
             if (Clock::now() - start > kPassBound) {
@@ -55,7 +57,7 @@ PassResult RunPass(const fixtures::NetNamespace& client, const ProbeOptions& opt
                 result.bBounded = false;
                 break;
             }
-            run.Step(kSliceMs);
+            driver.Turn();
             result.nCompleted += static_cast<int>(run.TakeCompleted().size());
         }
         result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -68,8 +70,7 @@ std::vector<CServerInfo> Records(const bench::LinkedServers& servers) {
     for (int i = 0; i < servers.Count(); ++i) {
         CServerInfo& r = records[static_cast<std::size_t>(i)];
         const std::string& address = servers.Address(i);
-        CopyText(r.m_szAddress, address.c_str());
-        ParseDottedQuad(address.c_str(), address.size(), r.m_addr.ip);
+        ParseServerText(address.c_str(), address.size(), r.m_addr);
     }
     return records;
 }
@@ -121,13 +122,15 @@ void BM_DelayedProbePass(benchmark::State& state) {
             // A live server without an echo counts with its 9999.
             worstDeviation = std::max(worstDeviation, std::fabs(r.m_nPing - rtt));
             if (kind == bench::ServerKind::Answer)
-                nWrong += r.m_bNoResponse || servers.HostName(i) != std::string(r.m_szHostName);
+                nWrong += r.m_bNoResponse || servers.HostName(i) != std::string(r.m_strHostName);
             else
                 nWrong += !r.m_bNoResponse;
         }
     }
     const double wall = total / static_cast<double>(state.iterations());
-    const bool bTimeMet = nServers <= 200 ? wall <= 1.25 * floor : wall <= 6.0;
+    // Places that only wait leave the cap, so the link and the send rate,
+    // not MaxProbes, set the length at any size.
+    const bool bTimeMet = wall <= 1.25 * floor;
     state.counters["wall_s"] = wall;
     state.counters["floor_s"] = floor;
     state.counters["ratio"] = wall / floor;

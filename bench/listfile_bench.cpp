@@ -1,5 +1,6 @@
 // Reading a big server list file into the store: the index keeps each new
-// record constant-time, so a million addresses take seconds, not hours.
+// record constant-time, so the most a list may hold takes a fraction of a
+// second; and the heap that the store takes per record.
 #include "app/ListFileRead.h"
 #include "app/Views.h"
 #include "bench/BenchSupport.h"
@@ -7,6 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <malloc.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -40,5 +45,30 @@ void BM_ReadServerList(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     bench::ClearServers();
 }
-BENCHMARK(BM_ReadServerList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// A list file holds at most kMaxListServers; a longer one is read up to them.
+BENCHMARK(BM_ReadServerList)->Arg(kMaxListServers)->Unit(benchmark::kMillisecond);
+
+// The heap that the store takes per record (the record, its list node and
+// its index entry), from the allocator's own count before and after adding
+// the servers. Argument: the number of servers.
+void BM_StoreBytesPerRecord(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double bytesPerRecord = 0;
+    for (auto _ : state) {
+        bench::ClearServers();
+        const std::size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < n; ++i) {
+            ServerAddress address;
+            address.ip = htonl(0x0A000000u | static_cast<std::uint32_t>(i));
+            address.port = static_cast<std::uint16_t>(i % 7 == 0 ? 26001 : 26000);
+            g_ServerList.AddServer(address);
+        }
+        const std::size_t after = mallinfo2().uordblks;
+        bytesPerRecord = static_cast<double>(after - before) / n;
+    }
+    state.counters["bytes_per_record"] = bytesPerRecord;
+    state.counters["records"] = g_ServerList.GetCount();
+    bench::ClearServers();
+}
+BENCHMARK(BM_StoreBytesPerRecord)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

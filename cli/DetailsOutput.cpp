@@ -9,8 +9,16 @@ template <std::size_t N> std::string Plain(const char (&field)[N]) {
     return PlainText(field, N);
 }
 
+std::string Plain(const std::string& text) {
+    return PlainText(text.c_str(), text.size());
+}
+
 template <std::size_t N> std::string Json(const char (&field)[N]) {
     return JsonString(field, N);
+}
+
+std::string Json(const std::string& text) {
+    return JsonString(text.c_str(), text.size());
 }
 
 std::string Number(int n) {
@@ -40,10 +48,10 @@ std::string Note(const ServerDetails& d) {
 std::string DetailsText(const ServerDetails& d) {
     const CServerInfo& s = d.server;
     std::string out;
-    out += "Server    " + Plain(s.m_szAddress) + "\n";
-    out += "Name      " + Plain(s.m_szHostName) + "\n";
-    out += "Map       " + Plain(s.m_szMapName) + "\n";
-    out += "Mod       " + Plain(s.m_szModName) + "\n";
+    out += "Server    " + Plain(ServerText(s.m_addr)) + "\n";
+    out += "Name      " + Plain(s.m_strHostName) + "\n";
+    out += "Map       " + Plain(s.m_strMapName) + "\n";
+    out += "Mod       " + Plain(s.m_strModName) + "\n";
     out += "Protocol  " + (s.m_nProtocol ? Number(s.m_nProtocol) : std::string("-")) + "\n";
     out += "Players   " + Number(s.m_nPlayers) + " of " + Number(s.m_nMaxPlayers) + "\n";
     const std::string note = Note(d);
@@ -69,14 +77,12 @@ std::string DetailsText(const ServerDetails& d) {
 
 std::string DetailsJson(const ServerDetails& d) {
     const CServerInfo& s = d.server;
-    char dotted[16];
-    FormatDottedQuad(s.m_addr.ip, dotted, sizeof dotted);
-    std::string out = "{\"address\":" + Json(dotted) + ",\"port\":" + Number(s.m_addr.port) +
-                      ",\"hostName\":" + Json(s.m_szHostName) + ",\"map\":" + Json(s.m_szMapName) +
-                      ",\"mod\":" + Json(s.m_szModName) + ",\"protocol\":" + Number(s.m_nProtocol) +
-                      ",\"players\":" + Number(s.m_nPlayers) +
-                      ",\"maxPlayers\":" + Number(s.m_nMaxPlayers) +
-                      ",\"answered\":" + (d.bEverAnswered && !d.bSilent ? "true" : "false");
+    std::string out =
+        "{\"address\":" + Json(HostText(s.m_addr)) + ",\"port\":" + Number(s.m_addr.port) +
+        ",\"hostName\":" + Json(s.m_strHostName) + ",\"map\":" + Json(s.m_strMapName) +
+        ",\"mod\":" + Json(s.m_strModName) + ",\"protocol\":" + Number(s.m_nProtocol) +
+        ",\"players\":" + Number(s.m_nPlayers) + ",\"maxPlayers\":" + Number(s.m_nMaxPlayers) +
+        ",\"answered\":" + (d.bEverAnswered && !d.bSilent ? "true" : "false");
     const std::string note = Note(d);
     if (!note.empty())
         out += ",\"note\":" + JsonString(note.c_str(), note.size());

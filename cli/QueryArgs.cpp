@@ -66,19 +66,15 @@ const char* QueryUsage() {
            "  --help, --version\n";
 }
 
+const char* QueryHelpHint() {
+    return "Try 'varn-query --help' for the options.\n";
+}
+
 bool ParseAddressAndPort(const std::string& text, std::string& dotted, ServerAddress& address) {
-    const std::size_t colon = text.find(':');
-    const std::string host = text.substr(0, colon);
     ServerAddress parsed;
-    if (!ParseDottedQuad(host.c_str(), host.size(), parsed.ip))
+    if (!ParseServerText(text.c_str(), text.size(), parsed))
         return false;
-    if (colon != std::string::npos) {
-        int port = 0;
-        if (!ParseNumber(text.c_str() + colon + 1, 1, 65535, port))
-            return false;
-        parsed.port = static_cast<std::uint16_t>(port);
-    }
-    dotted = host;
+    dotted = HostText(parsed);
     address = parsed;
     return true;
 }

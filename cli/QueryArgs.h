@@ -32,3 +32,5 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
 bool ParseAddressAndPort(const std::string& text, std::string& dotted, ServerAddress& address);
 
 const char* QueryUsage();
+// The one line that follows the reason of a usage error.
+const char* QueryHelpHint();

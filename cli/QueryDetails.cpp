@@ -1,6 +1,7 @@
 #include "cli/QueryDetails.h"
 
 #include "app/ProbeLoop.h"
+#include "app/RunDriver.h"
 #include "cli/DetailsOutput.h"
 #include "cli/QueryArgs.h"
 #include "probe/DetailsRun.h"
@@ -21,7 +22,6 @@ int RunDetailsQuery(const QueryArgs& args) {
     CServerInfo info;
     if (!ParseAddressAndPort(args.details, dotted, info.m_addr))
         return 2;
-    FormatServerText(info.m_addr, info.m_szAddress, sizeof info.m_szAddress);
 
     // The probe fills the header and tells which way to ask for the rest.
     ProbeOptions probe;
@@ -32,14 +32,17 @@ int RunDetailsQuery(const QueryArgs& args) {
     RunProbes(
         run, [](CServerInfo*) {}, false);
     if (args.bStatus)
-        info.m_bSpeaksInfo = true;
+        info.m_family = ProtocolFamily::DarkPlacesText;
 
     DetailsOptions options;
     options.nRequestWaitMs = args.nQueryWaitMs;
+    options.nRounds = 1;
     CDetailsRun details(info, options);
+    CRunDriver driver;
+    driver.Add(details);
     const auto end = std::chrono::steady_clock::now() + kRoundLimit;
-    while (details.RoundsDone() < 1 && std::chrono::steady_clock::now() < end) {
-        details.Step(10);
+    while (!details.Finished() && std::chrono::steady_clock::now() < end) {
+        driver.Turn();
         QCoreApplication::processEvents();
     }
     const ServerDetails& d = details.Details();

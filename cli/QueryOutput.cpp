@@ -29,8 +29,8 @@ std::string JsonString(const char* text, std::size_t limit) {
 }
 
 namespace {
-template <std::size_t N> std::string JsonField(const char (&field)[N]) {
-    return JsonString(field, N);
+std::string JsonField(const std::string& text) {
+    return JsonString(text.c_str(), text.size());
 }
 } // namespace
 
@@ -50,11 +50,9 @@ std::string QueryJsonLine(const CServerInfo& info, const char* pszSource) {
                   info.m_nPlayers, info.m_nMaxPlayers, info.m_nProtocol);
     // Only a server that told its game directory has one.
     const std::string mod =
-        info.m_szModName[0] ? ",\"mod\":" + JsonField(info.m_szModName) : std::string();
-    char dotted[16];
-    FormatDottedQuad(info.m_addr.ip, dotted, sizeof dotted);
-    return "{\"address\":" + JsonField(dotted) + numbers +
-           "\"hostName\":" + JsonField(info.m_szHostName) +
-           ",\"map\":" + JsonField(info.m_szMapName) + mod + counts +
+        !info.m_strModName.empty() ? ",\"mod\":" + JsonField(info.m_strModName) : std::string();
+    return "{\"address\":" + JsonField(HostText(info.m_addr)) + numbers +
+           "\"hostName\":" + JsonField(info.m_strHostName) +
+           ",\"map\":" + JsonField(info.m_strMapName) + mod + counts +
            (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) + "}";
 }

@@ -1,7 +1,9 @@
 // varn-query: probes servers from the command line with the window's engine,
 // without any widget or display.
 #include "app/FetchMasters.h"
+#include "app/ListFileRead.h"
 #include "app/ProbeLoop.h"
+#include "app/RunDriver.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "cli/QueryArgs.h"
@@ -9,11 +11,13 @@
 #include "cli/QueryOutput.h"
 #include "launch/ListFileReader.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/IcmpEcho.h"
+#include "platform/os/OutOfMemory.h"
+#include "platform/os/ReadableFile.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "sources/ExtractAddresses.h"
-#include "sources/FetchText.h"
 #include "sources/ListSources.h"
 #include "sources/MasterQuery.h"
 
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,7 +40,7 @@ struct Servers {
     std::vector<std::unique_ptr<CServerInfo>> records;
     // Where each record was found.
     std::unordered_map<const CServerInfo*, std::string> sources;
-    std::unordered_set<std::uint64_t> seen;
+    std::unordered_set<ServerAddress> seen;
 
     void Add(const std::string& text, const char* pszSource) {
         std::string dotted;
@@ -45,11 +50,10 @@ struct Servers {
     }
     // The first source to name a server keeps it.
     void Add(const ServerAddress& address, const std::string& source) {
-        if (!seen.insert(ServerKey(address)).second)
+        if (!ServerAddressPossible(address) || !seen.insert(address).second)
             return;
         auto info = std::make_unique<CServerInfo>();
         info->m_addr = address;
-        FormatServerText(address, info->m_szAddress, sizeof info->m_szAddress);
         sources.emplace(info.get(), source);
         records.push_back(std::move(info));
     }
@@ -59,38 +63,62 @@ struct Servers {
     }
 };
 
-bool ReadList(const std::string& path, Servers& servers) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
+// The list file is opened as the window opens it: a FIFO, a device or a
+// huge file is refused with its reason, and so are the servers beyond the
+// most a list may hold.
+bool ReadList(const std::string& path, Servers& servers, std::string& reason) {
+    std::FILE* file = OpenRegularFile(path.c_str(), kMaxListFileBytes, reason);
     if (!file)
         return false;
+    const std::size_t nBefore = servers.records.size();
+    bool bCut = false;
     char token[64];
-    ReadListTokens(file, token, sizeof token, [&servers](const char* t) {
-        servers.Add(t, "list");
+    ReadListTokens(file, token, sizeof token, [&](const char* t) {
+        std::string dotted;
+        ServerAddress address;
+        if (!ParseAddressAndPort(t, dotted, address) || !ServerAddressPossible(address) ||
+            servers.seen.count(address))
+            return true;
+        if (servers.records.size() - nBefore >= static_cast<std::size_t>(kMaxListServers)) {
+            bCut = true;
+            return false;
+        }
+        servers.Add(address, "list");
         return true;
     });
     std::fclose(file);
+    if (bCut)
+        std::fprintf(stderr,
+                     "varn-query: %s names more than %d servers, the most a list may hold: only "
+                     "the first %d are probed\n",
+                     path.c_str(), kMaxListServers, kMaxListServers);
     return true;
 }
-// The status line of a fetch, kept so a failure can say why.
-std::string g_lastStatus;
-
 // A finger address, or an http:// or https:// URL: its reply scanned as the
 // window scans it, the servers added in the order the text names them.
 void FetchUrl(const std::string& url, Servers& servers) {
-    static char buffer[kFetchBufferSize];
-    buffer[0] = '\0';
-    g_lastStatus.clear();
-    SetStatusSink([](const char* text) { g_lastStatus = text; });
     const bool bHttp = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    const int bFetched = bHttp ? FetchHttp(buffer, url.c_str()) : FetchFinger(buffer, url.c_str());
-    SetStatusSink(nullptr);
-    if (!bFetched) {
-        std::fprintf(stderr, "varn-query: %s: no list%s%s\n", url.c_str(),
-                     g_lastStatus.empty() ? "" : ": ", g_lastStatus.c_str());
+    const std::unique_ptr<CSourceRun> run =
+        bHttp ? MakeHttpSource(url.c_str()) : MakeFingerSource(url.c_str());
+    // The last status line it said, so a failure can say why.
+    std::string lastStatus;
+    const auto take = [&] {
+        for (std::string& text : run->TakeStatuses())
+            lastStatus = std::move(text);
+    };
+    CRunDriver driver;
+    driver.Add(*run);
+    take();
+    driver.RunToEnd(take);
+    take();
+    if (!run->Fetched()) {
+        const std::string& why = run->Failure().empty() ? lastStatus : run->Failure();
+        std::fprintf(stderr, "varn-query: %s: no list%s%s\n", url.c_str(), why.empty() ? "" : ": ",
+                     why.c_str());
         return;
     }
     CServerList found;
-    ExtractAddresses(found, buffer);
+    ExtractAddresses(found, run->Text().c_str());
     // The list keeps the newest first; the text's order is the reverse.
     std::vector<ServerAddress> inOrder;
     for (CServerList::POSITION pos = found.GetHeadPosition(); pos;)
@@ -101,11 +129,12 @@ void FetchUrl(const std::string& url, Servers& servers) {
 }
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+    EndOnOutOfMemory("varn-query");
     QueryArgs args;
     std::string error;
     if (!ParseQueryArgs(argc, argv, args, error)) {
-        std::fprintf(stderr, "varn-query: %s\n%s", error.c_str(), QueryUsage());
+        std::fprintf(stderr, "varn-query: %s\n%s", error.c_str(), QueryHelpHint());
         return kUsageError;
     }
     if (args.bHelp) {
@@ -121,9 +150,10 @@ int main(int argc, char** argv) {
         return RunDetailsQuery(args);
     }
     Servers servers;
-    if (!args.listFile.empty() && !ReadList(args.listFile, servers)) {
+    std::string reason;
+    if (!args.listFile.empty() && !ReadList(args.listFile, servers, reason)) {
         std::fprintf(stderr, "varn-query: cannot read %s: %s\n", args.listFile.c_str(),
-                     std::strerror(errno));
+                     reason.c_str());
         return 1;
     }
     for (const std::string& a : args.addresses)
@@ -149,9 +179,16 @@ int main(int argc, char** argv) {
     for (const std::string& url : args.urls)
         FetchUrl(url, servers);
     if (servers.records.empty()) {
-        std::fprintf(stderr, "varn-query: no server to probe\n%s", QueryUsage());
+        std::fprintf(stderr, "varn-query: no server to probe\n%s", QueryHelpHint());
         return kUsageError;
     }
+
+    if (!LoadIcmpLibrary())
+        std::fprintf(stderr,
+                     "varn-query: no ICMP echo socket: the query's round trip is shown as the "
+                     "ping. Allow ping sockets with sudo sysctl -w "
+                     "net.ipv4.ping_group_range=\"0 2147483647\", or raw sockets with sudo "
+                     "setcap cap_net_raw+ep on varn-query\n");
 
     ProbeOptions options;
     options.nPings = args.nPings;
@@ -171,4 +208,6 @@ int main(int argc, char** argv) {
         },
         false);
     return 0;
+} catch (const std::bad_alloc&) {
+    EndOutOfMemory();
 }

@@ -1,6 +1,7 @@
 // What address extraction must hold for any text: every record it makes is a
-// plain dotted quad taken from the text, never a loopback 127.0.0 address,
-// at most one per line, and a second scan of the same text adds nothing.
+// plain dotted quad taken from the text, with the port that followed it there
+// when that is not the game's own, never a loopback 127.0.0 address, at most
+// one per line, and a second scan of the same text adds nothing.
 #pragma once
 
 #include "fuzz/FuzzSupport.h"
@@ -13,6 +14,25 @@
 #include <string>
 
 namespace fuzzcheck {
+
+// True when the text holds the dotted quad followed by ':' and 1 to 5 digits
+// that read as the port (leading zeros and all, as the extraction reads them).
+inline bool HoldsAddressWithPort(const std::string& text, const std::string& quad,
+                                 std::uint16_t port) {
+    const std::string head = quad + ':';
+    for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+        unsigned value = 0;
+        std::size_t digits = 0;
+        for (std::size_t i = at + head.size(); i < text.size() && IsDigit(text[i]); ++i) {
+            value = value * 10 + static_cast<unsigned>(text[i] - '0');
+            if (++digits > 5)
+                break;
+        }
+        if (digits >= 1 && digits <= 5 && value == port)
+            return true;
+    }
+    return false;
+}
 
 inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t size) {
     ClearServerList();
@@ -36,27 +56,30 @@ inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t s
         return "more records than lines";
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
         const CServerInfo* info = g_ServerList.GetNext(pos);
-        if (!Terminated(info->m_szAddress))
-            return "address field without terminator";
-        const std::string a = info->m_szAddress;
-        if (a.size() < 7 || a.size() > 15)
-            return "address of " + std::to_string(a.size()) + " characters: " + a;
-        int nDots = 0;
-        for (char c : a) {
-            if (c == '.')
-                ++nDots;
-            else if (!IsDigit(c))
-                return "address with a character other than digits and dots: " + a;
-        }
-        if (nDots != 3 || a.front() == '.')
-            return "not a dotted quad: " + a;
-        std::uint32_t ip = 0;
-        if (!ParseDottedQuad(a.c_str(), a.size(), ip) || ip == VARN_INADDR_NONE)
+        const std::string a = ServerText(info->m_addr);
+        // Only digits, dots and one colon can reach the connection script.
+        for (char c : a)
+            if (!IsDigit(c) && c != '.' && c != ':')
+                return "address with a character other than digits, dots and a colon: " + a;
+        ServerAddress address;
+        if (!ParseServerText(a.c_str(), a.size(), address))
             return "address the strict reading refuses: " + a;
-        if (a.compare(0, 7, "127.0.0") == 0)
+        std::uint32_t ip = 0;
+        if (!address.Ipv4(ip) || ip == VARN_INADDR_NONE)
+            return "broadcast or other-family address taken: " + a;
+        char canonical[kServerTextSize];
+        FormatServerText(address, canonical, sizeof canonical);
+        if (a != canonical)
+            return "address not in its one written form: " + a + " (" + canonical + ")";
+        const std::string quad = a.substr(0, a.find(':'));
+        if (quad.size() < 7 || quad.size() > 15)
+            return "dotted quad of " + std::to_string(quad.size()) + " characters: " + a;
+        if (quad.compare(0, 7, "127.0.0") == 0)
             return "loopback address taken: " + a;
-        if (seen.find(a) == std::string::npos)
+        if (seen.find(quad) == std::string::npos)
             return "address not in the text: " + a;
+        if (address.port != kDefaultQuakePort && !HoldsAddressWithPort(seen, quad, address.port))
+            return "port not behind its address in the text: " + a;
     }
     const int nFirst = g_ServerList.GetCount();
     ExtractAddresses(g_ServerList, text.c_str());

@@ -16,7 +16,7 @@ namespace fuzzcheck {
 inline void ClearServerList() {
     while (g_ServerList.GetCount() > 0) {
         CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_szAddress);
+        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_addr);
     }
 }
 

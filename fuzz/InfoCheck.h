@@ -32,10 +32,10 @@ inline std::string CheckInfoResponse(const std::uint8_t* data, std::size_t size)
         std::memcpy(exact.get(), data, size);
 
     CServerInfo info;
-    std::strcpy(info.m_szAddress, "10.1.2.3");
-    std::strcpy(info.m_szHostName, "earlier host");
-    std::strcpy(info.m_szMapName, "e1m1");
-    std::strcpy(info.m_szModName, "earlier mod");
+    ParseServerText("10.1.2.3", 8, info.m_addr);
+    info.m_strHostName = "earlier host";
+    info.m_strMapName = "e1m1";
+    info.m_strModName = "earlier mod";
     info.m_nPlayers = 3;
     info.m_nMaxPlayers = 8;
     info.m_nProtocol = 7;
@@ -46,15 +46,11 @@ inline std::string CheckInfoResponse(const std::uint8_t* data, std::size_t size)
             return bParsed ? "a name with a NUL inside" : "a refused datagram gave a value";
     if (bParsed)
         ApplyInfoReply(reply, info);
-    if (!Terminated(info.m_szHostName) || !Terminated(info.m_szMapName) ||
-        !Terminated(info.m_szModName))
-        return "name field without terminator";
     const std::string datagram(reinterpret_cast<const char*>(data), size);
     if (!bParsed) {
-        if (std::strcmp(info.m_szHostName, "earlier host") != 0 ||
-            std::strcmp(info.m_szMapName, "e1m1") != 0 ||
-            std::strcmp(info.m_szModName, "earlier mod") != 0 || info.m_nPlayers != 3 ||
-            info.m_nMaxPlayers != 8 || info.m_nProtocol != 7)
+        if (info.m_strHostName != "earlier host" || info.m_strMapName != "e1m1" ||
+            info.m_strModName != "earlier mod" || info.m_nPlayers != 3 || info.m_nMaxPlayers != 8 ||
+            info.m_nProtocol != 7)
             return "a refused datagram changed the record";
     } else {
         if (size > kInfoResponseMaxSize)
@@ -74,9 +70,11 @@ inline std::string CheckInfoResponse(const std::uint8_t* data, std::size_t size)
         if (info.m_nPlayers < 0 || info.m_nPlayers > 255 || info.m_nMaxPlayers < 0 ||
             info.m_nMaxPlayers > 255 || info.m_nProtocol < 0 || info.m_nProtocol > 65535)
             return "counts out of their ranges";
-        if ((info.m_szHostName[0] && !PairIn(datagram, "hostname", info.m_szHostName)) ||
-            (info.m_szMapName[0] && !PairIn(datagram, "mapname", info.m_szMapName)) ||
-            (info.m_szModName[0] && !PairIn(datagram, "modname", info.m_szModName)))
+        if ((!info.m_strHostName.empty() &&
+             !PairIn(datagram, "hostname", info.m_strHostName.c_str())) ||
+            (!info.m_strMapName.empty() &&
+             !PairIn(datagram, "mapname", info.m_strMapName.c_str())) ||
+            (!info.m_strModName.empty() && !PairIn(datagram, "modname", info.m_strModName.c_str())))
             return "a name not taken from its pair";
     }
     for (int bNoResponse : {0, 1}) {

@@ -59,17 +59,18 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
     if (nSkipped < 0 || nLetters + static_cast<std::size_t>(nTokens) > size + 1)
         return "more token text than file";
     // Every server text became one record, kept in its plain form.
-    std::set<std::uint64_t> servers;
+    std::set<std::string> servers;
     for (const std::string& t : taken) {
         ServerAddress address;
         ParseServerText(t.c_str(), t.size(), address, true);
-        servers.insert(ServerKey(address));
+        const std::string plain = ServerText(address);
+        servers.insert(plain);
         const CServerInfo* info = g_ServerList.FindServer(address);
-        if (!info || !Terminated(info->m_szAddress))
+        if (!info)
             return "token without its record: " + t;
-        char plain[kServerTextSize];
-        FormatServerText(address, plain, sizeof plain);
-        if (std::strcmp(plain, info->m_szAddress) != 0)
+        // The plain form reads back as the same server, strictly.
+        ServerAddress again;
+        if (!ParseServerText(plain.c_str(), plain.size(), again) || !(again == info->m_addr))
             return "record not in plain form: " + t;
     }
     if (static_cast<std::size_t>(g_ServerList.GetCount()) != servers.size())

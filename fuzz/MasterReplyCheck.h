@@ -70,7 +70,10 @@ inline std::string CheckMasterReply(const std::uint8_t* data, std::size_t size) 
             if (servers[j] == a)
                 return "a server taken twice";
         std::string entry(1, '\\');
-        entry.append(reinterpret_cast<const char*>(&a.ip), 4);
+        std::uint32_t ip = 0;
+        if (!a.Ipv4(ip))
+            return "an IPv6 server from an IPv4 list";
+        entry.append(reinterpret_cast<const char*>(&ip), 4);
         entry += static_cast<char>(a.port >> 8);
         entry += static_cast<char>(a.port & 0xFF);
         bool bFound = false;

@@ -25,21 +25,21 @@ inline std::string CheckServerReply(const std::uint8_t* data, std::size_t size) 
         std::memcpy(exact.get(), data, size);
 
     CServerInfo info;
-    std::strcpy(info.m_szAddress, "10.1.2.3");
-    std::strcpy(info.m_szHostName, "earlier host");
-    std::strcpy(info.m_szMapName, "e1m1");
+    ParseServerText("10.1.2.3", 8, info.m_addr);
+    info.m_strHostName = "earlier host";
+    info.m_strMapName = "e1m1";
     info.m_nPlayers = 3;
     info.m_nMaxPlayers = 8;
     NetQuakeReply reply;
     const bool bParsed = ParseServerReply(exact.get(), n, &reply);
     if (bParsed)
         ApplyServerReply(reply, info);
-    if (!Terminated(info.m_szHostName) || !Terminated(info.m_szMapName))
-        return "name field without terminator";
+    if (info.m_strHostName.find('\0') != std::string::npos ||
+        info.m_strMapName.find('\0') != std::string::npos)
+        return "a name with a NUL inside";
     if (!bParsed) {
-        if (std::strcmp(info.m_szHostName, "earlier host") != 0 ||
-            std::strcmp(info.m_szMapName, "e1m1") != 0 || info.m_nPlayers != 3 ||
-            info.m_nMaxPlayers != 8)
+        if (info.m_strHostName != "earlier host" || info.m_strMapName != "e1m1" ||
+            info.m_nPlayers != 3 || info.m_nMaxPlayers != 8)
             return "a refused datagram changed the record";
     } else {
         if (n < 11)
@@ -53,8 +53,8 @@ inline std::string CheckServerReply(const std::uint8_t* data, std::size_t size) 
         const char* host = static_cast<const char*>(nul) + 1;
         const std::size_t room =
             size - static_cast<std::size_t>(host - reinterpret_cast<const char*>(data));
-        const std::size_t hostLength = std::strlen(info.m_szHostName);
-        if (hostLength > room || std::memcmp(host, info.m_szHostName, hostLength) != 0)
+        const std::size_t hostLength = info.m_strHostName.size();
+        if (hostLength > room || std::memcmp(host, info.m_strHostName.data(), hostLength) != 0)
             return "host name not taken from the datagram";
     }
     for (int bNoResponse : {0, 1}) {

@@ -7,6 +7,9 @@
 #include <cstring>
 
 namespace {
+// The host name's width in the list alias, as the script has always had it.
+constexpr std::size_t kScriptHostNameSize = 20;
+
 // Texts from servers and from the list file must not end the quoted alias
 // text or the console command they stand in.
 void BlankScriptText(char* text) {
@@ -19,9 +22,7 @@ void BlankScriptText(char* text) {
 
 // The address as the line shows it, with its port when not the game's.
 void ScriptAddress(const CServerInfo* info, char (&address)[kServerTextSize]) {
-    const std::size_t n = strnlen(info->m_szAddress, sizeof address - 1);
-    std::memcpy(address, info->m_szAddress, n);
-    address[n] = '\0';
+    FormatServerText(info->m_addr, address, sizeof address);
     BlankScriptText(address);
 }
 } // namespace
@@ -45,10 +46,8 @@ void WriteConnectScript(const ConnectScriptOptions& options,
             char address[kServerTextSize];
             ScriptAddress(info, address);
             std::fprintf(file, "alias s%zu \"Connect %s\"\n", i, address);
-            char hostName[sizeof info->m_szHostName];
-            const std::size_t n = strnlen(info->m_szHostName, sizeof hostName - 1);
-            std::memcpy(hostName, info->m_szHostName, n);
-            hostName[n] = '\0';
+            char hostName[kScriptHostNameSize];
+            CopyText(hostName, info->m_strHostName.c_str());
             BlankScriptText(hostName);
             char entry[256];
             FormatText(entry, sizeof entry, "echo s%zu %3d %s; ", i, info->m_nPing, hostName);

@@ -2,7 +2,6 @@
 
 #include "platform/os/BoundedText.h"
 #include "platform/os/DatagramSocket.h"
-#include "platform/os/PollWait.h"
 #include "probe/PlayerInfo.h"
 #include "probe/QueryPace.h"
 #include "probe/RuleInfo.h"
@@ -14,7 +13,6 @@
 #include <cstring>
 
 namespace {
-using Clock = CDetailsRun::Clock;
 using std::chrono::milliseconds;
 
 constexpr int kStatusWaits = 3;
@@ -23,40 +21,38 @@ constexpr std::size_t kReplyBufferSize = 8192;
 
 enum class Request { None, ServerInfo, Player, Rule, Status };
 
-int CeilMs(Clock::duration d) {
-    if (d <= Clock::duration::zero())
-        return 0;
-    return static_cast<int>(
-        std::min<long long>(std::chrono::ceil<milliseconds>(d).count(), 1 << 30));
-}
-
 } // namespace
 
 struct CDetailsRun::Impl {
-    Impl(const CServerInfo& server, const DetailsOptions& o, NowFunction clock)
-        : options(o), now(clock ? std::move(clock) : NowFunction(&Clock::now)) {
+    Impl(const CServerInfo& server, const DetailsOptions& o, IClock& clock) : options(o) {
         options.nRequestWaitMs = std::max(1, options.nRequestWaitMs);
         options.nRefreshMs = std::max(0, options.nRefreshMs);
+        options.nRounds = std::max(0, options.nRounds);
         details.server = server;
         addr = server.m_addr;
-        nextRound = now();
+        bSendable = addr.Ipv4(ip);
+        nextRound = clock.Now();
+        // A port of its own, so that nothing meant for another run comes
+        // here. Unopened, every request goes unanswered and its wait decides.
+        udp.Open(0);
     }
 
     DetailsOptions options;
-    NowFunction now;
     ServerAddress addr;
+    std::uint32_t ip = 0;   // the sockets speak IPv4 only:
+    bool bSendable = false; // nothing is sent to an IPv6 server yet
     ServerDetails details;
     bool bChanged = false;
     int nRounds = 0;
     long nSent = 0;
-    bool bOpened = false;
+    bool bStopped = false;
     CDatagramSocket udp;
     std::vector<unsigned char> buffer = std::vector<unsigned char>(kReplyBufferSize);
 
     // The round under way.
     bool bInRound = false;
-    Clock::time_point roundStart;
-    Clock::time_point nextRound;
+    TimePoint roundStart;
+    TimePoint nextRound;
     bool bRoundAnswered = false;
     std::chrono::system_clock::time_point roundAnsweredAt;
     CServerInfo roundServer;
@@ -68,19 +64,13 @@ struct CDetailsRun::Impl {
     Request next = Request::None;
     int nPlayer = 0;
     bool bWaiting = false;
-    Clock::time_point deadline;
-    Clock::time_point sendAllowed; // when the next request may go
+    TimePoint deadline;
+    TimePoint sendAllowed; // when the next request may go
     char szChallenge[16] = {};
 
-    void Open() {
-        bOpened = true;
-        // A port of its own, so that nothing meant for another run comes here.
-        udp.Open(0);
-    }
+    bool SpeaksInfo() const { return details.server.m_family == ProtocolFamily::DarkPlacesText; }
 
-    bool SpeaksInfo() const { return details.server.m_bSpeaksInfo; }
-
-    void BeginRound(Clock::time_point t) {
+    void BeginRound(TimePoint t) {
         bInRound = true;
         roundStart = t;
         bRoundAnswered = false;
@@ -101,7 +91,7 @@ struct CDetailsRun::Impl {
         next = nPlayerCount > 0 ? Request::Player : Request::Rule;
     }
 
-    void EndRound(Clock::time_point t) {
+    void EndRound(TimePoint t) {
         bInRound = false;
         next = Request::None;
         bWaiting = false;
@@ -123,7 +113,7 @@ struct CDetailsRun::Impl {
     }
 
     // What follows the request just ended, answered or not.
-    void Advance(Clock::time_point t, bool bRulesEnded) {
+    void Advance(TimePoint t, bool bRulesEnded) {
         bWaiting = false;
         switch (next) {
         case Request::ServerInfo:
@@ -144,7 +134,7 @@ struct CDetailsRun::Impl {
         }
     }
 
-    Clock::time_point Allowed(Clock::time_point t) const {
+    TimePoint Allowed(TimePoint t) const {
         switch (next) {
         case Request::Status:
             return QueryPace::NextAllowed(addr, t);
@@ -155,7 +145,7 @@ struct CDetailsRun::Impl {
         }
     }
 
-    void Send(Clock::time_point t) {
+    void Send(TimePoint t) {
         unsigned char packet[64];
         std::size_t size = 0;
         int waits = 1;
@@ -183,8 +173,8 @@ struct CDetailsRun::Impl {
         }
         WallTime sentWall;
         // An unsent request is one that nobody answers: its wait decides.
-        if (udp.IsOpen())
-            udp.SendTo(addr.ip, addr.port, packet, size, &sentWall);
+        if (udp.IsOpen() && bSendable)
+            udp.SendTo(ip, addr.port, packet, size, &sentWall);
         ++nSent;
         if (next == Request::Status || next == Request::ServerInfo)
             QueryPace::NoteSent(addr, t);
@@ -202,7 +192,7 @@ struct CDetailsRun::Impl {
     }
 
     // True when the datagram answers the request out; the round moves on.
-    bool TakeReply(const unsigned char* data, int n, Clock::time_point t) {
+    bool TakeReply(const unsigned char* data, int n, TimePoint t) {
         switch (next) {
         case Request::ServerInfo: {
             NetQuakeReply reply;
@@ -252,10 +242,10 @@ struct CDetailsRun::Impl {
         return false;
     }
 
-    void TakeDatagrams(Clock::time_point t) {
+    void TakeDatagrams(TimePoint t) {
         DatagramEvent event;
         while (udp.IsOpen() && udp.Receive(buffer.data(), buffer.size(), event)) {
-            if (event.ip != addr.ip || event.port != addr.port || !bWaiting)
+            if (event.ip != ip || event.port != addr.port || !bWaiting)
                 continue; // not the server, or late
             if (event.kind == DatagramEvent::Kind::Unreachable) {
                 // Nobody listens there: no use waiting out the walk.
@@ -267,14 +257,18 @@ struct CDetailsRun::Impl {
         }
     }
 
-    void Turn() {
-        if (!bOpened)
-            Open();
-        Clock::time_point t = now();
-        TakeDatagrams(t);
+    bool Finished() const {
+        return bStopped || (options.nRounds > 0 && nRounds >= options.nRounds);
+    }
+
+    void Turn(const Ready& ready, TimePoint t) {
+        if (Finished())
+            return;
+        if (udp.IsOpen() && ready.Readable(udp.Handle()))
+            TakeDatagrams(t);
         if (bWaiting && t >= deadline)
             Advance(t, true); // a rule unanswered ends the walk: its name is not known
-        if (!bInRound && t >= nextRound)
+        if (!bInRound && !Finished() && t >= nextRound)
             BeginRound(t);
         if (bInRound && !bWaiting && next != Request::None) {
             sendAllowed = Allowed(t);
@@ -283,7 +277,9 @@ struct CDetailsRun::Impl {
         }
     }
 
-    Clock::time_point NextDue() const {
+    TimePoint NextDue() const {
+        if (Finished())
+            return kNeverDue;
         if (bWaiting)
             return deadline;
         if (bInRound)
@@ -292,32 +288,36 @@ struct CDetailsRun::Impl {
     }
 };
 
-CDetailsRun::CDetailsRun(const CServerInfo& server, const DetailsOptions& options, NowFunction now)
-    : m_impl(std::make_unique<Impl>(server, options, std::move(now))) {}
+CDetailsRun::CDetailsRun(const CServerInfo& server, const DetailsOptions& options, IClock& clock)
+    : m_impl(std::make_unique<Impl>(server, options, clock)) {}
 
 CDetailsRun::~CDetailsRun() = default;
 
-void CDetailsRun::Process() {
-    m_impl->Turn();
+std::vector<Wait> CDetailsRun::Fds() const {
+    if (m_impl->Finished() || !m_impl->udp.IsOpen())
+        return {};
+    return {Wait{m_impl->udp.Handle(), false}};
 }
 
-void CDetailsRun::Step(int nMaxWaitMs) {
-    Impl& r = *m_impl;
-    r.Turn();
-    const Clock::time_point t = r.now();
-    const int wait = std::min(CeilMs(r.NextDue() - t), std::max(0, nMaxWaitMs));
-    PollItem item;
-    item.fd = r.udp.IsOpen() ? r.udp.Handle() : -1;
-    PollReadable(&item, 1, wait);
-    r.Turn();
-}
-
-int CDetailsRun::Handle() const {
-    return m_impl->udp.IsOpen() ? m_impl->udp.Handle() : -1;
-}
-
-CDetailsRun::Clock::time_point CDetailsRun::NextDue() const {
+TimePoint CDetailsRun::NextDue() const {
     return m_impl->NextDue();
+}
+
+void CDetailsRun::Process(const Ready& ready, TimePoint now) {
+    m_impl->Turn(ready, now);
+}
+
+bool CDetailsRun::Finished() const {
+    return m_impl->Finished();
+}
+
+void CDetailsRun::Stop() {
+    Impl& r = *m_impl;
+    r.bStopped = true;
+    r.bWaiting = false;
+    r.bInRound = false;
+    r.next = Request::None;
+    r.udp.Close();
 }
 
 bool CDetailsRun::AwaitingReply() const {

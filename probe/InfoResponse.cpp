@@ -1,6 +1,5 @@
 #include "probe/InfoResponse.h"
 
-#include "platform/os/BoundedText.h"
 #include "servers/NumberReader.h"
 
 #include <cstring>
@@ -111,9 +110,9 @@ bool ParseInfoResponse(const unsigned char* data, int n, const char* challenge, 
 }
 
 void ApplyInfoReply(const InfoReply& reply, CServerInfo& info) {
-    CopyText(info.m_szHostName, reply.hostName.value_or("").c_str());
-    CopyText(info.m_szMapName, reply.mapName.value_or("").c_str());
-    CopyText(info.m_szModName, reply.modName.value_or("").c_str());
+    info.m_strHostName = reply.hostName.value_or("");
+    info.m_strMapName = reply.mapName.value_or("");
+    info.m_strModName = reply.modName.value_or("");
     info.m_nPlayers = reply.nPlayers.value_or(0);
     info.m_nMaxPlayers = reply.nMaxPlayers.value_or(0);
     info.m_nProtocol = reply.nProtocol.value_or(0);

@@ -70,5 +70,5 @@ bool TakeInfoPairs(const CKeyValueReader& pairs, const InfoKeys& keys, InfoReply
 bool ParseInfoResponse(const unsigned char* data, int n, const char* challenge, InfoReply* reply);
 
 // The reply into the record. An infoResponse is the server's whole answer,
-// so a key it left out reads as empty or 0; names are cut to their fields.
+// so a key it left out reads as empty or 0.
 void ApplyInfoReply(const InfoReply& reply, CServerInfo& info);

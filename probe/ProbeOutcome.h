@@ -17,6 +17,8 @@ struct EchoTally {
 
 struct ProbeOutcome {
     bool bEchoRan = false; // an echo socket was there and the series was asked for
+    // The series was asked for, but no echo socket opens for this user.
+    bool bEchoUnavailable = false;
     EchoTally echo;
     bool bQueryRan = false; // the query was sent
     bool bQueryAnswered = false;
@@ -31,7 +33,8 @@ int AveragePing(const EchoTally& tally);
 bool NoResponseMarkDue(const ProbeOutcome& outcome);
 
 // Ping and timeouts when the series ran, the ping being the query's own
-// round trip when no echo came back but the query did; the mark when due.
+// round trip when no echo came back but the query did, or when no echo
+// socket opens and the query was answered; the mark when due.
 // The probe cleared the mark when it began; names and counts are the
 // query's own business.
 void StoreOutcome(const ProbeOutcome& outcome, CServerInfo* info);

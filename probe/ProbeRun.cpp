@@ -2,9 +2,9 @@
 
 #include "platform/os/DatagramSocket.h"
 #include "platform/os/EchoSocket.h"
-#include "platform/os/PollWait.h"
 #include "probe/InfoResponse.h"
 #include "probe/ProbeOutcome.h"
+#include "probe/QueryFamily.h"
 #include "probe/QueryPace.h"
 #include "probe/ServerReply.h"
 
@@ -17,8 +17,8 @@
 #include <unordered_map>
 
 namespace {
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using Duration = TimePoint::duration;
 
 constexpr int kQueryWaits = 3;
 // The reply to the 12-byte request fits the 255 bytes its readers have
@@ -28,6 +28,11 @@ constexpr std::size_t kReceiveBufferSize = kInfoResponseMaxSize;
 // Room for the packets of a few milliseconds at full rate, no more.
 constexpr double kBurstSeconds = 0.005;
 constexpr double kMaxBurst = 20.0;
+// What the sums of small refills may lose to rounding, so that a token is
+// whole at the very time it was promised.
+constexpr double kTokenSlack = 1e-9;
+// How soon a query held behind another of the run to the same address looks again.
+constexpr auto kSameAddressRetry = milliseconds(10);
 
 enum class Phase { Queued, Running, Done, Stopped };
 enum class Query { Off, Due, Waiting, Answered, Unanswered };
@@ -35,52 +40,59 @@ enum class Query { Off, Due, Waiting, Answered, Unanswered };
 struct Server {
     CServerInfo* info = nullptr;
     ServerAddress addr;
+    std::uint32_t ip = 0; // what is sent to: the sockets speak IPv4 only
     Phase phase = Phase::Queued;
     ProbeOutcome outcome;
     int nEchoesToSend = 0;
     int nEchoesPending = 0;
     Query query = Query::Off;
-    WallTime querySentWall; // for the round trip of the 12-byte request
-    WallTime infoSentWall;  // for the round trip of getinfo
+    QueryFamily family = QueryFamily::Unknown; // as known when it started
+    WallTime querySentWall;                    // for the round trip of the 12-byte request
+    WallTime infoSentWall;                     // for the round trip of getinfo
     char challenge[kChallengeSize] = {};
     // The query's waits as one-at-a-time probing has them: the current wait
     // began at waitStart, nWaitsUsed of the three are spent.
-    Clock::time_point waitStart;
+    TimePoint waitStart;
     int nWaitsUsed = 0;
-    Clock::time_point queryDeadline;
+    TimePoint queryDeadline;
+    // Whether it counts against the cap, and from when on it no longer
+    // needs to: one wait after its last send.
+    bool bHolding = false;
+    TimePoint placeFreeAt;
 };
 
 struct EchoRequest {
     std::size_t server = 0;
     std::uint32_t ip = 0;
     WallTime sentWall;
-    Clock::time_point deadline;
+    TimePoint deadline;
 };
 
 struct Deadline {
-    Clock::time_point when;
+    TimePoint when;
     std::size_t server;
     bool bEcho;
     std::uint16_t sequence;
     bool operator>(const Deadline& other) const { return when > other.when; }
 };
 
-int WholeMs(Clock::duration d) {
+int WholeMs(Duration d) {
     const auto ms = std::chrono::duration_cast<milliseconds>(d).count();
     return ms < 0 ? 0 : static_cast<int>(std::min<long long>(ms, 1 << 30));
 }
 
-// Rounded up, so a wait never ends just before what it waits for.
-int CeilMs(Clock::duration d) {
-    if (d <= Clock::duration::zero())
-        return 0;
-    const auto ms = std::chrono::ceil<milliseconds>(d).count();
-    return static_cast<int>(std::min<long long>(ms, 1 << 30));
+// A wall-clock stamp of the kernel placed on the run's clock: as old, seen
+// from now, as it is on the wall clock.
+TimePoint ToRunTime(WallTime stamp, TimePoint now, WallTime wallNow) {
+    const auto age = wallNow - stamp;
+    if (age <= WallTime::duration::zero())
+        return now;
+    return now - std::chrono::duration_cast<Duration>(age);
 }
 } // namespace
 
 struct CProbeRun::Impl {
-    explicit Impl(const ProbeOptions& o) : options(o) {
+    Impl(const ProbeOptions& o, IClock& c) : options(o), clock(c) {
         options.nPings = std::max(0, options.nPings);
         options.nPingWaitMs = std::max(0, options.nPingWaitMs);
         options.nQueryWaitMs = std::max(0, options.nQueryWaitMs);
@@ -91,29 +103,33 @@ struct CProbeRun::Impl {
     }
 
     ProbeOptions options;
+    IClock& clock;
     std::vector<Server> servers;
     std::size_t nextToStart = 0;
     std::vector<std::size_t> running; // in the order they started
+    int nHolding = 0;
     std::vector<CServerInfo*> completed;
     int nDone = 0;
     bool bOpened = false;
     bool bStopped = false;
+    TimePoint nextDue = kNeverDue;
 
     CEchoSocket echo;
     CDatagramSocket udp;
     std::uint16_t nextSequence = 1;
     std::unordered_map<std::uint16_t, EchoRequest> echoes;
-    std::unordered_map<std::uint64_t, std::size_t> queries; // waiting, by ip:port
+    std::unordered_map<ServerAddress, std::size_t> queries; // waiting, by address
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
 
     std::mt19937_64 random{RunSeed()};
 
     double burst = 1.0;
     double tokens = 1.0;
-    Clock::time_point lastRefill = Clock::now();
+    TimePoint lastRefill;
 
-    void Open() {
+    void Open(TimePoint now) {
         bOpened = true;
+        lastRefill = now;
         if (options.bPing)
             echo.Open();
         // A port of its own: the socket is unconnected, and a fixed port that
@@ -126,7 +142,8 @@ struct CProbeRun::Impl {
     // Seeded anew for each run, so that challenges cannot be foretold from
     // an earlier run's.
     static std::uint64_t RunSeed() {
-        std::uint64_t seed = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+        std::uint64_t seed =
+            static_cast<std::uint64_t>(SteadyClock::now().time_since_epoch().count());
         try {
             std::random_device device;
             seed ^= static_cast<std::uint64_t>(device()) << 32 | device();
@@ -136,40 +153,58 @@ struct CProbeRun::Impl {
         return seed;
     }
 
-    void Refill(Clock::time_point now) {
+    void Refill(TimePoint now) {
         const double seconds = std::chrono::duration<double>(now - lastRefill).count();
+        if (seconds <= 0)
+            return;
         lastRefill = now;
-        if (seconds > 0)
-            tokens = std::min(burst, tokens + seconds * options.nSendRate);
+        tokens = std::min(burst, tokens + seconds * options.nSendRate);
     }
 
     bool TakeToken() {
-        if (tokens < 1.0)
+        if (tokens < 1.0 - kTokenSlack)
             return false;
         tokens -= 1.0;
         return true;
     }
 
-    Clock::time_point NextToken(Clock::time_point now) const {
-        if (tokens >= 1.0)
+    TimePoint NextToken(TimePoint now) const {
+        if (tokens >= 1.0 - kTokenSlack)
             return now;
         const double seconds = (1.0 - tokens) / options.nSendRate;
-        return now +
-               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        // Rounded up, so that the token is whole when the time comes.
+        return now + std::chrono::ceil<Duration>(std::chrono::duration<double>(seconds));
+    }
+
+    bool HasPlace() const { return nHolding < options.nMaxInFlight; }
+
+    void StartWhatFits() {
+        while (HasPlace() && nextToStart < servers.size())
+            Start(nextToStart++);
     }
 
     void Start(std::size_t index) {
         Server& s = servers[index];
         s.phase = Phase::Running;
         s.addr = s.info->m_addr;
+        if (!s.addr.Ipv4(s.ip)) {
+            // Nothing is sent to an IPv6 server yet; its record stays as it is.
+            running.push_back(index);
+            FinishIfDone(index);
+            return;
+        }
+        s.bHolding = true;
+        ++nHolding;
         if (options.bPing && echo.IsOpen()) {
             s.outcome.bEchoRan = true;
             s.outcome.echo.nRequested = options.nPings;
             s.nEchoesToSend = options.nPings;
         }
+        s.outcome.bEchoUnavailable = options.bPing && !echo.IsOpen();
         if (options.bQuery) {
             // The mark tells of this probe's query alone.
             s.info->m_bNoResponse = 0;
+            s.family = KnownFamily(*s.info);
             if (udp.IsOpen()) {
                 s.query = Query::Due;
             } else {
@@ -186,16 +221,32 @@ struct CProbeRun::Impl {
                s.query != Query::Waiting;
     }
 
+    void LeavePlace(Server& s) {
+        if (s.bHolding) {
+            s.bHolding = false;
+            --nHolding;
+        }
+    }
+
     void FinishIfDone(std::size_t index) {
         Server& s = servers[index];
         if (s.phase != Phase::Running || !IsDone(s))
             return;
         StoreOutcome(s.outcome, s.info);
         s.phase = Phase::Done;
+        LeavePlace(s);
         running.erase(std::find(running.begin(), running.end(), index));
         completed.push_back(s.info);
         ++nDone;
     }
+
+    // Sent everything, and had a whole wait for it: the place may go to a
+    // server not yet asked.
+    void NoteSend(Server& s, TimePoint sent, int nWaitMs) {
+        s.placeFreeAt = std::max(s.placeFreeAt, sent + milliseconds(nWaitMs));
+    }
+
+    bool OnlyWaits(const Server& s) const { return s.nEchoesToSend == 0 && s.query != Query::Due; }
 
     std::uint16_t FreeSequence() {
         // Unique among the requests still waiting; the 16 bits wrap only after
@@ -205,29 +256,29 @@ struct CProbeRun::Impl {
         return nextSequence++;
     }
 
-    void SendEcho(std::size_t index) {
+    void SendEcho(std::size_t index, TimePoint now) {
         Server& s = servers[index];
         --s.nEchoesToSend;
         const std::uint16_t sequence = FreeSequence();
         EchoRequest request;
         request.server = index;
-        request.ip = s.addr.ip;
-        if (!echo.Send(s.addr.ip, sequence, &request.sentWall)) {
+        request.ip = s.ip;
+        if (!echo.Send(s.ip, sequence, &request.sentWall)) {
             ++s.outcome.echo.nTimeouts; // as a request that nobody answered
             return;
         }
-        const Clock::time_point sent = Clock::now();
-        request.deadline = sent + milliseconds(options.nPingWaitMs);
+        request.deadline = now + milliseconds(options.nPingWaitMs);
         echoes[sequence] = request;
         ++s.nEchoesPending;
+        NoteSend(s, now, options.nPingWaitMs);
         deadlines.push({request.deadline, index, true, sequence});
     }
 
     // What a query's answer tells goes before it is sent.
     static void ClearTold(CServerInfo* info) {
-        info->m_szHostName[0] = '\0';
-        info->m_szMapName[0] = '\0';
-        info->m_szModName[0] = '\0';
+        info->m_strHostName.clear();
+        info->m_strMapName.clear();
+        info->m_strModName.clear();
         info->m_nProtocol = 0;
     }
 
@@ -242,92 +293,127 @@ struct CProbeRun::Impl {
         MakeChallenge(bytes, sizeof bytes, s.challenge);
     }
 
-    // Both requests go as one exchange: getinfo first, for a DarkPlaces
-    // server answers one query a second from an address and ignores the
-    // 12-byte request on its own protocol; the 12-byte request right after,
-    // for the servers that know nothing else.
-    void SendQuery(std::size_t index) {
+    // A server of a known family gets its own request alone. Otherwise both
+    // go as one exchange: getinfo first, for a DarkPlaces server answers one
+    // query a second from an address and ignores the 12-byte request on its
+    // own protocol; the 12-byte request right after, for the servers that
+    // know nothing else. The caller took one token.
+    void SendQuery(std::size_t index, TimePoint now) {
         Server& s = servers[index];
         ClearTold(s.info);
-        NewChallenge(s);
-        unsigned char request[kInfoRequestMaxSize];
-        const std::size_t size = BuildInfoRequest(s.challenge, request, sizeof request);
         // The results of the sends are not looked at: an unsent query is one
         // that nobody answers.
-        udp.SendTo(s.addr.ip, s.addr.port, request, size, &s.infoSentWall);
-        udp.SendTo(s.addr.ip, s.addr.port, kServerInfoRequest, kServerInfoRequestSize,
-                   &s.querySentWall);
+        if (s.family != QueryFamily::NetQuake) {
+            NewChallenge(s);
+            unsigned char request[kInfoRequestMaxSize];
+            const std::size_t size = BuildInfoRequest(s.challenge, request, sizeof request);
+            udp.SendTo(s.ip, s.addr.port, request, size, &s.infoSentWall);
+        }
+        if (s.family != QueryFamily::TextQueries) {
+            udp.SendTo(s.ip, s.addr.port, kServerInfoRequest, kServerInfoRequestSize,
+                       &s.querySentWall);
+        }
         // The second datagram's token is taken on credit; the sends after it
         // wait it off.
-        tokens -= 1.0;
-        const Clock::time_point sent = Clock::now();
-        QueryPace::NoteSent(s.addr, sent);
+        if (s.family == QueryFamily::Unknown)
+            tokens -= 1.0;
+        QueryPace::NoteSent(s.addr, now);
         s.outcome.bQueryRan = true;
         s.query = Query::Waiting;
-        s.waitStart = sent;
+        s.waitStart = now;
         s.nWaitsUsed = 0;
-        s.queryDeadline = sent + milliseconds(options.nQueryWaitMs) * kQueryWaits;
-        queries[ServerKey(s.addr)] = index;
+        s.queryDeadline = now + milliseconds(options.nQueryWaitMs) * kQueryWaits;
+        NoteSend(s, now, options.nQueryWaitMs);
+        queries[s.addr] = index;
         deadlines.push({s.queryDeadline, index, false, 0});
     }
 
     // Starts what the cap allows and sends what the pace allows. Returns the
-    // time something held back may go, or max() when nothing is held back.
-    Clock::time_point StartAndSend(Clock::time_point now) {
+    // time something held back may go, or kNeverDue when nothing is held.
+    TimePoint StartAndSend(TimePoint now) {
         Refill(now);
-        while (running.size() < static_cast<std::size_t>(options.nMaxInFlight) &&
-               nextToStart < servers.size())
-            Start(nextToStart++);
-        Clock::time_point held = Clock::time_point::max();
+        TimePoint held = kNeverDue;
         bool bOutOfTokens = false;
-        // Oldest first, so that servers finish and give up their place.
+        // Again while servers finish or leave their places: each pass
+        // starts at least one more.
+        for (;;) {
+            FreePlaces(now);
+            StartWhatFits();
+            if (!SendWhatMay(now, held)) {
+                bOutOfTokens = true;
+                break;
+            }
+            FreePlaces(now);
+            if (!HasPlace() || nextToStart >= servers.size())
+                break;
+        }
+        if (bOutOfTokens)
+            held = std::min(held, NextToken(now));
+        // With servers queued and every place taken, the next place that
+        // frees by time is due too.
+        if (!HasPlace() && nextToStart < servers.size())
+            for (const std::size_t index : running) {
+                const Server& s = servers[index];
+                if (s.bHolding && OnlyWaits(s))
+                    held = std::min(held, s.placeFreeAt);
+            }
+        return held;
+    }
+
+    // Sends for the running servers, oldest first so that servers finish
+    // and give up their place; held gets the time a held query may go.
+    // False when the tokens ran out.
+    bool SendWhatMay(TimePoint now, TimePoint& held) {
         const std::vector<std::size_t> order = running;
         for (const std::size_t index : order) {
             Server& s = servers[index];
             while (s.nEchoesToSend > 0 && TakeToken())
-                SendEcho(index);
-            if (s.nEchoesToSend > 0) {
-                bOutOfTokens = true;
-                break;
-            }
+                SendEcho(index, now);
+            if (s.nEchoesToSend > 0)
+                return false;
             if (s.query == Query::Due) {
-                const std::uint64_t key = ServerKey(s.addr);
-                const Clock::time_point allowed = QueryPace::NextAllowed(s.addr, now);
-                if (queries.count(key) || allowed > now) {
-                    // Another server of the run waits on the same address, or
-                    // the server was asked too recently.
-                    held = std::min(held, queries.count(key) ? now + milliseconds(10) : allowed);
+                const ServerAddress& key = s.addr;
+                const TimePoint allowed = QueryPace::NextAllowed(s.addr, now);
+                if (queries.count(key)) {
+                    // Another server of the run waits on the same address.
+                    held = std::min(held, now + kSameAddressRetry);
+                } else if (allowed > now) {
+                    held = std::min(held, allowed); // asked too recently
                 } else if (TakeToken()) {
-                    SendQuery(index);
+                    SendQuery(index, now);
                 } else {
-                    bOutOfTokens = true;
-                    break;
+                    return false;
                 }
             }
             FinishIfDone(index);
         }
-        while (running.size() < static_cast<std::size_t>(options.nMaxInFlight) &&
-               nextToStart < servers.size())
-            Start(nextToStart++);
-        if (bOutOfTokens)
-            held = std::min(held, NextToken(now));
-        return held;
+        return true;
+    }
+
+    void FreePlaces(TimePoint now) {
+        for (const std::size_t index : running) {
+            Server& s = servers[index];
+            if (s.bHolding && OnlyWaits(s) && s.placeFreeAt <= now)
+                LeavePlace(s);
+        }
     }
 
     void EndQuery(std::size_t index, Query result) {
         Server& s = servers[index];
         s.query = result;
         s.outcome.bQueryAnswered = result == Query::Answered;
-        queries.erase(ServerKey(s.addr));
+        if (result == Query::Unanswered)
+            NoteFamily(*s.info, QueryFamily::Unknown);
+        queries.erase(s.addr);
         FinishIfDone(index);
     }
 
     // A datagram from the server that is no reply spends the wait it came in,
     // and the next wait starts then, as one-at-a-time probing has it.
-    void SpendWait(std::size_t index, Clock::time_point at) {
+    void SpendWait(std::size_t index, TimePoint at) {
         Server& s = servers[index];
-        const Clock::duration wait = milliseconds(options.nQueryWaitMs);
-        if (wait > Clock::duration::zero()) {
+        const Duration wait = milliseconds(options.nQueryWaitMs);
+        if (wait > Duration::zero()) {
             const auto elapsed = (at - s.waitStart) / wait;
             if (elapsed > 0) {
                 s.nWaitsUsed += static_cast<int>(elapsed);
@@ -344,7 +430,7 @@ struct CProbeRun::Impl {
         deadlines.push({s.queryDeadline, index, false, 0});
     }
 
-    void TakeEchoReplies(Clock::time_point steadyNow, WallTime wallNow) {
+    void TakeEchoReplies(TimePoint now, WallTime wallNow) {
         EchoReply reply;
         while (echo.IsOpen() && echo.Receive(reply)) {
             if (reply.identifier != echo.Identifier())
@@ -353,24 +439,23 @@ struct CProbeRun::Impl {
             if (it == echoes.end() || it->second.ip != reply.ip)
                 continue;
             const EchoRequest request = it->second;
-            const Clock::time_point received = ToSteady(reply.received, steadyNow, wallNow);
-            if (received > request.deadline)
+            if (ToRunTime(reply.received, now, wallNow) > request.deadline)
                 continue; // late: the wait decides
             echoes.erase(it);
             Server& s = servers[request.server];
             --s.nEchoesPending;
             ++s.outcome.echo.nAnswered;
-            s.outcome.echo.nSum += static_cast<std::uint32_t>(WholeMs(
-                std::chrono::duration_cast<Clock::duration>(reply.received - request.sentWall)));
+            s.outcome.echo.nSum += static_cast<std::uint32_t>(
+                WholeMs(std::chrono::duration_cast<Duration>(reply.received - request.sentWall)));
             FinishIfDone(request.server);
         }
     }
 
-    void TakeDatagrams(Clock::time_point steadyNow, WallTime wallNow) {
+    void TakeDatagrams(TimePoint now, WallTime wallNow) {
         unsigned char buffer[kReceiveBufferSize];
         DatagramEvent event;
         while (udp.IsOpen() && udp.Receive(buffer, sizeof buffer, event)) {
-            const auto it = queries.find(ServerKey(ServerAddress{event.ip, event.port}));
+            const auto it = queries.find(ServerAddress::FromIpv4(event.ip, event.port));
             if (it == queries.end())
                 continue; // nobody of this run asked that address
             const std::size_t index = it->second;
@@ -379,7 +464,7 @@ struct CProbeRun::Impl {
                 EndQuery(index, Query::Unanswered);
                 continue;
             }
-            const Clock::time_point received = ToSteady(event.received, steadyNow, wallNow);
+            const TimePoint received = ToRunTime(event.received, now, wallNow);
             if (received > s.queryDeadline)
                 continue; // late: the wait decides
             if (event.kind == DatagramEvent::Kind::Datagram && TakeAnswer(s, buffer, event)) {
@@ -391,45 +476,33 @@ struct CProbeRun::Impl {
     }
 
     // Whichever answer comes first is taken; the query then ends, and an
-    // answer of the other kind that follows finds nobody waiting.
+    // answer of the other kind that follows finds nobody waiting. Only an
+    // answer to what was sent counts.
     static bool TakeAnswer(Server& s, const unsigned char* data, const DatagramEvent& event) {
         WallTime sent;
         if (LooksLikeInfoResponse(data, event.size)) {
             InfoReply reply;
-            if (!ParseInfoResponse(data, event.size, s.challenge, &reply))
+            if (s.family == QueryFamily::NetQuake ||
+                !ParseInfoResponse(data, event.size, s.challenge, &reply))
                 return false;
             ApplyInfoReply(reply, *s.info);
-            s.info->m_bSpeaksInfo = true;
+            NoteFamily(*s.info, QueryFamily::TextQueries);
             sent = s.infoSentWall;
         } else {
             NetQuakeReply reply;
-            if (event.size > kServerReplyMaxSize || !ParseServerReply(data, event.size, &reply))
+            if (s.family == QueryFamily::TextQueries || event.size > kServerReplyMaxSize ||
+                !ParseServerReply(data, event.size, &reply))
                 return false;
             ApplyServerReply(reply, *s.info);
-            s.info->m_bSpeaksInfo = false;
+            NoteFamily(*s.info, QueryFamily::NetQuake);
             sent = s.querySentWall;
         }
-        s.outcome.nQueryRoundTrip = static_cast<int>(
-            WholeMs(std::chrono::duration_cast<Clock::duration>(event.received - sent)));
+        s.outcome.nQueryRoundTrip =
+            static_cast<int>(WholeMs(std::chrono::duration_cast<Duration>(event.received - sent)));
         return true;
     }
 
-    static Clock::time_point ToSteady(WallTime stamp, Clock::time_point steadyNow,
-                                      WallTime wallNow) {
-        const auto age = wallNow - stamp;
-        if (age <= WallTime::duration::zero())
-            return steadyNow;
-        return steadyNow - std::chrono::duration_cast<Clock::duration>(age);
-    }
-
-    void TakeReplies() {
-        const Clock::time_point steadyNow = Clock::now();
-        const WallTime wallNow = std::chrono::system_clock::now();
-        TakeEchoReplies(steadyNow, wallNow);
-        TakeDatagrams(steadyNow, wallNow);
-    }
-
-    void EndDue(Clock::time_point now) {
+    void EndDue(TimePoint now) {
         while (!deadlines.empty() && deadlines.top().when <= now) {
             const Deadline d = deadlines.top();
             deadlines.pop();
@@ -449,16 +522,17 @@ struct CProbeRun::Impl {
         }
     }
 
-    // Takes replies, ends what is due, sends what may go; the time of the
-    // next thing to do.
-    Clock::time_point Turn() {
-        TakeReplies();
-        const Clock::time_point now = Clock::now();
+    void Process(TimePoint now) {
+        if (!bOpened)
+            Open(now);
+        const WallTime wallNow = std::chrono::system_clock::now();
+        TakeEchoReplies(now, wallNow);
+        TakeDatagrams(now, wallNow);
         EndDue(now);
-        Clock::time_point next = StartAndSend(now);
+        TimePoint next = StartAndSend(now);
         if (!deadlines.empty())
             next = std::min(next, deadlines.top().when);
-        return next;
+        nextDue = next;
     }
 
     void StopNow() {
@@ -471,6 +545,7 @@ struct CProbeRun::Impl {
             s.phase = Phase::Stopped;
         }
         running.clear();
+        nHolding = 0;
         echoes.clear();
         queries.clear();
         deadlines = {};
@@ -479,7 +554,8 @@ struct CProbeRun::Impl {
     }
 };
 
-CProbeRun::CProbeRun(const ProbeOptions& options) : m_impl(std::make_unique<Impl>(options)) {}
+CProbeRun::CProbeRun(const ProbeOptions& options, IClock& clock)
+    : m_impl(std::make_unique<Impl>(options, clock)) {}
 
 CProbeRun::~CProbeRun() = default;
 
@@ -489,27 +565,33 @@ void CProbeRun::Add(CServerInfo* info) {
     Server s;
     s.info = info;
     m_impl->servers.push_back(s);
+    // A server added to a run that waits only on time may start at once.
+    if (m_impl->bOpened && m_impl->HasPlace())
+        m_impl->nextDue = TimePoint::min();
 }
 
-void CProbeRun::Step(int nMaxWaitMs) {
-    Impl& r = *m_impl;
-    if (r.bStopped)
-        return;
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point limit = start + milliseconds(std::max(0, nMaxWaitMs));
-    if (!r.bOpened)
-        r.Open();
-    const Clock::time_point next = r.Turn();
+std::vector<Wait> CProbeRun::Fds() const {
+    std::vector<Wait> waits;
     if (Finished())
-        return;
-    const Clock::time_point now = Clock::now();
-    // Never past the caller's limit, even with a deadline rounded up.
-    const int wait = std::min(CeilMs(std::min(next, limit) - now), WholeMs(limit - now));
-    PollItem items[2];
-    items[0].fd = r.echo.IsOpen() ? r.echo.Handle() : -1;
-    items[1].fd = r.udp.IsOpen() ? r.udp.Handle() : -1;
-    PollReadable(items, 2, wait);
-    r.Turn();
+        return waits;
+    if (m_impl->echo.IsOpen())
+        waits.push_back({m_impl->echo.Handle(), false});
+    if (m_impl->udp.IsOpen())
+        waits.push_back({m_impl->udp.Handle(), false});
+    return waits;
+}
+
+TimePoint CProbeRun::NextDue() const {
+    if (Finished())
+        return kNeverDue;
+    return m_impl->bOpened ? m_impl->nextDue : TimePoint::min();
+}
+
+void CProbeRun::Process(const Ready&, TimePoint now) {
+    // Every socket is read until it is empty, whatever the wait found: a
+    // reply that came since costs nothing to take now.
+    if (!m_impl->bStopped)
+        m_impl->Process(now);
 }
 
 std::vector<CServerInfo*> CProbeRun::TakeCompleted() {
@@ -537,4 +619,12 @@ int CProbeRun::Done() const {
 
 int CProbeRun::InFlight() const {
     return static_cast<int>(m_impl->running.size());
+}
+
+int CProbeRun::Holding() const {
+    return m_impl->nHolding;
+}
+
+IClock& CProbeRun::Clock() const {
+    return m_impl->clock;
 }

@@ -1,11 +1,14 @@
 // Probes many servers at once: one echo socket and one UDP socket for the
 // whole run, requests matched to replies, deadlines kept in order, a cap on
-// servers in flight and a pace for sending. It never waits longer than it is
-// told, so the caller's loop can pump events between slices. A query is
-// getinfo and the 12-byte request sent together as one exchange, and the
-// first answer of either kind fills the record.
+// servers in flight and a pace for sending. It never waits itself: whoever
+// drives it polls its sockets until its next due time and hands it what
+// became ready. A server whose query family is known gets only its own
+// query (getinfo, or the 12-byte request); one not known yet gets both as
+// one exchange, and the first answer of either kind fills the record.
 #pragma once
 
+#include "platform/os/Clock.h"
+#include "platform/os/Run.h"
 #include "servers/ServerInfo.h"
 
 #include <cstddef>
@@ -19,14 +22,18 @@ struct ProbeOptions {
     int nPings = 4;         // echo requests per server
     int nPingWaitMs = 800;  // each echo request's own deadline from its send
     int nQueryWaitMs = 800; // one wait; the query is given three of them
-    int nMaxInFlight = 200; // servers in flight at once (1: one after another)
-    int nSendRate = 2000;   // packets per second, echo and query together
+    // Places for servers at once (1: one after another). A server holds its
+    // place until it is done or, with every request sent, until one wait
+    // has passed since its last send; a server that only waits on then
+    // leaves its place to the next.
+    int nMaxInFlight = 200;
+    int nSendRate = 2000; // packets per second, echo and query together
 };
 
-class CProbeRun {
+class CProbeRun final : public IRun {
 public:
-    explicit CProbeRun(const ProbeOptions& options);
-    ~CProbeRun();
+    explicit CProbeRun(const ProbeOptions& options, IClock& clock = RealClock());
+    ~CProbeRun() override;
     CProbeRun(const CProbeRun&) = delete;
     CProbeRun& operator=(const CProbeRun&) = delete;
 
@@ -34,25 +41,33 @@ public:
     // record must outlive the run.
     void Add(CServerInfo* info);
 
-    // Waits at most nMaxWaitMs (less when a deadline or a send falls due
-    // sooner) for replies, takes every reply that came, ends what is due and
-    // sends what the caps allow. Opens the sockets on the first call.
-    void Step(int nMaxWaitMs);
-
-    // Records finished since the last call, in the order they finished.
-    std::vector<CServerInfo*> TakeCompleted();
-
+    // The echo and the UDP socket, to read; none before the first Process.
+    std::vector<Wait> Fds() const override;
+    // The earliest deadline, or when the caps let the next request go;
+    // at once before the first Process.
+    TimePoint NextDue() const override;
+    // Takes every reply that came, ends what is due by now and sends what
+    // the caps allow. Opens the sockets on the first call.
+    void Process(const Ready& ready, TimePoint now) override;
+    bool Finished() const override;
     // Ends the run now: servers not yet started stay untouched; a server in
     // flight keeps the average of the echoes answered so far and counts the
     // timed-out ones; a query still waiting sets the no-response mark.
     // Such servers are not reported by TakeCompleted: a stopped server is
     // not shown.
-    void Stop();
+    void Stop() override;
 
-    bool Finished() const;
+    // Records finished since the last call, in the order they finished.
+    std::vector<CServerInfo*> TakeCompleted();
+
     int Total() const;
     int Done() const;
+    // Servers started and not yet done.
     int InFlight() const;
+    // Of those, the ones holding one of the nMaxInFlight places.
+    int Holding() const;
+    // The clock the run was made with, for whoever drives it.
+    IClock& Clock() const;
 
 private:
     struct Impl;

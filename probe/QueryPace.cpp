@@ -19,10 +19,12 @@ struct Budget {
 // second of the last request measures on its own clock, after the network's
 // jitter, and must never see two inside its second.
 constexpr Budget kQueryBudget{std::chrono::milliseconds(1100), std::chrono::seconds(30), 12};
-constexpr Budget kWalkBudget{std::chrono::milliseconds(50), std::chrono::seconds(1), 20};
+// Twenty walk requests 50 ms apart span 950 ms; the twenty-first waits until
+// 1.1 s after the first, so no second the server counts holds more than twenty.
+constexpr Budget kWalkBudget{std::chrono::milliseconds(50), std::chrono::milliseconds(1100), 20};
 
 struct Memory {
-    std::unordered_map<std::uint64_t, std::deque<Clock::time_point>> sent;
+    std::unordered_map<ServerAddress, std::deque<Clock::time_point>> sent;
     int nNotesSinceSweep = 0;
 };
 
@@ -36,10 +38,6 @@ Memory& TheWalkMemory() {
     return memory;
 }
 
-std::uint64_t Key(const ServerAddress& server) {
-    return static_cast<std::uint64_t>(server.ip) << 16 | server.port;
-}
-
 void Forget(const Budget& budget, std::deque<Clock::time_point>& times, Clock::time_point now) {
     while (!times.empty() && times.front() + budget.window <= now)
         times.pop_front();
@@ -47,7 +45,7 @@ void Forget(const Budget& budget, std::deque<Clock::time_point>& times, Clock::t
 
 Clock::time_point Next(const Budget& budget, Memory& memory, const ServerAddress& server,
                        Clock::time_point now) {
-    const auto it = memory.sent.find(Key(server));
+    const auto it = memory.sent.find(server);
     if (it == memory.sent.end())
         return now;
     std::deque<Clock::time_point>& times = it->second;
@@ -65,7 +63,7 @@ Clock::time_point Next(const Budget& budget, Memory& memory, const ServerAddress
 
 void Note(const Budget& budget, Memory& memory, const ServerAddress& server,
           Clock::time_point sent) {
-    std::deque<Clock::time_point>& times = memory.sent[Key(server)];
+    std::deque<Clock::time_point>& times = memory.sent[server];
     Forget(budget, times, sent);
     times.push_back(sent);
     if (++memory.nNotesSinceSweep >= kSweepEvery) {

@@ -17,8 +17,9 @@ Clock::time_point NextAllowed(const ServerAddress& server, Clock::time_point now
 void NoteSent(const ServerAddress& server, Clock::time_point sent);
 
 // The details walk of a NetQuake server (player and rule requests, one at a
-// time) has a pace of its own: at most twenty requests a second, 50 ms
-// apart. A server-information request sent by the walk counts in both.
+// time) has a pace of its own: 50 ms apart and at most twenty within 1.1 s,
+// so that no second holds more than twenty even after the network's jitter.
+// A server-information request sent by the walk counts in both.
 Clock::time_point NextWalkAllowed(const ServerAddress& server, Clock::time_point now);
 void NoteWalkSent(const ServerAddress& server, Clock::time_point sent);
 

@@ -36,8 +36,8 @@ bool ParseServerReply(const unsigned char* data, int n, NetQuakeReply* reply) {
 }
 
 void ApplyServerReply(const NetQuakeReply& reply, CServerInfo& info) {
-    CopyText(info.m_szHostName, reply.hostName.c_str());
-    CopyText(info.m_szMapName, reply.mapName.c_str());
+    info.m_strHostName = reply.hostName;
+    info.m_strMapName = reply.mapName;
     info.m_nPlayers = reply.nPlayers;
     info.m_nMaxPlayers = reply.nMaxPlayers;
 }

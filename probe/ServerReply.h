@@ -30,5 +30,5 @@ struct NetQuakeReply {
 // the n bytes is read.
 bool ParseServerReply(const unsigned char* data, int n, NetQuakeReply* reply);
 
-// The reply into the record, names cut to their fields.
+// The reply into the record.
 void ApplyServerReply(const NetQuakeReply& reply, CServerInfo& info);

@@ -12,8 +12,12 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.h
+    ${CMAKE_CURRENT_LIST_DIR}/QueryFamily.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QueryFamily.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.h
+    ${CMAKE_CURRENT_LIST_DIR}/QwStatus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QwStatus.h
     ${CMAKE_CURRENT_LIST_DIR}/RuleInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RuleInfo.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerDetails.cpp

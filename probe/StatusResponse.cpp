@@ -148,11 +148,11 @@ bool ParseStatusResponse(const unsigned char* data, int n, const char* challenge
 void ApplyStatusReply(const StatusReply& reply, CServerInfo& info) {
     const InfoReply& told = reply.info;
     if (told.hostName)
-        CopyText(info.m_szHostName, told.hostName->c_str());
+        info.m_strHostName = *told.hostName;
     if (told.mapName)
-        CopyText(info.m_szMapName, told.mapName->c_str());
+        info.m_strMapName = *told.mapName;
     if (told.modName)
-        CopyText(info.m_szModName, told.modName->c_str());
+        info.m_strModName = *told.modName;
     if (told.nMaxPlayers)
         info.m_nMaxPlayers = *told.nMaxPlayers;
     if (told.nProtocol)

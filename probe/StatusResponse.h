@@ -43,5 +43,5 @@ bool ParseStatusResponse(const unsigned char* data, int n, const char* challenge
 
 // The header of the details from the reply: what the rules told, and the
 // count of the players listed. What they left out stays as the record has
-// it; names are cut to their fields.
+// it.
 void ApplyStatusReply(const StatusReply& reply, CServerInfo& info);

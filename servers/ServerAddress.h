@@ -1,16 +1,46 @@
-// A server's identity: an IPv4 address and a UDP port.
+// A server's identity: an IPv4 or IPv6 address and a UDP port.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 constexpr std::uint16_t kDefaultQuakePort = 26000;
 
-struct ServerAddress {
-    std::uint32_t ip = 0; // network byte order
+enum class AddressFamily : std::uint8_t { IPv4, IPv6 };
+
+class ServerAddress {
+public:
+    using Bytes = std::array<std::uint8_t, 16>;
+
+    ServerAddress() = default;
+    // ip in network byte order.
+    static ServerAddress FromIpv4(std::uint32_t ip, std::uint16_t port = kDefaultQuakePort);
+    static ServerAddress FromIpv6(const Bytes& bytes, std::uint16_t port = kDefaultQuakePort);
+
+    AddressFamily Family() const { return m_family; }
+    bool IsIpv4() const { return m_family == AddressFamily::IPv4; }
+    // Network order; an IPv4 address fills the first four and leaves the
+    // rest zero, so equal servers have equal bytes.
+    const Bytes& AddressBytes() const { return m_bytes; }
+    // The IPv4 address in network byte order; false for an IPv6 server,
+    // whose ip is then left alone. The sockets speak IPv4 only, so whatever
+    // sends asks here first.
+    bool Ipv4(std::uint32_t& ip) const;
+
     std::uint16_t port = kDefaultQuakePort;
 
     friend bool operator==(const ServerAddress&, const ServerAddress&) = default;
+
+private:
+    AddressFamily m_family = AddressFamily::IPv4;
+    Bytes m_bytes{};
+};
+
+template <> struct std::hash<ServerAddress> {
+    std::size_t operator()(const ServerAddress& address) const noexcept;
 };
 
 // Strict dotted quad: four decimal parts of 0 to 255, no sign, no blank, no
@@ -18,30 +48,36 @@ struct ServerAddress {
 // False for anything else; out is left alone then.
 bool ParseDottedQuad(const char* text, std::size_t length, std::uint32_t& ip);
 
-// The list file's reading: parts may carry leading zeros and are read as
-// decimal ("010.1.2.3" is 10.1.2.3), never as octal.
-bool ParseDottedQuadLeadingZeros(const char* text, std::size_t length, std::uint32_t& ip);
-
-// The plain form of the address, "a.b.c.d", into at least 16 bytes.
-void FormatDottedQuad(std::uint32_t ip, char* buffer, std::size_t size);
-
-// The longest server text, "255.255.255.255:65535", and its terminator.
-constexpr std::size_t kServerTextSize = 22;
+// The longest server text, "[" 39 hex digits and colons "]:65535", and its
+// terminator.
+constexpr std::size_t kServerTextSize = 48;
 
 // A port in plain digits: 1 to 5 of them, 1 to 65535; out is left alone
 // otherwise.
 bool ParsePort(const char* text, std::size_t length, std::uint16_t& port);
 
-// "a.b.c.d" or "a.b.c.d:port" (port 1 to 65535 in plain digits), the
-// address part read strictly, or with leading zeros as the list file
-// allows. The port is 26000 without one.
+// "a.b.c.d", "a.b.c.d:port", "[v6]" or "[v6]:port" (port 1 to 65535 in plain
+// digits), the port 26000 without one. The IPv6 part takes the usual forms,
+// with "::" and a dotted quad at its end; an IPv4-mapped one
+// ("[::ffff:a.b.c.d]") is that IPv4 server, so a server has one identity. The
+// list file's reading lets the parts of an IPv4 address carry leading zeros,
+// read as decimal ("010.1.2.3" is 10.1.2.3), never as octal. False for
+// anything else; address is left alone then.
 bool ParseServerText(const char* text, std::size_t length, ServerAddress& address,
                      bool bLeadingZeros = false);
 
-// "a.b.c.d", with ":port" when the port is not 26000.
+// The server's text: "a.b.c.d" or "[v6]" (RFC 5952 form), then ":port" when
+// the port is not 26000. What the list shows, the list file keeps and the
+// script connects to.
 void FormatServerText(const ServerAddress& address, char* buffer, std::size_t size);
+std::string ServerText(const ServerAddress& address);
 
-// A key for maps: address and port together.
-inline std::uint64_t ServerKey(const ServerAddress& a) {
-    return static_cast<std::uint64_t>(a.ip) << 16 | a.port;
-}
+// The address alone, without brackets or port: "a.b.c.d" or the v6 text.
+std::string HostText(const ServerAddress& address);
+
+// Whether a server can have this address: false for port 0; for IPv4 "this
+// network" (0.0.0.0/8), multicast (224.0.0.0/4) and the reserved
+// 240.0.0.0/4 with the limited broadcast 255.255.255.255; for IPv6 the
+// unspecified address and multicast (ff00::/8). Every source of addresses
+// drops these; none of them can ever answer a probe.
+bool ServerAddressPossible(const ServerAddress& address);

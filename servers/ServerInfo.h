@@ -1,26 +1,44 @@
 // What the program knows about one server.
 #pragma once
 
+#include "platform/os/Clock.h"
 #include "servers/ServerAddress.h"
+#include "servers/ServerId.h"
+#include "servers/ServerPlayer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Which queries a server answers, as its last answer showed.
+enum class ProtocolFamily : std::uint8_t {
+    Unknown,        // never answered yet: every family's query is worth a try
+    NetQuake,       // the 12-byte control request
+    DarkPlacesText, // the text queries getinfo and getstatus
+    QuakeWorld,
+};
 
 class CServerInfo {
 public:
     virtual ~CServerInfo() = default;
 
-    // "a.b.c.d", or "a.b.c.d:port" when the port is not 26000: what the
-    // list shows, the list file keeps and the script connects to.
-    char m_szAddress[kServerTextSize] = {};
-    ServerAddress m_addr;       // the key, and what the probes send to
-    char m_szHostName[20] = {}; // from the last query reply
-    char m_szMapName[20] = {};  // from the last query reply
-    int m_nPing = 9999;         // average round trip; 9999: no echo reply
-    int m_nTimeouts = 0;        // echo requests of the last series unanswered
+    ServerId m_id = kNoServer; // the store's; kNoServer for a record outside it
+    ServerAddress m_addr;      // the key, and what the probes send to
+    std::string m_strHostName; // in full, from the last query reply
+    std::string m_strMapName;
+    std::string m_strModName; // the game directory the server told, or ""
+    int m_nPing = 9999;       // average round trip; 9999: no echo reply
+    int m_nTimeouts = 0;      // echo requests of the last series unanswered
     int m_nPlayers = 0;
     int m_nMaxPlayers = 0;
-    int m_bNoResponse = 0;     // set once a probe got no answer, never cleared
-    char m_szModName[32] = {}; // the game directory the server told, or ""
-    int m_nProtocol = 0;       // the protocol the server told, 0 when unknown
-    // The last answer was an infoResponse: the server speaks the text
-    // queries (getinfo, getstatus) of the DarkPlaces family.
-    bool m_bSpeaksInfo = false;
+    int m_bNoResponse = 0; // set once a probe got no answer, never cleared
+    int m_nProtocol = 0;   // the protocol number the server told, 0 when unknown
+    ProtocolFamily m_family = ProtocolFamily::Unknown;
+    std::vector<ServerPlayer> m_players;
+    std::vector<ServerRule> m_rules;
+    TimePoint m_lastAnswer{}; // the epoch while it never answered
+    bool m_bFavourite = false;
+    bool m_bLastJoined = false;
 };
+
+using ServerRecord = CServerInfo;

@@ -3,11 +3,12 @@
 #include "platform/os/BoundedText.h"
 
 void FormatServerLine(const CServerInfo* p, char* pszBuffer, std::size_t nSize) {
+    const std::string address = ServerText(p->m_addr);
     if (p->m_bNoResponse)
         FormatText(pszBuffer, nSize, "%4d %3d %-21.21s No response", p->m_nPing, p->m_nTimeouts,
-                   p->m_szAddress);
+                   address.c_str());
     else
         FormatText(pszBuffer, nSize, "%4d %3d %-21.21s %-16.16s %-8.8s %2d of %2d", p->m_nPing,
-                   p->m_nTimeouts, p->m_szAddress, p->m_szHostName, p->m_szMapName, p->m_nPlayers,
-                   p->m_nMaxPlayers);
+                   p->m_nTimeouts, address.c_str(), p->m_strHostName.c_str(),
+                   p->m_strMapName.c_str(), p->m_nPlayers, p->m_nMaxPlayers);
 }

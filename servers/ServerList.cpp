@@ -1,12 +1,13 @@
 #include "servers/ServerList.h"
 
-#include "platform/os/BoundedText.h"
-
 #include <cstring>
 
 namespace {
+// Longer than any server text, even one with zeros in front of every group.
+constexpr std::size_t kServerTextReadLimit = 256;
+
 bool ReadText(const char* text, ServerAddress& address) {
-    return text && ParseServerText(text, strnlen(text, kServerTextSize), address);
+    return text && ParseServerText(text, strnlen(text, kServerTextReadLimit), address);
 }
 } // namespace
 
@@ -27,6 +28,7 @@ void CServerList::RemoveAll() {
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
     m_index.clear();
+    m_byId.clear();
 }
 
 CServerInfo* CServerList::AddServer(const char* pszAddress) {
@@ -35,11 +37,13 @@ CServerInfo* CServerList::AddServer(const char* pszAddress) {
 }
 
 CServerInfo* CServerList::AddServer(const ServerAddress& address) {
+    if (!ServerAddressPossible(address))
+        return nullptr;
     if (CServerInfo* known = FindServer(address))
         return known;
     auto* info = new CServerInfo;
     info->m_addr = address;
-    FormatServerText(address, info->m_szAddress, sizeof info->m_szAddress);
+    info->m_id = ++m_nLastId;
     auto* node = new Node{info, m_pHead, nullptr};
     if (m_pHead)
         m_pHead->pPrev = node;
@@ -48,7 +52,8 @@ CServerInfo* CServerList::AddServer(const ServerAddress& address) {
     m_pHead = node;
     ++m_nCount;
     ++m_nChanges;
-    m_index.emplace(ServerKey(address), node);
+    m_index.emplace(address, node);
+    m_byId.emplace(info->m_id, node);
     return info;
 }
 
@@ -58,7 +63,7 @@ CServerInfo* CServerList::FindServer(const char* pszAddress) const {
 }
 
 CServerInfo* CServerList::FindServer(const ServerAddress& address) const {
-    const auto it = m_index.find(ServerKey(address));
+    const auto it = m_index.find(address);
     return it == m_index.end() ? nullptr : it->second->pInfo;
 }
 
@@ -69,17 +74,23 @@ void CServerList::RemoveServer(const char* pszAddress) {
 }
 
 void CServerList::RemoveServer(const ServerAddress& address) {
-    const auto it = m_index.find(ServerKey(address));
+    const auto it = m_index.find(address);
     if (it == m_index.end())
         return;
     Node* node = it->second;
     m_index.erase(it);
+    m_byId.erase(node->pInfo->m_id);
     (node->pPrev ? node->pPrev->pNext : m_pHead) = node->pNext;
     (node->pNext ? node->pNext->pPrev : m_pTail) = node->pPrev;
     delete node->pInfo;
     delete node;
     --m_nCount;
     ++m_nChanges;
+}
+
+CServerInfo* CServerList::GetServer(ServerId id) const {
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second->pInfo;
 }
 
 CServerInfo* CServerList::GetNext(POSITION& pos) const {

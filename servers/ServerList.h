@@ -1,6 +1,8 @@
 // The one list of server records: it owns them, keeps the newest at its head
-// and holds no two records of the same address and port. An index by both
-// keeps finding a server constant-time, so a list of a million loads fast.
+// and holds no two records of the same address and port. Indexes by address
+// and by id keep finding a server constant-time, so a list of a million loads
+// fast. Each record gets an id of its own when it is added, never given again
+// by this list, so a line that names a removed record finds nothing.
 #pragma once
 
 #include "servers/ServerInfo.h"
@@ -25,8 +27,10 @@ public:
     CServerList& operator=(const CServerList&) = delete;
 
     // Adds a record at the head unless one has this address and port, and
-    // returns the record of that server. A text that is no "a.b.c.d" or
-    // "a.b.c.d:port" makes no record and gives null.
+    // returns the record of that server. A text that is no server text
+    // ("a.b.c.d" or "[v6]", each with an optional ":port"), and an address
+    // that no server can have (see ServerAddressPossible), make no record
+    // and give null.
     CServerInfo* AddServer(const char* pszAddress);
     CServerInfo* AddServer(const ServerAddress& address);
     // The record of that server, or null; the text is read as by AddServer.
@@ -37,7 +41,6 @@ public:
     void RemoveServer(const ServerAddress& address);
     // Deletes every record.
     void RemoveAll();
-    const char* GetAddress(const CServerInfo* pInfo) const { return pInfo->m_szAddress; }
 
     int GetCount() const { return m_nCount; }
     // Grows with every record added or removed, so a caller can tell whether
@@ -45,6 +48,9 @@ public:
     unsigned long GetChangeCount() const { return m_nChanges; }
     bool IsEmpty() const { return m_nCount == 0; }
     POSITION GetHeadPosition() const { return m_pHead; }
+    // The record of that id, or null once it has been removed.
+    CServerInfo* GetServer(ServerId id) const;
+
     // Returns the record at pos and moves pos on towards the tail.
     CServerInfo* GetNext(POSITION& pos) const;
 
@@ -53,7 +59,9 @@ private:
     Node* m_pTail = nullptr;
     int m_nCount = 0;
     unsigned long m_nChanges = 0;
-    std::unordered_map<std::uint64_t, Node*> m_index;
+    ServerId m_nLastId = kNoServer;
+    std::unordered_map<ServerAddress, Node*> m_index;
+    std::unordered_map<ServerId, Node*> m_byId;
 };
 
 extern CServerList g_ServerList;

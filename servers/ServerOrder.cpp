@@ -20,11 +20,14 @@ int CompareNoCase(const char* a, const char* b) {
     }
 }
 
-// The address in host order, so 10.0.0.9 comes before 10.0.0.10.
-std::uint32_t HostOrder(std::uint32_t ip) {
-    const auto* b = reinterpret_cast<const unsigned char*>(&ip);
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-           std::uint32_t{b[3]};
+// IPv4 servers first; then by value: the bytes are in network order, so
+// comparing them one by one puts 10.0.0.9 before 10.0.0.10.
+int CompareAddress(const ServerAddress& a, const ServerAddress& b) {
+    if (a.Family() != b.Family())
+        return Compare(static_cast<int>(a.Family()), static_cast<int>(b.Family()));
+    const int bytes =
+        std::memcmp(a.AddressBytes().data(), b.AddressBytes().data(), a.AddressBytes().size());
+    return bytes != 0 ? Compare(bytes, 0) : Compare(a.port, b.port);
 }
 
 int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b) {
@@ -35,14 +38,12 @@ int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b)
     }
     case SortColumn::Timeouts:
         return Compare(a.m_nTimeouts, b.m_nTimeouts);
-    case SortColumn::Address: {
-        const int ip = Compare(HostOrder(a.m_addr.ip), HostOrder(b.m_addr.ip));
-        return ip != 0 ? ip : Compare(a.m_addr.port, b.m_addr.port);
-    }
+    case SortColumn::Address:
+        return CompareAddress(a.m_addr, b.m_addr);
     case SortColumn::Name:
-        return CompareNoCase(a.m_szHostName, b.m_szHostName);
+        return CompareNoCase(a.m_strHostName.c_str(), b.m_strHostName.c_str());
     case SortColumn::Map:
-        return CompareNoCase(a.m_szMapName, b.m_szMapName);
+        return CompareNoCase(a.m_strMapName.c_str(), b.m_strMapName.c_str());
     case SortColumn::Players:
         return Compare(a.m_nPlayers, b.m_nPlayers);
     }

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kLineSize = 1024;
 constexpr int kCandidateSize = 16;
-constexpr std::uint32_t kBroadcast = 0xffffffffu;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -95,14 +94,13 @@ void ScanLine(CServerList& list, const char* line, bool bCutInAddress, bool bGoe
         // One strict reading: a part with a leading zero would be shown as
         // typed but probed as another address, so it is no address here.
         std::uint32_t ip = 0;
-        if (!ParseDottedQuad(szCandidate, candidateLength, ip) || ip == kBroadcast ||
-            std::strncmp(szCandidate, "127.0.0", 7) == 0) {
+        if (!ParseDottedQuad(szCandidate, candidateLength, ip) ||
+            std::strncmp(szCandidate, "127.0.0", 7) == 0 ||
+            !ServerAddressPossible(ServerAddress::FromIpv4(ip, kDefaultQuakePort))) {
             start = next;
             continue;
         }
-        ServerAddress address;
-        address.ip = ip;
-        address.port = PortAfter(end);
+        const ServerAddress address = ServerAddress::FromIpv4(ip, PortAfter(end));
         list.AddServer(address);
         return;
     }

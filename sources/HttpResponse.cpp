@@ -108,8 +108,12 @@ bool ParseHttpHead(const char* data, int size, HttpHead& head) {
             if (NameIs(name, nameEnd, "Transfer-Encoding")) {
                 head.bChunked = LastCodingIsChunked(value, valueEnd);
             } else if (NameIs(name, nameEnd, "Content-Length")) {
-                if (head.nContentLength < 0)
-                    head.nContentLength = ReadLength(value, valueEnd);
+                // A length that is no number, or two that differ, leave the
+                // body's end unknown: such a reply is not read at all.
+                const long long length = ReadLength(value, valueEnd);
+                if (length < 0 || (head.nContentLength >= 0 && length != head.nContentLength))
+                    return false;
+                head.nContentLength = length;
             } else if (NameIs(name, nameEnd, "Location")) {
                 const std::size_t length = static_cast<std::size_t>(valueEnd - value);
                 head.bLocationTooLong = length >= sizeof head.szLocation;
@@ -133,6 +137,19 @@ int CChunkedDecoder::Feed(const char* in, int nIn, char* out, int nOut, int* pUs
     int written = 0;
     while (used < nIn && m_state != State::Done && m_state != State::Failed) {
         const char c = in[used];
+        // Every line of the framing is bounded, so a peer that never ends
+        // one, or sends trailers without end, breaks the reply.
+        if (m_state == State::Size || m_state == State::SizeTail) {
+            if (++m_nLine > kMaxChunkSizeLine) {
+                m_state = State::Failed;
+                continue;
+            }
+        } else if (m_state == State::TrailerStart || m_state == State::Trailer) {
+            if (++m_nLine > kMaxTrailerLine) {
+                m_state = State::Failed;
+                continue;
+            }
+        }
         switch (m_state) {
         case State::Size: {
             const int digit = HexValue(c);
@@ -151,7 +168,7 @@ int CChunkedDecoder::Feed(const char* in, int nIn, char* out, int nOut, int* pUs
             } else if (c == '\r') {
                 m_state = State::SizeLineFeed;
             } else if (c == '\n') {
-                m_state = m_nLeft > 0 ? State::Data : State::TrailerStart;
+                EndSizeLine();
             } else {
                 m_state = State::Failed;
                 continue;
@@ -161,7 +178,7 @@ int CChunkedDecoder::Feed(const char* in, int nIn, char* out, int nOut, int* pUs
         }
         case State::SizeTail: // extensions are skipped
             if (c == '\n')
-                m_state = m_nLeft > 0 ? State::Data : State::TrailerStart;
+                EndSizeLine();
             ++used;
             break;
         case State::SizeLineFeed:
@@ -169,7 +186,7 @@ int CChunkedDecoder::Feed(const char* in, int nIn, char* out, int nOut, int* pUs
                 m_state = State::Failed;
                 continue;
             }
-            m_state = m_nLeft > 0 ? State::Data : State::TrailerStart;
+            EndSizeLine();
             ++used;
             break;
         case State::Data: {
@@ -194,8 +211,7 @@ int CChunkedDecoder::Feed(const char* in, int nIn, char* out, int nOut, int* pUs
             if (c == '\r') {
                 m_state = State::DataLineFeed;
             } else if (c == '\n') {
-                m_state = State::Size;
-                m_nDigits = 0;
+                BeginSizeLine();
             } else {
                 m_state = State::Failed;
                 continue;
@@ -207,8 +223,7 @@ int CChunkedDecoder::Feed(const char* in, int nIn, char* out, int nOut, int* pUs
                 m_state = State::Failed;
                 continue;
             }
-            m_state = State::Size;
-            m_nDigits = 0;
+            BeginSizeLine();
             ++used;
             break;
         case State::TrailerStart:
@@ -221,8 +236,14 @@ int CChunkedDecoder::Feed(const char* in, int nIn, char* out, int nOut, int* pUs
             ++used;
             break;
         case State::Trailer:
-            if (c == '\n')
+            if (c == '\n') {
+                if (++m_nTrailers > kMaxTrailerLines) {
+                    m_state = State::Failed;
+                    continue;
+                }
                 m_state = State::TrailerStart;
+                m_nLine = 0;
+            }
             ++used;
             break;
         case State::TrailerLineFeed:
@@ -240,6 +261,17 @@ int CChunkedDecoder::Feed(const char* in, int nIn, char* out, int nOut, int* pUs
     }
     *pUsed = used;
     return written;
+}
+
+void CChunkedDecoder::BeginSizeLine() {
+    m_state = State::Size;
+    m_nDigits = 0;
+    m_nLine = 0;
+}
+
+void CChunkedDecoder::EndSizeLine() {
+    m_state = m_nLeft > 0 ? State::Data : State::TrailerStart;
+    m_nLine = 0;
 }
 
 bool ResolveLocation(const char* pszBase, const char* pszLocation, char* out, std::size_t outSize) {

@@ -20,10 +20,19 @@ struct HttpHead {
 };
 
 // Reads the status line ("HTTP/1.x NNN reason") and the headers of the
-// complete head data[0..size). False when the status line is not one.
+// complete head data[0..size). False when the status line is not one, or
+// when a Content-Length is no number of at most 15 digits or differs from
+// an earlier one (the body's end would be a guess).
 bool ParseHttpHead(const char* data, int size, HttpHead& head);
 
+// The longest size line (digits and extensions), trailer line and the most
+// trailer lines a chunked body may have; beyond them it is broken.
+constexpr int kMaxChunkSizeLine = 256;
+constexpr int kMaxTrailerLine = 1024;
+constexpr int kMaxTrailerLines = 32;
+
 // Undoes the chunked transfer coding piece by piece, as the reply arrives.
+// A size has at most 12 hex digits.
 class CChunkedDecoder {
 public:
     // Decodes in[0..nIn) into out, at most nOut bytes. Returns the body bytes
@@ -47,9 +56,14 @@ private:
         Done,
         Failed
     };
+    void BeginSizeLine();
+    void EndSizeLine();
+
     State m_state = State::Size;
     long long m_nLeft = 0;
     int m_nDigits = 0;
+    int m_nLine = 0;     // bytes of the current size or trailer line
+    int m_nTrailers = 0; // trailer lines seen
 };
 
 // The absolute URL that a Location value leads to from pszBase: a URL of its

@@ -1,24 +1,46 @@
 // A list source served over HTTPS: an HTTP/1.1 GET through TLS, redirects
-// followed, and the reply's body (chunked or not) into the caller's
-// 65,536-byte buffer for the address scan.
+// followed, and the reply's body (chunked or not) as the text to scan.
 #pragma once
 
-#include "sources/FetchText.h"
+#include "sources/HttpReplyReader.h"
+#include "sources/HttpUrl.h"
+#include "sources/SourceRun.h"
+#include "sources/StreamExchange.h"
 
-struct HttpsFetchOptions {
-    // Certificates (PEM) trusted besides the system's own; the program
-    // passes none, tests pass the CA they make.
-    const char* pszExtraCaFile = nullptr;
-    int nIdleLimitMs = kFetchIdleLimitMs;
-};
+#include <memory>
+#include <string>
 
 // At most this many redirects are followed, each to https:// only.
 constexpr int kMaxRedirects = 3;
 
-// Fetches "https://host[:port][/path]" (port 443 by default). The body goes to
-// the buffer from its first byte, with a zero byte after every piece, and
-// reading stops once it holds 65,280 bytes, as a plain fetch does. Returns
-// 1 for a fetched body (status 2xx), 0 for any failure or a stop; a failure
-// leaves its reason in the status line ("host: certificate not trusted
-// (...)", "host: HTTP 404", "host: no data for 30 s", ...).
-int FetchHttps(char* buffer, const char* url, const HttpsFetchOptions& options = {});
+// Fetches "https://host[:port][/path]" (port 443 by default). The text is
+// the body, cut at 65,280 bytes. A failure says why ("host: certificate not
+// trusted (...)", "host: HTTP 404", "host: no data for 30 s", ...).
+class CHttpsSource final : public CSourceRun {
+public:
+    // url must parse as an https:// URL; it also labels the source.
+    CHttpsSource(const UrlParts& url, std::string label, const SourceOptions& options = {});
+
+private:
+    bool Advance(const Ready& ready, int nBudget) override;
+    std::vector<Wait> Waits() const override { return m_exchange.Fds(); }
+    bool PollsSoon() const override { return m_exchange.LookupRuns(); }
+    bool DueAtOnce() const override { return m_exchange.HoldsBytes(); }
+    const char* Host() const override { return m_url.szHost; }
+    void Release() override { m_exchange.Close(); }
+    std::string Gathered() const override { return m_reader ? m_reader->Body() : std::string(); }
+
+    // Opens the exchange with the URL of this hop.
+    void Begin();
+    void Settle(std::size_t nBefore);
+    void Redirect();
+    void FailHere(const std::string& what) { Fail(std::string(m_url.szHost) + ": " + what); }
+
+    UrlParts m_url;
+    std::string m_label;
+    int m_nRedirects = 0;
+    bool m_bSaidWaiting = false;
+    CTlsStream::Options m_tls;
+    std::unique_ptr<CHttpReplyReader> m_reader;
+    CStreamExchange m_exchange;
+};

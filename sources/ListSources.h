@@ -1,14 +1,20 @@
-// The finger and HTTP list sources.
+// The finger and HTTP(S) list sources, each made as a run that begins at
+// once; its driver takes it to its end.
 #pragma once
 
-// One finger query ("user@host", or "user@host:port"; port 79 by default)
-// into the 65,536-byte buffer. The host is all behind the first "@".
-// Returns 1 for a fetched text, 0 for a failed fetch or a malformed address.
-int FetchFinger(char* buffer, const char* address);
+#include "sources/SourceRun.h"
 
-// One HTTP GET ("http://host[:port]/path", port 80 by default) into the
-// 65,536-byte buffer: the one line "GET path" and whatever comes back, head
-// and all. An "https://" URL goes to FetchHttps (sources/HttpsSource.h)
-// instead. Returns 1 for a fetched text, 0 for a failed fetch or a URL that
-// is not of that form.
-int FetchHttp(char* buffer, const char* url);
+#include <memory>
+
+// A finger query ("user@host", or "user@host:port"; port 79 by default): the
+// user part and CR LF, and the whole reply. The host is all behind the first
+// "@"; the address labels the source. A malformed address gives a run that
+// has ended, unfetched, without a word.
+std::unique_ptr<CSourceRun> MakeFingerSource(const char* address,
+                                             const SourceOptions& options = {});
+
+// An HTTP GET ("http://host[:port]/path", port 80 by default): the one line
+// "GET path" and whatever comes back, head and all. An "https://" URL is
+// fetched as CHttpsSource (sources/HttpsSource.h) instead. A URL of neither
+// form gives a run that has ended, unfetched, without a word.
+std::unique_ptr<CSourceRun> MakeHttpSource(const char* url, const SourceOptions& options = {});

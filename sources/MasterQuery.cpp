@@ -1,6 +1,5 @@
 #include "sources/MasterQuery.h"
 
-#include "platform/os/PollWait.h"
 #include "sources/MasterHost.h"
 
 #include <algorithm>
@@ -9,8 +8,10 @@
 namespace {
 constexpr std::size_t kMaxGames = 8;
 constexpr std::size_t kMaxGameLength = 63;
-// Datagrams read in one step, so that a flood cannot hold the window.
+// Datagrams read in one turn, so that a flood cannot hold the window.
 constexpr int kReadsPerStep = 64;
+// How often a running lookup is looked at: it has no socket to wait on.
+constexpr int kLookupLookMs = 10;
 
 bool IsLoopback(std::uint32_t ip) {
     std::uint8_t bytes[4];
@@ -45,10 +46,11 @@ std::vector<std::string> CMasterQuery::SplitGames(const char* pszNames) {
 }
 
 CMasterQuery::CMasterQuery(const char* pszHostText, const std::vector<std::string>& games,
-                           const MasterQueryOptions& options)
+                           const MasterQueryOptions& options, IClock& clock)
     : m_games(games), m_options(options),
-      m_collector(static_cast<int>(games.size()), false, options.limits) {
-    m_started = Clock::now();
+      m_collector(static_cast<int>(games.size()), false, options.limits), m_clock(clock) {
+    m_started = m_clock.Now();
+    m_lastProcess = m_started;
     if (m_games.empty() || !SplitMasterHost(pszHostText, m_szHost, sizeof m_szHost, m_nPort)) {
         End(Outcome::BadHost);
         return;
@@ -58,7 +60,7 @@ CMasterQuery::CMasterQuery(const char* pszHostText, const std::vector<std::strin
         return;
     }
     if (m_lookup.GetState() == CHostLookup::State::Done)
-        BeginWaiting();
+        BeginWaiting(m_started);
 }
 
 void CMasterQuery::End(Outcome outcome) {
@@ -73,7 +75,7 @@ void CMasterQuery::Stop() {
         End(Outcome::Stopped);
 }
 
-void CMasterQuery::BeginWaiting() {
+void CMasterQuery::BeginWaiting(TimePoint now) {
     m_ip = m_lookup.Address();
     // Loopback servers are real only when the master itself runs here.
     m_collector =
@@ -83,13 +85,12 @@ void CMasterQuery::BeginWaiting() {
         return;
     }
     m_nAsked = 0;
-    if (!AskNext())
+    if (!AskNext(now))
         return;
     m_phase = Phase::Waiting;
-    m_lastHeard = Clock::now();
 }
 
-bool CMasterQuery::AskNext() {
+bool CMasterQuery::AskNext(TimePoint now) {
     char request[128];
     const std::size_t n = FormatMasterRequest(m_games[m_nAsked].c_str(), request, sizeof request);
     if (n == 0 || !m_socket.SendTo(m_ip, m_nPort, request, n, nullptr)) {
@@ -97,39 +98,52 @@ bool CMasterQuery::AskNext() {
         return false;
     }
     ++m_nAsked;
-    m_lastHeard = Clock::now();
+    m_lastHeard = now;
     return true;
 }
 
-void CMasterQuery::Step(int nSliceMs) {
+std::vector<Wait> CMasterQuery::Fds() const {
+    if (m_phase == Phase::Waiting && m_socket.IsOpen())
+        return {Wait{m_socket.Handle(), false}};
+    return {};
+}
+
+TimePoint CMasterQuery::NextDue() const {
+    switch (m_phase) {
+    case Phase::Resolving:
+        return m_lastProcess + std::chrono::milliseconds(kLookupLookMs);
+    case Phase::Waiting:
+        return std::min(m_lastHeard + std::chrono::milliseconds(m_options.nWaitMs),
+                        m_started + std::chrono::milliseconds(m_options.nMaxTotalMs));
+    case Phase::Done:
+        break;
+    }
+    return kNeverDue;
+}
+
+void CMasterQuery::Process(const Ready&, TimePoint now) {
     if (Finished())
         return;
-    const int nSlice = std::max(nSliceMs, 0);
+    m_lastProcess = now;
     if (m_phase == Phase::Resolving) {
-        const CHostLookup::State state = m_lookup.Poll(nSlice);
+        const CHostLookup::State state = m_lookup.Poll(0);
         if (state == CHostLookup::State::Failed)
             End(Outcome::LookupFailed);
         else if (state == CHostLookup::State::Done)
-            BeginWaiting();
+            BeginWaiting(now);
         return;
     }
-    PollItem item;
-    item.fd = m_socket.Handle();
-    const auto now = Clock::now();
-    const auto silence = m_lastHeard + std::chrono::milliseconds(m_options.nWaitMs);
-    const auto limit = m_started + std::chrono::milliseconds(m_options.nMaxTotalMs);
-    const auto due = std::min(silence, limit);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
-    PollReadable(&item, 1, static_cast<int>(std::clamp<long long>(left, 0, nSlice)));
-    Receive();
+    // Read whatever waits, ready or not: a datagram that came after the
+    // wait looked costs nothing to take now.
+    Receive(now);
     if (Finished())
         return;
-    const auto after = Clock::now();
-    if (after >= m_lastHeard + std::chrono::milliseconds(m_options.nWaitMs) || after >= limit)
+    if (now >= m_lastHeard + std::chrono::milliseconds(m_options.nWaitMs) ||
+        now >= m_started + std::chrono::milliseconds(m_options.nMaxTotalMs))
         End(Answered() ? Outcome::Partial : Outcome::Silent);
 }
 
-void CMasterQuery::Receive() {
+void CMasterQuery::Receive(TimePoint now) {
     for (int i = 0; i < kReadsPerStep; ++i) {
         DatagramEvent event;
         if (!m_socket.Receive(m_buffer, sizeof m_buffer, event))
@@ -144,7 +158,7 @@ void CMasterQuery::Receive() {
         const std::size_t size =
             event.kind == DatagramEvent::Kind::Datagram ? static_cast<std::size_t>(event.size) : 0;
         if (m_collector.Take(m_buffer, size))
-            m_lastHeard = Clock::now();
+            m_lastHeard = now;
         if (m_collector.Full()) {
             End(Outcome::Limited);
             return;
@@ -154,7 +168,7 @@ void CMasterQuery::Receive() {
             return;
         }
         // One game's list at a time, so the lists arrive in the games' order.
-        if (m_collector.EndMarkers() >= m_nAsked && !AskNext())
+        if (m_collector.EndMarkers() >= m_nAsked && !AskNext(now))
             return;
     }
 }

@@ -1,16 +1,18 @@
-// One master server asked for its lists, as a small state machine that the
-// command's own loop drives in slices: the name is looked up, one request
-// per game goes out, each once the list before has ended, and datagrams of
-// the master's own address and port are gathered until every list has ended, the master falls
-// silent or a limit is reached. Nothing in it blocks for longer than the slice it is given.
+// One master server asked for its lists, as a run that never waits itself:
+// the name is looked up, one request per game goes out, each once the list
+// before has ended, and datagrams of the master's own address and port are
+// gathered until every list has ended, the master falls silent (each list
+// datagram starts the silence anew) or a limit of time, servers, datagrams
+// or bytes is reached.
 #pragma once
 
+#include "platform/os/Clock.h"
 #include "platform/os/DatagramSocket.h"
 #include "platform/os/Resolver.h"
+#include "platform/os/Run.h"
 #include "servers/ServerAddress.h"
 #include "sources/MasterReply.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ struct MasterQueryOptions {
     MasterLimits limits;
 };
 
-class CMasterQuery {
+class CMasterQuery final : public IRun {
 public:
     enum class Outcome {
         Running,
@@ -37,14 +39,20 @@ public:
     };
 
     // pszHostText: "host" or "host:port"; games: the game names to ask for.
+    // The lookup starts at once; the time limits count from here.
     CMasterQuery(const char* pszHostText, const std::vector<std::string>& games,
-                 const MasterQueryOptions& options = {});
+                 const MasterQueryOptions& options = {}, IClock& clock = RealClock());
 
-    // Works for at most nSliceMs, waiting on the lookup or the socket.
-    void Step(int nSliceMs);
+    // The socket once the request is out; none while the name is looked up.
+    std::vector<Wait> Fds() const override;
+    // The end of the silence or of the whole exchange, whichever is first;
+    // soon while a lookup runs, for it tells its end to nobody.
+    TimePoint NextDue() const override;
+    void Process(const Ready& ready, TimePoint now) override;
     // Ends the query at once; what was gathered stays.
-    void Stop();
-    bool Finished() const { return m_outcome != Outcome::Running; }
+    void Stop() override;
+    bool Finished() const override { return m_outcome != Outcome::Running; }
+    IClock& Clock() const { return m_clock; }
     Outcome GetOutcome() const { return m_outcome; }
     // True while the name is still being looked up.
     bool Resolving() const { return m_phase == Phase::Resolving; }
@@ -63,12 +71,11 @@ public:
 
 private:
     enum class Phase { Resolving, Waiting, Done };
-    using Clock = std::chrono::steady_clock;
 
-    void BeginWaiting();
+    void BeginWaiting(TimePoint now);
     // Sends the request for the next game; false when the query ended.
-    bool AskNext();
-    void Receive();
+    bool AskNext(TimePoint now);
+    void Receive(TimePoint now);
     void End(Outcome outcome);
 
     char m_szHost[256] = {};
@@ -82,7 +89,9 @@ private:
     CHostLookup m_lookup;
     CDatagramSocket m_socket;
     CMasterCollector m_collector;
-    Clock::time_point m_started;
-    Clock::time_point m_lastHeard;
+    IClock& m_clock;
+    TimePoint m_started;
+    TimePoint m_lastHeard;
+    TimePoint m_lastProcess;
     std::uint8_t m_buffer[8192] = {};
 };

@@ -17,12 +17,10 @@ std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t s
 }
 
 bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback) {
-    if (address.port == 0 || address.ip == 0 || address.ip == 0xFFFFFFFFu)
+    std::uint32_t ip = 0;
+    if (!address.Ipv4(ip) || !ServerAddressPossible(address))
         return false;
-    const std::uint8_t first = FirstOctet(address.ip);
-    if (first >= 224 && first <= 239)
-        return false;
-    return first != 127 || bMasterOnLoopback;
+    return FirstOctet(ip) != 127 || bMasterOnLoopback;
 }
 
 CMasterCollector::CMasterCollector(int nGames, bool bMasterOnLoopback, const MasterLimits& limits)
@@ -38,7 +36,7 @@ bool CMasterCollector::Take(const std::uint8_t* data, std::size_t size) {
         return false;
     }
     const MasterReplyKind kind = ParseMasterReply(data, size, [this](const ServerAddress& a) {
-        if (!MasterEntryUsable(a, m_bMasterOnLoopback) || !m_seen.insert(ServerKey(a)).second)
+        if (!MasterEntryUsable(a, m_bMasterOnLoopback) || !m_seen.insert(a).second)
             return true;
         m_servers.push_back(a);
         if (static_cast<int>(m_servers.size()) >= m_limits.nMaxServers) {

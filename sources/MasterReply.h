@@ -26,9 +26,9 @@ MasterReplyKind ParseMasterReply(const std::uint8_t* data, std::size_t size, OnE
 // The request for one game's list.
 std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t size);
 
-// Whether a listed server may be probed: a port, an address that is neither
-// 0.0.0.0, broadcast nor multicast, and loopback only from a master that is
-// on loopback itself.
+// Whether a listed server may be probed: an address a server can have (see
+// ServerAddressPossible), and loopback only from a master that is on
+// loopback itself.
 bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback);
 
 struct MasterLimits {
@@ -65,7 +65,7 @@ private:
     int m_nEndMarkers = 0;
     bool m_bFull = false;
     std::vector<ServerAddress> m_servers;
-    std::unordered_set<std::uint64_t> m_seen;
+    std::unordered_set<ServerAddress> m_seen;
 };
 
 // The template's body.
@@ -101,10 +101,11 @@ MasterReplyKind ParseMasterReply(const std::uint8_t* data, std::size_t size, OnE
             return MasterReplyKind::Last;
         if (left < kEntrySize - 1)
             break; // a cut entry: the rest is no entry
-        ServerAddress address;
         // The bytes arrive in network order, which is how the address is kept.
-        std::memcpy(&address.ip, p, sizeof address.ip);
-        address.port = static_cast<std::uint16_t>(p[4] << 8 | p[5]);
+        std::uint32_t ip = 0;
+        std::memcpy(&ip, p, sizeof ip);
+        const ServerAddress address =
+            ServerAddress::FromIpv4(ip, static_cast<std::uint16_t>(p[4] << 8 | p[5]));
         if (!onEntry(address))
             break;
         at += kEntrySize;

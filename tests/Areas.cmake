@@ -1,5 +1,7 @@
 # The test areas, one program each, and their sources.
 varn_test_area(app
+    app/browser_app_test.cpp
+    app/run_driver_test.cpp
     app/settings_test.cpp
     app/start_check_test.cpp
 )
@@ -33,6 +35,7 @@ varn_test_area(platform
     platform/controls_test.cpp
     platform/list_box_locale_test.cpp
     platform/net_guard_test.cpp
+    platform/out_of_memory_test.cpp
     platform/profile_test.cpp
     platform/program_path_test.cpp
     platform/resolver_test.cpp
@@ -41,20 +44,28 @@ varn_test_area(probe
     probe/DarkPlacesServer.cpp
     probe/DarkPlacesServer.h
     probe/DetailsSupport.h
+    probe/MvdsvServer.cpp
+    probe/MvdsvServer.h
+    probe/ProbeClockRig.h
     probe/ProbeRunSupport.h
     probe/darkplaces_server_test.cpp
     probe/details_engine_test.cpp
     probe/details_run_test.cpp
     probe/details_schedule_test.cpp
     probe/info_response_test.cpp
+    probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp
     probe/probe_run_dialects.cpp
+    probe/probe_run_families.cpp
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
     probe/probe_run_stop.cpp
+    probe/probe_run_timing.cpp
+    probe/query_pace_test.cpp
     probe/query_reply_test.cpp
     probe/query_server_test.cpp
     probe/status_response_test.cpp
+    probe/qw_status_test.cpp
 )
 varn_test_area(servers
     servers/commands_del_add.cpp
@@ -65,8 +76,11 @@ varn_test_area(servers
     servers/key_value_reader_test.cpp
     servers/line_filter_test.cpp
     servers/number_reader_test.cpp
+    servers/quake_text_test.cpp
     servers/probe_pass.cpp
+    servers/server_address_test.cpp
     servers/server_list_test.cpp
+    servers/server_order_test.cpp
     servers/sources_fetch.cpp
     servers/update_run_masters.cpp
     servers/update_run_sources.cpp
@@ -79,14 +93,22 @@ varn_test_area(sources
     sources/fetch_stop.cpp
     sources/fetch_text.cpp
     sources/fetch_window.h
+    sources/http_reader_cases.cpp
+    sources/master_fetch.cpp
     sources/master_query.cpp
     sources/master_reply.cpp
+    sources/master_timing.cpp
+    sources/qw_master_reply_test.cpp
+    sources/source_drive.h
+    sources/source_limits.cpp
 )
 varn_test_area(ui
     ui/about_dlg_test.cpp
     ui/address_dlg_test.cpp
+    ui/idle_runner_test.cpp
     ui/list_order_test.cpp
     ui/main_window_test.cpp
+    ui/pumping_commands_test.cpp
     ui/server_details_dlg_test.cpp
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp

@@ -3,6 +3,7 @@
 #include "app/CloseQuestion.h"
 #include "app/CommandGuard.h"
 #include "app/Globals.h"
+#include "app/LineRecord.h"
 #include "app/QuickFilter.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/DisplayText.h"
 #include "platform/qt/LineDelegate.h"
 #include "servers/ServerInfo.h"
+#include "servers/ServerList.h"
 #include "ui/InputBlocker.h"
 #include "ui/Resource.h"
 
@@ -275,8 +277,8 @@ void CBrowserDlg::ApplySortOrder() {
     const bool bDescending = g_Settings.SortDescending != 0;
     m_ctlServerList.SetOrder(
         [column, bDescending](const CListBox::Line& a, const CListBox::Line& b) {
-            return LineBefore(column, bDescending, static_cast<const CServerInfo*>(a.tag), a.text,
-                              static_cast<const CServerInfo*>(b.tag), b.text);
+            return LineBefore(column, bDescending, g_ServerList.GetServer(a.id), a.text,
+                              g_ServerList.GetServer(b.id), b.text);
         });
     m_pHeading->SetSorted(column, bDescending);
 }
@@ -305,23 +307,22 @@ void CBrowserDlg::ApplyQuickFilter() {
     }
     const QByteArray needle = m_quickFilterText;
     m_ctlServerList.SetShownFilter([needle](const CListBox::Line& line) {
-        return MatchesQuickFilter(static_cast<const CServerInfo*>(line.tag), line.text,
-                                  needle.constData());
+        return MatchesQuickFilter(g_ServerList.GetServer(line.id), line.text, needle.constData());
     });
 }
 
 QString CBrowserDlg::LineToolTip(int index) const {
-    const CServerInfo* info = RecordOfLine(index);
-    if (!info || info->m_bNoResponse || !info->m_szHostName[0])
+    const CServerInfo* info = ::RecordOfLine(*this, index);
+    if (!info || info->m_bNoResponse || info->m_strHostName.empty())
         return {};
-    return ToDisplayText(info->m_szHostName);
+    return ToDisplayText(info->m_strHostName.c_str());
 }
 
 void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
     if (!info)
         return;
     for (int i = 0; i < LineCount(); ++i) {
-        if (RecordOfLine(i) != info)
+        if (ServerOfLine(i) != info->m_id)
             continue;
         // A line that the quick filter hides would stay unseen.
         if (!m_ctlServerList.IsLineShown(i)) {
@@ -383,7 +384,11 @@ QMenu* CBrowserDlg::CreateContextMenu() {
     if (*about) {
         menu->addSeparator();
         QAction* action = menu->addAction(QString::fromLatin1(about));
-        connect(action, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+        // Queued: the box runs once the menu's own handling is over, so
+        // nothing that the box's loop delivers can free the menu under it.
+        connect(
+            action, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); },
+            Qt::QueuedConnection);
     }
     return menu;
 }

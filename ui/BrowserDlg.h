@@ -50,12 +50,12 @@ public:
     void ShowButtons(int nCmdShow);
 
     // The views that the commands drive.
-    int ShowLine(CServerInfo* info, const char* line) override;
+    int ShowLine(ServerId id, const char* line) override;
     void RemoveLine(int index) override;
     void ClearLines() override;
-    void ReplaceLines(std::vector<std::pair<std::string, CServerInfo*>> lines) override;
+    void ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) override;
     int LineCount() const override;
-    CServerInfo* RecordOfLine(int index) const override;
+    ServerId ServerOfLine(int index) const override;
     std::vector<int> SelectedLines() const override;
     int CaretLine() const override;
     void SelectLine(int index) override;

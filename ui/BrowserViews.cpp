@@ -20,8 +20,8 @@ CButton* ButtonOf(CBrowserDlg& dlg, CommandButton button) {
 }
 } // namespace
 
-int CBrowserDlg::ShowLine(CServerInfo* info, const char* line) {
-    return m_ctlServerList.AddString(line, info);
+int CBrowserDlg::ShowLine(ServerId id, const char* line) {
+    return m_ctlServerList.AddString(line, id);
 }
 
 void CBrowserDlg::RemoveLine(int index) {
@@ -32,13 +32,9 @@ void CBrowserDlg::ClearLines() {
     m_ctlServerList.ResetContent();
 }
 
-void CBrowserDlg::ReplaceLines(std::vector<std::pair<std::string, CServerInfo*>> lines) {
-    std::vector<std::pair<std::string, const void*>> tagged;
-    tagged.reserve(lines.size());
-    for (auto& [text, info] : lines)
-        tagged.emplace_back(std::move(text), info);
+void CBrowserDlg::ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) {
     LockWindowUpdate();
-    m_ctlServerList.ResetLines(std::move(tagged));
+    m_ctlServerList.ResetLines(std::move(lines));
     UnlockWindowUpdate();
 }
 
@@ -46,8 +42,8 @@ int CBrowserDlg::LineCount() const {
     return m_ctlServerList.GetCount();
 }
 
-CServerInfo* CBrowserDlg::RecordOfLine(int index) const {
-    return static_cast<CServerInfo*>(const_cast<void*>(m_ctlServerList.GetItemTag(index)));
+ServerId CBrowserDlg::ServerOfLine(int index) const {
+    return m_ctlServerList.GetItemId(index);
 }
 
 std::vector<int> CBrowserDlg::SelectedLines() const {

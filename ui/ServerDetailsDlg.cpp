@@ -18,6 +18,10 @@ template <std::size_t N> QString Shown(const char (&field)[N]) {
     return ToDisplayText(field, strnlen(field, N));
 }
 
+QString Shown(const std::string& text) {
+    return ToDisplayText(text.c_str());
+}
+
 QTableWidgetItem* Cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -74,17 +78,21 @@ CServerDetailsDlg::CServerDetailsDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_pPlayers, 3);
     layout->addWidget(m_pRules, 2);
     resize(560, 520);
-    m_timer.setInterval(kSliceMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnSlice(); });
 }
 
-CServerDetailsDlg::~CServerDetailsDlg() = default;
+CServerDetailsDlg::~CServerDetailsDlg() {
+    m_runner.Release();
+}
 
 void CServerDetailsDlg::ShowServer(const CServerInfo& info) {
     if (m_run && m_run->Details().server.m_addr == info.m_addr)
         return;
+    // Released first: the runner never holds a run that has gone.
+    m_runner.Release();
     m_run = std::make_unique<CDetailsRun>(info, m_options);
     Fill();
+    if (isVisible())
+        DriveWhileShown();
 }
 
 const ServerDetails* CServerDetailsDlg::Details() const {
@@ -97,21 +105,22 @@ QString CServerDetailsDlg::NoteText() const {
 
 void CServerDetailsDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_timer.start();
+    DriveWhileShown();
 }
 
 void CServerDetailsDlg::hideEvent(QHideEvent* event) {
     // Hidden, the server is left alone.
-    m_timer.stop();
+    m_runner.Release();
     QDialog::hideEvent(event);
 }
 
-void CServerDetailsDlg::OnSlice() {
+void CServerDetailsDlg::DriveWhileShown() {
     if (!m_run)
         return;
-    m_run->Step(0);
-    if (m_run->TakeChanged())
-        Fill();
+    m_runner.Drive(m_run.get(), [this] {
+        if (m_run && m_run->TakeChanged())
+            Fill();
+    });
 }
 
 void CServerDetailsDlg::Fill() {
@@ -119,14 +128,12 @@ void CServerDetailsDlg::Fill() {
         return;
     const ServerDetails& d = m_run->Details();
     const CServerInfo& s = d.server;
-    char dotted[16];
-    FormatDottedQuad(s.m_addr.ip, dotted, sizeof dotted);
     m_pHeader->setText(
         QStringLiteral("Address   %1  port %2\nName      %3\nMap       %4\nMod       %5\n"
                        "Protocol  %6\nPlayers   %7 of %8")
-            .arg(QString::fromLatin1(dotted))
+            .arg(QString::fromStdString(HostText(s.m_addr)))
             .arg(s.m_addr.port)
-            .arg(Shown(s.m_szHostName), Shown(s.m_szMapName), Shown(s.m_szModName),
+            .arg(Shown(s.m_strHostName), Shown(s.m_strMapName), Shown(s.m_strModName),
                  s.m_nProtocol ? QString::number(s.m_nProtocol) : QStringLiteral("-"))
             .arg(s.m_nPlayers)
             .arg(s.m_nMaxPlayers));

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "probe/DetailsRun.h"
+#include "ui/IdleRunner.h"
 
 #include <QDialog>
-#include <QTimer>
 
 #include <memory>
 
@@ -31,21 +31,20 @@ public:
     QTableWidget* PlayerTable() const { return m_pPlayers; }
     QTableWidget* RuleTable() const { return m_pRules; }
     QString NoteText() const;
-
-    // The timer's slice: the run takes replies and sends what is due.
-    static constexpr int kSliceMs = 10;
+    // What drives the run while the window is shown.
+    const CIdleRunner& Runner() const { return m_runner; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void OnSlice();
+    void DriveWhileShown();
     void Fill();
 
     DetailsOptions m_options;
     std::unique_ptr<CDetailsRun> m_run;
-    QTimer m_timer;
+    CIdleRunner m_runner;
     QLabel* m_pHeader = nullptr;
     QLabel* m_pNote = nullptr;
     QTableWidget* m_pPlayers = nullptr;

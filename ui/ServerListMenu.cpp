@@ -1,5 +1,6 @@
 // The server list's own context menu: what can be done with the chosen lines.
 #include "app/CommandGuard.h"
+#include "app/LineRecord.h"
 #include "servers/ServerInfo.h"
 #include "ui/BrowserDlg.h"
 
@@ -35,23 +36,31 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     QAction* copy = AddAction(menu, "copyAddress", "Copy &address", bSelection);
     menu->addSeparator();
     QAction* del = AddAction(menu, "delete", "&Delete", bIdle && bSelection);
-    connect(connectAction, &QAction::triggered, this, [this] { OnDblclkServerList(); });
-    connect(refresh, &QAction::triggered, this, [this] { OnRefresh(); });
-    connect(details, &QAction::triggered, this, [this] { OnDetails(); });
-    connect(copy, &QAction::triggered, this, [this] { OnCopyAddress(); });
-    connect(del, &QAction::triggered, this, [this] { OnDel(); });
+    // Queued: an action runs while the menu still handles its key or click,
+    // and a command that pumps events there could delete the menu under it.
+    const auto later = [this](QAction* action, void (CBrowserDlg::*command)()) {
+        connect(action, &QAction::triggered, this, [this, command] {
+            QMetaObject::invokeMethod(
+                this, [this, command] { (this->*command)(); }, Qt::QueuedConnection);
+        });
+    };
+    later(connectAction, &CBrowserDlg::OnDblclkServerList);
+    later(refresh, &CBrowserDlg::OnRefresh);
+    later(details, &CBrowserDlg::OnDetails);
+    later(copy, &CBrowserDlg::OnCopyAddress);
+    later(del, &CBrowserDlg::OnDel);
     return menu;
 }
 
 void CBrowserDlg::OnCopyAddress() {
     QString text;
     for (int index : SelectedLines()) {
-        const CServerInfo* pInfo = RecordOfLine(index);
+        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
         if (!pInfo)
             continue;
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += QString::fromLatin1(pInfo->m_szAddress);
+        text += QString::fromStdString(ServerText(pInfo->m_addr));
     }
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);

@@ -74,7 +74,8 @@ SheetField FindField(CVarnProp& s, const char* key) {
 } // namespace
 
 void SettingsToSheet(Settings& s, CVarnProp& sheet) {
-    const CProfile& profile = AppProfile();
+    // One reading of the file for every key.
+    const CProfileSnapshot profile = AppProfile().Read();
     for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
         const SettingKey& k = kSettingKeys[i];
         const SheetField field = FindField(sheet, k.key);

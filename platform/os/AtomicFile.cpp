@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +55,50 @@ bool FollowLinks(const std::string& path, std::string& target, int& nError) {
     return false;
 }
 
+// The process id of a temporary file of target's, "NAME.tmp.PID.N" beside
+// it, or 0 when entry is no such file.
+long TempFileOwner(const std::string& entry, const std::string& name) {
+    const std::string prefix = name + ".tmp.";
+    if (entry.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    std::size_t i = prefix.size();
+    long pid = 0;
+    std::size_t digits = 0;
+    for (; i < entry.size() && entry[i] >= '0' && entry[i] <= '9'; ++i, ++digits) {
+        if (digits >= 9)
+            return 0;
+        pid = pid * 10 + (entry[i] - '0');
+    }
+    if (digits == 0 || i >= entry.size() || entry[i] != '.' || ++i >= entry.size())
+        return 0;
+    for (; i < entry.size(); ++i)
+        if (entry[i] < '0' || entry[i] > '9')
+            return 0;
+    return pid;
+}
+
+// A save that was killed leaves its temporary file behind; the next save of
+// the same file removes those whose process no longer runs. A live process,
+// this one included, may be writing its own, so those stay.
+void RemoveLeftovers(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string dir = DirectoryOf(target);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    const long self = static_cast<long>(::getpid());
+    while (const dirent* e = ::readdir(d)) {
+        const long pid = TempFileOwner(e->d_name, name);
+        if (pid <= 0 || pid == self)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 // The rename is only durable once the directory entry reached the disk too.
 void SyncDirectory(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -80,6 +126,7 @@ bool CAtomicFile::Open(const char* path) {
         Fail(nError);
         return false;
     }
+    RemoveLeftovers(m_path);
     struct stat old {};
     const bool bOldExists = ::stat(m_path.c_str(), &old) == 0;
     static unsigned s_nCounter = 0;

@@ -17,8 +17,9 @@ public:
     CAtomicFile& operator=(const CAtomicFile&) = delete;
 
     // Creates the temporary file in the directory of the file that path
-    // names. False when it cannot be created; the file at path is not
-    // touched then.
+    // names, "NAME.tmp.PID.N", after removing those of earlier saves whose
+    // process no longer runs. False when it cannot be created; the file at
+    // path is not touched then.
     bool Open(const char* path);
     // Appends text; a failure is remembered and makes Commit fail.
     void Write(const char* text);

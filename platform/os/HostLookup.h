@@ -1,5 +1,5 @@
-// Turning a host name or dotted address into one IPv4 address, for the
-// stream sockets of the list sources and the query.
+// Turning a host name or dotted address into one IPv4 address for a caller
+// that may wait (the blocking socket); runs poll a CHostLookup instead.
 #pragma once
 
 #include <cstdint>

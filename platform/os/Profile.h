@@ -3,9 +3,9 @@
 #pragma once
 
 #include "platform/os/ProfileEdit.h"
+#include "platform/os/ProfileSnapshot.h"
 
 #include <string>
-#include <vector>
 
 class CProfile {
 public:
@@ -16,8 +16,12 @@ public:
 
     const std::string& Path() const { return m_path; }
 
-    // An optional sign and the decimal digits after it; 0 without digits;
-    // the default when the key or the file is missing.
+    // The file read once, for looking up many keys; see CProfileSnapshot.
+    CProfileSnapshot Read() const { return CProfileSnapshot(m_path); }
+
+    // One key looked up in a reading of its own. An optional sign and the
+    // decimal digits after it; 0 without digits; the default when the key or
+    // the file is missing or the file cannot be read.
     int GetInt(const char* section, const char* key, int nDefault) const;
     std::string GetString(const char* section, const char* key, const char* pszDefault) const;
 
@@ -32,9 +36,6 @@ public:
     CProfileEdit Edit() const { return CProfileEdit(m_path); }
 
 private:
-    bool ReadLines(std::vector<std::string>& lines) const;
-    bool Find(const char* section, const char* key, std::string& value) const;
-
     std::string m_path;
 };
 

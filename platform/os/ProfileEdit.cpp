@@ -1,11 +1,11 @@
 #include "platform/os/ProfileEdit.h"
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/ProfileSnapshot.h"
 #include "platform/os/ProfileText.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <sys/stat.h>
 
 using namespace profiletext;
@@ -25,22 +25,11 @@ int MakeDirectories(const std::string& dir) {
 } // namespace
 
 CProfileEdit::CProfileEdit(std::string path) : m_path(std::move(path)) {
-    errno = 0;
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) {
-        // Rewriting a file that exists but cannot be read would lose it.
-        if (errno != ENOENT)
-            m_nError = errno != 0 ? errno : EIO;
-        return;
-    }
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        m_lines.push_back(line);
-    }
-    if (in.bad())
-        m_nError = errno != 0 ? errno : EIO;
+    // Rewriting a file that is there but cannot be read would lose it, and
+    // replacing what is no regular file (a link to a device) must not happen.
+    CProfileSnapshot snapshot(m_path);
+    m_nError = snapshot.Error();
+    m_lines = snapshot.Lines();
 }
 
 void CProfileEdit::SetInt(const char* section, const char* key, int value) {

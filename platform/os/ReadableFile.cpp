@@ -6,26 +6,45 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::FILE* OpenRegularFile(const char* path, long long nMaxBytes, std::string& reason) {
+std::string SizeInWords(long long nBytes) {
+    if (nBytes >= 1024 * 1024 && nBytes % (1024 * 1024) == 0)
+        return std::to_string(nBytes / (1024 * 1024)) + " MB";
+    if (nBytes >= 1024 && nBytes % 1024 == 0)
+        return std::to_string(nBytes / 1024) + " KB";
+    return std::to_string(nBytes) + " bytes";
+}
+
+std::FILE* OpenRegularFile(const char* path, long long nMaxBytes, std::string& reason,
+                           int* pnError) {
+    int nIgnored = 0;
+    int& nError = pnError ? *pnError : nIgnored;
+    nError = 0;
     // Non-blocking, so opening a FIFO without a writer returns at once.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        nError = errno;
+        reason = std::strerror(nError);
         return nullptr;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        reason = std::strerror(errno);
+        nError = errno;
+        reason = std::strerror(nError);
         ::close(fd);
         return nullptr;
     }
     if (!S_ISREG(st.st_mode)) {
-        reason = "not a regular file";
+        nError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        reason = S_ISFIFO(st.st_mode)                         ? "a FIFO, not a regular file"
+                 : S_ISDIR(st.st_mode)                        ? "a directory, not a regular file"
+                 : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device, not a regular file"
+                                                              : "not a regular file";
         ::close(fd);
         return nullptr;
     }
     if (st.st_size > nMaxBytes) {
-        reason = "larger than " + std::to_string(nMaxBytes / (1024 * 1024)) + " MB";
+        nError = EFBIG;
+        reason = "larger than " + SizeInWords(nMaxBytes);
         ::close(fd);
         return nullptr;
     }
@@ -34,7 +53,8 @@ std::FILE* OpenRegularFile(const char* path, long long nMaxBytes, std::string& r
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::FILE* file = ::fdopen(fd, "r");
     if (!file) {
-        reason = std::strerror(errno);
+        nError = errno;
+        reason = std::strerror(nError);
         ::close(fd);
     }
     return file;

@@ -29,6 +29,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Net.h
     ${CMAKE_CURRENT_LIST_DIR}/NetGuard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NetGuard.h
+    ${CMAKE_CURRENT_LIST_DIR}/OutOfMemory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutOfMemory.h
     ${CMAKE_CURRENT_LIST_DIR}/PollWait.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PollWait.h
     ${CMAKE_CURRENT_LIST_DIR}/Process.cpp
@@ -37,6 +39,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Profile.h
     ${CMAKE_CURRENT_LIST_DIR}/ProfileEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileEdit.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileSnapshot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileSnapshot.h
     ${CMAKE_CURRENT_LIST_DIR}/ProfileText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileText.h
     ${CMAKE_CURRENT_LIST_DIR}/ProgramPath.cpp
@@ -51,6 +55,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RunControl.h
     ${CMAKE_CURRENT_LIST_DIR}/StampedReceive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StampedReceive.h
+    ${CMAKE_CURRENT_LIST_DIR}/StreamSocket.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StreamSocket.h
     ${CMAKE_CURRENT_LIST_DIR}/TlsStream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TlsStream.h
     ${CMAKE_CURRENT_LIST_DIR}/Types.h

@@ -1,7 +1,7 @@
-// One TLS client connection over a non-blocking TCP socket, through the
-// system's OpenSSL. Every wait polls in short slices and serves the window
-// between them, and ends at once when the run is to stop (g_bAbort), so a
-// handshake or a read never holds up Stop or closing.
+// One TLS client session through the system's OpenSSL, over a connected
+// non-blocking TCP socket it does not own. No call waits: one that cannot go
+// on says which way the socket must become ready (WantRead, WantWrite), and
+// the caller asks again once it has.
 #pragma once
 
 struct ssl_st;
@@ -11,18 +11,16 @@ class CTlsStream {
 public:
     enum class Result {
         Ok,
+        WantRead,  // call again once the socket is readable
+        WantWrite, // call again once the socket is writable
         Closed,    // the peer ended the stream (Read only)
-        Failed,    // no connection, or a broken one; Reason() says why
+        Failed,    // a broken session; Reason() says why
         Untrusted, // the certificate or its name did not pass; Reason() says why
-        TimedOut,  // a wait brought nothing for the idle limit
-        Stopped,   // the run is to stop
     };
     struct Options {
         // A PEM file of certificates trusted besides the system's own, or
         // nullptr. The program passes none; tests trust the CA they make.
         const char* pszExtraCaFile = nullptr;
-        // The longest one wait may bring nothing (0: no limit).
-        int nIdleLimitMs = 0;
     };
 
     CTlsStream() = default;
@@ -30,31 +28,34 @@ public:
     CTlsStream(const CTlsStream&) = delete;
     CTlsStream& operator=(const CTlsStream&) = delete;
 
-    // Connects to host:port and completes the handshake. The chain is checked
-    // against the system's trusted certificates (and the extra file), and the
+    // Sets the session up on fd for host: the chain is checked against the
+    // system's trusted certificates (and the extra file), and the
     // certificate must name the host: its DNS name (sent as SNI too) or, for
-    // a dotted address, its IP address.
-    Result Open(const char* pszHost, unsigned nPort, const Options& options);
-    // Sends all nLength bytes.
-    Result Write(const void* pData, int nLength);
+    // a dotted address, its IP address. Ok or Failed.
+    Result Begin(int fd, const char* pszHost, const Options& options);
+    // Goes on with the handshake; Ok once it is complete.
+    Result Handshake();
+    // Sends at most nLength bytes; Ok with *pSent above 0.
+    Result Write(const void* pData, int nLength, int* pSent);
     // Reads at most nSize bytes; Ok with *pGot above 0, or Closed.
     Result Read(void* pData, int nSize, int* pGot);
+    // Decrypted bytes waiting inside the session, which the socket's
+    // readiness no longer shows.
+    bool Pending() const;
+    // Ends the session (one try at a polite end, never a wait); the socket
+    // stays open.
     void Close();
 
     // Why the last call failed, for the status line.
     const char* Reason() const { return m_szReason; }
 
 private:
-    // Waits until the socket is readable (or writable) in short slices.
-    Result Wait(bool bWrite);
-    // Waits as the last TLS call asks (result r); Failed when it asks
-    // for something else.
-    Result WaitForTls(int r);
+    // Maps what the last call r asked for to a result; fallback names a failure.
+    Result Want(int r, const char* fallback);
     Result Fail(Result result, const char* pszReason);
 
-    int m_fd = -1;
     ssl_ctx_st* m_pContext = nullptr;
     ssl_st* m_pSsl = nullptr;
-    int m_nIdleLimitMs = 0;
+    bool m_bPeerClosed = false;
     char m_szReason[200] = "";
 };

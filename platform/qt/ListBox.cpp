@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int kRawRole = Qt::UserRole + 1;
-constexpr int kTagRole = Qt::UserRole + 2;
+constexpr int kIdRole = Qt::UserRole + 2;
 
 QListWidget* List(QWidget* widget) {
     return qobject_cast<QListWidget*>(widget);
@@ -28,14 +28,14 @@ bool Greater(const QByteArray& a, const QByteArray& b) {
     return c > 0 || (c == 0 && a.size() > b.size());
 }
 
-const void* Tag(const QListWidgetItem* item) {
-    return reinterpret_cast<const void*>(item->data(kTagRole).value<quintptr>());
+std::uint64_t Id(const QListWidgetItem* item) {
+    return item->data(kIdRole).value<qulonglong>();
 }
 
-QListWidgetItem* NewItem(const char* text, qsizetype length, const void* tag) {
+QListWidgetItem* NewItem(const char* text, qsizetype length, std::uint64_t id) {
     auto* item = new QListWidgetItem(ToDisplayText(text, length));
     item->setData(kRawRole, QByteArray(text, length));
-    item->setData(kTagRole, QVariant::fromValue(reinterpret_cast<quintptr>(tag)));
+    item->setData(kIdRole, QVariant::fromValue(static_cast<qulonglong>(id)));
     return item;
 }
 } // namespace
@@ -45,22 +45,22 @@ bool CListBox::Before(const QListWidgetItem* a, const QListWidgetItem* b) const 
     const QByteArray rb = Raw(b);
     if (!m_order)
         return Greater(rb, ra);
-    return m_order(Line{ra.constData(), Tag(a)}, Line{rb.constData(), Tag(b)});
+    return m_order(Line{ra.constData(), Id(a)}, Line{rb.constData(), Id(b)});
 }
 
 void CListBox::ApplyShown(QListWidgetItem* item) const {
     const QByteArray raw = Raw(item);
-    const bool bShown = !m_shown || m_shown(Line{raw.constData(), Tag(item)});
+    const bool bShown = !m_shown || m_shown(Line{raw.constData(), Id(item)});
     if (!bShown)
         item->setSelected(false);
     item->setHidden(!bShown);
 }
 
-int CListBox::AddString(const char* line, const void* tag) {
+int CListBox::AddString(const char* line, std::uint64_t id) {
     QListWidget* list = List(m_pWidget);
     if (!list || !line)
         return -1;
-    auto* item = NewItem(line, static_cast<qsizetype>(std::strlen(line)), tag);
+    auto* item = NewItem(line, static_cast<qsizetype>(std::strlen(line)), id);
     // First line that comes after the new one: the new line goes right before it.
     int lo = 0;
     int hi = list->count();
@@ -125,21 +125,21 @@ int CListBox::GetShownCount() const {
     return n;
 }
 
-const void* CListBox::GetItemTag(int index) const {
+std::uint64_t CListBox::GetItemId(int index) const {
     QListWidget* list = List(m_pWidget);
     if (!list || index < 0 || index >= list->count())
-        return nullptr;
-    return Tag(list->item(index));
+        return 0;
+    return Id(list->item(index));
 }
 
-void CListBox::ResetLines(std::vector<std::pair<std::string, const void*>> lines) {
+void CListBox::ResetLines(std::vector<std::pair<std::string, std::uint64_t>> lines) {
     QListWidget* list = List(m_pWidget);
     if (!list)
         return;
     std::vector<QListWidgetItem*> items;
     items.reserve(lines.size());
-    for (const auto& [text, tag] : lines)
-        items.push_back(NewItem(text.data(), static_cast<qsizetype>(text.size()), tag));
+    for (const auto& [text, id] : lines)
+        items.push_back(NewItem(text.data(), static_cast<qsizetype>(text.size()), id));
     // Stable, so equal lines keep the order in which they were given, as
     // inserting each after every line that does not come after it does.
     std::stable_sort(

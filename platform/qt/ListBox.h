@@ -3,6 +3,7 @@
 
 #include "platform/qt/Wnd.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -15,7 +16,7 @@ public:
     // A line as the order and the shown-filter see it.
     struct Line {
         const char* text;
-        const void* tag;
+        std::uint64_t id; // what the line stands for, 0 for nothing
     };
     // True when a comes before b; a strict weak order.
     using Order = std::function<bool(const Line& a, const Line& b)>;
@@ -23,9 +24,9 @@ public:
     using Shown = std::function<bool(const Line& line)>;
 
     // Inserts the line after every line that does not come after it (in the
-    // order set, byte-wise without one) and returns its index. The tag rides
+    // order set, byte-wise without one) and returns its index. The id rides
     // with the line and is never shown.
-    int AddString(const char* line, const void* tag = nullptr);
+    int AddString(const char* line, std::uint64_t id = 0);
     // The order of every line from now on; the lines are sorted again at
     // once, equal ones keeping their places, the selection kept. Null gives
     // byte-wise order.
@@ -36,11 +37,11 @@ public:
     void SetShownFilter(Shown shown);
     bool IsLineShown(int index) const;
     int GetShownCount() const;
-    // The tag of the line at index, or null.
-    const void* GetItemTag(int index) const;
+    // The id of the line at index, or 0.
+    std::uint64_t GetItemId(int index) const;
     // Replaces every line at once, in the same order that adding them one by
     // one would give, without the cost of as many sorted inserts.
-    void ResetLines(std::vector<std::pair<std::string, const void*>> lines);
+    void ResetLines(std::vector<std::pair<std::string, std::uint64_t>> lines);
     // Copies the line at index with its terminator into a 256-byte buffer;
     // returns its length, or -1 for an index out of range.
     int GetText(int index, char* buffer) const;

@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 #include "app/SettingsKeys.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/ProfileSnapshot.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/inotify.h>
@@ -296,6 +299,84 @@ TEST(Settings, SaveThatCannotWriteSaysWhyAndKeepsTheOldFile) {
     EXPECT_EQ(s.NbrPings, 3);
     EXPECT_EQ(ReadFile(dir + ".moved" + profile.Path().substr(slash)), "[Varn Ping]\nNbrPings=9\n");
     EXPECT_EQ(ReadFile(dir), "not a directory");
+}
+
+TEST(Settings, LoadReadsTheProfileOnceForEveryKey) {
+    ScopedProfile profile;
+    profile.Write("[Varn Ping]\nNbrPings=9\n[Varn Quake]\nCmdLine=quake\n");
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd, 0) << strerror(errno);
+    ASSERT_GE(inotify_add_watch(fd, profile.Path().c_str(), IN_OPEN), 0) << strerror(errno);
+    Settings s{};
+    s.Load();
+    int opens = 0;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (e->mask & IN_OPEN) ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    close(fd);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(s.NbrPings, 9);
+    EXPECT_STREQ(s.CmdLine, "quake");
+}
+
+// What stands at the profile's path is no profile: the start goes on with
+// the defaults and one box that names the file and says why, and a Save
+// leaves the thing where it is rather than replace it.
+TEST(Settings, AProfileThatIsNoRegularFileOrTooLargeGivesDefaultsAndAReason) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO without a writer",
+         [](const std::string& path) {
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << strerror(errno);
+         },
+         "a FIFO, not a regular file"},
+        {"a link to an endless device",
+         [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+         "a device, not a regular file"},
+        {"a directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
+         "a directory, not a regular file"},
+        {"a file beyond the size limit",
+         [](const std::string& path) {
+             std::ofstream out(path, std::ios::binary);
+             out << "[Varn Ping]\nNbrPings=9\n" << std::string(kMaxProfileBytes, ';');
+         },
+         "larger than 1 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedProfile profile;
+        profile.Write("");
+        ASSERT_EQ(unlink(profile.Path().c_str()), 0);
+        c.make(profile.Path());
+        struct stat before {};
+        ASSERT_EQ(lstat(profile.Path().c_str(), &before), 0);
+        ScriptMessageBoxes(true);
+        ClearMessageBoxHistory();
+        Settings s{};
+        s.Load();
+        EXPECT_EQ(s.NbrPings, 4);
+        EXPECT_STREQ(s.CmdLine, kDefaultCmdLine);
+        ASSERT_EQ(MessageBoxHistory().size(), 1u);
+        const std::string& text = MessageBoxHistory()[0].text;
+        EXPECT_NE(text.find(profile.Path()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        int nError = 0;
+        EXPECT_FALSE(s.Save(&nError));
+        EXPECT_NE(nError, 0);
+        struct stat after {};
+        ASSERT_EQ(lstat(profile.Path().c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        ScriptMessageBoxes(false);
+    }
 }
 
 } // namespace

@@ -1,15 +1,25 @@
 // varn-query as a user runs it: a separate program against fake servers on
 // loopback, its output read back.
 #include "tests/cli/QueryProgram.h"
+#include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeMaster.h"
 #include "tools/fixtures/FakeQuakeServer.h"
+#include "tools/fixtures/NetNamespace.h"
+#include "tools/fixtures/ProcessTools.h"
 #include "tools/fixtures/TextServer.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,8 +196,11 @@ TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Result r = RunQuery(c.arguments);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_NE(r.errors.find(c.reason), std::string::npos) << r.errors;
-        EXPECT_NE(r.errors.find("Usage: varn-query"), std::string::npos);
+        // The reason, then one line that points to --help; not the whole usage.
+        const std::size_t lineEnd = r.errors.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.substr(0, lineEnd).find(c.reason), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.substr(lineEnd + 1), "Try 'varn-query --help' for the options.\n");
         EXPECT_TRUE(r.lines.empty());
     }
     const Result help = RunQuery({"--help"});
@@ -198,6 +211,82 @@ TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
     EXPECT_EQ(version.exitCode, 0);
     ASSERT_EQ(version.lines.size(), 1u);
     EXPECT_EQ(version.lines[0].rfind("varn-query (Varn ", 0), 0u);
+}
+
+// The list file is opened as the window opens it: what is no regular file
+// ends the run at once with the reason and status 1, instead of a wait for
+// a writer or an endless read.
+TEST(VarnQueryList, AFifoADeviceOrADirectoryIsRefusedWithItsReason) {
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath(QStringLiteral("fifo.dat")).toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir.filePath(QStringLiteral("zero.dat")).toStdString();
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fifo, "a FIFO, not a regular file"},
+        {zero, "a device, not a regular file"},
+        {"/dev/null", "a device, not a regular file"},
+        {dir.path().toStdString(), "a directory, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Result r =
+            RunQuery({"--pings", "1", "--list", QString::fromStdString(c.path), "127.0.0.1"});
+        EXPECT_EQ(r.exitCode, 1) << r.errors;
+        EXPECT_NE(r.errors.find("cannot read " + c.path + ": " + c.reason), std::string::npos)
+            << r.errors;
+        EXPECT_TRUE(r.lines.empty());
+    }
+}
+
+// Without a ping socket or CAP_NET_RAW the servers are still probed: a note
+// on standard error, and the query's round trip in the ping's place.
+TEST(VarnQueryWithoutEcho, TheQuerysRoundTripStandsInForThePing) {
+    SKIP_UNLESS_ROOT("a network namespace without ping sockets");
+    fixtures::NetNamespace ns("cli-noecho");
+    if (!ns.Ok())
+        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+    ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "1 0")) << ns.Error();
+    const std::string program = QueryProgram().toStdString();
+    QTemporaryDir dir;
+    const std::string out = dir.filePath(QStringLiteral("out")).toStdString();
+    const std::string err = dir.filePath(QStringLiteral("err")).toStdString();
+    int status = -1;
+    ASSERT_TRUE(ns.RunInside([&] {
+        FakeQuakeServer server("127.0.5.1");
+        server.SetReply("No Echo Here", "e1m1", 2, 8);
+        if (!server.Ok())
+            return;
+        status = fixtures::RunInChild(
+            [&] {
+                // Root without CAP_NET_RAW after the exec: no raw socket.
+                if (prctl(PR_CAPBSET_DROP, CAP_NET_RAW, 0, 0, 0) != 0)
+                    return 125;
+                const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
+                    return 124;
+                execl(program.c_str(), program.c_str(), "--json", "--pings", "2", "--ping-wait",
+                      "100", "--query-wait", "500", "127.0.5.1", static_cast<char*>(nullptr));
+                return 123;
+            },
+            false, 20000);
+    })) << ns.Error();
+    std::ifstream errors(err);
+    const std::string errorText((std::istreambuf_iterator<char>(errors)), {});
+    std::ifstream lines(out);
+    const std::string outText((std::istreambuf_iterator<char>(lines)), {});
+    ASSERT_EQ(status, 0) << errorText;
+    EXPECT_NE(errorText.find("varn-query: no ICMP echo socket"), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find("ping_group_range"), std::string::npos) << errorText;
+    EXPECT_NE(outText.find("\"hostName\":\"No Echo Here\""), std::string::npos) << outText;
+    EXPECT_NE(outText.find("\"noResponse\":false"), std::string::npos) << outText;
+    EXPECT_EQ(outText.find("\"ping\":9999"), std::string::npos) << outText;
+    EXPECT_NE(outText.find("\"timeouts\":0"), std::string::npos) << outText;
 }
 
 } // namespace

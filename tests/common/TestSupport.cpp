@@ -39,7 +39,7 @@ void ResetProgramState() {
     g_bStartAfterLoad = 0;
     while (g_ServerList.GetCount() > 0) {
         CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_szAddress);
+        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_addr);
     }
     {
         ScopedProfile empty;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kMatched = " servers matched filter criteria.";
 // What Start says with every list source off, as the profiles here have them.
 constexpr const char* kNoSource = "No list source is enabled. Choose one in Configure.";
 

@@ -35,22 +35,21 @@ protected:
         CServerInfo* info = g_ServerList.FindServer(s.address);
         ASSERT_NE(info, nullptr);
         info->m_nPing = s.ping;
-        CopyText(info->m_szHostName, s.hostName);
-        CopyText(info->m_szMapName, "e1m1");
+        info->m_strHostName = s.hostName;
+        info->m_strMapName = "e1m1";
         char line[256];
         FormatServerLine(info, line);
-        m_box.AddString(line, info);
+        m_box.AddString(line, info->m_id);
     }
     // The script for the list box's lines and caret, as a double-click writes it.
     void Write() {
         std::vector<const CServerInfo*> lines;
         for (int i = 0; i < m_box.GetCount(); ++i)
-            lines.push_back(static_cast<const CServerInfo*>(m_box.GetItemTag(i)));
+            lines.push_back(g_ServerList.GetServer(m_box.GetItemId(i)));
         const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript,
                                            g_Settings.DisConA, g_Settings.DisConK};
         const int caret = m_box.GetCaretIndex();
-        WriteConnectScript(options, lines,
-                           static_cast<const CServerInfo*>(m_box.GetItemTag(caret)));
+        WriteConnectScript(options, lines, g_ServerList.GetServer(m_box.GetItemId(caret)));
     }
     std::string Script() {
         Write();
@@ -99,6 +98,17 @@ TEST_F(ConnectScriptTest, TenAliasesAtMostAndTheCaretLineBeyondThem) {
     expected += "alias qlist \"" + list + "\"\n";
     expected += "echo Connecting to 127.0.4.114\nconnect 127.0.4.114\n";
     EXPECT_EQ(script, expected);
+}
+
+TEST_F(ConnectScriptTest, ALongHostNameKeepsTheListsWidthAndAPortItsAddress) {
+    // The record keeps the whole name; the list alias has always shown 19
+    // characters of it.
+    Show({"127.0.4.1:26001", 50, "A host name far longer than its column"});
+    m_box.SetCaretIndex(0);
+    g_Settings.DisConA = 0;
+    EXPECT_EQ(Script(), "alias s0 \"Connect 127.0.4.1:26001\"\n"
+                        "alias qlist \"echo s0  50 A host name far lon; \"\n"
+                        "echo Connecting to 127.0.4.1:26001\nconnect 127.0.4.1:26001\n");
 }
 
 TEST_F(ConnectScriptTest, AnUnansweredPingKeepsItsFourDigits) {

@@ -1,6 +1,7 @@
 // The double-click launch with a fake game: a small script in the temporary
 // Quake directory that records how it was started.
 #include "app/Globals.h"
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
@@ -71,7 +72,7 @@ protected:
         char line[256];
         CServerInfo* info = g_ServerList.FindServer("127.0.4.1");
         FormatServerLine(info, line);
-        m_dlg->m_ctlServerList.AddString(line, info);
+        m_dlg->m_ctlServerList.AddString(line, info->m_id);
         m_dlg->m_ctlServerList.SetCaretIndex(0);
     }
     std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
@@ -82,7 +83,7 @@ protected:
         for (const char* name : {"args.txt", "cwd.txt", "stdin.txt", "session.txt", "marker.txt"})
             QFile::remove(QString::fromStdString(m_work.File(name)));
     }
-    CServerInfo* Caret() const { return m_dlg->RecordOfLine(m_dlg->CaretLine()); }
+    CServerInfo* Caret() const { return RecordOfLine(*m_dlg, m_dlg->CaretLine()); }
     std::string CanonicalWorkDir() const {
         return QFileInfo(QString::fromStdString(m_work.Path())).canonicalFilePath().toStdString();
     }
@@ -205,7 +206,7 @@ TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
         SCOPED_TRACE(c.mod);
         RemoveOutputs();
         m_dlg->SetStatusText("before");
-        CopyText(Caret()->m_szModName, c.mod);
+        Caret()->m_strModName = c.mod;
         m_dlg->OnDblclkServerList();
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), c.args);
@@ -229,7 +230,7 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
         {program + " -a", "-a\n-game\nrogue\n+exec\nVarn.cfg\n"},
         {"fakequake -p 'x y'", "-p\nx y\n-game\nrogue\n+exec\nVarn.cfg\n"},
     };
-    CopyText(Caret()->m_szModName, "rogue");
+    Caret()->m_strModName = "rogue";
     g_Settings.TermVarn = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdLine);

@@ -3,7 +3,9 @@
 // these addresses, so every record is judged by its initial values).
 #include "VarnVersion.h"
 #include "app/Globals.h"
+#include "app/ListFileRead.h"
 #include "app/Settings.h"
+#include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
@@ -40,7 +42,7 @@ protected:
     static std::vector<std::string> Records() {
         std::vector<std::string> out;
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            out.push_back(g_ServerList.GetNext(pos)->m_szAddress);
+            out.push_back(ServerText(g_ServerList.GetNext(pos)->m_addr));
         return out;
     }
     static std::vector<std::string> Files(const std::string& dir) {
@@ -140,7 +142,7 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
     char line[256];
     CServerInfo* shown = g_ServerList.FindServer("127.0.4.20");
     FormatServerLine(shown, line);
-    m_dlg->m_ctlServerList.AddString(line, shown);
+    m_dlg->m_ctlServerList.AddString(line, shown->m_id);
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     QueueMessageBoxAnswer(IDOK);
     m_dlg->OnLoad();
@@ -243,7 +245,7 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         m_dlg->OnLoad();
         const CServerInfo* info = g_ServerList.FindServer(c.address);
         ASSERT_NE(info, nullptr);
-        EXPECT_STREQ(info->m_szHostName, "Loaded") << "the query runs either way";
+        EXPECT_EQ(info->m_strHostName, "Loaded") << "the query runs either way";
         EXPECT_EQ(info->m_nTimeouts, 0);
         // Where this user may open an echo socket the kernel answers the
         // echo, so only a series that ran gives a ping.
@@ -299,9 +301,9 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
     };
     const Case cases[] = {
         {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
-         "not a regular file"},
+         "a FIFO, not a regular file"},
         {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
-         "not a regular file"},
+         "a device, not a regular file"},
         {"huge",
          [](const std::string& p) {
              // Sparse: over 64 MB long without taking the space.
@@ -363,5 +365,90 @@ TEST_F(ListFileTest, StopDuringTheReadingOfAHugeListEndsItThere) {
         std::to_string(g_ServerList.GetCount()) + " records read, 0 probed, 0 shown";
     EXPECT_EQ(Status(), expected);
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 0);
+}
+} // namespace
+
+namespace {
+class CNoProgress : public IProgressView {
+public:
+    void ShowProgress(int) override {}
+    void StepProgress() override {}
+    void HideProgress() override {}
+};
+
+std::string TenNet(int i) {
+    return "10." + std::to_string((i >> 16) & 255) + "." + std::to_string((i >> 8) & 255) + "." +
+           std::to_string(i & 255);
+}
+
+// A list holds at most the servers the README states: the reading stops at
+// the first server beyond them and says so; repeats and addresses no server
+// can have take no place.
+TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
+    struct Case {
+        const char* what;
+        int nServers;      // distinct servers in the file
+        const char* extra; // after them
+        bool bCut;
+    };
+    const Case cases[] = {
+        {"exactly the most", kMaxListServers, "10.0.0.0\n0.1.2.3\n240.0.0.1\n", false},
+        {"one more", kMaxListServers + 1, "", true},
+        {"many more", kMaxListServers + 5000, "", true},
+    };
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("Varn.dat")).toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_bAbort = 0;
+        g_ServerList.RemoveAll();
+        {
+            std::string text;
+            for (int i = 0; i < c.nServers; ++i)
+                text += TenNet(i) + "\n";
+            WriteWholeFile(path, text + c.extra);
+        }
+        std::FILE* file = std::fopen(path.c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        CNoProgress progress;
+        bool bCut = !c.bCut;
+        ReadServerList(file, progress, &bCut);
+        std::fclose(file);
+        EXPECT_EQ(bCut, c.bCut);
+        EXPECT_EQ(g_ServerList.GetCount(), kMaxListServers);
+        EXPECT_NE(g_ServerList.FindServer(TenNet(kMaxListServers - 1).c_str()), nullptr);
+        EXPECT_EQ(g_ServerList.FindServer(TenNet(kMaxListServers).c_str()), nullptr);
+    }
+    g_ServerList.RemoveAll();
+}
+} // namespace
+
+namespace {
+// The window's Load of a list beyond the most servers: a box names the file
+// and the limit, and the list holds the first of them.
+TEST_F(ListFileTest, ALoadBeyondTheMostServersSaysSoAndKeepsTheFirst) {
+    {
+        std::string text;
+        for (int i = 0; i <= kMaxListServers; ++i)
+            text += TenNet(i) + "\n";
+        WriteWholeFile(DataFile(), text);
+    }
+    ClearMessageBoxHistory();
+    // The probe pass that follows the reading is stopped at once.
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (!MessageBoxHistory().empty()) {
+            stop.stop();
+            m_dlg->OnStart();
+        }
+    });
+    stop.start(0);
+    m_dlg->OnLoad();
+    ASSERT_EQ(MessageBoxHistory().size(), 1u);
+    EXPECT_EQ(MessageBoxHistory()[0].text,
+              DataFile() + " names more than 100000 servers, the most a list may hold: only " +
+                  "the first 100000 were read.");
+    EXPECT_EQ(g_ServerList.GetCount(), kMaxListServers);
+    EXPECT_EQ(Status().rfind("100000 records read, ", 0), 0u) << Status();
 }
 } // namespace

@@ -34,7 +34,7 @@ protected:
         CServerInfo* info = g_ServerList.FindServer(address);
         char line[256];
         FormatServerLine(info, line);
-        m_dlg->m_ctlServerList.AddString(line, info);
+        m_dlg->m_ctlServerList.AddString(line, info->m_id);
     }
     QListWidget* List() const {
         return qobject_cast<QListWidget*>(m_dlg->m_ctlServerList.GetWidget());

@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -136,6 +142,99 @@ TEST_F(AtomicFileTest, AbandonedWriteLeavesTheOldFile) {
     ASSERT_TRUE(Replace(path, std::string("new\0with a NUL\n", 15)));
     EXPECT_EQ(Read(path), std::string("new\0with a NUL\n", 15));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("Varn.dat")});
+}
+
+// A write that fails, at once or only when the buffer goes out at the
+// commit, never leads to the rename: the old file stays whole, and nothing
+// is left beside it. The file size limit makes every write past it fail
+// with EFBIG, for root too.
+TEST_F(AtomicFileTest, AFailedWriteNeverReplacesTheOldFile) {
+    const std::string path = At("Varn.dat");
+    const std::string big(256 * 1024, 'x');
+    struct Case {
+        const char* what;
+        rlim_t limit; // bytes a file may take while the case writes
+        std::function<void(CAtomicFile&)> write;
+    };
+    const Case cases[] = {
+        {"a write beyond the limit", 4096, [&](CAtomicFile& f) { f.Write(big); }},
+        {"a text beyond the limit", 4096, [&](CAtomicFile& f) { f.Write(big.c_str()); }},
+        {"a small write that fails only at the flush", 0,
+         [](CAtomicFile& f) { f.Write("10.0.0.1\n"); }},
+        {"a failed write followed by one that fits", 4096,
+         [&](CAtomicFile& f) {
+             f.Write(big);
+             f.Write("10.0.0.1\n");
+         }},
+    };
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(path, "old\n");
+        CAtomicFile file;
+        ASSERT_TRUE(file.Open(path.c_str()));
+        struct rlimit limited = old;
+        limited.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        c.write(file);
+        const bool bCommitted = file.Commit();
+        const int nError = file.Error();
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+        EXPECT_FALSE(bCommitted);
+        EXPECT_EQ(nError, EFBIG) << strerror(nError);
+        EXPECT_EQ(Read(path), "old\n");
+        EXPECT_EQ(Entries(), QStringList{QStringLiteral("Varn.dat")});
+    }
+    std::signal(SIGXFSZ, oldSignal);
+}
+
+// The temporary files of saves that were killed go with the next save of
+// the same file; a running process's, this one's and other files' stay.
+TEST_F(AtomicFileTest, ASaveRemovesTheLeftoversOfDeadSavesOnly) {
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    int hold[2];
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t live = fork();
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        close(hold[1]);
+        char c;
+        // Runs until the test closes its end.
+        while (read(hold[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }
+    close(hold[0]);
+    const std::string d = std::to_string(dead);
+    const std::string l = std::to_string(live);
+    const std::string self = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool bStays;
+    };
+    const std::vector<Case> cases = {
+        {"Varn.dat.tmp." + d + ".1", false},     {"Varn.dat.tmp." + d + ".67", false},
+        {"Varn.dat.tmp." + l + ".1", true},      {"Varn.dat.tmp." + self + ".999", true},
+        {"Other.dat.tmp." + d + ".1", true},     {"Varn.dat.tmp." + d, true},
+        {"Varn.dat.tmp." + d + ".1.keep", true}, {"Varn.dat.tmp.x" + d + ".1", true},
+        {"Varn.dat.tmp." + d + ".", true},
+    };
+    Put(At("Varn.dat"), "old\n");
+    for (const Case& c : cases)
+        Put(At(c.name.c_str()), "part");
+    EXPECT_TRUE(Replace(At("Varn.dat"), "new\n"));
+    close(hold[1]);
+    waitpid(live, nullptr, 0);
+    EXPECT_EQ(Read(At("Varn.dat")), "new\n");
+    const QStringList entries = Entries();
+    for (const Case& c : cases)
+        EXPECT_EQ(entries.contains(QString::fromStdString(c.name)), c.bStays) << c.name;
 }
 
 } // namespace

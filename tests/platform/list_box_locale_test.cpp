@@ -83,9 +83,9 @@ void ExpectByteOrder() {
     for (const std::size_t i : kArrival)
         list.AddString(kOrdered[i].c_str());
     EXPECT_EQ(Lines(list), kOrdered) << "added one by one";
-    std::vector<std::pair<std::string, const void*>> batch;
+    std::vector<std::pair<std::string, std::uint64_t>> batch;
     for (auto i = kArrival.rbegin(); i != kArrival.rend(); ++i)
-        batch.emplace_back(kOrdered[*i], nullptr);
+        batch.emplace_back(kOrdered[*i], 0);
     list.ResetLines(batch);
     EXPECT_EQ(Lines(list), kOrdered) << "replaced at once";
     list.SetOrder([](const CListBox::Line& a, const CListBox::Line& b) {

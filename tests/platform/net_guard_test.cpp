@@ -5,7 +5,7 @@
 #include "platform/os/EchoSocket.h"
 #include "platform/os/Net.h"
 #include "platform/os/NetGuard.h"
-#include "platform/os/TlsStream.h"
+#include "platform/os/StreamSocket.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"
 
@@ -151,10 +151,10 @@ TEST(NetGuard, EverySocketThatSendsRefusesWhatTheGuardRefuses) {
              return s.Open() && s.Send(outside, 1, nullptr);
          },
          "echo request to 192.0.2.1"},
-        {"TLS stream",
-         [] {
-             CTlsStream s;
-             return s.Open("192.0.2.1", 443, {}) == CTlsStream::Result::Ok;
+        {"non-blocking stream connect, as the list sources make it",
+         [&] {
+             CStreamSocket s;
+             return s.Open() && s.Begin(outside, 443) != CStreamSocket::Connect::Failed;
          },
          "connect to 192.0.2.1"},
     };

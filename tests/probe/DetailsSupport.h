@@ -2,12 +2,15 @@
 #pragma once
 
 #include "platform/os/BoundedText.h"
+#include "platform/os/PollWait.h"
 #include "probe/DetailsRun.h"
 #include "servers/ServerAddress.h"
 #include "servers/ServerInfo.h"
 #include "tools/fixtures/FakeDetailsServer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +20,10 @@ using Player = fixtures::FakeDetailsServer::Player;
 
 inline CServerInfo Record(const std::string& address, bool bSpeaksInfo, int players = 0) {
     CServerInfo info;
-    CopyText(info.m_szAddress, address.c_str());
-    ParseDottedQuad(address.c_str(), address.size(), info.m_addr.ip);
-    CopyText(info.m_szHostName, "old host");
+    ParseServerText(address.c_str(), address.size(), info.m_addr);
+    info.m_strHostName = "old host";
     info.m_nPlayers = players;
-    info.m_bSpeaksInfo = bSpeaksInfo;
+    info.m_family = bSpeaksInfo ? ProtocolFamily::DarkPlacesText : ProtocolFamily::NetQuake;
     return info;
 }
 
@@ -49,11 +51,23 @@ inline std::vector<std::pair<std::string, std::string>> Rules(int n) {
     return rules;
 }
 
-// Steps in slices of 10 ms until the run has done the rounds or limitMs pass.
+// Drives the run on the real clock, waiting on its socket at most 10 ms a
+// turn, until done() holds or limitMs pass.
+inline void RunUntil(CDetailsRun& run, const std::function<bool()>& done, int limitMs = 10000) {
+    IClock& clock = RealClock();
+    const TimePoint end = clock.Now() + std::chrono::milliseconds(limitMs);
+    while (!done() && clock.Now() < end) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(run.NextDue() - clock.Now());
+        const int wait = static_cast<int>(std::clamp<long long>(left.count(), 0, 10));
+        Ready ready;
+        PollWaits(run.Fds(), wait, ready);
+        run.Process(ready, clock.Now());
+    }
+}
+
 inline void RunRounds(CDetailsRun& run, int rounds, int limitMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (run.RoundsDone() < rounds && std::chrono::steady_clock::now() < end)
-        run.Step(10);
+    RunUntil(
+        run, [&run, rounds] { return run.RoundsDone() >= rounds; }, limitMs);
 }
 
 // The name as the details keep it: the fixture's bytes cut to the field.

@@ -1,6 +1,7 @@
 // Records and a driving loop shared by the probe-engine tests.
 #pragma once
 
+#include "app/RunDriver.h"
 #include "platform/os/BoundedText.h"
 #include "probe/ProbeRun.h"
 #include "probe/QueryPace.h"
@@ -24,11 +25,10 @@ constexpr int kEarlierMaxPlayers = 8;
 inline std::unique_ptr<CServerInfo>
 Record(const std::string& address, std::uint16_t port = kDefaultQuakePort, int bEarlierMark = 0) {
     auto info = std::make_unique<CServerInfo>();
-    CopyText(info->m_szAddress, address.c_str());
-    ParseDottedQuad(address.c_str(), address.size(), info->m_addr.ip);
+    ParseServerText(address.c_str(), address.size(), info->m_addr);
     info->m_addr.port = port;
-    CopyText(info->m_szHostName, "old host");
-    CopyText(info->m_szMapName, "old map");
+    info->m_strHostName = "old host";
+    info->m_strMapName = "old map";
     info->m_nPing = kEarlierPing;
     info->m_nTimeouts = kEarlierTimeouts;
     info->m_nPlayers = kEarlierPlayers;
@@ -37,13 +37,21 @@ Record(const std::string& address, std::uint16_t port = kDefaultQuakePort, int b
     return info;
 }
 
-// Steps in slices of 10 ms until the run ends or limitMs pass; the records
+// One turn of the driver on the run's own clock: its sockets polled for at
+// most nMaxWaitMs (less when it is due sooner), then Process.
+inline void Turn(CProbeRun& run, int nMaxWaitMs = 10) {
+    CRunDriver driver(run.Clock());
+    driver.Add(run);
+    driver.Turn(nMaxWaitMs);
+}
+
+// Turns of at most 10 ms until the run ends or limitMs pass; the records
 // in the order they were reported finished.
 inline std::vector<CServerInfo*> RunToEnd(CProbeRun& run, int limitMs = 20000) {
     std::vector<CServerInfo*> order;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        run.Step(10);
+        Turn(run);
         for (CServerInfo* info : run.TakeCompleted())
             order.push_back(info);
     }
@@ -54,7 +62,7 @@ inline std::vector<CServerInfo*> RunToEnd(CProbeRun& run, int limitMs = 20000) {
 
 // A query that went unanswered: names emptied, counts as they were, the mark.
 inline bool Unanswered(const CServerInfo& info) {
-    return info.m_szHostName[0] == '\0' && info.m_szMapName[0] == '\0' &&
+    return info.m_strHostName.empty() && info.m_strMapName.empty() &&
            info.m_nPlayers == kEarlierPlayers && info.m_nMaxPlayers == kEarlierMaxPlayers &&
            info.m_bNoResponse;
 }

@@ -35,11 +35,11 @@ TEST(DarkPlacesServer, AnswersGetinfoWithNamesAndCountsIntoTheRecord) {
     RunToEnd(run, 5000);
     ASSERT_TRUE(run.Finished());
     EXPECT_FALSE(info->m_bNoResponse) << dp.Log();
-    EXPECT_STREQ(info->m_szHostName, std::string(kHostName).substr(0, 19).c_str());
-    EXPECT_STREQ(info->m_szMapName, "varn");
+    EXPECT_EQ(info->m_strHostName, kHostName);
+    EXPECT_EQ(info->m_strMapName, "varn");
     EXPECT_EQ(info->m_nPlayers, 0);
     EXPECT_EQ(info->m_nMaxPlayers, kMaxPlayers);
-    EXPECT_STREQ(info->m_szModName, "id1");
+    EXPECT_EQ(info->m_strModName, "id1");
     EXPECT_GT(info->m_nProtocol, 0);
-    EXPECT_TRUE(info->m_bSpeaksInfo);
+    EXPECT_EQ(info->m_family, ProtocolFamily::DarkPlacesText);
 }

@@ -3,6 +3,7 @@
 #include "probe/DetailsRun.h"
 #include "probe/QueryPace.h"
 #include "tests/probe/DarkPlacesServer.h"
+#include "tests/probe/DetailsSupport.h"
 #include "tests/probe/ProbeRunSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
     CProbeRun probe(options);
     probe.Add(info.get());
     probetest::RunToEnd(probe, 5000);
-    ASSERT_TRUE(info->m_bSpeaksInfo) << dp.Log();
+    ASSERT_EQ(info->m_family, ProtocolFamily::DarkPlacesText) << dp.Log();
     EXPECT_EQ(info->m_nPlayers, 2) << dp.Log();
 
     DetailsOptions detailsOptions;
@@ -40,9 +41,8 @@ TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
     CDetailsRun details(*info, detailsOptions);
     // The pace holds the first getstatus a little over a second after the
     // probe's getinfo; a round or two later the details are there.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!details.Details().bEverAnswered && std::chrono::steady_clock::now() < end)
-        details.Step(10);
+    detailstest::RunUntil(
+        details, [&details] { return details.Details().bEverAnswered; }, 5000);
     const ServerDetails& d = details.Details();
     ASSERT_TRUE(d.bEverAnswered) << dp.Log();
     ASSERT_EQ(d.players.size(), 2u) << dp.Log();

@@ -66,8 +66,8 @@ TEST_F(DetailsRunTest, ShowsExactlyThePlayersAndRulesTold) {
         ASSERT_EQ(run.RoundsDone(), 1);
         const ServerDetails& d = run.Details();
         EXPECT_FALSE(d.bSilent);
-        EXPECT_STREQ(d.server.m_szHostName, "Fixture \xC4\xCD");
-        EXPECT_STREQ(d.server.m_szMapName, "dm4");
+        EXPECT_EQ(d.server.m_strHostName, "Fixture \xC4\xCD");
+        EXPECT_EQ(d.server.m_strMapName, "dm4");
         EXPECT_EQ(d.server.m_nPlayers, c.players);
         EXPECT_EQ(d.server.m_nMaxPlayers, 16);
 
@@ -201,7 +201,7 @@ TEST_F(DetailsRunTest, NoServerAtAllIsSilentFromTheStart) {
     EXPECT_TRUE(run.Details().bSilent);
     EXPECT_FALSE(run.Details().bEverAnswered);
     EXPECT_TRUE(run.Details().players.empty());
-    EXPECT_STREQ(run.Details().server.m_szHostName, "old host");
+    EXPECT_EQ(run.Details().server.m_strHostName, "old host");
 }
 
 } // namespace

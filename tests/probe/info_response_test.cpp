@@ -169,11 +169,11 @@ TEST(InfoResponse, RefusesWhatIsNoReplyToThisChallenge) {
     ExpectUnchanged(reply);
 }
 
-TEST(InfoResponse, AppliedToARecordTheNamesAreCutAndWhatIsNotToldReadsAsNothing) {
+TEST(InfoResponse, AppliedToARecordWhatIsNotToldReadsAsNothing) {
     CServerInfo info;
-    std::strcpy(info.m_szHostName, "old host");
-    std::strcpy(info.m_szMapName, "old map");
-    std::strcpy(info.m_szModName, "old mod");
+    info.m_strHostName = "old host";
+    info.m_strMapName = "old map";
+    info.m_strModName = "old mod";
     info.m_nPlayers = 3;
     info.m_nMaxPlayers = 8;
     info.m_nProtocol = 7;
@@ -182,9 +182,9 @@ TEST(InfoResponse, AppliedToARecordTheNamesAreCutAndWhatIsNotToldReadsAsNothing)
     reply.modName = std::string(40, 'm');
     reply.nMaxPlayers = 200;
     ApplyInfoReply(reply, info);
-    EXPECT_STREQ(info.m_szHostName, "ABCDEFGHIJKLMNOPQRS");
-    EXPECT_STREQ(info.m_szMapName, "");
-    EXPECT_EQ(std::string(info.m_szModName), std::string(31, 'm'));
+    EXPECT_EQ(info.m_strHostName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(info.m_strMapName, "");
+    EXPECT_EQ(info.m_strModName, std::string(40, 'm'));
     EXPECT_EQ(info.m_nPlayers, 0);
     EXPECT_EQ(info.m_nMaxPlayers, 200);
     EXPECT_EQ(info.m_nProtocol, 0);

@@ -2,6 +2,7 @@
 // requests does not, and the socket kinds open as the system allows.
 #include "app/Globals.h"
 #include "app/OneServerProbes.h"
+#include "app/RunDriver.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/Net.h"
 #include "probe/ProbeRun.h"
@@ -46,15 +47,17 @@ int EchoOnceToLoopback() {
     if (!library)
         return kNoLibrary;
     CServerInfo info;
-    info.m_addr.ip = InetAddr("127.0.0.1");
+    info.m_addr = ServerAddress::FromIpv4(InetAddr("127.0.0.1"));
     ProbeOptions options;
     options.bQuery = false;
     options.nPings = 1;
     options.nPingWaitMs = 1000;
     CProbeRun run(options);
     run.Add(&info);
+    CRunDriver driver;
+    driver.Add(run);
     for (int i = 0; i < 200 && !run.Finished(); ++i)
-        run.Step(10);
+        driver.Turn();
     if (info.m_nPing == 9999 && info.m_nTimeouts == 0)
         return kNoHandle;
     return info.m_nTimeouts == 0 ? kAnswered : kNoReply;

@@ -1,7 +1,9 @@
-// Servers of either query language: the engine asks with getinfo and the
-// 12-byte request at once, takes the first answer of either kind with its
-// own challenge, and fills the same record from it.
+// Servers of either query language: the engine asks a server of unknown
+// family with getinfo and the 12-byte request at once, takes the first
+// answer of either kind with its own challenge, and fills the same record
+// from it; a server whose family is known gets only its own query.
 #include "probe/InfoResponse.h"
+#include "probe/QueryFamily.h"
 #include "tests/probe/ProbeRunSupport.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
@@ -53,8 +55,8 @@ TEST_F(ProbeRunDialects, FirstAnswerOfEitherKindFillsTheRecord) {
     const Case cases[] = {
         {"12-byte request only", Speaks::ServerInfo, {}, true, "by request", "", 0, false},
         {"getinfo only", Speaks::Info, darkplaces, true, "by request", "id1", 3, true},
-        {"getinfo only, mod cut to its field", Speaks::Info, longMod, true, "by request",
-         "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr", 666, true},
+        {"getinfo only, a long mod kept whole", Speaks::Info, longMod, true, "by request",
+         longMod.modName.c_str(), 666, true},
         {"getinfo only, wrong challenge", Speaks::Info, wrong, false, "", "", 0, false},
         {"both, getinfo first", Speaks::Both, both, true, "by getinfo", "ctf", 15, true},
         {"both, getinfo late", Speaks::Both, bothInfoLate, true, "by request", "", 0, false},
@@ -72,10 +74,9 @@ TEST_F(ProbeRunDialects, FirstAnswerOfEitherKindFillsTheRecord) {
         servers.back()->SetReply("by request", "dm" + std::to_string(i), 2 + int(i), 16);
         servers.back()->SetSpeaks(cases[i].speaks, cases[i].info);
         records.push_back(Record(address));
-        // What an earlier probe of another kind of server left.
-        CopyText(records.back()->m_szModName, "old mod");
+        // What an earlier probe that got no answer left.
+        records.back()->m_strModName = "old mod";
         records.back()->m_nProtocol = 99;
-        records.back()->m_bSpeaksInfo = cases[i].speaks == Speaks::ServerInfo;
         run.Add(records.back().get());
     }
     // Its silent query keeps the run reading until every later answer of
@@ -93,17 +94,18 @@ TEST_F(ProbeRunDialects, FirstAnswerOfEitherKindFillsTheRecord) {
         const CServerInfo& info = *records[i];
         SCOPED_TRACE(c.what);
         if (!c.bAnswered) {
-            EXPECT_TRUE(Unanswered(info)) << info.m_szHostName;
-            EXPECT_STREQ(info.m_szModName, "");
+            EXPECT_TRUE(Unanswered(info)) << info.m_strHostName;
+            EXPECT_EQ(info.m_strModName, "");
         } else {
-            EXPECT_STREQ(info.m_szHostName, c.host);
-            EXPECT_EQ(info.m_szMapName, "dm" + std::to_string(i));
+            EXPECT_EQ(info.m_strHostName, c.host);
+            EXPECT_EQ(info.m_strMapName, "dm" + std::to_string(i));
             EXPECT_EQ(info.m_nPlayers, 2 + int(i));
             EXPECT_EQ(info.m_nMaxPlayers, 16);
             EXPECT_FALSE(info.m_bNoResponse);
-            EXPECT_STREQ(info.m_szModName, c.mod);
+            EXPECT_EQ(info.m_strModName, c.mod);
             EXPECT_EQ(info.m_nProtocol, c.protocol);
-            EXPECT_EQ(info.m_bSpeaksInfo, c.bSpeaksInfo);
+            EXPECT_EQ(info.m_family,
+                      c.bSpeaksInfo ? ProtocolFamily::DarkPlacesText : ProtocolFamily::NetQuake);
         }
         // One exchange: one getinfo, one 12-byte request, from one port.
         EXPECT_EQ(servers[i]->InfoChallenges().size(), 1u);
@@ -129,7 +131,8 @@ TEST_F(ProbeRunDialects, EachRequestCarriesAChallengeOfItsOwn) {
         run.Add(ra.get());
         run.Add(rb.get());
         RunToEnd(run);
-        EXPECT_TRUE(ra->m_bSpeaksInfo && rb->m_bSpeaksInfo);
+        EXPECT_EQ(ra->m_family, ProtocolFamily::DarkPlacesText);
+        EXPECT_EQ(rb->m_family, ProtocolFamily::DarkPlacesText);
     }
     for (const FakeQuakeServer* s : {&a, &b})
         for (const std::string& c : s->InfoChallenges()) {
@@ -138,4 +141,63 @@ TEST_F(ProbeRunDialects, EachRequestCarriesAChallengeOfItsOwn) {
             challenges.insert(c);
         }
     EXPECT_EQ(challenges.size(), 4u) << "per request and per run";
+}
+
+TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndSilenceForgetsIt) {
+    struct Case {
+        const char* what;
+        QueryFamily known; // what an earlier answer showed
+        Speaks speaks;
+        std::size_t nGetinfo;  // what the server receives
+        std::size_t nRequests; // of the 12-byte request
+        bool bAnswered;
+        QueryFamily after;
+    };
+    const Case cases[] = {
+        {"unknown: both", QueryFamily::Unknown, Speaks::Both, 1, 1, true, QueryFamily::TextQueries},
+        {"text queries: getinfo alone", QueryFamily::TextQueries, Speaks::Both, 1, 0, true,
+         QueryFamily::TextQueries},
+        {"NetQuake: the 12-byte request alone", QueryFamily::NetQuake, Speaks::Both, 0, 1, true,
+         QueryFamily::NetQuake},
+        // The server no longer speaks what it did: no answer, and the
+        // family is forgotten, so the next probe asks both.
+        {"text queries, now NetQuake only", QueryFamily::TextQueries, Speaks::ServerInfo, 1, 0,
+         false, QueryFamily::Unknown},
+        {"NetQuake, now getinfo only", QueryFamily::NetQuake, Speaks::Info, 0, 1, false,
+         QueryFamily::Unknown},
+    };
+    std::vector<std::unique_ptr<FakeQuakeServer>> servers;
+    std::vector<std::unique_ptr<CServerInfo>> records;
+    ProbeOptions options;
+    options.bPing = false;
+    options.nQueryWaitMs = kWaitMs;
+    CProbeRun run(options);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string address = "127.0.53." + std::to_string(i + 1);
+        servers.push_back(std::make_unique<FakeQuakeServer>(address, 26000, 20000));
+        ASSERT_TRUE(servers.back()->Ok());
+        servers.back()->SetSpeaks(cases[i].speaks);
+        records.push_back(Record(address));
+        NoteFamily(*records.back(), cases[i].known);
+        run.Add(records.back().get());
+    }
+    RunToEnd(run);
+    ASSERT_TRUE(run.Finished());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(servers[i]->InfoChallenges().size(), c.nGetinfo);
+        EXPECT_EQ(servers[i]->Received().size(), c.nRequests);
+        EXPECT_EQ(!records[i]->m_bNoResponse, c.bAnswered);
+        EXPECT_EQ(KnownFamily(*records[i]), c.after);
+    }
+    // Forgotten, then learnt anew from the answer to both.
+    QueryPace::Clear();
+    CProbeRun again(options);
+    again.Add(records[3].get());
+    RunToEnd(again);
+    EXPECT_EQ(servers[3]->InfoChallenges().size(), 2u);
+    EXPECT_EQ(servers[3]->Received().size(), 1u);
+    EXPECT_FALSE(records[3]->m_bNoResponse);
+    EXPECT_EQ(KnownFamily(*records[3]), QueryFamily::NetQuake);
 }

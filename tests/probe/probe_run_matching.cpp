@@ -89,7 +89,7 @@ TEST_F(ProbeRunMatching, QueryReplyCountsOnlyFromTheServersOwnAddressAndPort) {
     bool bSentStranger = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        run.Step(10);
+        probetest::Turn(run, 10);
         if (!bSentStranger && !stranger.Received().empty()) {
             SendFrom("127.0.41.98", stranger.LastSenderPort(),
                      FakeQuakeServer::BuildReply("x", "stranger", "e1m5", 1, 2));
@@ -98,12 +98,12 @@ TEST_F(ProbeRunMatching, QueryReplyCountsOnlyFromTheServersOwnAddressAndPort) {
     }
     ASSERT_TRUE(run.Finished());
     ASSERT_TRUE(bSentStranger);
-    EXPECT_STREQ(rRight->m_szHostName, "right");
+    EXPECT_EQ(rRight->m_strHostName, "right");
     EXPECT_FALSE(rRight->m_bNoResponse);
     for (const CServerInfo* info :
          {rWrongPort.get(), rWrongAddress.get(), rLate.get(), rStranger.get(), rKeeper.get()}) {
-        SCOPED_TRACE(info->m_szAddress);
-        EXPECT_TRUE(Unanswered(*info)) << info->m_szHostName;
+        SCOPED_TRACE(ServerText(info->m_addr));
+        EXPECT_TRUE(Unanswered(*info)) << info->m_strHostName;
     }
     // At least: other programs' stray queries to 127/8 may land here too.
     EXPECT_GE(late.Received().size(), 1u);
@@ -131,8 +131,8 @@ TEST_F(ProbeRunMatching, EachServerGetsOnlyItsOwnReply) {
     ASSERT_EQ(done.size(), static_cast<std::size_t>(kServers));
     for (int i = 0; i < kServers; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(records[i]->m_szHostName, "host " + std::to_string(i));
-        EXPECT_EQ(records[i]->m_szMapName, "map" + std::to_string(i));
+        EXPECT_EQ(records[i]->m_strHostName, "host " + std::to_string(i));
+        EXPECT_EQ(records[i]->m_strMapName, "map" + std::to_string(i));
         EXPECT_EQ(records[i]->m_nPlayers, i % 17);
         EXPECT_EQ(records[i]->m_nMaxPlayers, 20 + i % 5);
         EXPECT_FALSE(records[i]->m_bNoResponse);
@@ -185,7 +185,7 @@ TEST_F(ProbeRunMatching, EchoReplyCountsOnlyWithItsIdentifierSequenceAndSource) 
         responder->SetRule("127.0.43.50", Rule::Answer);
         records.push_back(Record("127.0.43.50"));
         run.Add(records.back().get());
-        run.Step(0); // the engine's sockets open in the namespace
+        probetest::Turn(run, 0); // the engine's sockets open in the namespace
         bOpened = true;
     }));
     ASSERT_TRUE(bOpened && responder->Ok());
@@ -210,6 +210,6 @@ TEST_F(ProbeRunMatching, EchoReplyCountsOnlyWithItsIdentifierSequenceAndSource) 
             EXPECT_LE(info.m_nPing, kPingWaitMs);
             EXPECT_FALSE(info.m_bNoResponse) << "the query was answered";
         }
-        EXPECT_STREQ(info.m_szHostName, "Varn fixture");
+        EXPECT_EQ(info.m_strHostName, "Varn fixture");
     }
 }

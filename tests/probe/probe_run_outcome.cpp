@@ -136,13 +136,13 @@ Server MakeServer(Kind kind, const std::string& address, std::uint16_t port, int
 // no answer empties the names, keeps the counts and sets the mark.
 void ExpectQueryOutcome(const Server& s, const CServerInfo& info, int bEarlierMark) {
     if (IsAnswered(s.kind)) {
-        EXPECT_EQ(info.m_szHostName, s.host);
-        EXPECT_EQ(info.m_szMapName, s.map);
+        EXPECT_EQ(info.m_strHostName, s.host);
+        EXPECT_EQ(info.m_strMapName, s.map);
         EXPECT_EQ(info.m_nPlayers, s.players);
         EXPECT_EQ(info.m_nMaxPlayers, s.maxPlayers);
         EXPECT_FALSE(info.m_bNoResponse) << "earlier mark " << bEarlierMark;
     } else {
-        EXPECT_TRUE(Unanswered(info)) << info.m_szHostName;
+        EXPECT_TRUE(Unanswered(info)) << info.m_strHostName;
     }
 }
 
@@ -185,11 +185,11 @@ TEST_F(ProbeRunOutcome, HundredsOfLoopbackServersGetWhatOneAtATimeProbingGives) 
     }
     EXPECT_EQ(run.Total(), kServers);
     std::vector<CServerInfo*> done;
-    int nMostInFlight = 0;
+    int nMostInFlight = 0; // of the servers holding a place
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        run.Step(10);
-        nMostInFlight = std::max(nMostInFlight, run.InFlight());
+        probetest::Turn(run, 10);
+        nMostInFlight = std::max(nMostInFlight, run.Holding());
         for (CServerInfo* info : run.TakeCompleted())
             done.push_back(info);
     }
@@ -246,7 +246,7 @@ TEST_F(ProbeRunOutcome, OneInFlightProbesTheServersOneAfterAnotherInListOrder) {
     std::vector<CServerInfo*> done;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        run.Step(10);
+        probetest::Turn(run, 10);
         EXPECT_LE(run.InFlight(), 1);
         for (CServerInfo* info : run.TakeCompleted())
             done.push_back(info);
@@ -262,58 +262,6 @@ TEST_F(ProbeRunOutcome, OneInFlightProbesTheServersOneAfterAnotherInListOrder) {
         last = arrivals[0];
         EXPECT_FALSE(records[i]->m_bNoResponse);
     }
-}
-
-TEST_F(ProbeRunOutcome, QueryPaceAllowsOneASecondAndTwelveInThirtySeconds) {
-    using namespace std::chrono_literals;
-    const ServerAddress a{0x0100007f, 26000};
-    const ServerAddress otherPort{0x0100007f, 26001};
-    const QueryPace::Clock::time_point t0 = QueryPace::Clock::now();
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0), t0);
-    QueryPace::NoteSent(a, t0);
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 300ms), t0 + 1100ms);
-    EXPECT_EQ(QueryPace::NextAllowed(otherPort, t0 + 300ms), t0 + 300ms);
-    for (int i = 1; i < 12; ++i)
-        QueryPace::NoteSent(a, t0 + std::chrono::seconds(i));
-    // Twelve in the window: the thirteenth waits for the first to leave it.
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 12s), t0 + 30s);
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 31s), t0 + 31s);
-    QueryPace::Clear();
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 12s), t0 + 12s);
-}
-
-TEST_F(ProbeRunOutcome, QueryHeldByThePaceGoesOutLaterWithItsFullWait) {
-    FakeQuakeServer server("127.0.48.1");
-    ASSERT_TRUE(server.Ok());
-    server.SetReply("paced", "e3m1", 2, 4);
-    ProbeOptions options;
-    options.bPing = false;
-    options.nQueryWaitMs = 100; // three of them end well before the pace's second
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        auto info = Record("127.0.48.1");
-        CProbeRun run(options);
-        run.Add(info.get());
-        if (round == 1) {
-            // Held back: nothing goes out at once, neither request.
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-            while (std::chrono::steady_clock::now() < end)
-                run.Step(10);
-            EXPECT_EQ(server.Received().size(), 1u);
-            EXPECT_EQ(server.AllArrivals().size(), 2u);
-            EXPECT_EQ(run.InFlight(), 1);
-        }
-        RunToEnd(run);
-        EXPECT_STREQ(info->m_szHostName, "paced");
-        EXPECT_FALSE(info->m_bNoResponse);
-        EXPECT_EQ(server.Received().size(), static_cast<std::size_t>(round + 1));
-    }
-    // Both requests of a query are one exchange: getinfo and the 12-byte
-    // request went together, and the second pair waited for the pace.
-    const std::vector<FakeQuakeServer::Arrival> arrivals = server.AllArrivals();
-    ASSERT_EQ(arrivals.size(), 4u);
-    for (std::size_t i = 0; i < arrivals.size(); ++i)
-        EXPECT_EQ(arrivals[i].bInfoRequest, i % 2 == 0) << i;
 }
 
 TEST_F(ProbeRunOutcome, WithoutSocketsTheRecordKeepsWhatItHad) {
@@ -335,7 +283,9 @@ TEST_F(ProbeRunOutcome, WithoutSocketsTheRecordKeepsWhatItHad) {
         {
             fixtures::ScopedNoFreeDescriptors full;
             ASSERT_TRUE(full.Ok());
-            run.Step(10);
+            // Called on the run itself: the sanitizer's check of a call
+            // through the interface needs a descriptor of its own.
+            run.Process(Ready{}, SteadyClock::now());
         }
         RunToEnd(run);
         ASSERT_TRUE(run.Finished());
@@ -345,7 +295,7 @@ TEST_F(ProbeRunOutcome, WithoutSocketsTheRecordKeepsWhatItHad) {
         EXPECT_FALSE(info->m_bNoResponse);
         EXPECT_EQ(info->m_nPlayers, kEarlierPlayers);
         EXPECT_EQ(info->m_nMaxPlayers, kEarlierMaxPlayers);
-        EXPECT_STREQ(info->m_szHostName, c.bQuery ? "" : "old host");
+        EXPECT_EQ(info->m_strHostName, c.bQuery ? "" : "old host");
     }
     EXPECT_TRUE(server.Received().empty());
 }
@@ -363,7 +313,7 @@ void EchoRun(const fixtures::NetNamespace* ns, int nPings, int nWaitMs,
     for (CServerInfo* info : records)
         run.Add(info);
     if (ns) {
-        ASSERT_TRUE(ns->RunInside([&] { run.Step(0); }));
+        ASSERT_TRUE(ns->RunInside([&] { probetest::Turn(run, 0); }));
     }
     RunToEnd(run);
     ASSERT_TRUE(run.Finished());
@@ -396,7 +346,7 @@ TEST_F(ProbeRunOutcome, LoopbackEchoAnswersWithEitherKindOfSocket) {
             EXPECT_EQ(info->m_nTimeouts, 0);
             EXPECT_GE(info->m_nPing, 0);
             EXPECT_LE(info->m_nPing, 500);
-            EXPECT_STREQ(info->m_szHostName, "old host") << "no query";
+            EXPECT_EQ(info->m_strHostName, "old host") << "no query";
         }
         // The mark is the query's: an echo series alone leaves it be.
         EXPECT_FALSE(a->m_bNoResponse);

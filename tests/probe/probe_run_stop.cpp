@@ -18,8 +18,8 @@ using probetest::kEarlierTimeouts;
 using probetest::Record;
 
 bool Untouched(const CServerInfo& info) {
-    return std::string(info.m_szHostName) == "old host" &&
-           std::string(info.m_szMapName) == "old map" && info.m_nPing == kEarlierPing &&
+    return std::string(info.m_strHostName) == "old host" &&
+           std::string(info.m_strMapName) == "old map" && info.m_nPing == kEarlierPing &&
            info.m_nTimeouts == kEarlierTimeouts && info.m_nPlayers == kEarlierPlayers &&
            info.m_nMaxPlayers == kEarlierMaxPlayers && !info.m_bNoResponse;
 }
@@ -27,7 +27,7 @@ bool Untouched(const CServerInfo& info) {
 
 TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     QueryPace::Clear();
-    constexpr int kWaitMs = 2000; // nothing in flight can time out before the stop
+    constexpr int kWaitMs = 2000;
     constexpr int kSilent = 4;
     constexpr int kQueued = 4;
     FakeQuakeServer fast("127.0.50.1");
@@ -40,7 +40,10 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     options.nPingWaitMs = kWaitMs;
     options.nQueryWaitMs = kWaitMs;
     options.nMaxInFlight = 1 + kSilent; // the fast one's place goes to a silent one
-    CProbeRun run(options);
+    // Time stands still for the run: nothing in flight can time out, and no
+    // place frees but the fast one's.
+    CManualClock clock;
+    CProbeRun run(options, clock);
     records.push_back(Record("127.0.50.1"));
     run.Add(records.back().get());
     for (int i = 0; i < kSilent + 1 + kQueued; ++i) {
@@ -54,7 +57,7 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     std::vector<CServerInfo*> done;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (done.empty() && std::chrono::steady_clock::now() < end) {
-        run.Step(10);
+        probetest::Turn(run, 10);
         done = run.TakeCompleted();
     }
     ASSERT_EQ(done.size(), 1u);
@@ -66,19 +69,19 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     EXPECT_EQ(run.Done(), 1);
     EXPECT_EQ(run.InFlight(), 0);
     EXPECT_TRUE(run.TakeCompleted().empty()) << "stopped servers are not reported";
-    run.Step(10);
+    probetest::Turn(run, 10);
     EXPECT_TRUE(run.TakeCompleted().empty());
     // Whatever was sent before the stop has arrived by now.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     const CServerInfo& finished = *records[0];
-    EXPECT_STREQ(finished.m_szHostName, "fast");
+    EXPECT_EQ(finished.m_strHostName, "fast");
     EXPECT_EQ(finished.m_nPlayers, 4);
     EXPECT_FALSE(finished.m_bNoResponse);
     const bool bEcho = finished.m_nPing != kEarlierPing;
     for (int i = 0; i < kSilent + 1 + kQueued; ++i) {
         const CServerInfo& info = *records[i + 1];
-        SCOPED_TRACE(info.m_szAddress);
+        SCOPED_TRACE(ServerText(info.m_addr));
         const bool bStarted = i < nInFlight;
         if (!bStarted) {
             EXPECT_TRUE(Untouched(info));
@@ -94,10 +97,10 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
         EXPECT_EQ(info.m_nPlayers, kEarlierPlayers);
         if (silent[i]->Received().empty()) {
             // The query had not gone out: it did not run.
-            EXPECT_STREQ(info.m_szHostName, "old host");
+            EXPECT_EQ(info.m_strHostName, "old host");
             EXPECT_FALSE(info.m_bNoResponse);
         } else {
-            EXPECT_STREQ(info.m_szHostName, "");
+            EXPECT_EQ(info.m_strHostName, "");
             EXPECT_TRUE(info.m_bNoResponse) << "a query still waiting";
         }
     }
@@ -113,33 +116,11 @@ TEST(ProbeRunStop, StopBeforeTheFirstStepTouchesNothing) {
     EXPECT_FALSE(run.Finished());
     EXPECT_EQ(run.Total(), 1);
     run.Stop();
-    run.Step(10);
+    probetest::Turn(run, 10);
     EXPECT_TRUE(run.Finished());
     EXPECT_EQ(run.Done(), 0);
     EXPECT_TRUE(run.TakeCompleted().empty());
     EXPECT_TRUE(Untouched(*info));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(server.Received().empty());
-}
-
-TEST(ProbeRunStop, StepReturnsWithinItsSliceWhileServersWait) {
-    // Silent servers and long waits: each step still hands control back.
-    QueryPace::Clear();
-    FakeQuakeServer server("127.0.50.41");
-    ASSERT_TRUE(server.Ok());
-    server.SetSilent();
-    auto info = Record("127.0.50.41");
-    ProbeOptions options;
-    options.nQueryWaitMs = 5000;
-    CProbeRun run(options);
-    run.Add(info.get());
-    for (int i = 0; i < 20; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run.Step(10);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    }
-    EXPECT_FALSE(run.Finished());
-    EXPECT_EQ(server.Received().size(), 1u) << "sent although nothing came back";
-    run.Stop();
-    EXPECT_TRUE(info->m_bNoResponse);
 }

@@ -145,17 +145,17 @@ TEST(ServerReply, NullArgumentsAreRefused) {
     ExpectUnchanged(reply);
 }
 
-TEST(ServerReply, AppliedToARecordTheNamesAreCutToTheirFields) {
+TEST(ServerReply, AppliedToARecordNamesAndCountsAreTaken) {
     NetQuakeReply reply;
     reply.hostName = "ABCDEFGHIJKLMNOPQRSTUVW";
     reply.mapName = "e1m1";
     reply.nPlayers = 4;
     reply.nMaxPlayers = 200;
     CServerInfo info;
-    std::strcpy(info.m_szHostName, "old host");
+    info.m_strHostName = "old host";
     ApplyServerReply(reply, info);
-    EXPECT_STREQ(info.m_szHostName, "ABCDEFGHIJKLMNOPQRS");
-    EXPECT_STREQ(info.m_szMapName, "e1m1");
+    EXPECT_EQ(info.m_strHostName, "ABCDEFGHIJKLMNOPQRSTUVW");
+    EXPECT_EQ(info.m_strMapName, "e1m1");
     EXPECT_EQ(info.m_nPlayers, 4);
     EXPECT_EQ(info.m_nMaxPlayers, 200);
 }

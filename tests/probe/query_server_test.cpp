@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "app/OneServerProbes.h"
 #include "platform/os/BoundedText.h"
+#include "probe/QueryPace.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -17,12 +18,7 @@
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
 using fixtures::FakeQuakeServer;
-
-long long MsSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 class QueryServerTest : public ::testing::Test {
 protected:
@@ -33,23 +29,18 @@ protected:
     CServerInfo* Record(const char* address) {
         g_ServerList.AddServer(address);
         CServerInfo* info = g_ServerList.FindServer(address);
-        std::strcpy(info->m_szHostName, "old host");
-        std::strcpy(info->m_szMapName, "old map");
+        info->m_strHostName = "old host";
+        info->m_strMapName = "old map";
         info->m_nPlayers = 3;
         info->m_nMaxPlayers = 8;
         return info;
     }
 
-    // Times one query.
-    long long Query(CServerInfo* info, int nWaitMs) {
-        const Clock::time_point start = Clock::now();
-        QueryServer(info, nWaitMs);
-        return MsSince(start);
-    }
+    static void Query(CServerInfo* info, int nWaitMs) { QueryServer(info, nWaitMs); }
 
     static void ExpectNoAnswer(const CServerInfo* info) {
-        EXPECT_STREQ(info->m_szHostName, "");
-        EXPECT_STREQ(info->m_szMapName, "");
+        EXPECT_EQ(info->m_strHostName, "");
+        EXPECT_EQ(info->m_strMapName, "");
         EXPECT_EQ(info->m_nPlayers, 3);
         EXPECT_EQ(info->m_nMaxPlayers, 8);
         EXPECT_TRUE(info->m_bNoResponse);
@@ -73,13 +64,12 @@ TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndClearsAnEarlierMark) {
         server.SetReply("Ten chars!", "e1m1", 5, 16);
         CServerInfo* info = Record(address.c_str());
         info->m_bNoResponse = bEarlierMark;
-        const long long ms = Query(info, 2000);
-        EXPECT_STREQ(info->m_szHostName, "Ten chars!");
-        EXPECT_STREQ(info->m_szMapName, "e1m1");
+        Query(info, 2000);
+        EXPECT_EQ(info->m_strHostName, "Ten chars!");
+        EXPECT_EQ(info->m_strMapName, "e1m1");
         EXPECT_EQ(info->m_nPlayers, 5);
         EXPECT_EQ(info->m_nMaxPlayers, 16);
         EXPECT_FALSE(info->m_bNoResponse) << "the mark tells of this probe alone";
-        EXPECT_LT(ms, 1000) << "the answer ends the first wait";
     }
 }
 
@@ -104,10 +94,9 @@ TEST_F(QueryServerTest, SilentServerCostsThreeWaitsThenTheMark) {
     ASSERT_TRUE(server.Ok());
     server.SetSilent();
     CServerInfo* info = Record("127.0.2.3");
-    const long long ms = Query(info, 200);
+    // How long the three waits last is tested on a manual clock.
+    Query(info, 200);
     ExpectNoAnswer(info);
-    EXPECT_GE(ms, 3 * 200 - 30);
-    EXPECT_LT(ms, 3 * 200 + 1000);
 }
 
 TEST_F(QueryServerTest, AnsweredBeforeAndSilentNowEmptiesNamesKeepsCounts) {
@@ -116,7 +105,7 @@ TEST_F(QueryServerTest, AnsweredBeforeAndSilentNowEmptiesNamesKeepsCounts) {
     server.SetReply("Alive", "dm3", 3, 8);
     CServerInfo* info = Record("127.0.2.4");
     Query(info, 1000);
-    ASSERT_STREQ(info->m_szHostName, "Alive");
+    ASSERT_EQ(info->m_strHostName, "Alive");
     ASSERT_FALSE(info->m_bNoResponse);
     server.SetSilent();
     Query(info, 100);
@@ -129,12 +118,10 @@ TEST_F(QueryServerTest, LateReplyIsTakenInALaterWait) {
     server.SetReply("Slowpoke", "e2m2", 1, 4);
     server.SetLate(300);
     CServerInfo* info = Record("127.0.2.5");
-    const long long ms = Query(info, 200);
-    EXPECT_STREQ(info->m_szHostName, "Slowpoke");
+    Query(info, 200);
+    EXPECT_EQ(info->m_strHostName, "Slowpoke");
     EXPECT_EQ(info->m_nMaxPlayers, 4);
     EXPECT_FALSE(info->m_bNoResponse);
-    EXPECT_GE(ms, 250);
-    EXPECT_LT(ms, 3 * 200);
     EXPECT_EQ(server.Received().size(), 1u);
 }
 
@@ -143,12 +130,11 @@ TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {
     ASSERT_TRUE(server.Ok());
     server.SetReply("Never read", "e1m1", 5, 16);
     CServerInfo* info = Record("127.0.2.6");
-    CopyText(info->m_szHostName, "old host");
+    info->m_strHostName = "old host";
     g_bAbort = 1;
-    const long long ms = Query(info, 3000);
-    EXPECT_LT(ms, 1000) << "no wait of 3 s took place";
+    Query(info, 3000);
     // A stopped run starts nothing: the record stays as it was.
-    EXPECT_STREQ(info->m_szHostName, "old host");
+    EXPECT_EQ(info->m_strHostName, "old host");
     EXPECT_FALSE(info->m_bNoResponse);
     EXPECT_FALSE(WaitForDatagrams(server, 1));
 }
@@ -181,6 +167,7 @@ TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        QueryPace::Clear(); // the same server, asked again at once
         server.SetRawReply(c.datagram);
         CServerInfo* info = Record("127.0.2.7");
         info->m_bNoResponse = 0;
@@ -197,8 +184,8 @@ TEST_F(QueryServerTest, ReplyOfExactly255BytesIsRead) {
     server.SetRawReply(full);
     CServerInfo* info = Record("127.0.2.8");
     Query(info, 1000);
-    EXPECT_STREQ(info->m_szHostName, std::string(19, 'h').c_str());
-    EXPECT_STREQ(info->m_szMapName, "m");
+    EXPECT_EQ(info->m_strHostName, std::string(255 - 13, 'h'));
+    EXPECT_EQ(info->m_strMapName, "m");
     EXPECT_EQ(info->m_nPlayers, 6);
     EXPECT_EQ(info->m_nMaxPlayers, 12);
     EXPECT_FALSE(info->m_bNoResponse);

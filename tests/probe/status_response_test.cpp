@@ -242,9 +242,9 @@ TEST(StatusResponse, RefusesWhatIsNoReplyToThisChallenge) {
 
 TEST(StatusResponse, AppliedToARecordWhatTheRulesLeaveOutStays) {
     CServerInfo info;
-    std::strcpy(info.m_szHostName, "old host");
-    std::strcpy(info.m_szMapName, "old map");
-    std::strcpy(info.m_szModName, "old mod");
+    info.m_strHostName = "old host";
+    info.m_strMapName = "old map";
+    info.m_strModName = "old mod";
     info.m_nPlayers = 9;
     info.m_nMaxPlayers = 8;
     info.m_nProtocol = 7;
@@ -253,9 +253,9 @@ TEST(StatusResponse, AppliedToARecordWhatTheRulesLeaveOutStays) {
     reply.info.nMaxPlayers = 200;
     reply.players.resize(4);
     ApplyStatusReply(reply, info);
-    EXPECT_STREQ(info.m_szHostName, "ABCDEFGHIJKLMNOPQRS");
-    EXPECT_STREQ(info.m_szMapName, "old map");
-    EXPECT_STREQ(info.m_szModName, "old mod");
+    EXPECT_EQ(info.m_strHostName, "ABCDEFGHIJKLMNOPQRSTUVW");
+    EXPECT_EQ(info.m_strMapName, "old map");
+    EXPECT_EQ(info.m_strModName, "old mod");
     EXPECT_EQ(info.m_nPlayers, 4);
     EXPECT_EQ(info.m_nMaxPlayers, 200);
     EXPECT_EQ(info.m_nProtocol, 7);

@@ -1,5 +1,6 @@
 // Del and the add-by-address steps of Add.
 #include "app/Commands.h"
+#include "app/LineRecord.h"
 #include "platform/os/MessageBox.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/FakeQuakeServer.h"
@@ -15,7 +16,7 @@ protected:
         for (const std::string& a : addresses) {
             g_ServerList.AddServer(a.c_str());
             m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded(a) + " No response").c_str(),
-                                             g_ServerList.FindServer(a.c_str()));
+                                             g_ServerList.FindServer(a.c_str())->m_id);
         }
     }
 };
@@ -53,6 +54,23 @@ TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(g_ServerList.GetCount(), 0);
     EXPECT_FALSE(m_dlg->m_btnSave.IsWindowEnabled());
+}
+
+TEST_F(DelAddTest, ALineWhoseRecordLeftTheStoreNamesNoOtherServer) {
+    ShowUnprobed({"127.0.3.65", "127.0.3.66"});
+    const int line = LineOf("127.0.3.65");
+    ASSERT_NE(RecordOfLine(*m_dlg, line), nullptr);
+    g_ServerList.RemoveServer("127.0.3.65");
+    // The same server again is a new record: the old line still names none.
+    g_ServerList.AddServer("127.0.3.65");
+    EXPECT_EQ(RecordOfLine(*m_dlg, line), nullptr);
+    EXPECT_EQ(RecordOfLine(*m_dlg, LineOf("127.0.3.66")), g_ServerList.FindServer("127.0.3.66"));
+    // Del takes the stale line and leaves the new record alone.
+    m_dlg->m_ctlServerList.SetSel(line, true);
+    m_dlg->OnDel();
+    EXPECT_EQ(LineOf("127.0.3.65"), -1);
+    EXPECT_NE(g_ServerList.FindServer("127.0.3.65"), nullptr);
+    EXPECT_EQ(g_ServerList.GetCount(), 2);
 }
 
 TEST_F(DelAddTest, DelWithNothingSelectedShowsMessage106) {

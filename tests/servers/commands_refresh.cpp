@@ -1,4 +1,5 @@
 // Refresh: the selected servers are probed again.
+#include "app/LineRecord.h"
 #include "platform/os/MessageBox.h"
 #include "servers/ServerOrder.h"
 #include "tests/servers/commands_window.h"
@@ -95,7 +96,7 @@ TEST_F(RefreshTest, CaretServerStaysSelectedWhenLaterLinesSortAboveIt) {
     // The caret's line is shown first; the two that answer later go above it.
     std::vector<std::string> order;
     for (int i = 0; i < m_dlg->LineCount(); ++i)
-        order.emplace_back(m_dlg->RecordOfLine(i)->m_szAddress);
+        order.emplace_back(ServerText(RecordOfLine(*m_dlg, i)->m_addr));
     const std::vector<std::string> expected = {"127.0.3.63", "127.0.3.62", "127.0.3.61",
                                                "127.0.3.60"};
     ASSERT_EQ(order, expected);
@@ -146,7 +147,7 @@ TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
 TEST_F(RefreshTest, NothingSelectedShowsMessage106) {
     g_ServerList.AddServer("127.0.3.47");
     m_dlg->m_ctlServerList.AddString("9999   0 127.0.3.47      No response",
-                                     g_ServerList.FindServer("127.0.3.47"));
+                                     g_ServerList.FindServer("127.0.3.47")->m_id);
     SetStatus("unchanged");
     m_dlg->OnRefresh();
     ASSERT_EQ(MessageBoxHistory().size(), 1u);

@@ -14,9 +14,9 @@ namespace {
 CServerInfo Record(const char* address, int ping, int timeouts, const char* host, const char* map,
                    int players, int maxPlayers, int noResponse = 0) {
     CServerInfo r;
-    std::strcpy(r.m_szAddress, address);
-    std::strcpy(r.m_szHostName, host);
-    std::strcpy(r.m_szMapName, map);
+    ParseServerText(address, std::strlen(address), r.m_addr);
+    r.m_strHostName = host;
+    r.m_strMapName = map;
     r.m_nPing = ping;
     r.m_nTimeouts = timeouts;
     r.m_nPlayers = players;
@@ -48,6 +48,10 @@ TEST(ServerLine, ColumnsOfBothForms) {
          "   7   0 10.1.2.3              No response"},
         {Record("255.255.255.254:65535", 9999, 0, "", "", 0, 0, 1),
          "9999   0 255.255.255.254:65535 No response"},
+        // The record keeps whole texts; the line cuts them to their columns.
+        {Record("[2001:db8:aaaa:bbbb:cccc:dddd:eeee:1]:27500", 30, 0,
+                "An IPv6 host with a long name", "a_map_of_forty_characters_and_some_more", 1, 4),
+         "  30   0 [2001:db8:aaaa:bbbb:c An IPv6 host wit a_map_of  1 of  4"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Line(c.record), c.expected);

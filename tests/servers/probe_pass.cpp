@@ -39,7 +39,7 @@ TEST_F(ProbePassTest, WithTheEchoOffPingAndTimeoutsStayAsTheyWere) {
 
     EXPECT_EQ(answering->m_nPing, 123);
     EXPECT_EQ(answering->m_nTimeouts, 2);
-    EXPECT_STREQ(answering->m_szHostName, "NinetySix") << "the query still runs";
+    EXPECT_EQ(answering->m_strHostName, "NinetySix") << "the query still runs";
     EXPECT_EQ(silent->m_nPing, 77);
     EXPECT_EQ(silent->m_nTimeouts, 1);
     EXPECT_TRUE(silent->m_bNoResponse);

@@ -2,9 +2,9 @@
 // they refuse and the order in which they are read.
 #include "VarnVersion.h"
 #include "app/FetchSources.h"
-#include "sources/FetchText.h"
 #include "sources/ListSources.h"
 #include "tests/servers/commands_window.h"
+#include "tests/sources/source_drive.h"
 #include "tools/fixtures/TextServer.h"
 
 namespace {
@@ -13,7 +13,15 @@ using fixtures::TextServer;
 
 class SourcesTest : public BrowserWindowTest {
 protected:
-    std::vector<char> m_buffer = std::vector<char>(kFetchBufferSize, '\0');
+    // Each source taken to its end as the update run takes it.
+    bool Finger(const char* address) { return Keep(MakeFingerSource(address)); }
+    bool Http(const char* url) { return Keep(MakeHttpSource(url)); }
+    bool Keep(const std::unique_ptr<CSourceRun>& run) {
+        const bool bFetched = DriveSource(run);
+        m_text = run->Text();
+        return bFetched;
+    }
+    std::string m_text;
 };
 
 TEST_F(SourcesTest, FingerSendsTheUserPartAndLabelsWithTheWholeAddress) {
@@ -27,10 +35,10 @@ TEST_F(SourcesTest, FingerSendsTheUserPartAndLabelsWithTheWholeAddress) {
     };
     for (const FingerCase& c : {FingerCase{"Servers" + host, "Servers\r\n"},
                                 FingerCase{host, "\r\n"}, FingerCase{"a:b" + host, "a:b\r\n"}}) {
-        EXPECT_EQ(FetchFinger(m_buffer.data(), c.address.c_str()), 1) << c.address;
+        EXPECT_TRUE(Finger(c.address.c_str())) << c.address;
         ASSERT_FALSE(finger.Requests().empty());
         EXPECT_EQ(finger.Requests().back(), c.request) << c.address;
-        EXPECT_STREQ(m_buffer.data(), "127.0.3.70\n");
+        EXPECT_EQ(m_text, "127.0.3.70\n");
         EXPECT_EQ(Status(), "Receiving " + c.address + " ... 11");
     }
 }
@@ -40,7 +48,7 @@ TEST_F(SourcesTest, FingerWithoutAPortGoesToPort79) {
     TextServer finger("127.0.0.1", 79, 20000);
     ASSERT_TRUE(finger.Ok());
     finger.SetReply("127.0.3.75\n");
-    EXPECT_EQ(FetchFinger(m_buffer.data(), "Servers@127.0.0.1"), 1);
+    EXPECT_TRUE(Finger("Servers@127.0.0.1"));
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
     EXPECT_EQ(Status(), "Receiving Servers@127.0.0.1 ... 11");
 }
@@ -63,7 +71,7 @@ TEST_F(SourcesTest, HttpSendsOneLineToPort80WithoutAPortInTheUrl) {
         {"http://127.0.0.1" + longPath, "GET " + longPath + "\n"},
     };
     for (const HttpCase& c : cases) {
-        EXPECT_EQ(FetchHttp(m_buffer.data(), c.url.c_str()), 1) << c.url;
+        EXPECT_TRUE(Http(c.url.c_str())) << c.url;
         ASSERT_FALSE(http.Requests().empty());
         EXPECT_EQ(http.Requests().back(), c.request) << c.url;
         // The status line's text is cut to its 255 characters.
@@ -88,15 +96,15 @@ TEST_F(SourcesTest, MalformedAddressesAreFailedFetches) {
     for (const std::string& address :
          {std::string(""), std::string("Servers"), host, "Servers" + host, std::string("Servers@"),
           "Servers@:" + port, tooLongFinger})
-        EXPECT_EQ(FetchFinger(m_buffer.data(), address.c_str()), 0) << address;
+        EXPECT_FALSE(Finger(address.c_str())) << address;
     const std::string badUrls[] = {
         "",         host + "/list.html", "ftp://" + host + "/list",
         "http://",  "http:///list.html", "http://:" + port + "/list.html",
         tooLongPath};
     for (const std::string& url : badUrls)
-        EXPECT_EQ(FetchHttp(m_buffer.data(), url.c_str()), 0) << url;
-    EXPECT_EQ(FetchFinger(m_buffer.data(), nullptr), 0);
-    EXPECT_EQ(FetchHttp(m_buffer.data(), nullptr), 0);
+        EXPECT_FALSE(Http(url.c_str())) << url;
+    EXPECT_FALSE(Finger(nullptr));
+    EXPECT_FALSE(Http(nullptr));
     EXPECT_EQ(server.Connections(), 0);
 }
 
@@ -107,9 +115,9 @@ TEST_F(SourcesTest, PortsGivenInTheAddressAreUsed) {
     const std::string port = std::to_string(server.Port());
     const std::string finger = "Servers@127.0.3.80:" + port;
     const std::string url = "http://127.0.3.80:" + port + "/q/list.html?sort=ping";
-    EXPECT_EQ(FetchFinger(m_buffer.data(), finger.c_str()), 1);
+    EXPECT_TRUE(Finger(finger.c_str()));
     EXPECT_EQ(Status(), "Receiving " + finger + " ... 11");
-    EXPECT_EQ(FetchHttp(m_buffer.data(), url.c_str()), 1);
+    EXPECT_TRUE(Http(url.c_str()));
     EXPECT_EQ(Status(), "Receiving " + url + " ... 11");
     const std::vector<std::string> requests = {"Servers\r\n", "GET /q/list.html?sort=ping\n"};
     EXPECT_EQ(server.Requests(), requests);
@@ -120,16 +128,15 @@ TEST_F(SourcesTest, PortsThatAreNoPortsAreMalformedAddresses) {
          {"Servers@127.0.3.81:", "Servers@127.0.3.81:0", "Servers@127.0.3.81:65536",
           "Servers@127.0.3.81:79x", "Servers@:79", "http://127.0.3.81:0/",
           "http://127.0.3.81:65536/", "http://127.0.3.81:8o/", "https://127.0.3.81:-1/"}) {
-        const int fetched = address[0] == 'h' ? FetchHttp(m_buffer.data(), address)
-                                              : FetchFinger(m_buffer.data(), address);
-        EXPECT_EQ(fetched, 0) << address;
+        const bool bFetched = address[0] == 'h' ? Http(address) : Finger(address);
+        EXPECT_FALSE(bFetched) << address;
         EXPECT_EQ(Status().find("connecting"), std::string::npos) << address;
     }
 }
 
 TEST_F(SourcesTest, FingerHostIsAllBehindTheFirstAt) {
     // A host under ".invalid" is never looked up, so this costs nothing.
-    EXPECT_EQ(FetchFinger(m_buffer.data(), "user@other@host.invalid"), 0);
+    EXPECT_FALSE(Finger("user@other@host.invalid"));
     EXPECT_EQ(Status(), "other@host.invalid: connecting ...");
 }
 
@@ -158,9 +165,9 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
     // The list is not emptied first; each address comes once.
     EXPECT_EQ(g_ServerList.GetCount(), 3);
     CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-    EXPECT_STREQ(g_ServerList.GetNext(pos)->m_szAddress, "127.0.3.73");
-    EXPECT_STREQ(g_ServerList.GetNext(pos)->m_szAddress, "127.0.3.72");
-    EXPECT_STREQ(g_ServerList.GetNext(pos)->m_szAddress, "127.0.3.79");
+    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.73");
+    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.72");
+    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.79");
 }
 
 TEST_F(SourcesTest, AfterAStopOnlyTheFirstSourceIsTried) {

@@ -32,7 +32,7 @@ protected:
     static std::vector<std::string> ListOrder() {
         std::vector<std::string> order;
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            order.emplace_back(g_ServerList.GetNext(pos)->m_szAddress);
+            order.emplace_back(ServerText(g_ServerList.GetNext(pos)->m_addr));
         return order;
     }
 };

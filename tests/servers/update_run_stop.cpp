@@ -115,7 +115,7 @@ TEST_F(UpdateRunStopTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     m_dlg->OnRefresh();
     EXPECT_EQ(statusWhileStopped, "");
     m_dlg->m_ctlServerList.AddString("9999   0 127.0.3.40      No response",
-                                     g_ServerList.FindServer("127.0.3.40"));
+                                     g_ServerList.FindServer("127.0.3.40")->m_id);
     m_dlg->m_ctlServerList.SetSel(0, true);
     m_dlg->OnRefresh();
     EXPECT_EQ(statusWhileStopped, "stopping");

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> InOrderAdded(const CServerList& list) {
     std::vector<std::string> addresses;
     for (CServerList::POSITION pos = list.GetHeadPosition(); pos;)
-        addresses.insert(addresses.begin(), list.GetNext(pos)->m_szAddress);
+        addresses.insert(addresses.begin(), ServerText(list.GetNext(pos)->m_addr));
     return addresses;
 }
 
@@ -43,7 +43,6 @@ TEST(ExtractAddresses, TakesOneAddressPerLine) {
         // A part with a leading zero could be read as octal: no address.
         {"<td>010.001.002.003</td>", {}},
         {"<td>0177.0.0.1</td>", {}},
-        {"<td>0.0.0.0</td>", {"0.0.0.0"}},
         // A third dot without a digit behind it is no address here.
         {"1.2.3.", {}},
         {"1..2.3", {}},
@@ -56,9 +55,15 @@ TEST(ExtractAddresses, TakesOneAddressPerLine) {
 
 TEST(ExtractAddresses, RefusesWhatIsNoServerAddress) {
     const ExtractCase cases[] = {
-        // Loopback and the broadcast address, and none of their tails.
+        // Loopback and addresses no server can have, and none of their tails.
         {"127.0.0.1", {}},
         {"255.255.255.255", {}},
+        {"<td>0.0.0.0</td>", {}},
+        {"0.1.2.3", {}},
+        {"224.1.2.3", {}},
+        {"240.0.0.1", {}},
+        {"255.255.255.0", {}},
+        {"0.1.2.3 or 223.1.2.3", {"223.1.2.3"}},
         {"server 127.0.0.5 and 10.1.2.3", {"10.1.2.3"}},
         {"999.1.2.3", {}},
         {"1.2.3.256", {}},

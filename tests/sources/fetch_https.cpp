@@ -2,10 +2,14 @@
 // CA the test makes: what is trusted and what is refused, the reply forms
 // (length, chunked, until close), redirects, the URL's port, the idle limit
 // and Stop.
+#include "platform/os/Clock.h"
+#include "platform/os/PollWait.h"
 #include "sources/HttpsSource.h"
 #include "sources/ListSources.h"
+#include "sources/ListText.h"
 #include "tests/common/TestSupport.h"
 #include "tests/sources/fetch_window.h"
+#include "tests/sources/source_drive.h"
 #include "tools/fixtures/TestCertificates.h"
 #include "tools/fixtures/TextServer.h"
 #include "tools/fixtures/TlsTextServer.h"
@@ -13,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +26,6 @@ namespace {
 using fixtures::TestCa;
 using fixtures::TextServer;
 using fixtures::TlsTextServer;
-
-constexpr char kSentinel = '#';
 
 std::string Chunked(const std::vector<std::string>& chunks) {
     std::string s;
@@ -41,7 +44,6 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_ca = std::make_unique<TestCa>(Dir(), "trusted");
         ASSERT_TRUE(m_ca->Ok());
-        m_buffer.assign(kFetchBufferSize, kSentinel);
         m_options.pszExtraCaFile = m_ca->CertFile().c_str();
     }
     std::string Dir() const { return m_dir.path().toStdString(); }
@@ -62,15 +64,18 @@ protected:
                            const std::string& path) {
         return "https://" + host + ":" + std::to_string(server.Port()) + path;
     }
-    int Fetch(const std::string& url) {
-        return FetchHttps(m_buffer.data(), url.c_str(), m_options);
+    bool Fetch(const std::string& url) {
+        const std::unique_ptr<CSourceRun> run = MakeHttpSource(url.c_str(), m_options);
+        const bool bFetched = DriveSource(run);
+        m_text = run->Text();
+        return bFetched;
     }
-    std::string Text() const { return std::string(m_buffer.data()); }
+    const std::string& Text() const { return m_text; }
 
     QTemporaryDir m_dir;
     std::unique_ptr<TestCa> m_ca;
-    HttpsFetchOptions m_options;
-    std::vector<char> m_buffer;
+    SourceOptions m_options;
+    std::string m_text;
     int m_nServers = 0;
 };
 } // namespace
@@ -108,11 +113,9 @@ TEST_F(HttpsFetchTest, TheBodyOfEachReplyFormIsWhatIsScanned) {
         SCOPED_TRACE(c.name);
         const std::string path = "/raw/" + std::to_string(&c - cases);
         server->SetReply(path, c.reply);
-        m_buffer.assign(kFetchBufferSize, kSentinel);
         const std::string url = Url("127.0.4.1", *server, path);
-        EXPECT_EQ(Fetch(url), 1);
-        EXPECT_EQ(Text(), list);
-        EXPECT_EQ(m_buffer[list.size() + 1], kSentinel) << "one terminator, nothing beyond";
+        EXPECT_TRUE(Fetch(url));
+        EXPECT_EQ(Text(), list) << "exactly the body, nothing beyond";
         EXPECT_EQ(Status(), "Receiving " + url + " ... " + std::to_string(list.size()));
     }
     // Each request: HTTP/1.1, the host with the URL's port, and a close.
@@ -131,7 +134,7 @@ TEST_F(HttpsFetchTest, ANameIsCheckedAgainstTheCertificateAndSentAsSni) {
     auto server = Server("127.0.0.1", {"localhost"}, {});
     ASSERT_TRUE(server);
     server->SetReply("/list", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n10.1.2.3\n");
-    EXPECT_EQ(Fetch(Url("localhost", *server, "/list")), 1);
+    EXPECT_TRUE(Fetch(Url("localhost", *server, "/list")));
     EXPECT_EQ(Text(), "10.1.2.3\n");
     ASSERT_EQ(server->Requests().size(), 1u);
     EXPECT_NE(server->Requests()[0].find("\r\nHost: localhost:"), std::string::npos);
@@ -162,20 +165,20 @@ TEST_F(HttpsFetchTest, CertificatesThatDoNotPassFailWithTheReason) {
         if (std::string(c.host) == "localhost" && !LocalhostResolves())
             continue;
         c.server->SetReply("/list", "HTTP/1.1 200 OK\r\n\r\n10.1.2.3\n");
-        EXPECT_EQ(Fetch(Url(c.host, *c.server, "/list")), 0);
+        EXPECT_FALSE(Fetch(Url(c.host, *c.server, "/list")));
         EXPECT_EQ(Status(), c.status);
         EXPECT_EQ(c.server->Connections(), 1);
         EXPECT_TRUE(c.server->Requests().empty()) << "nothing is asked of a server not trusted";
+        EXPECT_EQ(Text(), "") << "nothing of a refused server reaches the text";
     }
-    EXPECT_EQ(m_buffer[0], kSentinel);
 }
 
 TEST_F(HttpsFetchTest, TheProgramTrustsOnlyTheSystemsCertificates) {
-    // A user source goes through FetchHttp, which adds no CA of its own.
+    // A user source is made without options, so no CA of its own is added.
     auto server = Server("127.0.4.4", {}, {"127.0.4.4"});
     ASSERT_TRUE(server);
     server->SetReply("/list", "HTTP/1.1 200 OK\r\n\r\n10.1.2.3\n");
-    EXPECT_EQ(FetchHttp(m_buffer.data(), Url("127.0.4.4", *server, "/list").c_str()), 0);
+    EXPECT_FALSE(DriveSource(MakeHttpSource(Url("127.0.4.4", *server, "/list").c_str())));
     EXPECT_EQ(Status(),
               "127.0.4.4: certificate not trusted (unable to get local issuer certificate)");
 }
@@ -192,7 +195,7 @@ TEST_F(HttpsFetchTest, RedirectsAreFollowedThreeTimesOverTlsOnly) {
     second->SetReply("/lists/final", "HTTP/1.1 307 Temporary\r\nLocation: /lists/real\r\n\r\n");
     second->SetReply("/lists/real", "HTTP/1.1 200 OK\r\n\r\n10.1.2.5\n");
     const std::string start = Url("127.0.4.5", *first, "/a/start");
-    EXPECT_EQ(Fetch(start), 1);
+    EXPECT_TRUE(Fetch(start));
     EXPECT_EQ(Text(), "10.1.2.5\n");
     EXPECT_EQ(Status(), "Receiving " + start + " ... 9") << "the label stays the source's URL";
     ASSERT_EQ(second->Requests().size(), 2u);
@@ -202,7 +205,7 @@ TEST_F(HttpsFetchTest, RedirectsAreFollowedThreeTimesOverTlsOnly) {
     // One more hop is one too many.
     second->SetReply("/lists/real", "HTTP/1.1 308 Again\r\nLocation: /lists/beyond\r\n\r\n");
     second->SetReply("/lists/beyond", "HTTP/1.1 200 OK\r\n\r\n10.1.2.6\n");
-    EXPECT_EQ(Fetch(start), 0);
+    EXPECT_FALSE(Fetch(start));
     EXPECT_EQ(Status(), "127.0.4.6: too many redirects");
     EXPECT_EQ(second->Requests().size(), 4u);
 
@@ -210,7 +213,7 @@ TEST_F(HttpsFetchTest, RedirectsAreFollowedThreeTimesOverTlsOnly) {
     plain.SetReply("HTTP/1.0 200 OK\r\n\r\n10.1.2.7\n");
     first->SetReply("/a/start", "HTTP/1.1 302 Found\r\nLocation: http://127.0.4.7:" +
                                     std::to_string(plain.Port()) + "/\r\n\r\n");
-    EXPECT_EQ(Fetch(start), 0);
+    EXPECT_FALSE(Fetch(start));
     EXPECT_EQ(Status(), "127.0.4.5: redirect to http:// refused");
     EXPECT_EQ(plain.Connections(), 0);
 }
@@ -230,7 +233,7 @@ TEST_F(HttpsFetchTest, RepliesOtherThanSuccessAreFailedSources) {
          {FailCase{"/gone", "127.0.4.8: HTTP 410"}, FailCase{"/nowhere", "127.0.4.8: HTTP 404"},
           FailCase{"/odd", "127.0.4.8: malformed HTTP reply"},
           FailCase{"/cut", "127.0.4.8: malformed chunked reply"}}) {
-        EXPECT_EQ(Fetch(Url("127.0.4.8", *server, c.path)), 0) << c.path;
+        EXPECT_FALSE(Fetch(Url("127.0.4.8", *server, c.path))) << c.path;
         EXPECT_EQ(Status(), c.status);
     }
 }
@@ -244,11 +247,9 @@ TEST_F(HttpsFetchTest, AFullBufferStopsReadingWithoutWaitingForTheRest) {
                                0},
                               {"ignored", 5000}});
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch(Url("127.0.4.9", *server, "/big")), 1);
+    EXPECT_TRUE(Fetch(Url("127.0.4.9", *server, "/big")));
     EXPECT_LT(MsSince(start), 4000) << "waited for the piece due after 5 s";
-    const std::size_t length = Text().size();
-    EXPECT_GE(length, 65280u);
-    EXPECT_LE(length, 65534u);
+    EXPECT_EQ(Text(), body.substr(0, kListTextLimit));
 }
 
 TEST_F(HttpsFetchTest, AWaitWithoutDataEndsTheFetchAfterTheIdleLimit) {
@@ -266,19 +267,19 @@ TEST_F(HttpsFetchTest, AWaitWithoutDataEndsTheFetchAfterTheIdleLimit) {
                              {"10.1.2.5\n", 200}});
     struct IdleCase {
         std::string url;
-        int result;
+        bool bFetched;
         const char* status;
     };
     const IdleCase cases[] = {
-        {Url("127.0.4.10", *silent, "/list"), 0, "127.0.4.10: no data for 300 ms"},
-        {"https://127.0.4.12:" + std::to_string(noTls.Port()) + "/list", 0,
+        {Url("127.0.4.10", *silent, "/list"), false, "127.0.4.10: no data for 300 ms"},
+        {"https://127.0.4.12:" + std::to_string(noTls.Port()) + "/list", false,
          "127.0.4.12: no data for 300 ms"},
-        {Url("127.0.4.11", *slow, "/list"), 1, nullptr},
+        {Url("127.0.4.11", *slow, "/list"), true, nullptr},
     };
     for (const IdleCase& c : cases) {
         SCOPED_TRACE(c.url);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(Fetch(c.url), c.result);
+        EXPECT_EQ(Fetch(c.url), c.bFetched);
         EXPECT_LT(MsSince(start), 3000);
         if (c.status) {
             EXPECT_EQ(Status(), c.status);
@@ -294,7 +295,60 @@ TEST_F(HttpsFetchTest, StopDuringTheHandshakeEndsItAtOnce) {
     BeginRun();
     QTimer::singleShot(200, [this] { PressStop(); });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch("https://127.0.4.13:" + std::to_string(noTls.Port()) + "/list"), 0);
+    EXPECT_FALSE(Fetch("https://127.0.4.13:" + std::to_string(noTls.Port()) + "/list"));
     EXPECT_LT(MsSince(start), 1500) << "the handshake waited on after Stop";
     EXPECT_EQ(Status(), "127.0.4.13: connecting ...");
+}
+
+// A chunked reply whose framing never ends fails at the framing's bound,
+// with the peer still sending: it neither reads without end nor waits.
+TEST_F(HttpsFetchTest, AChunkedReplyWhoseFramingNeverEndsFails) {
+    auto server = Server("127.0.4.14", {}, {"127.0.4.14"});
+    ASSERT_TRUE(server);
+    const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    server->SetEndless("/size", head + "1;", std::string(512, 'e'), 1);
+    server->SetEndless("/trailer", head + "4\r\n10.1\r\n0\r\n", "X-T: y\r\n", 1);
+    for (const char* path : {"/size", "/trailer"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Fetch(Url("127.0.4.14", *server, path)));
+        EXPECT_EQ(Status(), "127.0.4.14: malformed chunked reply");
+    }
+}
+
+// A source whose bytes are always ready hands the turn back after a
+// bounded amount of them, so its driver sees Stop and serves the window.
+TEST_F(HttpsFetchTest, ASourceWithDataAlwaysReadyHandsBackEachTurn) {
+    auto server = Server("127.0.4.15", {}, {"127.0.4.15"});
+    ASSERT_TRUE(server);
+    // One-byte chunks: six bytes read for each byte of the text.
+    std::string body;
+    for (std::size_t i = 0; i < kListTextLimit; ++i)
+        body += "1\r\nx\r\n";
+    server->SetReply("/dense",
+                     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + body + "0\r\n\r\n");
+    const std::unique_ptr<CSourceRun> run =
+        MakeHttpSource(Url("127.0.4.15", *server, "/dense").c_str(), m_options);
+    CManualClock clock;
+    std::size_t last = 0;
+    std::size_t largest = 0;
+    int turnsWithData = 0;
+    for (int turns = 0; !run->Finished() && turns < 5000; ++turns) {
+        Ready ready;
+        PollWaits(run->Fds(), 100, ready);
+        run->Process(ready, clock.Now());
+        for (const std::string& text : run->TakeStatuses()) {
+            const std::size_t at = text.rfind(" ... ");
+            if (text.rfind("Receiving ", 0) != 0 || at == std::string::npos)
+                continue;
+            const std::size_t size = std::stoul(text.substr(at + 5));
+            largest = std::max(largest, size - last);
+            last = size;
+            ++turnsWithData;
+        }
+    }
+    ASSERT_TRUE(run->Fetched());
+    EXPECT_EQ(run->Text(), std::string(kListTextLimit, 'x'));
+    // 64 KB read at most per turn: at most a sixth of that in the text.
+    EXPECT_LE(largest, 65536u / 6 + 1);
+    EXPECT_GE(turnsWithData, 6);
 }

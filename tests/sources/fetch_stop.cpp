@@ -1,7 +1,9 @@
-// Waiting socket calls keep the window served and give way to the stop state
-// of the run: Stop, or the window closing.
-#include "sources/FetchText.h"
+// A source run on its driver keeps the window served and gives way to the
+// stop state of the run: Stop, or the window closing.
+#include "app/Commands.h"
+#include "sources/PlainSource.h"
 #include "tests/sources/fetch_window.h"
+#include "tests/sources/source_drive.h"
 #include "tools/fixtures/TextServer.h"
 
 #include <QTimer>
@@ -17,13 +19,11 @@ constexpr const char kRequest[] = "GET /servers.html HTTP/1.0\r\n\r\n";
 
 class FetchStopTest : public FetchWindowTest {
 protected:
-    void SetUp() override {
-        FetchWindowTest::SetUp();
-        m_buffer.assign(kFetchBufferSize, '#');
-    }
-    int Fetch(const char* host, int port) {
-        return FetchText(m_buffer.data(), host, port, kRequest,
-                         static_cast<int>(std::strlen(kRequest)), "label");
+    bool Fetch(const char* host, int port) {
+        CPlainSource run(host, static_cast<unsigned>(port), kRequest, "label");
+        const bool bFetched = DriveSource(run);
+        m_text = run.Text();
+        return bFetched;
     }
     // Runs action once, from inside the fetch, as soon as the status shows text.
     void WhenShown(const std::string& text, std::function<void()> action) {
@@ -37,7 +37,7 @@ protected:
         });
         timer->start();
     }
-    std::vector<char> m_buffer;
+    std::string m_text;
     QObject m_timers;
 };
 } // namespace
@@ -53,7 +53,7 @@ TEST_F(FetchStopTest, StopDuringTheConnectionWaitEndsItAtOnce) {
         PressStop();
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch("127.0.2.50", server.Port()), 0);
+    EXPECT_FALSE(Fetch("127.0.2.50", server.Port()));
     EXPECT_LT(MsSince(start), 1500) << "a dropped handshake would wait far longer";
     EXPECT_EQ(statusAtStop, "127.0.2.50: connecting ...");
     EXPECT_FALSE(Shown("127.0.2.50: waiting for response ..."));
@@ -68,9 +68,9 @@ TEST_F(FetchStopTest, StopDuringAReceiveWaitKeepsWhatArrived) {
     BeginRun();
     WhenShown("Receiving label ... 1000", [this] { PressStop(); });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch("127.0.2.51", server.Port()), 0);
+    EXPECT_FALSE(Fetch("127.0.2.51", server.Port()));
     EXPECT_LT(MsSince(start), 3000) << "did not wait for the piece due after 5 s";
-    EXPECT_EQ(std::string(m_buffer.data()), first);
+    EXPECT_EQ(m_text, first);
 }
 
 TEST_F(FetchStopTest, ClosingTheWindowEndsTheWaitAtOnce) {
@@ -82,9 +82,9 @@ TEST_F(FetchStopTest, ClosingTheWindowEndsTheWaitAtOnce) {
     // Closing sets the flag, as Stop does; no hidden process may wait on.
     WhenShown("Receiving label ... 1000", [] { g_bAbort = 1; });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch("127.0.2.52", server.Port()), 0);
+    EXPECT_FALSE(Fetch("127.0.2.52", server.Port()));
     EXPECT_LT(MsSince(start), 3000) << "waited for the piece due after 5 s";
-    EXPECT_EQ(std::string(m_buffer.data()), first);
+    EXPECT_EQ(m_text, first);
 }
 
 TEST_F(FetchStopTest, WithoutAStopNothingCancels) {
@@ -92,8 +92,8 @@ TEST_F(FetchStopTest, WithoutAStopNothingCancels) {
     ASSERT_TRUE(server.Ok());
     server.SetReply({{"late but whole", 400}});
     g_bAbort = 0;
-    EXPECT_EQ(Fetch("127.0.2.53", server.Port()), 1);
-    EXPECT_STREQ(m_buffer.data(), "late but whole");
+    EXPECT_TRUE(Fetch("127.0.2.53", server.Port()));
+    EXPECT_EQ(m_text, "late but whole");
 }
 
 TEST_F(FetchStopTest, WindowIsServedWhileTheFetchWaits) {
@@ -103,7 +103,36 @@ TEST_F(FetchStopTest, WindowIsServedWhileTheFetchWaits) {
     BeginRun();
     std::string statusWhenHandled;
     QTimer::singleShot(150, [&] { statusWhenHandled = Status(); });
-    EXPECT_EQ(Fetch("127.0.2.54", server.Port()), 1);
+    EXPECT_TRUE(Fetch("127.0.2.54", server.Port()));
     EXPECT_EQ(statusWhenHandled, "127.0.2.54: waiting for response ...");
-    EXPECT_STREQ(m_buffer.data(), "slow");
+    EXPECT_EQ(m_text, "slow");
+}
+
+// Data that keeps coming never holds off the window: Stop, and closing,
+// are seen between pieces that arrive faster than any wait could time out.
+TEST_F(FetchStopTest, StopIsSeenWhileDataKeepsComing) {
+    TextServer server("127.0.2.55", 0);
+    ASSERT_TRUE(server.Ok());
+    // 16 bytes every 2 ms: the text would take seconds to fill.
+    server.SetEndless("", "10.9.8.7 filler\n", 2);
+    struct StopCase {
+        const char* name;
+        void (*press)();
+    };
+    const StopCase cases[] = {
+        {"Stop", [] { RequestStop(); }},
+        // Closing sets the flag itself.
+        {"closing the window", [] { g_bAbort = 1; }},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginRun();
+        s_statuses.clear();
+        QTimer::singleShot(300, c.press);
+        CPlainSource run("127.0.2.55", server.Port(), kRequest, "label");
+        EXPECT_FALSE(DriveSource(run));
+        EXPECT_TRUE(run.Failure().empty()) << "a stop says nothing of the source";
+        EXPECT_FALSE(run.Text().empty());
+        EXPECT_LT(run.Text().size(), 30000u) << "read on long after the stop";
+    }
 }

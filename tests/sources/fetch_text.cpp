@@ -1,25 +1,26 @@
-// One TCP exchange into the caller's buffer: pieces, status texts, the full
-// buffer and the ways a connection fails.
+// One plain TCP exchange as a run: pieces, status texts, the full text and
+// the ways a connection fails.
 #include "app/Strings.h"
 #include "platform/os/MessageBox.h"
 #include "servers/ServerList.h"
-#include "sources/AbortSocket.h"
 #include "sources/ExtractAddresses.h"
-#include "sources/FetchText.h"
+#include "sources/ListText.h"
+#include "sources/PlainSource.h"
 #include "tests/sources/fetch_window.h"
+#include "tests/sources/source_drive.h"
 #include "tools/fixtures/ProcessTools.h"
 #include "tools/fixtures/TextServer.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 using fixtures::TextServer;
 
-constexpr char kSentinel = '#';
 constexpr const char kRequest[] = "Servers\r\n";
 
 // A pattern that shows where each byte landed.
@@ -32,15 +33,16 @@ std::string Bytes(std::size_t n, std::size_t from = 0) {
 
 class FetchTextTest : public FetchWindowTest {
 protected:
-    void SetUp() override {
-        FetchWindowTest::SetUp();
-        m_buffer.assign(kFetchBufferSize, kSentinel);
+    bool Fetch(const char* host, int port, const char* label = "list@test", int idleMs = 0) {
+        SourceOptions options;
+        if (idleMs > 0)
+            options.nIdleLimitMs = idleMs;
+        CPlainSource run(host, static_cast<unsigned>(port), kRequest, label, options);
+        const bool bFetched = DriveSource(run);
+        m_text = run.Text();
+        return bFetched;
     }
-    int Fetch(const char* host, int port, const char* label = "list@test") {
-        return FetchText(m_buffer.data(), host, port, kRequest,
-                         static_cast<int>(std::strlen(kRequest)), label);
-    }
-    std::vector<char> m_buffer;
+    std::string m_text;
 };
 } // namespace
 
@@ -50,9 +52,8 @@ TEST_F(FetchTextTest, PiecesAreJoinedAndCountedInTheStatus) {
     const std::string reply = Bytes(610);
     server.SetReply(
         {{reply.substr(0, 255), 0}, {reply.substr(255, 255), 60}, {reply.substr(510), 60}});
-    EXPECT_EQ(Fetch("127.0.2.40", server.Port(), "finger quake@127.0.2.40"), 1);
-    EXPECT_EQ(std::string(m_buffer.data()), reply);
-    EXPECT_EQ(m_buffer[611], kSentinel) << "one terminator, nothing beyond";
+    EXPECT_TRUE(Fetch("127.0.2.40", server.Port(), "finger quake@127.0.2.40"));
+    EXPECT_EQ(m_text, reply);
     const std::vector<std::string> expected = {
         "127.0.2.40: connecting ...",
         "127.0.2.40: waiting for response ...",
@@ -65,13 +66,13 @@ TEST_F(FetchTextTest, PiecesAreJoinedAndCountedInTheStatus) {
     EXPECT_EQ(server.Requests()[0], kRequest);
 }
 
-TEST_F(FetchTextTest, PeerThatClosesAtOnceLeavesTheBufferAsItWas) {
+TEST_F(FetchTextTest, PeerThatClosesAtOnceGivesAnEmptyText) {
     TextServer server("127.0.2.41", 0);
     ASSERT_TRUE(server.Ok());
     server.SetAcceptAndClose();
-    std::strcpy(m_buffer.data(), "earlier text");
-    EXPECT_EQ(Fetch("127.0.2.41", server.Port()), 1);
-    EXPECT_STREQ(m_buffer.data(), "earlier text");
+    m_text = "earlier text";
+    EXPECT_TRUE(Fetch("127.0.2.41", server.Port()));
+    EXPECT_EQ(m_text, "");
     for (const std::string& s : s_statuses)
         EXPECT_EQ(s.find("Receiving"), std::string::npos) << s;
     EXPECT_EQ(server.Connections(), 1);
@@ -84,12 +85,11 @@ TEST_F(FetchTextTest, FullBufferStopsReadingWithoutWaitingForTheRest) {
     const std::string reply = Bytes(70000);
     server.SetReply({{reply.substr(0, 66000), 0}, {reply.substr(66000), 5000}});
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch("127.0.2.42", server.Port()), 1);
+    EXPECT_TRUE(Fetch("127.0.2.42", server.Port()));
     EXPECT_LT(MsSince(start), 3000) << "returned before the rest was sent";
-    const std::size_t n = std::strlen(m_buffer.data());
-    EXPECT_GE(n, 65280u);
-    EXPECT_LE(n, 65534u);
-    EXPECT_EQ(std::string(m_buffer.data(), n), reply.substr(0, n));
+    const std::size_t n = m_text.size();
+    EXPECT_EQ(n, kListTextLimit);
+    EXPECT_EQ(m_text, reply.substr(0, n));
     char last[256];
     std::snprintf(last, sizeof last, "Receiving list@test ... %zu", n);
     EXPECT_EQ(Status(), last);
@@ -103,15 +103,11 @@ TEST_F(FetchTextTest, AWaitWithoutDataEndsTheFetchAfterTheIdleLimit) {
     // Each gap is below the limit though the whole reply takes longer.
     slow.SetReply({{"a", 0}, {"b", 200}, {"c", 200}, {"d", 200}});
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(FetchText(m_buffer.data(), "127.0.2.43", silent.Port(), kRequest,
-                        static_cast<int>(std::strlen(kRequest)), "label", 300),
-              0);
+    EXPECT_FALSE(Fetch("127.0.2.43", silent.Port(), "label", 300));
     EXPECT_LT(MsSince(start), 3000);
     EXPECT_EQ(Status(), "127.0.2.43: no data for 300 ms");
-    EXPECT_EQ(FetchText(m_buffer.data(), "127.0.2.44", slow.Port(), kRequest,
-                        static_cast<int>(std::strlen(kRequest)), "label", 300),
-              1);
-    EXPECT_STREQ(m_buffer.data(), "abcd");
+    EXPECT_TRUE(Fetch("127.0.2.44", slow.Port(), "label", 300));
+    EXPECT_EQ(m_text, "abcd");
 }
 
 TEST_F(FetchTextTest, FailedConnectionReturnsZeroWithoutABox) {
@@ -135,33 +131,30 @@ TEST_F(FetchTextTest, FailedConnectionReturnsZeroWithoutABox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
         s_statuses.clear();
-        std::strcpy(m_buffer.data(), "kept");
+        m_text = "kept";
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(Fetch(c.host, c.port), 0);
+        EXPECT_FALSE(Fetch(c.host, c.port));
         EXPECT_LT(MsSince(start), 1000);
-        EXPECT_STREQ(m_buffer.data(), "kept");
+        EXPECT_EQ(m_text, "");
         EXPECT_EQ(Status(), std::string(c.host) + ": connecting ...");
         EXPECT_TRUE(MessageBoxHistory().empty());
     }
 }
 
 TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
-    int result = -1;
-    char* buffer = m_buffer.data();
-    // The sanitizer checks a socket's type on its first use and needs a
-    // descriptor of its own for that; let it do so while one is free.
+    // The sanitizer checks a socket's type, and a run's, on first use and
+    // needs a descriptor of its own for that; let it do so while one is free.
+    { const CPlainSource warm("warm.invalid", 79, kRequest, "label"); }
+    std::unique_ptr<CPlainSource> run;
     {
-        CAbortSocket warm;
-        warm.Create(CBlockingSocket::kStream, 0, false);
-        warm.Close();
-    }
-    {
-        // Nothing but the fetch itself runs while no descriptor is free.
+        // Nothing but the start of the fetch runs while no descriptor is free.
         fixtures::ScopedNoFreeDescriptors full;
         if (full.Ok())
-            result = FetchText(buffer, "127.0.2.44", 79, kRequest, 9, "label");
+            run = std::make_unique<CPlainSource>("127.0.2.44", 79, kRequest, "label");
     }
-    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->Finished()) << "nothing to wait for without a socket";
+    EXPECT_FALSE(DriveSource(*run));
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     const MessageBoxRecord& box = MessageBoxHistory()[0];
     char text[64];
@@ -178,9 +171,9 @@ TEST_F(FetchTextTest, ANulInTheReplyEndsALineAndHidesNothing) {
     ASSERT_TRUE(server.Ok());
     const char reply[] = "10.9.8.1\0junk 10.9.8.2\n10.9.8.3\n";
     server.SetReply({{std::string(reply, sizeof reply - 1), 0}});
-    ASSERT_EQ(Fetch("127.0.2.45", server.Port()), 1);
-    EXPECT_EQ(std::string(m_buffer.data()), "10.9.8.1\njunk 10.9.8.2\n10.9.8.3\n");
+    ASSERT_TRUE(Fetch("127.0.2.45", server.Port()));
+    EXPECT_EQ(m_text, "10.9.8.1\njunk 10.9.8.2\n10.9.8.3\n");
     CServerList list;
-    ExtractAddresses(list, m_buffer.data());
+    ExtractAddresses(list, m_text.c_str());
     EXPECT_EQ(list.GetCount(), 3);
 }

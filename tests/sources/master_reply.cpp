@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,13 +23,32 @@ std::string Entry(int a, int b, int c, int d, int port) {
                        static_cast<char>(port & 255)};
 }
 
-const std::uint8_t* Bytes(const std::string& s) {
-    return reinterpret_cast<const std::uint8_t*>(s.data());
+// The datagram in a heap buffer of its exact size, so that a read one byte
+// past it is caught by the address sanitizer (a string has its terminator
+// there).
+class CExact {
+public:
+    explicit CExact(const std::string& s) : m_data(std::make_unique<std::uint8_t[]>(s.size())) {
+        if (!s.empty())
+            std::memcpy(m_data.get(), s.data(), s.size());
+    }
+    const std::uint8_t* Data() const { return m_data.get(); }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_data;
+};
+
+// Takes the datagram into the collector from an exact-size buffer.
+bool Take(CMasterCollector& collector, const std::string& datagram,
+          std::size_t size = std::string::npos) {
+    const CExact exact(datagram);
+    return collector.Take(exact.Data(), std::min(size, datagram.size()));
 }
 
 std::vector<std::string> Read(const std::string& datagram, MasterReplyKind& kind) {
     std::vector<std::string> entries;
-    kind = ParseMasterReply(Bytes(datagram), datagram.size(), [&](const ServerAddress& a) {
+    const CExact exact(datagram);
+    kind = ParseMasterReply(exact.Data(), datagram.size(), [&](const ServerAddress& a) {
         char text[kServerTextSize];
         FormatServerText(a, text, sizeof text);
         entries.emplace_back(text);
@@ -64,6 +85,11 @@ TEST(MasterReply, DatagramsAreReadEntryByEntryUpToTheirEnd) {
          kHeader + Entry(10, 1, 2, 3, 26000) + "\\\x0a\x01",
          MasterReplyKind::Part,
          {"10.1.2.3"}},
+        {"an entry one byte short is dropped",
+         kHeader + Entry(10, 1, 2, 3, 26000) + Entry(10, 1, 2, 4, 26000).substr(0, 6),
+         MasterReplyKind::Part,
+         {"10.1.2.3"}},
+        {"a marker cut to two letters is no marker", kHeader + "\\EO", MasterReplyKind::Part, {}},
         {"something else than a backslash ends the reading",
          kHeader + Entry(10, 1, 2, 3, 26000) + "/" + Entry(10, 1, 2, 4, 26000).substr(1),
          MasterReplyKind::Part,
@@ -91,14 +117,15 @@ TEST(MasterReply, OnlyProbeableServersAreTaken) {
         {"10.1.2.3", 26000, false, true},        {"10.1.2.3", 0, false, false},
         {"0.0.0.0", 26000, false, false},        {"255.255.255.255", 26000, false, false},
         {"224.0.0.1", 26000, false, false},      {"239.255.255.255", 26000, false, false},
-        {"223.255.255.255", 26000, false, true}, {"240.0.0.1", 26000, false, true},
+        {"223.255.255.255", 26000, false, true}, {"240.0.0.1", 26000, false, false},
+        {"0.1.2.3", 26000, false, false},        {"255.255.255.0", 26000, false, false},
         {"127.0.0.1", 26000, false, false},      {"127.200.1.1", 26000, false, false},
         {"127.0.0.1", 26000, true, true},        {"128.0.0.1", 26000, false, true},
     };
     for (const Case& c : cases) {
-        ServerAddress a;
-        ASSERT_TRUE(ParseDottedQuad(c.address, std::strlen(c.address), a.ip));
-        a.port = c.port;
+        std::uint32_t ip = 0;
+        ASSERT_TRUE(ParseDottedQuad(c.address, std::strlen(c.address), ip));
+        const ServerAddress a = ServerAddress::FromIpv4(ip, c.port);
         EXPECT_EQ(MasterEntryUsable(a, c.bMasterOnLoopback), c.bUsable)
             << c.address << ":" << c.port << (c.bMasterOnLoopback ? " from loopback" : "");
     }
@@ -110,27 +137,40 @@ TEST(MasterReply, TheCollectorCountsEndMarkersAndHoldsItsLimits) {
     limits.nMaxDatagrams = 4;
     CMasterCollector collector(2, false, limits);
     const std::string first = kHeader + Entry(10, 0, 0, 1, 26000) + Entry(10, 0, 0, 1, 26000);
-    EXPECT_TRUE(collector.Take(Bytes(first), first.size()));
+    EXPECT_TRUE(Take(collector, first));
     const std::string end = kHeader + Entry(10, 0, 0, 2, 26000) + "\\EOT";
-    EXPECT_TRUE(collector.Take(Bytes(end), end.size()));
+    EXPECT_TRUE(Take(collector, end));
     EXPECT_FALSE(collector.Complete());
-    EXPECT_FALSE(collector.Take(Bytes(kHeader), 10));
+    EXPECT_FALSE(Take(collector, kHeader, 10));
     EXPECT_EQ(collector.Servers().size(), 2u);
     EXPECT_EQ(collector.EndMarkers(), 1);
     // The third server fills it; nothing after is taken.
     const std::string more = kHeader + Entry(10, 0, 0, 3, 26000) + Entry(10, 0, 0, 4, 26000);
-    collector.Take(Bytes(more), more.size());
+    Take(collector, more);
     EXPECT_TRUE(collector.Full());
     EXPECT_EQ(collector.Servers().size(), 3u);
-    EXPECT_FALSE(collector.Take(Bytes(end), end.size()));
+    EXPECT_FALSE(Take(collector, end));
     EXPECT_EQ(collector.EndMarkers(), 1);
 
     CMasterCollector counted(1, false, limits);
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(counted.Take(Bytes(kHeader), kHeader.size())) << i;
-    EXPECT_FALSE(counted.Take(Bytes(end), end.size()));
+        EXPECT_TRUE(Take(counted, kHeader)) << i;
+    EXPECT_FALSE(Take(counted, end));
     EXPECT_TRUE(counted.Full());
     EXPECT_FALSE(counted.Complete());
+
+    // Bytes count over every datagram, what was refused included: the
+    // datagram that would pass the limit is not read.
+    const std::string junk = "not a list reply at all, but it weighs";
+    MasterLimits bytes;
+    bytes.nMaxBytes = static_cast<long>(junk.size() + first.size()); // both, just
+    CMasterCollector weighed(1, false, bytes);
+    const std::string other = kHeader + Entry(10, 0, 0, 5, 26000) + Entry(10, 0, 0, 6, 26000);
+    EXPECT_FALSE(Take(weighed, junk));
+    EXPECT_TRUE(Take(weighed, first));
+    EXPECT_FALSE(Take(weighed, other));
+    EXPECT_TRUE(weighed.Full());
+    EXPECT_EQ(weighed.Servers().size(), 1u);
 }
 
 TEST(MasterHost, HostAndPortAreSplitAndBadPortsRefused) {

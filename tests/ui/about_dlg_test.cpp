@@ -85,6 +85,9 @@ TEST_F(AboutTest, ContextMenuEntryOpensTheBox) {
     ASSERT_NE(entry, nullptr);
     const ModalDriver driver = ExpectAbout(Close::Return);
     entry->trigger();
+    // The box opens once the menu's handling of the entry is over.
+    for (int i = 0; i < 100 && !driver.Opened(); ++i)
+        QTest::qWait(10);
     EXPECT_TRUE(driver.Opened());
 }
 

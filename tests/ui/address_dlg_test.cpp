@@ -1,6 +1,7 @@
 // The address dialog: four digit fields joined with dots, and the Add
 // command that hands the text on.
 #include "app/Globals.h"
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
 #include "servers/ServerList.h"
@@ -199,7 +200,7 @@ TEST_F(AddCommandTest, OkHandsTheJoinedAddressToAddAndSelectsItsLine) {
         CServerInfo* r = g_ServerList.FindServer(a);
         r->m_nPing = a[8] == '1' ? 10 : 99999;
         m_dlg->m_ctlServerList.AddString(
-            (std::string(a[8] == '1' ? "  10" : "9999") + "   0 " + a).c_str(), r);
+            (std::string(a[8] == '1' ? "  10" : "9999") + "   0 " + a).c_str(), r->m_id);
     }
     m_dlg->m_ctlServerList.SetSel(0, true);
     const char* fields[4] = {"127", "0", "5", "20"};
@@ -210,7 +211,7 @@ TEST_F(AddCommandTest, OkHandsTheJoinedAddressToAddAndSelectsItsLine) {
     ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 4);
     const std::vector<int> selected = m_dlg->SelectedLines();
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(m_dlg->RecordOfLine(selected[0]), g_ServerList.FindServer("127.0.5.20"));
+    EXPECT_EQ(RecordOfLine(*m_dlg, selected[0]), g_ServerList.FindServer("127.0.5.20"));
     EXPECT_EQ(m_dlg->CaretLine(), selected[0]);
     char line[256];
     m_dlg->m_ctlServerList.GetText(selected[0], line);

@@ -2,6 +2,7 @@
 // window's order, size and place kept across a restart.
 #include "app/Commands.h"
 #include "app/Globals.h"
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "platform/os/BoundedText.h"
@@ -51,8 +52,8 @@ protected:
             CServerInfo* r = g_ServerList.FindServer(s.address);
             r->m_nPing = s.ping;
             r->m_nTimeouts = s.timeouts;
-            CopyText(r->m_szHostName, s.name);
-            CopyText(r->m_szMapName, s.map);
+            r->m_strHostName = s.name;
+            r->m_strMapName = s.map;
             r->m_nPlayers = s.players;
             r->m_nMaxPlayers = 16;
             r->m_bNoResponse = s.noResponse;
@@ -84,7 +85,7 @@ protected:
         std::vector<std::string> order;
         for (int i = 0; i < m_dlg->LineCount(); ++i)
             if (!bShownOnly || m_dlg->m_ctlServerList.IsLineShown(i))
-                order.emplace_back(m_dlg->RecordOfLine(i)->m_szAddress);
+                order.emplace_back(ServerText(RecordOfLine(*m_dlg, i)->m_addr));
         return order;
     }
     void Click(SortColumn column) {
@@ -186,12 +187,12 @@ TEST_F(ListOrderTest, HideEmptyServersLeavesOnlyServersWithPlayers) {
 
 TEST_F(ListOrderTest, ALineShowsTheFullServerNameAsItsTooltip) {
     for (int i = 0; i < m_dlg->LineCount(); ++i) {
-        const CServerInfo* r = m_dlg->RecordOfLine(i);
+        const CServerInfo* r = RecordOfLine(*m_dlg, i);
         const QString tip = m_dlg->LineToolTip(i);
         if (r->m_bNoResponse)
             EXPECT_TRUE(tip.isEmpty());
         else
-            EXPECT_EQ(tip.toStdString(), r->m_szHostName);
+            EXPECT_EQ(tip.toStdString(), r->m_strHostName);
     }
     char line[256];
     m_dlg->m_ctlServerList.GetText(1, line);

@@ -1,7 +1,10 @@
 // The details window on a real main window offscreen: Details on the list's
 // menu opens it for the caret's server, it shows exactly what a fake server
 // tells, follows the caret, and keeps what it had with a note when the
-// server falls silent.
+// server falls silent. It wakes only for work, is served while a command
+// pumps events, and may be closed or moved to another server meanwhile.
+#include "app/Commands.h"
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "probe/QueryPace.h"
 #include "servers/ServerLine.h"
@@ -17,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -72,16 +76,25 @@ protected:
         for (const char* address : {"127.0.72.1", "127.0.72.2"}) {
             g_ServerList.AddServer(address);
             CServerInfo* info = g_ServerList.FindServer(address);
-            info->m_bSpeaksInfo = address[9] == '2';
+            info->m_family =
+                address[9] == '2' ? ProtocolFamily::DarkPlacesText : ProtocolFamily::NetQuake;
             char line[256];
             FormatServerLine(info, line);
-            m_dlg->m_ctlServerList.AddString(line, info);
+            m_dlg->m_ctlServerList.AddString(line, info->m_id);
         }
     }
     void TearDown() override {
         m_dlg.reset();
         QueryPace::Clear();
         ResetProgramState();
+    }
+    // The line of the server, wherever the order has put it.
+    int Line(const char* address) const {
+        for (int i = 0; i < m_dlg->LineCount(); ++i)
+            if (RecordOfLine(*m_dlg, i) == g_ServerList.FindServer(address))
+                return i;
+        ADD_FAILURE() << address << " has no line";
+        return -1;
     }
     void Choose(int line) {
         m_dlg->m_ctlServerList.SetSel(-1, false);
@@ -99,6 +112,7 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     Choose(0);
     std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
     menu->findChild<QAction*>(QStringLiteral("details"))->trigger();
+    QApplication::processEvents(); // menu actions run once the menu has returned
     CServerDetailsDlg* details = m_dlg->DetailsWindow();
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->isVisible());
@@ -130,8 +144,7 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     ASSERT_TRUE(WaitFor([&] { return players->rowCount() == 1 && rules->rowCount() > 0; }));
     EXPECT_EQ(Column(players, 0), QStringList{"Bo"});
     EXPECT_EQ(Column(players, 3), QStringList{"0"}); // the status reply's ping
-    EXPECT_EQ(details->Details()->server.m_addr.ip,
-              g_ServerList.FindServer("127.0.72.2")->m_addr.ip);
+    EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer("127.0.72.2")->m_addr);
     EXPECT_EQ(m_walk.Requests().empty(), false);
     EXPECT_FALSE(m_status.Requests().empty());
 }
@@ -148,6 +161,99 @@ TEST_F(ServerDetailsDlgTest, ASilentServerKeepsItsDetailsWithANote) {
     EXPECT_TRUE(details->NoteText().startsWith(QStringLiteral("No answer since ")));
     EXPECT_EQ(Column(details->PlayerTable(), 0), (QStringList{"Ana ", "Bo"}));
     EXPECT_EQ(details->RuleTable()->rowCount(), 2);
+}
+
+TEST_F(ServerDetailsDlgTest, TheWindowWakesOnlyForRepliesAndDueTimes) {
+    // Each request of the walk waits three seconds for an answer that never comes.
+    m_walk.SetSilent(true);
+    g_Settings.QueryResp = 3000;
+    Choose(0);
+    QTest::keyClick(m_dlg->m_ctlServerList.GetWidget(), Qt::Key_I, Qt::ControlModifier);
+    CServerDetailsDlg* details = m_dlg->DetailsWindow();
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_walk.Requests().size() == 1; }));
+    QTest::qWait(300);
+    // The turn that sent the first request; none since.
+    EXPECT_EQ(details->Runner().Turns(), 1);
+    EXPECT_EQ(m_walk.Requests().size(), 1u);
+}
+
+TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMeanwhile) {
+    enum class During { Nothing, Close, MoveCaret };
+    struct Case {
+        const char* name;
+        During during;
+    };
+    const Case cases[] = {
+        {"served inside the command", During::Nothing},
+        {"closed inside the command", During::Close},
+        {"moved to another server inside the command", During::MoveCaret},
+    };
+    // A silent server: refreshing it pumps events for its three waits.
+    FakeDetailsServer silent("127.0.72.3");
+    ASSERT_TRUE(silent.Ok());
+    silent.SetSilent(true);
+    g_ServerList.AddServer("127.0.72.3");
+    CServerInfo* info = g_ServerList.FindServer("127.0.72.3");
+    char line[256];
+    FormatServerLine(info, line);
+    m_dlg->m_ctlServerList.AddString(line, info->m_id);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryPace::Clear();
+        Choose(Line("127.0.72.1"));
+        QTest::keyClick(m_dlg->m_ctlServerList.GetWidget(), Qt::Key_I, Qt::ControlModifier);
+        QPointer<CServerDetailsDlg> details = m_dlg->DetailsWindow();
+        ASSERT_FALSE(details.isNull());
+        ASSERT_TRUE(details->isVisible());
+        // The caret stays on the details' server; only the silent one is refreshed.
+        m_dlg->m_ctlServerList.SetSel(Line("127.0.72.1"), false);
+        m_dlg->m_ctlServerList.SetSel(Line("127.0.72.3"), true);
+        std::size_t walkAtClose = 0;
+        QTimer::singleShot(100, m_dlg.get(), [&] {
+            if (c.during == During::Close) {
+                details->close();
+                walkAtClose = m_walk.Requests().size();
+            } else if (c.during == During::MoveCaret) {
+                Choose(Line("127.0.72.2"));
+            }
+        });
+        const int turnsBefore = details->Runner().Turns();
+        RefreshSelected();
+        ASSERT_FALSE(details.isNull());
+        switch (c.during) {
+        case During::Nothing:
+            // The first round went by while the command ran.
+            EXPECT_GT(details->Runner().Turns(), turnsBefore + 2);
+            EXPECT_EQ(details->RuleTable()->rowCount(), 2);
+            EXPECT_EQ(details->Details()->server.m_addr,
+                      g_ServerList.FindServer("127.0.72.1")->m_addr);
+            break;
+        case During::Close:
+            EXPECT_FALSE(details->isVisible());
+            EXPECT_EQ(details->Runner().Driven(), nullptr);
+            QTest::qWait(400);
+            // Hidden, the server is left alone; a request on its way at the
+            // close may still have arrived.
+            EXPECT_LE(m_walk.Requests().size(), walkAtClose + 1);
+            break;
+        case During::MoveCaret:
+            ASSERT_TRUE(WaitFor([&] { return details->PlayerTable()->rowCount() == 1; }));
+            EXPECT_EQ(details->Details()->server.m_addr,
+                      g_ServerList.FindServer("127.0.72.2")->m_addr);
+            break;
+        }
+        // A second command after it, and the window again.
+        m_dlg->m_ctlServerList.SetSel(-1, false);
+        m_dlg->m_ctlServerList.SetSel(Line("127.0.72.2"), true);
+        RefreshSelected();
+        Choose(Line("127.0.72.1"));
+        m_dlg->OnDetails();
+        ASSERT_TRUE(details->isVisible());
+        ASSERT_TRUE(WaitFor([&] { return details->RuleTable()->rowCount() == 2; }));
+        details->close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

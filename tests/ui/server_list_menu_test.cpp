@@ -1,4 +1,5 @@
 // The server list's own menu and its keys, on a real window offscreen.
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "servers/ServerLine.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -41,7 +43,7 @@ protected:
             CServerInfo* info = g_ServerList.FindServer(address);
             char line[256];
             FormatServerLine(info, line);
-            m_dlg->m_ctlServerList.AddString(line, info);
+            m_dlg->m_ctlServerList.AddString(line, info->m_id);
         }
         m_list = m_dlg->findChild<QListWidget*>(QStringLiteral("serverList"));
         ASSERT_NE(m_list, nullptr);
@@ -152,6 +154,7 @@ TEST_F(ServerListMenuTest, CopyAddressPutsTheSelectedAddressesOnTheClipboard) {
         Choose(0, c.selected);
         std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
         Action(menu.get(), "copyAddress")->trigger();
+        QApplication::processEvents();
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.text);
     }
 }
@@ -160,8 +163,9 @@ TEST_F(ServerListMenuTest, DeleteRemovesTheLineAndItsRecord) {
     Choose(0, {0});
     std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
     Action(menu.get(), "delete")->trigger();
+    QApplication::processEvents();
     ASSERT_EQ(m_dlg->LineCount(), 1);
-    EXPECT_EQ(m_dlg->RecordOfLine(0), g_ServerList.FindServer("127.0.5.2"));
+    EXPECT_EQ(RecordOfLine(*m_dlg, 0), g_ServerList.FindServer("127.0.5.2"));
     EXPECT_EQ(g_ServerList.FindServer("127.0.5.1"), nullptr);
     EXPECT_EQ(g_ServerList.GetCount(), 1);
 }
@@ -170,6 +174,7 @@ TEST_F(ServerListMenuTest, ConnectAndReturnWriteTheScriptForTheCaretLine) {
     Choose(1, {1});
     std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
     Action(menu.get(), "connect")->trigger();
+    QApplication::processEvents();
     EXPECT_NE(Script().find("connect 127.0.5.2\n"), std::string::npos) << Script();
 
     struct Case {
@@ -199,6 +204,65 @@ TEST_F(ServerListMenuTest, ConnectAndReturnWriteTheScriptForTheCaretLine) {
     Choose(0, {1});
     QTest::keyClick(m_list, Qt::Key_Return);
     EXPECT_EQ(Script(), "");
+}
+
+} // namespace
+
+namespace {
+
+// A command that pumps events must not run while the menu that chose it is
+// still handling its own key: the pump could delete the menu under its own
+// call (it closes itself with WA_DeleteOnClose), and the heap breaks later.
+TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
+    g_Settings.QueryResp = 100;
+    g_Settings.PingResp = 100;
+    struct Case {
+        const char* action;
+        int keyDowns; // Down presses from no entry to the action
+    };
+    const Case cases[] = {{"refresh", 2}, {"connect", 1}, {"delete", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        for (const char* address : {"127.0.5.1", "127.0.5.2"}) {
+            if (g_ServerList.FindServer(address))
+                continue;
+            g_ServerList.AddServer(address);
+            CServerInfo* info = g_ServerList.FindServer(address);
+            char line[256];
+            FormatServerLine(info, line);
+            m_dlg->m_ctlServerList.AddString(line, info->m_id);
+        }
+        RemoveScript();
+        CServerInfo* chosen = g_ServerList.FindServer("127.0.5.2");
+        chosen->m_bNoResponse = 0;
+        const auto ran = [&] {
+            if (std::string(c.action) == "refresh")
+                return g_ServerList.FindServer("127.0.5.2")->m_bNoResponse != 0;
+            if (std::string(c.action) == "connect")
+                return !Script().empty();
+            return g_ServerList.FindServer("127.0.5.2") == nullptr;
+        };
+        Choose(1, {1});
+        const QPoint onLine = m_list->visualItemRect(m_list->item(1)).center();
+        QPointer<QMenu> menu = PopupFor(m_list->viewport(), QContextMenuEvent::Mouse, onLine);
+        ASSERT_FALSE(menu.isNull());
+        for (int i = 0; i < c.keyDowns; ++i)
+            QTest::keyClick(menu.data(), Qt::Key_Down);
+        QTest::keyClick(menu.data(), Qt::Key_Return);
+        EXPECT_FALSE(ran()) << "the command ran inside the menu's own key handler";
+        for (int i = 0; i < 300 && (!ran() || !menu.isNull()); ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(ran()) << "the command ran once the menu had returned";
+        EXPECT_TRUE(menu.isNull()) << "the menu closed and went";
+        // The second command that the crash came with.
+        m_dlg->show();
+        RemoveScript();
+        Choose(0, {0});
+        m_list->setFocus();
+        QTest::keyClick(m_list, Qt::Key_Return);
+        EXPECT_NE(Script().find("connect 127.0.5.1\n"), std::string::npos) << Script();
+        m_dlg->show();
+    }
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+// The command loop's driver: several runs polled together, woken by their
+// sockets or their due time, and all stopped by the run's stop state.
+#include "app/RunDriver.h"
+#include "platform/os/RunControl.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+// Reads what arrives on one socket until it has seen the word "end".
+class ReaderRun final : public IRun {
+public:
+    explicit ReaderRun(int fd) : m_fd(fd) {}
+    std::vector<Wait> Fds() const override { return {{m_fd, false}}; }
+    TimePoint NextDue() const override { return kNeverDue; }
+    void Process(const Ready& ready, TimePoint) override {
+        ++m_nProcessed;
+        if (!ready.Readable(m_fd))
+            return;
+        char buffer[64];
+        const ssize_t n = read(m_fd, buffer, sizeof buffer);
+        if (n > 0)
+            m_text.append(buffer, static_cast<std::size_t>(n));
+        m_bDone = m_text.find("end") != std::string::npos;
+    }
+    bool Finished() const override { return m_bDone || m_bStopped; }
+    void Stop() override { m_bStopped = true; }
+
+    std::string m_text;
+    int m_nProcessed = 0;
+    bool m_bDone = false;
+    bool m_bStopped = false;
+
+private:
+    int m_fd;
+};
+
+// Waits on no socket: only its due time wakes it.
+class TimerRun final : public IRun {
+public:
+    explicit TimerRun(TimePoint due) : m_due(due) {}
+    std::vector<Wait> Fds() const override { return {}; }
+    TimePoint NextDue() const override { return m_due; }
+    void Process(const Ready&, TimePoint now) override { m_bDone = now >= m_due; }
+    bool Finished() const override { return m_bDone || m_bStopped; }
+    void Stop() override { m_bStopped = true; }
+
+    bool m_bDone = false;
+    bool m_bStopped = false;
+
+private:
+    TimePoint m_due;
+};
+
+class RunDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, m_pair), 0);
+    }
+    void TearDown() override {
+        close(m_pair[0]);
+        close(m_pair[1]);
+        ResetProgramState();
+    }
+    void Send(const char* text) const {
+        ASSERT_EQ(write(m_pair[1], text, std::char_traits<char>::length(text)),
+                  static_cast<ssize_t>(std::char_traits<char>::length(text)));
+    }
+    int m_pair[2] = {-1, -1};
+};
+
+TEST_F(RunDriverTest, RunsOnOneDriverAreWokenBySocketsAndByTheirDueTime) {
+    ReaderRun reader(m_pair[0]);
+    TimerRun timer(RealClock().Now() + std::chrono::milliseconds(30));
+    CRunDriver driver;
+    driver.Add(reader);
+    driver.Add(timer);
+    driver.Add(reader); // once only
+    int nTurns = 0;
+    const bool bEnded = driver.RunToEnd([&] {
+        if (++nTurns == 2)
+            Send("first ");
+        if (timer.m_bDone && reader.m_text == "first ")
+            Send("end");
+    });
+    EXPECT_TRUE(bEnded);
+    EXPECT_TRUE(timer.m_bDone);
+    EXPECT_EQ(reader.m_text, "first end");
+    EXPECT_FALSE(reader.m_bStopped);
+}
+
+TEST_F(RunDriverTest, TheStopStateStopsEveryUnfinishedRunAtOnce) {
+    ReaderRun reader(m_pair[0]);
+    TimerRun timer(kNeverDue);
+    CRunDriver driver;
+    driver.Add(reader);
+    driver.Add(timer);
+    int nTurns = 0;
+    const bool bEnded = driver.RunToEnd([&] {
+        if (++nTurns == 3)
+            g_bAbort = 1;
+    });
+    EXPECT_FALSE(bEnded);
+    EXPECT_TRUE(reader.m_bStopped);
+    EXPECT_TRUE(timer.m_bStopped);
+    // One more turn after the stop's, for the caller to take what came.
+    EXPECT_EQ(nTurns, 4);
+}
+
+TEST_F(RunDriverTest, ARunDueAlreadyIsProcessedWithoutWaitingAndARemovedRunNotAtAll) {
+    CManualClock clock;
+    TimerRun due(clock.Now() - std::chrono::milliseconds(1));
+    ReaderRun removed(m_pair[0]);
+    CRunDriver driver(clock);
+    driver.Add(due);
+    driver.Add(removed);
+    driver.Remove(removed);
+    Send("end");
+    // A manual clock does not move while poll waits: a driver that waited
+    // for a due time in the past would still see it in the past, so only a
+    // wait of zero is right, and nothing but the due run is processed.
+    const TimePoint before = RealClock().Now();
+    driver.Turn(60000);
+    EXPECT_LT(RealClock().Now() - before, std::chrono::seconds(30));
+    EXPECT_TRUE(due.m_bDone);
+    EXPECT_EQ(removed.m_nProcessed, 0);
+    EXPECT_TRUE(driver.AllFinished());
+}
+
+} // namespace

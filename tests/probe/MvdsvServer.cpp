@@ -1,0 +1,112 @@
+#include "tests/probe/MvdsvServer.h"
+
+#include "tools/fixtures/LoopbackSocket.h"
+#include "tools/fixtures/TinyQuakeGame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+constexpr int kLifetimeSeconds = 8;
+constexpr const char* kKtxGame = "/usr/lib/quakeworld/ktx/qwprogs.so";
+
+QString Find(const QString& program) {
+    return QStandardPaths::findExecutable(program, {"/usr/games", "/usr/bin", "/usr/local/bin"});
+}
+
+// A UDP port that no socket of any local address holds just now: the
+// server binds all of them.
+std::uint16_t FreePort() {
+    const int fd = fixtures::BindLoopback("0.0.0.0", 0, SOCK_DGRAM);
+    if (fd < 0)
+        return 0;
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+    close(fd);
+    return ntohs(local.sin_port);
+}
+} // namespace
+
+CMvdsvServer::~CMvdsvServer() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(2000)) {
+            m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+    }
+}
+
+bool CMvdsvServer::Available() {
+    return !Find("mvdsv").isEmpty() && QFileInfo::exists(kKtxGame);
+}
+
+bool CMvdsvServer::Start(const char* hostName, const char* pszMaster, std::string& why) {
+    if (!m_dir.isValid()) {
+        why = "no temporary directory";
+        return false;
+    }
+    const QDir base(m_dir.path());
+    if (!base.mkpath("id1/maps") || !base.mkpath("ktx") ||
+        !fixtures::WriteTinyMap(base.filePath("id1/maps/varn.bsp").toStdString()) ||
+        !QFile::link(kKtxGame, base.filePath("ktx/qwprogs.so"))) {
+        why = "the game data could not be written";
+        return false;
+    }
+    m_nPort = FreePort();
+    if (m_nPort == 0) {
+        why = "no free port";
+        return false;
+    }
+    QStringList args{QString::number(kLifetimeSeconds),
+                     Find("mvdsv"),
+                     "-basedir",
+                     m_dir.path(),
+                     "-port",
+                     QString::number(m_nPort),
+                     "+gamedir",
+                     "ktx",
+                     "+sv_progtype",
+                     "1",
+                     "+hostname",
+                     hostName};
+    if (pszMaster)
+        args << "+setmaster" << pszMaster;
+    args << "+map"
+         << "varn";
+    m_process.setWorkingDirectory(m_dir.path());
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start("timeout", args);
+    if (!m_process.waitForStarted(2000)) {
+        why = "the server did not start";
+        return false;
+    }
+    // The game prints its mode once the map runs and the port answers.
+    const QByteArray running = "k_mode";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!m_log.contains(running) && std::chrono::steady_clock::now() < end &&
+           m_process.state() == QProcess::Running) {
+        m_process.waitForReadyRead(100);
+        m_log += m_process.readAll();
+    }
+    if (!m_log.contains(running)) {
+        why = "the server never ran its map: " + m_log.toStdString();
+        return false;
+    }
+    return true;
+}
+
+std::string CMvdsvServer::Log() {
+    m_log += m_process.readAll();
+    return m_log.toStdString();
+}

@@ -1,0 +1,104 @@
+// What a real QuakeWorld server says, read by the QuakeWorld readers: its
+// heartbeat to a master, its status reply and its ping reply.
+#include "probe/QwStatus.h"
+#include "tests/probe/MvdsvServer.h"
+#include "tools/fixtures/LoopbackSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kMasterAddress = "127.0.23.2";
+
+struct Datagram {
+    std::vector<std::uint8_t> bytes;
+    std::uint16_t fromPort = 0;
+};
+
+// The next datagram on fd within waitMs.
+bool Receive(int fd, int waitMs, Datagram& out) {
+    pollfd item{fd, POLLIN, 0};
+    if (poll(&item, 1, waitMs) <= 0)
+        return false;
+    std::uint8_t buffer[4096];
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t n =
+        recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (n < 0)
+        return false;
+    out.bytes.assign(buffer, buffer + n);
+    out.fromPort = ntohs(from.sin_port);
+    return true;
+}
+
+bool SendTo(int fd, const char* address, std::uint16_t port, const void* data, std::size_t size) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    inet_pton(AF_INET, address, &to.sin_addr);
+    return sendto(fd, data, size, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+           static_cast<ssize_t>(size);
+}
+
+TEST(MvdsvServer, HeartbeatsStatusAndPingAreWhatTheReadersExpect) {
+    if (!CMvdsvServer::Available())
+        GTEST_SKIP() << "needs Debian's mvdsv and ktx";
+    const int master = fixtures::BindLoopback(kMasterAddress, 0, SOCK_DGRAM);
+    ASSERT_GE(master, 0);
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    getsockname(master, reinterpret_cast<sockaddr*>(&local), &length);
+    const std::string masterText =
+        std::string(kMasterAddress) + ":" + std::to_string(ntohs(local.sin_port));
+
+    CMvdsvServer server;
+    std::string why;
+    ASSERT_TRUE(server.Start("Varn QW", masterText.c_str(), why)) << why;
+
+    // The heartbeat: "a\n<sequence>\n<active clients>\n" from the game port.
+    bool bHeartbeat = false;
+    Datagram datagram;
+    while (!bHeartbeat && Receive(master, 3000, datagram)) {
+        const std::string text(datagram.bytes.begin(), datagram.bytes.end());
+        bHeartbeat = text.rfind("a\n", 0) == 0 && datagram.fromPort == server.Port();
+    }
+    EXPECT_TRUE(bHeartbeat) << server.Log();
+
+    const int client = fixtures::BindLoopback("127.0.23.1", 0, SOCK_DGRAM);
+    ASSERT_GE(client, 0);
+    ASSERT_TRUE(
+        SendTo(client, "127.0.23.1", server.Port(), kQwStatusRequest, kQwStatusRequestSize));
+    CQwStatusText status;
+    while (Receive(client, 1000, datagram) && !status.Full()) {
+        ASSERT_TRUE(status.Take(datagram.bytes.data(), datagram.bytes.size()));
+        if (!status.Text().empty() && status.Text().back() == '\n')
+            break;
+    }
+    const std::string& text = status.Text();
+    ASSERT_FALSE(text.empty()) << server.Log();
+    EXPECT_EQ(text.front(), '\\');
+    for (const char* pair : {"\\hostname\\Varn QW", "\\map\\varn", "\\*gamedir\\ktx",
+                             "\\maxclients\\", "\\status\\Standby"})
+        EXPECT_NE(text.find(pair), std::string::npos) << pair << " in " << text;
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+
+    // The ping without ICMP: "k\n" answered by the one byte 'l'.
+    const char ping[] = "\xFF\xFF\xFF\xFFk\n";
+    ASSERT_TRUE(SendTo(client, "127.0.23.1", server.Port(), ping, sizeof ping - 1));
+    ASSERT_TRUE(Receive(client, 1000, datagram));
+    EXPECT_EQ(datagram.bytes, std::vector<std::uint8_t>{'l'});
+    close(client);
+    close(master);
+}
+
+} // namespace

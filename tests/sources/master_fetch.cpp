@@ -1,0 +1,86 @@
+// The masters of the profile asked all at once: a silent master does not
+// hold back the others, yet their servers join the list and their results
+// show in the masters' order.
+#include "app/FetchMasters.h"
+#include "app/Settings.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
+#include "servers/ServerList.h"
+#include "tests/common/TestSupport.h"
+#include "tools/fixtures/FakeMaster.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+using fixtures::FakeMaster;
+
+// What the status line was told, and when each text came, whether the
+// answering master had been asked by then.
+std::vector<std::string> g_statuses;
+std::vector<bool> g_answeringAsked;
+const FakeMaster* g_answering = nullptr;
+
+void NoteStatus(const char* text) {
+    g_statuses.emplace_back(text);
+    g_answeringAsked.push_back(g_answering && !g_answering->Requests().empty());
+}
+
+std::vector<std::string> ListFromTail() {
+    std::vector<std::string> order;
+    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
+        order.insert(order.begin(), ServerText(g_ServerList.GetNext(pos)->m_addr));
+    return order;
+}
+
+class MasterFetch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        g_statuses.clear();
+        g_answeringAsked.clear();
+        SetStatusSink(NoteStatus);
+    }
+    void TearDown() override {
+        SetStatusSink(nullptr);
+        g_answering = nullptr;
+        ResetProgramState();
+    }
+    ScopedProfile m_profile;
+};
+} // namespace
+
+TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
+    FakeMaster silent("127.0.6.60");
+    FakeMaster first("127.0.6.61");
+    FakeMaster second("127.0.6.62");
+    ASSERT_TRUE(silent.Ok() && first.Ok() && second.Ok());
+    silent.SetMode(FakeMaster::Mode::Silent);
+    first.SetList("DarkPlaces-Quake", {{"127.0.6.70", 26000}, {"127.0.6.71", 26000}});
+    second.SetList("DarkPlaces-Quake", {{"127.0.6.71", 26000}, {"127.0.6.72", 26001}});
+    g_answering = &second;
+    g_Settings.QueryResp = 500;
+    CopyText(g_Settings.MasterGames, "DarkPlaces-Quake");
+    g_Settings.Master1 = 1;
+    CopyText(g_Settings.MasterHost1, silent.HostText().c_str());
+    g_Settings.Master2 = 1;
+    CopyText(g_Settings.MasterHost2, first.HostText().c_str());
+    g_Settings.Master3 = 1;
+    CopyText(g_Settings.MasterHost3, second.HostText().c_str());
+
+    EXPECT_EQ(FetchMasters(), 1);
+    const std::string s = silent.HostText().substr(0, silent.HostText().find(':'));
+    const std::string f = first.HostText().substr(0, first.HostText().find(':'));
+    const std::string t = second.HostText().substr(0, second.HostText().find(':'));
+    EXPECT_EQ(g_statuses,
+              (std::vector<std::string>{s + ": waiting for response ...", s + ": no response",
+                                        f + ": waiting for response ...", f + ": 2 servers",
+                                        t + ": waiting for response ...", t + ": 2 servers"}));
+    // The last master had its request before the first one's silence ended.
+    ASSERT_EQ(g_answeringAsked.size(), g_statuses.size());
+    EXPECT_TRUE(g_answeringAsked[1]);
+    EXPECT_EQ(ListFromTail(),
+              (std::vector<std::string>{"127.0.6.70", "127.0.6.71", "127.0.6.72:26001"}));
+}
