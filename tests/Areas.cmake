@@ -11,9 +11,13 @@ varn_test_area(cli
     cli/varn_query_test.cpp
 )
 set(VARN_TEST_COMMON_SOURCES
+    common/FakeViews.cpp
+    common/FakeViews.h
     common/TestMain.cpp
     common/TestSupport.cpp
     common/TestSupport.h
+    common/ViewsTest.cpp
+    common/ViewsTest.h
 )
 varn_test_area(fuzz_regressions
     fuzz_regressions/fuzz_inputs_test.cpp
@@ -52,6 +56,7 @@ varn_test_area(probe
     probe/details_engine_test.cpp
     probe/details_run_test.cpp
     probe/details_schedule_test.cpp
+    probe/fixture_quiet_test.cpp
     probe/info_response_test.cpp
     probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp

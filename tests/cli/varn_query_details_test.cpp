@@ -1,5 +1,6 @@
 // varn-query --details as a user runs it, against fake servers on loopback.
 #include "tests/cli/QueryProgram.h"
+#include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeDetailsServer.h"
 
 #include <QJsonArray>
@@ -9,6 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace {
+// The test's own loopback address n, as either kind of string.
+std::string H(int n) {
+    return TestHost(n);
+}
+QString QH(int n) {
+    return QString::fromStdString(TestHost(n));
+}
+} // namespace
 
 namespace {
 using fixtures::FakeDetailsServer;
@@ -62,16 +73,18 @@ protected:
         m_status.SetStatus(true, FakeDetailsServer::StatusForm::Colours);
     }
     const QStringList kQuick{"--query-wait", "200"};
-    FakeDetailsServer m_walk{"127.0.73.1"};
-    FakeDetailsServer m_status{"127.0.73.2"};
+    FakeDetailsServer m_walk{H(1)};
+    FakeDetailsServer m_status{H(2)};
 };
 
 TEST_F(VarnQueryDetailsTest, TextShowsTheServerItsPlayersAndRules) {
-    const Output r = RunQuery(kQuick + QStringList{"--details", "127.0.73.1"});
+    const Output r = RunQuery(kQuick + QStringList{"--details", QH(1)});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     const std::string text = r.out.toStdString();
-    for (const char* part : {"Server    127.0.73.1\n", "Name      Details DM\n", "Map       dm4\n",
-                             "Players   2 of 8\n", "  sv_gravity = 800\n", "  deathmatch = 1\n"})
+    for (const std::string& part :
+         {"Server    " + H(1) + "\n", std::string("Name      Details DM\n"),
+          std::string("Map       dm4\n"), std::string("Players   2 of 8\n"),
+          std::string("  sv_gravity = 800\n"), std::string("  deathmatch = 1\n")})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     // Name, frags, connect time, no ping, shirt, pants.
     EXPECT_NE(text.find("  Ana                                 12     2:05     -     4    13"),
@@ -87,8 +100,8 @@ TEST_F(VarnQueryDetailsTest, JsonIsOneObjectForEitherWayOfAsking) {
         bool bStatus;
     };
     const Case cases[] = {
-        {"walk", {"--json", "--details", "127.0.73.1"}, false},
-        {"status", {"--json", "--status", "--details", "127.0.73.2"}, true},
+        {"walk", {"--json", "--details", QH(1)}, false},
+        {"status", {"--json", "--status", "--details", QH(2)}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +134,7 @@ TEST_F(VarnQueryDetailsTest, JsonIsOneObjectForEitherWayOfAsking) {
 
 TEST_F(VarnQueryDetailsTest, ASilentServerSaysSoAndFails) {
     m_walk.SetSilent(true);
-    const Output r = RunQuery(kQuick + QStringList{"--details", "127.0.73.1:26000"});
+    const Output r = RunQuery(kQuick + QStringList{"--details", QH(1) + ":26000"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.indexOf("No answer since "), -1) << r.out.toStdString();
     EXPECT_EQ(RunQuery({"--details", "127.0.73"}).exitCode, 2);

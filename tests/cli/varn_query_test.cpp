@@ -24,6 +24,16 @@
 #include <vector>
 
 namespace {
+// The test's own loopback address n, as either kind of string.
+std::string H(int n) {
+    return TestHost(n);
+}
+QString QH(int n) {
+    return QString::fromStdString(TestHost(n));
+}
+} // namespace
+
+namespace {
 using fixtures::FakeMaster;
 using fixtures::FakeQuakeServer;
 using fixtures::TextServer;
@@ -61,22 +71,22 @@ protected:
         m_other.SetReply("Other Port", "dm2", 1, 4);
     }
     const QStringList kQuick{"--pings", "1", "--ping-wait", "100", "--query-wait", "100"};
-    FakeQuakeServer m_answer{"127.0.5.1"};
-    FakeQuakeServer m_silent{"127.0.5.2"};
-    FakeQuakeServer m_other{"127.0.5.1", 26001};
+    FakeQuakeServer m_answer{H(1)};
+    FakeQuakeServer m_silent{H(2)};
+    FakeQuakeServer m_other{H(1), 26001};
 };
 
 TEST_F(VarnQueryTest, PrintsTheWindowsColumnsForEachServer) {
-    const Result r = RunQuery(kQuick + QStringList{"127.0.5.1", "127.0.5.2", "127.0.5.1:26001"});
+    const Result r = RunQuery(kQuick + QStringList{QH(1), QH(2), QH(1) + ":26001"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_EQ(r.lines.size(), 3u);
     std::string answered, silent, other;
     for (const std::string& line : r.lines) {
-        if (line.find("127.0.5.1:26001") != std::string::npos)
+        if (line.find((H(1) + ":26001")) != std::string::npos)
             other = line;
-        else if (line.find("127.0.5.1 ") != std::string::npos)
+        else if (line.find((H(1) + " ")) != std::string::npos)
             answered = line;
-        else if (line.find("127.0.5.2") != std::string::npos)
+        else if (line.find(H(2)) != std::string::npos)
             silent = line;
     }
     EXPECT_NE(answered.find("Query Arena      e1m1      3 of  8"), std::string::npos) << answered;
@@ -87,7 +97,7 @@ TEST_F(VarnQueryTest, PrintsTheWindowsColumnsForEachServer) {
 TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
     QTemporaryDir dir;
     const std::string list = dir.filePath(QStringLiteral("Varn.dat")).toStdString();
-    std::ofstream(list) << "127.0.5.2\n127.0.5.1:26001\n";
+    std::ofstream(list) << (H(2) + "\n" + H(1) + ":26001\n");
     const Result r =
         RunQuery(kQuick + QStringList{"--json", "--list", QString::fromStdString(list)});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
@@ -95,13 +105,14 @@ TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
     std::string other, silent;
     for (const std::string& line : r.lines)
         (line.find("\"port\":26001") != std::string::npos ? other : silent) = line;
-    EXPECT_NE(other.find("{\"address\":\"127.0.5.1\",\"port\":26001,"), std::string::npos) << other;
+    EXPECT_NE(other.find(("{\"address\":\"" + H(1) + "\",\"port\":26001,")), std::string::npos)
+        << other;
     // A server that answers only the 12-byte request tells no mod or protocol.
     EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other Port\",\"map\":\"dm2\","
                          "\"players\":1,\"maxPlayers\":4,\"protocol\":0,\"source\":\"list\"}"),
               std::string::npos)
         << other;
-    EXPECT_NE(silent.find("\"address\":\"127.0.5.2\",\"port\":26000,"), std::string::npos)
+    EXPECT_NE(silent.find(("\"address\":\"" + H(2) + "\",\"port\":26000,")), std::string::npos)
         << silent;
     EXPECT_NE(silent.find("\"noResponse\":true"), std::string::npos) << silent;
 }
@@ -111,7 +122,7 @@ TEST_F(VarnQueryTest, JsonTellsTheModAndProtocolOfAServerThatSpeaksGetinfo) {
     info.modName = "ctf \"q\"";
     info.protocol = 15;
     m_other.SetSpeaks(FakeQuakeServer::Speaks::Info, info);
-    const Result r = RunQuery(kQuick + QStringList{"--json", "127.0.5.1:26001"});
+    const Result r = RunQuery(kQuick + QStringList{"--json", QH(1) + ":26001"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_NE(r.lines[0].find("\"hostName\":\"Other Port\",\"map\":\"dm2\",\"mod\":\"ctf "
@@ -122,19 +133,21 @@ TEST_F(VarnQueryTest, JsonTellsTheModAndProtocolOfAServerThatSpeaksGetinfo) {
 }
 
 TEST_F(VarnQueryTest, MastersAddTheirServersAndJsonNamesEverySource) {
-    FakeMaster master("127.0.5.100");
+    FakeMaster master(H(100));
     ASSERT_TRUE(master.Ok());
-    master.SetList("Nexuiz", {{"127.0.5.1", 26001}, {"127.0.5.2", 26000}, {"127.0.5.9", 0}});
-    FakeMaster silent("127.0.5.101");
+    master.SetList("Nexuiz", {{H(1), 26001}, {H(2), 26000}, {H(9), 0}});
+    FakeMaster silent(H(101));
     ASSERT_TRUE(silent.Ok());
     silent.SetMode(FakeMaster::Mode::Silent);
     const QString host = QString::fromStdString(master.HostText());
     const QString quiet = QString::fromStdString(silent.HostText());
-    // The argument names 127.0.5.2 first; the master's second entry adds nothing.
+    // The argument names the second server first; the master's second entry adds nothing.
     const Result r = RunQuery(kQuick + QStringList{"--json", "--master", host, "--master", quiet,
-                                                   "--games", "Nexuiz", "127.0.5.2"});
+                                                   "--games", "Nexuiz", QH(2)});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(master.WaitQuiet(), 1u);
     EXPECT_EQ(master.Requests(), std::vector<std::string>{"Nexuiz"});
+    EXPECT_EQ(silent.WaitQuiet(), 1u);
     EXPECT_EQ(silent.Requests(), std::vector<std::string>{"Nexuiz"});
     ASSERT_EQ(r.lines.size(), 2u) << r.errors;
     std::string other, plain;
@@ -143,22 +156,23 @@ TEST_F(VarnQueryTest, MastersAddTheirServersAndJsonNamesEverySource) {
     EXPECT_NE(other.find("\"hostName\":\"Other Port\""), std::string::npos) << other;
     EXPECT_NE(other.find("\"source\":\"master " + master.HostText() + "\"}"), std::string::npos)
         << other;
-    EXPECT_NE(plain.find("\"address\":\"127.0.5.2\""), std::string::npos) << plain;
+    EXPECT_NE(plain.find(("\"address\":\"" + H(2) + "\"")), std::string::npos) << plain;
     EXPECT_NE(plain.find("\"source\":\"argument\"}"), std::string::npos) << plain;
-    EXPECT_NE(r.errors.find("127.0.5.100: 2 servers"), std::string::npos) << r.errors;
-    EXPECT_NE(r.errors.find("127.0.5.101: no response"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find((H(100) + ": 2 servers")), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find((H(101) + ": no response")), std::string::npos) << r.errors;
 }
 
 TEST_F(VarnQueryTest, ListSourcesAddTheirServersWithTheirPorts) {
-    TextServer http("127.0.5.110", 0, 20000);
-    TextServer finger("127.0.5.111", 0, 20000);
-    TextServer empty("127.0.5.112", 0, 20000);
+    TextServer http(H(110), 0, 20000);
+    TextServer finger(H(111), 0, 20000);
+    TextServer empty(H(112), 0, 20000);
     ASSERT_TRUE(http.Ok() && finger.Ok() && empty.Ok());
-    http.SetReply("# servers\n127.0.5.1:26001 \\hostname\\x\n");
-    finger.SetReply("Servers here:\n  127.0.5.2\n");
-    const QString httpUrl = QStringLiteral("http://127.0.5.110:%1/raw").arg(http.Port());
-    const QString fingerAddress = QStringLiteral("quake@127.0.5.111:%1").arg(finger.Port());
-    const QString closed = QStringLiteral("http://127.0.5.113:%1/none").arg(http.Port());
+    http.SetReply(("# servers\n" + H(1) + ":26001 \\hostname\\x\n"));
+    finger.SetReply(("Servers here:\n  " + H(2) + "\n"));
+    const QString httpUrl = QString::fromStdString("http://" + H(110) + ":%1/raw").arg(http.Port());
+    const QString fingerAddress =
+        QString::fromStdString("quake@" + H(111) + ":%1").arg(finger.Port());
+    const QString closed = QString::fromStdString("http://" + H(113) + ":%1/none").arg(http.Port());
     const Result r = RunQuery(
         kQuick + QStringList{"--json", "--url", httpUrl, "--url", fingerAddress, "--url", closed});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
@@ -169,7 +183,8 @@ TEST_F(VarnQueryTest, ListSourcesAddTheirServersWithTheirPorts) {
     EXPECT_NE(other.find("\"hostName\":\"Other Port\""), std::string::npos) << other;
     EXPECT_NE(other.find("\"source\":\"url " + httpUrl.toStdString() + "\"}"), std::string::npos)
         << other;
-    EXPECT_NE(plain.find("\"address\":\"127.0.5.2\",\"port\":26000,"), std::string::npos) << plain;
+    EXPECT_NE(plain.find(("\"address\":\"" + H(2) + "\",\"port\":26000,")), std::string::npos)
+        << plain;
     EXPECT_EQ(http.Requests(), std::vector<std::string>{"GET /raw\n"});
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"quake\r\n"});
     EXPECT_NE(r.errors.find(closed.toStdString() + ": no list"), std::string::npos) << r.errors;

@@ -5,6 +5,7 @@
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "tests/common/TestSupport.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -12,6 +13,14 @@
 
 #include <cstdlib>
 #include <memory>
+
+namespace {
+class RangeClaimer : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        ClaimTestRange(std::string(test.test_suite_name()) + "." + test.name());
+    }
+};
+} // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -27,6 +36,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
     g_hIcmp = icmp.get();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RangeClaimer);
     const int result = RUN_ALL_TESTS();
     g_hIcmp = nullptr;
     return result;

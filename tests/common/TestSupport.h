@@ -6,6 +6,17 @@
 
 #include <string>
 
+// The loopback range of the running test, 127.x.y.0/24, so tests that run at
+// the same time never share a fixture's address. It is taken from the test's
+// name and claimed for as long as the test runs; a range that another
+// running test holds is passed over for the next one.
+std::string TestHost(int n); // "127.x.y.n", n in 1..254
+// The same as a C string that lasts as long as the test.
+const char* TestHostText(int n);
+// Claims the range of the test that starts and frees the one before;
+// TestMain calls it for every test.
+void ClaimTestRange(const std::string& testName);
+
 // Whether the test runs as root; tests that need root print one line and skip.
 bool RunningAsRoot();
 

@@ -98,7 +98,7 @@ std::string WindowTest::Status() const {
     return text;
 }
 
-bool WindowTest::PumpUntil(const std::function<bool()>& done, int limitMs) {
+bool PumpUntil(const std::function<bool()>& done, int limitMs) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < limitMs) {

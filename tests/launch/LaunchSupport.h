@@ -16,6 +16,9 @@
 std::string ReadWholeFile(const std::string& path, bool* pExists = nullptr);
 void WriteWholeFile(const std::string& path, const std::string& content);
 
+// Pumps events until done() holds or limitMs passed; returns done().
+bool PumpUntil(const std::function<bool()>& done, int limitMs);
+
 // A temporary Quake directory with an id1 folder inside.
 class TempWorkDir {
 public:
@@ -43,8 +46,6 @@ protected:
     // automatic work follows the overrides.
     void OpenWindow(const std::map<std::string, std::string>& overrides = {});
     std::string Status() const;
-    // Pumps events until done() holds or limitMs passed; returns done().
-    static bool PumpUntil(const std::function<bool()>& done, int limitMs);
 
     // Made when the window opens, after the state reset, which points the
     // profile back to the test default.

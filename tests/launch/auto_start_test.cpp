@@ -19,6 +19,13 @@
 #include <unistd.h>
 
 namespace {
+// The test's own loopback address n.
+const char* H(int n) {
+    return TestHostText(n);
+}
+} // namespace
+
+namespace {
 
 // What Start says with every list source off, as the profiles here have them.
 constexpr const char* kNoSource = "No list source is enabled. Choose one in Configure.";
@@ -160,12 +167,13 @@ TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
 }
 
 TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
-    fixtures::TextServer service("127.0.4.1", 0, 20000);
+    fixtures::TextServer service(H(1), 0, 20000);
     ASSERT_TRUE(service.Ok());
     service.SetReply("HTTP/1.0 200 OK\r\n\r\n" + Addresses(100, 30));
     OpenWindow({{"AutoStart", "1"},
                 {"Http1", "1"},
-                {"UserHttp1", "http://127.0.4.1:" + std::to_string(service.Port()) + "/quake.html"},
+                {"UserHttp1", (std::string("http://") + H(1) + ":") +
+                                  std::to_string(service.Port()) + "/quake.html"},
                 {"PingResp", "100"}});
     QTimer close;
     QObject::connect(&close, &QTimer::timeout, [&] {
@@ -240,8 +248,8 @@ TEST_F(AutoStartTest, ClosingSavesAsAutoSaveAsksOncePerStepThatSaves) {
         QFile::remove(QString::fromStdString(m_work.File("Varn.dat")));
         OpenWindow({{"AutoSave", c.autoSave}});
         if (c.bRecords) {
-            g_ServerList.AddServer("127.0.4.61");
-            g_ServerList.AddServer("127.0.4.62");
+            g_ServerList.AddServer(H(61));
+            g_ServerList.AddServer(H(62));
         }
         SaveCounter counter(m_work.Path());
         ASSERT_TRUE(counter.Ok());
@@ -264,7 +272,7 @@ TEST_F(AutoStartTest, ClosingSavesAsAutoSaveAsksOncePerStepThatSaves) {
         const std::string content = ReadWholeFile(m_work.File("Varn.dat"), &bExists);
         EXPECT_EQ(bExists, c.nSaves > 0);
         if (bExists) {
-            EXPECT_EQ(content, "127.0.4.62\n127.0.4.61\n");
+            EXPECT_EQ(content, (std::string(H(62)) + "\n" + H(61) + "\n"));
         }
         EXPECT_EQ(g_bAbort, c.nSaves > 0 || c.route == CloseBox ? 1 : 0);
     }

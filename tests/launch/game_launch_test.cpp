@@ -1,12 +1,15 @@
 // The double-click launch with a fake game: a small script in the temporary
 // Quake directory that records how it was started.
+#include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
+#include "tests/common/ViewsTest.h"
 #include "tests/launch/LaunchSupport.h"
 
 #include <QDir>
@@ -60,11 +63,14 @@ private:
     std::string m_old;
 };
 
-class GameLaunchTest : public WindowTest {
+// The commands' side: the caret's server is connected to through the fake
+// views.
+class GameLaunchTest : public ViewsTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        OpenWindow();
+        ViewsTest::SetUp();
+        m_profile->Write(QuietProfile(m_work.Path()));
+        g_Settings.Load();
         const std::string game = m_work.File("game");
         WriteWholeFile(game, kFakeGame);
         ::chmod(game.c_str(), 0755);
@@ -72,8 +78,8 @@ protected:
         char line[256];
         CServerInfo* info = g_ServerList.FindServer("127.0.4.1");
         FormatServerLine(info, line);
-        m_dlg->m_ctlServerList.AddString(line, info->m_id);
-        m_dlg->m_ctlServerList.SetCaretIndex(0);
+        m_views.ShowLine(info->m_id, line);
+        m_views.SetCaret(0);
     }
     std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
     bool Exists(const char* name) const {
@@ -83,35 +89,31 @@ protected:
         for (const char* name : {"args.txt", "cwd.txt", "stdin.txt", "session.txt", "marker.txt"})
             QFile::remove(QString::fromStdString(m_work.File(name)));
     }
-    CServerInfo* Caret() const { return RecordOfLine(*m_dlg, m_dlg->CaretLine()); }
+    CServerInfo* Caret() const { return m_views.RecordOfLine(m_views.CaretLine()); }
     std::string CanonicalWorkDir() const {
         return QFileInfo(QString::fromStdString(m_work.Path())).canonicalFilePath().toStdString();
     }
+    TempWorkDir m_work;
 };
 
 TEST_F(GameLaunchTest, WithoutTermVarnTheCallReturnsWhenTheGameHasEnded) {
     CopyText(g_Settings.CmdLine, "game -name 'two words' \"a \\\"q\\\"\" $HOME");
     g_Settings.TermVarn = 0;
-    m_dlg->OnDblclkServerList();
+    EXPECT_FALSE(ConnectToCaret()) << "the window stays";
     EXPECT_EQ(Output("marker.txt"), "done\n") << "the game had ended";
     EXPECT_EQ(Output("args.txt"), "-name\ntwo words\na \"q\"\n$HOME\n+exec\nVarn.cfg\n");
     EXPECT_EQ(Output("cwd.txt"), CanonicalWorkDir() + "\n");
     EXPECT_EQ(Output("stdin.txt"), "/dev/null\n");
     EXPECT_EQ(Output("session.txt"), "yes\n");
     EXPECT_EQ(Output("id1/Varn.cfg").substr(0, 29), "alias s0 \"Connect 127.0.4.1\"\n");
-    EXPECT_TRUE(m_dlg->isVisible());
     EXPECT_TRUE(MessageBoxHistory().empty());
 }
 
-TEST_F(GameLaunchTest, WithTermVarnTheWindowClosesAndTheListIsSaved) {
+TEST_F(GameLaunchTest, WithTermVarnTheCallReturnsAtOnceAndAsksToClose) {
     g_Settings.TermVarn = 1;
-    g_Settings.AutoSave = 1;
-    m_dlg->OnDblclkServerList();
+    EXPECT_TRUE(ConnectToCaret()) << "the window is to close";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))))
         << "the game is not waited for";
-    EXPECT_FALSE(m_dlg->isVisible());
-    EXPECT_EQ(g_bAbort, 1);
-    EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.1\n");
     // The game still runs to its end on its own.
     EXPECT_TRUE(PumpUntil(
         [&] { return QFile::exists(QString::fromStdString(m_work.File("marker.txt"))); }, 5000));
@@ -143,13 +145,12 @@ TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
         SCOPED_TRACE(c.cmdLine);
         ClearMessageBoxHistory();
         CopyText(g_Settings.CmdLine, c.cmdLine);
-        m_dlg->OnDblclkServerList();
+        EXPECT_FALSE(ConnectToCaret()) << "the window stays";
         ASSERT_EQ(MessageBoxHistory().size(), 1u);
         EXPECT_EQ(MessageBoxHistory()[0].text, "Failed to start Quake!");
         EXPECT_EQ(MessageBoxHistory()[0].caption, c.caption);
         EXPECT_EQ(MessageBoxHistory()[0].flags, MB_OK);
         EXPECT_EQ(Status(), c.status);
-        EXPECT_TRUE(m_dlg->isVisible());
         EXPECT_FALSE(Output("id1/Varn.cfg").empty()) << "the script stays written";
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))));
@@ -161,7 +162,7 @@ TEST_F(GameLaunchTest, ACommandLineLongerThanItsBufferIsRefused) {
     const std::string fits = "game" + std::string(room - 4, ' ');
     const std::string over = fits + " ";
     CopyText(g_Settings.CmdLine, over.c_str());
-    m_dlg->OnDblclkServerList();
+    ConnectToCaret();
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The command line of Quake is longer than 255 characters.");
@@ -169,18 +170,17 @@ TEST_F(GameLaunchTest, ACommandLineLongerThanItsBufferIsRefused) {
 
     ClearMessageBoxHistory();
     CopyText(g_Settings.CmdLine, fits.c_str());
-    m_dlg->OnDblclkServerList();
+    ConnectToCaret();
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_EQ(Output("marker.txt"), "done\n");
 }
 
 TEST_F(GameLaunchTest, ADoubleClickOnAnEmptyListDoesNothing) {
-    m_dlg->m_ctlServerList.ResetContent();
-    m_dlg->OnDblclkServerList();
+    m_views.ClearLines();
+    EXPECT_FALSE(ConnectToCaret()) << "the window stays";
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("id1/Varn.cfg"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))));
-    EXPECT_TRUE(m_dlg->isVisible());
 }
 
 TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
@@ -205,9 +205,9 @@ TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mod);
         RemoveOutputs();
-        m_dlg->SetStatusText("before");
+        SetStatus("before");
         Caret()->m_strModName = c.mod;
-        m_dlg->OnDblclkServerList();
+        ConnectToCaret();
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), c.args);
         const std::string note = std::string("Not passing the server's mod \"") + c.mod +
@@ -236,7 +236,7 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
         SCOPED_TRACE(c.cmdLine);
         RemoveOutputs();
         CopyText(g_Settings.CmdLine, c.cmdLine.c_str());
-        m_dlg->OnDblclkServerList();
+        ConnectToCaret();
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), c.args);
         EXPECT_EQ(Output("cwd.txt"), CanonicalWorkDir() + "\n");
@@ -247,10 +247,34 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
     WriteWholeFile(m_work.File("fakequake"), "#!/bin/sh\necho work > marker.txt\n");
     ::chmod(m_work.File("fakequake").c_str(), 0755);
     CopyText(g_Settings.CmdLine, "fakequake");
-    m_dlg->OnDblclkServerList();
+    ConnectToCaret();
     EXPECT_EQ(Output("marker.txt"), "work\n");
     EXPECT_FALSE(Exists("args.txt"));
 }
+
+// The window's side: it paints but takes no input while the game runs, and
+// closing it leaves the game running.
+class GameLaunchWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        OpenWindow();
+        g_ServerList.AddServer("127.0.4.1");
+        char line[256];
+        CServerInfo* info = g_ServerList.FindServer("127.0.4.1");
+        FormatServerLine(info, line);
+        m_dlg->m_ctlServerList.AddString(line, info->m_id);
+        m_dlg->m_ctlServerList.SetCaretIndex(0);
+        WriteWholeFile(m_work.File("slow"), kSlowGame);
+        ::chmod(m_work.File("slow").c_str(), 0755);
+        CopyText(g_Settings.CmdLine, "slow");
+        g_Settings.TermVarn = 0;
+    }
+    std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
+    bool Exists(const char* name) const {
+        return QFile::exists(QString::fromStdString(m_work.File(name)));
+    }
+};
 
 // Watches the window while the game runs: how often a timer of the event
 // loop fired and how often the window painted.
@@ -270,11 +294,25 @@ private:
     QWidget* m_pWindow;
 };
 
-TEST_F(GameLaunchTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
-    WriteWholeFile(m_work.File("slow"), kSlowGame);
-    ::chmod(m_work.File("slow").c_str(), 0755);
-    CopyText(g_Settings.CmdLine, "slow");
-    g_Settings.TermVarn = 0;
+TEST_F(GameLaunchWindowTest, WithTermVarnTheWindowClosesAndTheListIsSaved) {
+    WriteWholeFile(m_work.File("game"), kFakeGame);
+    ::chmod(m_work.File("game").c_str(), 0755);
+    CopyText(g_Settings.CmdLine, "game");
+    g_Settings.TermVarn = 1;
+    g_Settings.AutoSave = 1;
+    m_dlg->OnDblclkServerList();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))))
+        << "the game is not waited for";
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.1\n");
+    // The game still runs to its end on its own.
+    EXPECT_TRUE(PumpUntil(
+        [&] { return QFile::exists(QString::fromStdString(m_work.File("marker.txt"))); }, 5000));
+    EXPECT_EQ(Output("args.txt"), "+exec\nVarn.cfg\n");
+}
+
+TEST_F(GameLaunchWindowTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
     auto* quit = m_dlg->findChild<QPushButton*>(QStringLiteral("quit"));
     auto* list = m_dlg->findChild<QListWidget*>(QStringLiteral("serverList"));
     ASSERT_TRUE(quit && list);
@@ -317,11 +355,7 @@ TEST_F(GameLaunchTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
     EXPECT_FALSE(m_dlg->isVisible());
 }
 
-TEST_F(GameLaunchTest, ClosingTheWindowDuringTheWaitLeavesTheGameRunning) {
-    WriteWholeFile(m_work.File("slow"), kSlowGame);
-    ::chmod(m_work.File("slow").c_str(), 0755);
-    CopyText(g_Settings.CmdLine, "slow");
-    g_Settings.TermVarn = 0;
+TEST_F(GameLaunchWindowTest, ClosingTheWindowDuringTheWaitLeavesTheGameRunning) {
     g_Settings.AutoSave = 1;
     bool bRunningAtClose = false;
     QTimer::singleShot(100, m_dlg.get(), [&] {
@@ -347,7 +381,7 @@ TEST_F(GameLaunchTest, AQuakeDirectoryWithBlanksAndQuotesStaysOneWord) {
     CopyText(g_Settings.WorkDir, dir.c_str());
     CopyText(g_Settings.CmdLine, "game -x");
     g_Settings.TermVarn = 0;
-    m_dlg->OnDblclkServerList();
+    ConnectToCaret();
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_EQ(ReadWholeFile(dir + "marker.txt"), "done\n");
     EXPECT_EQ(ReadWholeFile(dir + "args.txt"), "-x\n+exec\nVarn.cfg\n");

@@ -1,5 +1,5 @@
-// Save and Load of Varn.dat through the real main window, with real files in
-// a temporary Quake directory and the real probe pass (no servers answer on
+// Save and Load of Varn.dat through the fake views, with real files in a
+// temporary Quake directory and the real probe pass (no servers answer on
 // these addresses, so every record is judged by its initial values).
 #include "VarnVersion.h"
 #include "app/Globals.h"
@@ -9,15 +9,15 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
+#include "tests/common/ViewsTest.h"
 #include "tests/launch/LaunchSupport.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 
 #include <csignal>
@@ -31,13 +31,15 @@
 
 namespace {
 
-class ListFileTest : public WindowTest {
+class ListFileTest : public ViewsTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        OpenWindow();
+        ViewsTest::SetUp();
+        m_profile->Write(QuietProfile(m_work.Path()));
+        g_Settings.Load();
     }
     std::string DataFile() const { return m_work.File("Varn.dat"); }
+    TempWorkDir m_work;
     // Addresses from head to tail.
     static std::vector<std::string> Records() {
         std::vector<std::string> out;
@@ -57,7 +59,7 @@ using Strings = std::vector<std::string>;
 
 TEST_F(ListFileTest, SaveOfAnEmptyListWritesAnEmptyFile) {
     WriteWholeFile(DataFile(), "127.0.4.9\n");
-    m_dlg->OnSave();
+    SaveList();
     bool bExists = false;
     EXPECT_EQ(ReadWholeFile(DataFile(), &bExists), "");
     EXPECT_TRUE(bExists);
@@ -69,7 +71,7 @@ TEST_F(ListFileTest, SaveWritesFromTheHeadAndClearsTheAbortFlag) {
     for (const char* a : {"127.0.4.1", "127.0.4.2", "127.0.4.3"})
         g_ServerList.AddServer(a);
     g_bAbort = 1; // as after a close
-    m_dlg->OnSave();
+    SaveList();
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
     EXPECT_EQ(Status(), "3 records saved.");
     EXPECT_EQ(g_bAbort, 0);
@@ -82,23 +84,18 @@ TEST_F(ListFileTest, LoadTakesEveryAddressInItsPlainForm) {
                                "alpha.invalid 1.2.3.4.5 1.2.3.256\n"
                                "010.001.002.003 0127.000.004.002\n"
                                "1.2.3.4");
-    m_dlg->m_btnSave.EnableWindow(false);
-    m_dlg->OnLoad();
+    m_views.EnableCommand(CommandButton::Save, false);
+    LoadList();
     // Added at the head one after the other; the repeated address once, and
     // a part with leading zeros read as decimal, never as octal, so
     // 0127.000.004.002 is the 127.0.4.2 already there.
     EXPECT_EQ(Records(), (Strings{"1.2.3.4", "10.1.2.3", "127.0.4.2", "127.0.4.1"}));
     EXPECT_EQ(Status(), "6 records read, 4 passed filter checks.");
-    EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 4);
+    EXPECT_EQ(m_views.LineCount(), 4);
     EXPECT_TRUE(MessageBoxHistory().empty()) << "an empty list is replaced without asking";
     // The busy state is over.
-    char label[256];
-    m_dlg->m_btnStart.GetWindowText(label, sizeof label);
-    EXPECT_STREQ(label, "&Start");
-    EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
-    EXPECT_TRUE(m_dlg->m_btnLoad.IsWindowVisible());
-    EXPECT_TRUE(m_dlg->m_btnQuit.IsWindowVisible());
-    EXPECT_EQ(g_hCursor, g_hArrowCursor);
+    EXPECT_TRUE(m_views.IsCommandEnabled(CommandButton::Save));
+    ExpectIdle();
 }
 
 TEST_F(ListFileTest, TokensThatDoNotFitTheAddressFieldAreSkippedWhole) {
@@ -111,27 +108,27 @@ TEST_F(ListFileTest, TokensThatDoNotFitTheAddressFieldAreSkippedWhole) {
     const std::string padded = "127.0.4.6.000000";
     WriteWholeFile(DataFile(),
                    field + "\n" + beyond + " 127.0.4.5\n" + buffer + "\n" + longest + " " + padded);
-    m_dlg->OnLoad();
+    LoadList();
     EXPECT_EQ(Records(), (Strings{"127.0.4.5"}));
     EXPECT_EQ(Status(), "1 records read, 1 passed filter checks.");
 }
 
 TEST_F(ListFileTest, LoadThenSaveGivesTheReverseOrder) {
     WriteWholeFile(DataFile(), "127.0.4.1\n127.0.4.2\n127.0.4.3\n");
-    m_dlg->OnLoad();
-    m_dlg->OnSave();
+    LoadList();
+    SaveList();
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
     EXPECT_EQ(Status(), "3 records saved.");
 }
 
 TEST_F(ListFileTest, TwoPortsOfOneAddressAreTwoRecordsTwoLinesTwoTokens) {
     WriteWholeFile(DataFile(), "127.0.0.5\n127.0.0.5:26001\n127.0.0.5:26000\n");
-    m_dlg->OnLoad();
+    LoadList();
     // The game's port written out is the plain address: one server.
     EXPECT_EQ(Records(), (Strings{"127.0.0.5:26001", "127.0.0.5"}));
     EXPECT_EQ(g_ServerList.FindServer("127.0.0.5:26001")->m_addr.port, 26001);
-    EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 2);
-    m_dlg->OnSave();
+    EXPECT_EQ(m_views.LineCount(), 2);
+    SaveList();
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.0.5:26001\n127.0.0.5\n");
 }
 
@@ -142,19 +139,18 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
     char line[256];
     CServerInfo* shown = g_ServerList.FindServer("127.0.4.20");
     FormatServerLine(shown, line);
-    m_dlg->m_ctlServerList.AddString(line, shown->m_id);
+    m_views.ShowLine(shown->m_id, line);
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     QueueMessageBoxAnswer(IDOK);
-    m_dlg->OnLoad();
+    LoadList();
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The current server list will be discarded if you continue.");
     EXPECT_EQ(MessageBoxHistory()[0].caption, "Varn " VARN_VERSION);
     EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONWARNING | MB_OKCANCEL);
     EXPECT_EQ(Records(), Strings{"127.0.4.30"});
-    ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 1);
-    m_dlg->m_ctlServerList.GetText(0, line);
-    EXPECT_NE(std::string(line).find("127.0.4.30"), std::string::npos);
+    ASSERT_EQ(m_views.LineCount(), 1);
+    EXPECT_NE(m_views.m_lines[0].text.find("127.0.4.30"), std::string::npos);
 }
 
 TEST_F(ListFileTest, CancelOfTheQuestionChangesNothing) {
@@ -162,7 +158,7 @@ TEST_F(ListFileTest, CancelOfTheQuestionChangesNothing) {
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     SetStatus("before");
     QueueMessageBoxAnswer(IDCANCEL);
-    m_dlg->OnLoad();
+    LoadList();
     EXPECT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(Records(), Strings{"127.0.4.20"});
     EXPECT_EQ(Status(), "before");
@@ -184,9 +180,9 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
         SetStatus("before");
         if (c.bLoad) {
             QueueMessageBoxAnswer(IDOK);
-            m_dlg->OnLoad();
+            LoadList();
         } else {
-            m_dlg->OnSave();
+            SaveList();
         }
         ASSERT_FALSE(MessageBoxHistory().empty());
         const MessageBoxRecord& box = MessageBoxHistory().back();
@@ -211,7 +207,7 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     small.rlim_cur = 64;
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    m_dlg->OnSave();
+    SaveList();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
@@ -222,7 +218,7 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     EXPECT_EQ(Status(), "before") << "nothing was saved";
     EXPECT_EQ(Files(m_work.Path()), Strings{"Varn.dat"});
     // The same list saves once the disk takes it.
-    m_dlg->OnSave();
+    SaveList();
     EXPECT_EQ(Status(), "50 records saved.");
 }
 
@@ -231,7 +227,7 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         int pingLoad;
         const char* address; // one per case, so no query waits for the pace
     };
-    const Case cases[] = {{0, "127.0.4.41"}, {1, "127.0.4.42"}};
+    const Case cases[] = {{0, TestHostText(41)}, {1, TestHostText(42)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pingLoad);
         fixtures::FakeQuakeServer server(c.address, 26000, 20000);
@@ -242,7 +238,7 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         g_Settings.QueryResp = 150;
         if (g_ServerList.GetCount() > 0)
             QueueMessageBoxAnswer(IDOK); // the records of the case before go
-        m_dlg->OnLoad();
+        LoadList();
         const CServerInfo* info = g_ServerList.FindServer(c.address);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->m_strHostName, "Loaded") << "the query runs either way";
@@ -282,7 +278,7 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
             WriteWholeFile(DataFile(), "127.0.4.31\n127.0.4.32\n");
         QueueMessageBoxAnswer(c.answer);
         g_bStartAfterLoad = 1;
-        m_dlg->OnLoad();
+        LoadList();
         EXPECT_EQ(g_bStartAfterLoad, 0);
         EXPECT_EQ(Status(), c.status);
     }
@@ -322,7 +318,7 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
         ASSERT_TRUE(c.make(DataFile()));
         ClearMessageBoxHistory();
         const auto start = std::chrono::steady_clock::now();
-        m_dlg->OnLoad();
+        LoadList();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
             << "a FIFO without a writer must not block the Load";
         ASSERT_EQ(MessageBoxHistory().size(), 1u) << "checked before the question";
@@ -345,26 +341,25 @@ TEST_F(ListFileTest, StopDuringTheReadingOfAHugeListEndsItThere) {
             std::fprintf(f, "10.%d.%d.%d\n", (i >> 16) & 255, (i >> 8) & 255, i & 255);
         std::fclose(f);
     }
-    auto* bar = m_dlg->findChild<QProgressBar*>(QStringLiteral("progress"));
-    ASSERT_NE(bar, nullptr);
     int nBarSeen = 0;
     QTimer stop;
     QObject::connect(&stop, &QTimer::timeout, [&] {
-        nBarSeen = std::max(nBarSeen, bar->value());
+        if (m_views.m_bProgressShown)
+            nBarSeen = std::max(nBarSeen, m_views.m_nProgress);
         if (g_ServerList.GetCount() > 0) {
             stop.stop();
-            m_dlg->OnStart(); // the button is Stop while the Load runs
+            RequestStop();
         }
     });
     stop.start(0);
-    m_dlg->OnLoad();
+    LoadList();
     EXPECT_GT(g_ServerList.GetCount(), 0);
     EXPECT_LT(g_ServerList.GetCount(), kServers) << "the reading went on after Stop";
     EXPECT_GT(nBarSeen, 0) << "the bar showed the reading";
     const std::string expected =
         std::to_string(g_ServerList.GetCount()) + " records read, 0 probed, 0 shown";
     EXPECT_EQ(Status(), expected);
-    EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 0);
+    EXPECT_EQ(m_views.LineCount(), 0);
 }
 } // namespace
 
@@ -439,11 +434,11 @@ TEST_F(ListFileTest, ALoadBeyondTheMostServersSaysSoAndKeepsTheFirst) {
     QObject::connect(&stop, &QTimer::timeout, [&] {
         if (!MessageBoxHistory().empty()) {
             stop.stop();
-            m_dlg->OnStart();
+            RequestStop();
         }
     });
     stop.start(0);
-    m_dlg->OnLoad();
+    LoadList();
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               DataFile() + " names more than 100000 servers, the most a list may hold: only " +

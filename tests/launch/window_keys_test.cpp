@@ -20,6 +20,13 @@
 #include <sys/stat.h>
 
 namespace {
+// The test's own loopback address n.
+const char* H(int n) {
+    return TestHostText(n);
+}
+} // namespace
+
+namespace {
 
 constexpr const char* kNoSource = "No list source is enabled. Choose one in Configure.";
 constexpr const char* kQuestion = "Save the server list before quitting?";
@@ -66,7 +73,7 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsOnlyToASelectedLine) {
     EXPECT_EQ(Status(), "Welcome to Varn 2.6!");
     EXPECT_EQ(Label(), "&Start");
 
-    ShowRecord("127.0.4.1");
+    ShowRecord(H(1));
     List()->setFocus();
     m_dlg->m_ctlServerList.SetCaretIndex(0);
     QTest::keyClick(List(), Qt::Key_Return); // the caret line is not selected
@@ -76,8 +83,8 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsOnlyToASelectedLine) {
         m_dlg->m_ctlServerList.SetSel(0, true);
         QTest::keyClick(List(), key);
         EXPECT_TRUE(Exists("marker.txt")) << "the game ran, as for a double click";
-        EXPECT_EQ(ReadWholeFile(m_work.File("id1/Varn.cfg")).substr(0, 29),
-                  "alias s0 \"Connect 127.0.4.1\"\n");
+        const std::string first = std::string("alias s0 \"Connect ") + H(1) + "\"\n";
+        EXPECT_EQ(ReadWholeFile(m_work.File("id1/Varn.cfg")).substr(0, first.size()), first);
     }
     EXPECT_TRUE(m_dlg->isVisible());
     EXPECT_EQ(g_ServerList.GetCount(), 1);
@@ -85,8 +92,8 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsOnlyToASelectedLine) {
 
 TEST_F(WindowKeysTest, StartWithNoSourceKeepsTheListAndSaysSo) {
     OpenWindow();
-    ShowRecord("127.0.4.2");
-    ShowRecord("127.0.4.3");
+    ShowRecord(H(2));
+    ShowRecord(H(3));
     static_cast<QPushButton*>(m_dlg->m_btnStart.GetWidget())->click();
     EXPECT_EQ(Status(), kNoSource);
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 2);
@@ -145,7 +152,7 @@ TEST_F(WindowKeysTest, ClosingOverUnsavedServersAsksSaveDiscardOrCancel) {
         ResetProgramState();
         QFile::remove(QString::fromStdString(m_work.File("Varn.dat")));
         OpenWindow();
-        ShowRecord("127.0.4.61");
+        ShowRecord(H(61));
         QueueMessageBoxAnswer(c.answer);
         switch (c.route) {
         case CloseBox:
@@ -162,7 +169,7 @@ TEST_F(WindowKeysTest, ClosingOverUnsavedServersAsksSaveDiscardOrCancel) {
         EXPECT_EQ(m_dlg->isVisible(), !c.bClosed);
         EXPECT_EQ(Exists("Varn.dat"), c.bSaved);
         if (c.bSaved) {
-            EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.61\n");
+            EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), (std::string(H(61)) + "\n"));
         }
         if (!c.bClosed) {
             // Asked again at the next close, which may go ahead.
@@ -191,7 +198,7 @@ TEST_F(WindowKeysTest, NothingIsAskedWithoutUnsavedServersOrWithAutoSave) {
         ResetProgramState();
         OpenWindow({{"AutoSave", c.autoSave}});
         if (std::string(c.name) != "empty")
-            ShowRecord("127.0.4.62");
+            ShowRecord(H(62));
         if (c.bSavedFirst)
             m_dlg->OnSave();
         m_dlg->close();
@@ -213,7 +220,7 @@ TEST_F(WindowKeysTest, ClosingDuringALoadStopsItThenAsks) {
     QObject::connect(&close, &QTimer::timeout, [&] {
         if (CommandRunning() && Label() == "&Stop") {
             close.stop();
-            g_ServerList.AddServer("127.0.4.99"); // unsaved
+            g_ServerList.AddServer(H(99)); // unsaved
             QueueMessageBoxAnswer(IDCANCEL);
             m_dlg->close();
             bAskedWhileRunning = Questions() > 0;

@@ -2,6 +2,7 @@
 // which answers getinfo and ignores the 12-byte request. The server runs on
 // loopback on game data the test makes: QuakeC compiled with fteqcc and a
 // generated map.
+#include "tests/common/TestSupport.h"
 #include "tests/probe/DarkPlacesServer.h"
 #include "tests/probe/ProbeRunSupport.h"
 
@@ -11,7 +12,9 @@ namespace {
 using probetest::Record;
 using probetest::RunToEnd;
 
-constexpr char kAddress[] = "127.0.54.1";
+std::string Address() {
+    return TestHost(1);
+}
 constexpr char kHostName[] = "Varn DarkPlaces test"; // 20 characters: one is cut
 constexpr int kMaxPlayers = 6;
 } // namespace
@@ -22,11 +25,11 @@ TEST(DarkPlacesServer, AnswersGetinfoWithNamesAndCountsIntoTheRecord) {
                         "darkplaces-server, fteqcc; scripts/deps test installs them)";
     CDarkPlacesServer dp;
     std::string why;
-    ASSERT_TRUE(dp.Start(kAddress, kHostName, kMaxPlayers, false, why)) << why;
+    ASSERT_TRUE(dp.Start(Address().c_str(), kHostName, kMaxPlayers, false, why)) << why;
     const std::uint16_t port = dp.Port();
 
     QueryPace::Clear();
-    auto info = Record(kAddress, port);
+    auto info = Record(Address(), port);
     ProbeOptions options;
     options.bPing = false;
     options.nQueryWaitMs = 500;

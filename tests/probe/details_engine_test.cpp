@@ -2,6 +2,7 @@
 // with two bots of its own game data, asked the way a details window asks.
 #include "probe/DetailsRun.h"
 #include "probe/QueryPace.h"
+#include "tests/common/TestSupport.h"
 #include "tests/probe/DarkPlacesServer.h"
 #include "tests/probe/DetailsSupport.h"
 #include "tests/probe/ProbeRunSupport.h"
@@ -13,7 +14,9 @@
 #include <string>
 
 namespace {
-constexpr char kAddress[] = "127.0.54.2";
+std::string Address() {
+    return TestHost(2);
+}
 
 TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
     if (!CDarkPlacesServer::Available())
@@ -21,11 +24,11 @@ TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
                         "darkplaces-server, fteqcc; scripts/deps test installs them)";
     CDarkPlacesServer dp;
     std::string why;
-    ASSERT_TRUE(dp.Start(kAddress, "Varn bots", 8, true, why)) << why;
+    ASSERT_TRUE(dp.Start(Address().c_str(), "Varn bots", 8, true, why)) << why;
 
     // The probe learns that the server speaks getinfo, as a pass would.
     QueryPace::Clear();
-    auto info = probetest::Record(kAddress, dp.Port());
+    auto info = probetest::Record(Address(), dp.Port());
     ProbeOptions options;
     options.bPing = false;
     options.nQueryWaitMs = 500;

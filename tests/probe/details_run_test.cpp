@@ -2,6 +2,7 @@
 // exactly the players and rules the server told, however its lists end and
 // whatever its replies carry behind them.
 #include "probe/QueryPace.h"
+#include "tests/common/TestSupport.h"
 #include "tests/probe/DetailsSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST_F(DetailsRunTest, ShowsExactlyThePlayersAndRulesTold) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string address = "127.0.71." + std::to_string(++n);
+        const std::string address = TestHost(++n);
         FakeDetailsServer server(address);
         ASSERT_TRUE(server.Ok());
         std::vector<Player> players = Players(c.players);
@@ -127,7 +128,7 @@ TEST_F(DetailsRunTest, RepliesCutShortAreRefusedPaddedOnesTaken) {
     int n = 20;
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.name);
-        const std::string address = "127.0.71." + std::to_string(++n);
+        const std::string address = TestHost(++n);
         FakeDetailsServer server(address);
         ASSERT_TRUE(server.Ok());
         server.SetPlayers(Players(3));
@@ -148,7 +149,7 @@ TEST_F(DetailsRunTest, RepliesCutShortAreRefusedPaddedOnesTaken) {
 TEST_F(DetailsRunTest, ASilentServerKeepsWhatItHadWithANote) {
     for (const bool bStatus : {false, true}) {
         SCOPED_TRACE(bStatus ? "status" : "walk");
-        const std::string address = bStatus ? "127.0.71.31" : "127.0.71.32";
+        const std::string address = TestHost(bStatus ? 31 : 32);
         FakeDetailsServer server(address);
         ASSERT_TRUE(server.Ok());
         server.SetPlayers(Players(2));
@@ -195,7 +196,7 @@ TEST_F(DetailsRunTest, NoServerAtAllIsSilentFromTheStart) {
     // Nothing listens on this address: the round ends on the refusal or the waits.
     DetailsOptions options;
     options.nRequestWaitMs = 100;
-    CDetailsRun run(Record("127.0.71.40", false, 2), options);
+    CDetailsRun run(Record(TestHost(40), false, 2), options);
     RunRounds(run, 1);
     ASSERT_EQ(run.RoundsDone(), 1);
     EXPECT_TRUE(run.Details().bSilent);

@@ -6,6 +6,7 @@
 // still travel over real loopback sockets.
 #include "platform/os/PollWait.h"
 #include "probe/QueryPace.h"
+#include "tests/common/TestSupport.h"
 #include "tests/probe/DetailsSupport.h"
 
 #include <gtest/gtest.h>
@@ -217,7 +218,7 @@ TEST_F(DetailsScheduleTest, AGetinfoServerGetsOneStatusARoundWithinItsPace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QueryPace::Clear();
-        const std::string address = "127.0.71." + std::to_string(50 + ++n);
+        const std::string address = TestHost(50 + ++n);
         FakeDetailsServer server(address);
         ASSERT_TRUE(server.Ok());
         server.SetPlayers(Players(4));
@@ -252,7 +253,7 @@ TEST_F(DetailsScheduleTest, ANetQuakeServerIsWalkedOneRequestAtATime) {
     for (const Case c : {Case{"answering", false}, Case{"silent", true}}) {
         SCOPED_TRACE(c.name);
         QueryPace::Clear();
-        const std::string address = c.bSilent ? "127.0.71.61" : "127.0.71.62";
+        const std::string address = TestHost(c.bSilent ? 61 : 62);
         FakeDetailsServer server(address);
         ASSERT_TRUE(server.Ok());
         server.SetPlayers(Players(16));

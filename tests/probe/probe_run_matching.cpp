@@ -106,8 +106,8 @@ TEST_F(ProbeRunMatching, QueryReplyCountsOnlyFromTheServersOwnAddressAndPort) {
         EXPECT_TRUE(Unanswered(*info)) << info->m_strHostName;
     }
     // At least: other programs' stray queries to 127/8 may land here too.
-    EXPECT_GE(late.Received().size(), 1u);
-    EXPECT_GE(keeper.Received().size(), 1u);
+    EXPECT_GE(late.WaitQuiet(), 1u);
+    EXPECT_GE(keeper.WaitQuiet(), 1u);
 }
 
 TEST_F(ProbeRunMatching, EachServerGetsOnlyItsOwnReply) {

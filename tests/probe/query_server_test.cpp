@@ -26,9 +26,9 @@ protected:
     void TearDown() override { g_bAbort = 0; }
 
     // A record that earlier probes filled.
-    CServerInfo* Record(const char* address) {
-        g_ServerList.AddServer(address);
-        CServerInfo* info = g_ServerList.FindServer(address);
+    CServerInfo* Record(const std::string& address) {
+        g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = g_ServerList.FindServer(address.c_str());
         info->m_strHostName = "old host";
         info->m_strMapName = "old map";
         info->m_nPlayers = 3;
@@ -58,7 +58,7 @@ TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndClearsAnEarlierMark) {
     for (int bEarlierMark : {0, 1}) {
         SCOPED_TRACE(bEarlierMark);
         // A server of its own each time: one server is asked once a second.
-        const std::string address = "127.0.2." + std::to_string(1 + 10 * bEarlierMark);
+        const std::string address = TestHost(1 + 10 * bEarlierMark);
         FakeQuakeServer server(address);
         ASSERT_TRUE(server.Ok());
         server.SetReply("Ten chars!", "e1m1", 5, 16);
@@ -74,10 +74,10 @@ TEST_F(QueryServerTest, AnswerFillsNamesAndCountsAndClearsAnEarlierMark) {
 }
 
 TEST_F(QueryServerTest, SendsTheTwelveByteRequestOnceFromAPortOfItsOwn) {
-    FakeQuakeServer server("127.0.2.2");
+    FakeQuakeServer server(TestHost(2));
     ASSERT_TRUE(server.Ok());
     server.SetSilent();
-    Query(Record("127.0.2.2"), 100);
+    Query(Record(TestHost(2)), 100);
     ASSERT_TRUE(WaitForDatagrams(server, 1));
     const std::vector<Bytes> received = server.Received();
     ASSERT_EQ(received.size(), 1u) << "the waits do not repeat the request";
@@ -90,20 +90,19 @@ TEST_F(QueryServerTest, SendsTheTwelveByteRequestOnceFromAPortOfItsOwn) {
 }
 
 TEST_F(QueryServerTest, SilentServerCostsThreeWaitsThenTheMark) {
-    FakeQuakeServer server("127.0.2.3");
+    FakeQuakeServer server(TestHost(3));
     ASSERT_TRUE(server.Ok());
     server.SetSilent();
-    CServerInfo* info = Record("127.0.2.3");
-    // How long the three waits last is tested on a manual clock.
+    CServerInfo* info = Record(TestHost(3));
     Query(info, 200);
     ExpectNoAnswer(info);
 }
 
 TEST_F(QueryServerTest, AnsweredBeforeAndSilentNowEmptiesNamesKeepsCounts) {
-    FakeQuakeServer server("127.0.2.4");
+    FakeQuakeServer server(TestHost(4));
     ASSERT_TRUE(server.Ok());
     server.SetReply("Alive", "dm3", 3, 8);
-    CServerInfo* info = Record("127.0.2.4");
+    CServerInfo* info = Record(TestHost(4));
     Query(info, 1000);
     ASSERT_EQ(info->m_strHostName, "Alive");
     ASSERT_FALSE(info->m_bNoResponse);
@@ -113,23 +112,23 @@ TEST_F(QueryServerTest, AnsweredBeforeAndSilentNowEmptiesNamesKeepsCounts) {
 }
 
 TEST_F(QueryServerTest, LateReplyIsTakenInALaterWait) {
-    FakeQuakeServer server("127.0.2.5");
+    FakeQuakeServer server(TestHost(5));
     ASSERT_TRUE(server.Ok());
     server.SetReply("Slowpoke", "e2m2", 1, 4);
     server.SetLate(300);
-    CServerInfo* info = Record("127.0.2.5");
+    CServerInfo* info = Record(TestHost(5));
     Query(info, 200);
     EXPECT_EQ(info->m_strHostName, "Slowpoke");
     EXPECT_EQ(info->m_nMaxPlayers, 4);
     EXPECT_FALSE(info->m_bNoResponse);
-    EXPECT_EQ(server.Received().size(), 1u);
+    EXPECT_EQ(server.WaitQuiet(), 1u);
 }
 
 TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {
-    FakeQuakeServer server("127.0.2.6");
+    FakeQuakeServer server(TestHost(6));
     ASSERT_TRUE(server.Ok());
     server.SetReply("Never read", "e1m1", 5, 16);
-    CServerInfo* info = Record("127.0.2.6");
+    CServerInfo* info = Record(TestHost(6));
     info->m_strHostName = "old host";
     g_bAbort = 1;
     Query(info, 3000);
@@ -140,7 +139,7 @@ TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {
 }
 
 TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
-    FakeQuakeServer server("127.0.2.7");
+    FakeQuakeServer server(TestHost(7));
     ASSERT_TRUE(server.Ok());
     const Bytes head = {0x80, 0x00, 0x00, 0x20, 0x83};
     auto with = [&](const std::string& tail) {
@@ -158,7 +157,7 @@ TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
     const Case cases[] = {
         {"empty", {}},
         {"short", {0x80, 0x00}},
-        {"address without NUL", with("127.0.2.7:26000")},
+        {"address without NUL", with(TestHost(7) + ":26000")},
         {"two texts and bytes", with(std::string("a\0h\0\x05\x10\x03", 7))},
         {"three texts, two bytes", with(std::string("a\0h\0m\0\x05\x10", 8))},
         {"longer than 255 bytes", tooLong},
@@ -169,7 +168,7 @@ TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
         SCOPED_TRACE(c.what);
         QueryPace::Clear(); // the same server, asked again at once
         server.SetRawReply(c.datagram);
-        CServerInfo* info = Record("127.0.2.7");
+        CServerInfo* info = Record(TestHost(7));
         info->m_bNoResponse = 0;
         Query(info, 100);
         ExpectNoAnswer(info);
@@ -177,12 +176,12 @@ TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
 }
 
 TEST_F(QueryServerTest, ReplyOfExactly255BytesIsRead) {
-    FakeQuakeServer server("127.0.2.8");
+    FakeQuakeServer server(TestHost(8));
     ASSERT_TRUE(server.Ok());
     const Bytes full = FakeQuakeServer::BuildReply("a", std::string(255 - 13, 'h'), "m", 6, 12);
     ASSERT_EQ(full.size(), 255u);
     server.SetRawReply(full);
-    CServerInfo* info = Record("127.0.2.8");
+    CServerInfo* info = Record(TestHost(8));
     Query(info, 1000);
     EXPECT_EQ(info->m_strHostName, std::string(255 - 13, 'h'));
     EXPECT_EQ(info->m_strMapName, "m");
@@ -193,7 +192,7 @@ TEST_F(QueryServerTest, ReplyOfExactly255BytesIsRead) {
 
 TEST_F(QueryServerTest, NoServerBehindTheAddressGetsTheMark) {
     // Nothing listens there: the kernel's refusal counts as failed waits.
-    CServerInfo* info = Record("127.0.2.9");
+    CServerInfo* info = Record(TestHost(9));
     Query(info, 100);
     ExpectNoAnswer(info);
 }

@@ -2,80 +2,76 @@
 #include "app/Commands.h"
 #include "app/LineRecord.h"
 #include "platform/os/MessageBox.h"
-#include "tests/servers/commands_window.h"
+#include "tests/common/ViewsTest.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
 namespace {
 
 using fixtures::FakeQuakeServer;
 
-class DelAddTest : public BrowserWindowTest {
-protected:
-    // A line for each address as the list shows a server that never answered.
-    void ShowUnprobed(const std::vector<std::string>& addresses) {
-        for (const std::string& a : addresses) {
-            g_ServerList.AddServer(a.c_str());
-            m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded(a) + " No response").c_str(),
-                                             g_ServerList.FindServer(a.c_str())->m_id);
-        }
-    }
-};
+class DelAddTest : public ViewsTest {};
 
 TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
-    ShowUnprobed({"127.0.3.60", "127.0.3.61", "127.0.3.62", "127.0.3.63"});
+    const std::string a[] = {TestHost(60), TestHost(61), TestHost(62), TestHost(63)};
+    ShowUnprobed({a[0], a[1], a[2], a[3]});
     // A line without a record goes as well.
-    m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded("127.0.3.69") + " No response").c_str());
-    for (const char* a : {"127.0.3.60", "127.0.3.62", "127.0.3.69"})
-        m_dlg->m_ctlServerList.SetSel(LineOf(a), true);
-    ASSERT_TRUE(m_dlg->m_btnDel.IsWindowEnabled());
-    ASSERT_TRUE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    const std::string orphan = TestHost(69);
+    m_views.ShowLine(kNoServer, ("9999   0 " + Padded(orphan) + " No response").c_str());
+    for (const std::string& s : {a[0], a[2], orphan})
+        Select(s);
+    m_views.EnableCommand(CommandButton::Del, true);
+    m_views.EnableCommand(CommandButton::Refresh, true);
 
-    m_dlg->OnDel();
+    DeleteSelected();
 
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(g_ServerList.GetCount(), 2);
-    for (const char* a : {"127.0.3.60", "127.0.3.62"}) {
-        EXPECT_EQ(g_ServerList.FindServer(a), nullptr) << a;
-        EXPECT_EQ(LineOf(a), -1) << a;
+    for (const std::string& s : {a[0], a[2]}) {
+        EXPECT_EQ(g_ServerList.FindServer(s.c_str()), nullptr) << s;
+        EXPECT_EQ(LineOf(s), -1) << s;
     }
-    for (const char* a : {"127.0.3.61", "127.0.3.63"}) {
-        EXPECT_NE(g_ServerList.FindServer(a), nullptr) << a;
-        EXPECT_NE(LineOf(a), -1) << a;
+    for (const std::string& s : {a[1], a[3]}) {
+        EXPECT_NE(g_ServerList.FindServer(s.c_str()), nullptr) << s;
+        EXPECT_NE(LineOf(s), -1) << s;
     }
-    EXPECT_FALSE(m_dlg->m_btnDel.IsWindowEnabled());
-    EXPECT_TRUE(m_dlg->m_btnRefresh.IsWindowEnabled());
-    EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
+    EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Del));
+    EXPECT_TRUE(m_views.IsCommandEnabled(CommandButton::Refresh));
+    EXPECT_TRUE(m_views.IsCommandEnabled(CommandButton::Save));
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_EQ(Status(), "3 servers deleted");
 
     // The last lines go: Save has nothing left to save.
-    m_dlg->m_ctlServerList.SetSel(-1, true);
-    m_dlg->OnDel();
+    for (int i = 0; i < m_views.LineCount(); ++i)
+        m_views.SetSelected(i, true);
+    DeleteSelected();
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(g_ServerList.GetCount(), 0);
-    EXPECT_FALSE(m_dlg->m_btnSave.IsWindowEnabled());
+    EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Save));
 }
 
 TEST_F(DelAddTest, ALineWhoseRecordLeftTheStoreNamesNoOtherServer) {
-    ShowUnprobed({"127.0.3.65", "127.0.3.66"});
-    const int line = LineOf("127.0.3.65");
-    ASSERT_NE(RecordOfLine(*m_dlg, line), nullptr);
-    g_ServerList.RemoveServer("127.0.3.65");
+    const std::string gone = TestHost(65);
+    const std::string kept = TestHost(66);
+    ShowUnprobed({gone, kept});
+    const int line = LineOf(gone);
+    ASSERT_NE(m_views.RecordOfLine(line), nullptr);
+    g_ServerList.RemoveServer(gone.c_str());
     // The same server again is a new record: the old line still names none.
-    g_ServerList.AddServer("127.0.3.65");
-    EXPECT_EQ(RecordOfLine(*m_dlg, line), nullptr);
-    EXPECT_EQ(RecordOfLine(*m_dlg, LineOf("127.0.3.66")), g_ServerList.FindServer("127.0.3.66"));
+    g_ServerList.AddServer(gone.c_str());
+    EXPECT_EQ(m_views.RecordOfLine(line), nullptr);
+    EXPECT_EQ(m_views.RecordOfLine(LineOf(kept)), g_ServerList.FindServer(kept.c_str()));
     // Del takes the stale line and leaves the new record alone.
-    m_dlg->m_ctlServerList.SetSel(line, true);
-    m_dlg->OnDel();
-    EXPECT_EQ(LineOf("127.0.3.65"), -1);
-    EXPECT_NE(g_ServerList.FindServer("127.0.3.65"), nullptr);
+    m_views.SetSelected(line, true);
+    m_views.EnableCommand(CommandButton::Del, true);
+    DeleteSelected();
+    EXPECT_EQ(m_views.LineCount(), 1);
+    EXPECT_NE(g_ServerList.FindServer(gone.c_str()), nullptr);
     EXPECT_EQ(g_ServerList.GetCount(), 2);
 }
 
 TEST_F(DelAddTest, DelWithNothingSelectedShowsMessage106) {
-    ShowUnprobed({"127.0.3.64"});
-    m_dlg->OnDel();
+    ShowUnprobed({TestHost(64)});
+    DeleteSelected();
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text, "You haven't selected any servers yet!");
     EXPECT_EQ(Lines().size(), 1u);
@@ -83,82 +79,89 @@ TEST_F(DelAddTest, DelWithNothingSelectedShowsMessage106) {
 }
 
 TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
-    FakeQuakeServer server("127.0.3.50", 26000, 20000);
+    const std::string address = TestHost(50);
+    FakeQuakeServer server(address, 26000, 20000);
     ASSERT_TRUE(server.Ok());
     server.SetReply("Added", "dm6", 2, 16);
     g_bAbort = 1; // left over from a stopped command
-    AddByAddress("127.0.3.50");
+    AddByAddress(address.c_str());
 
     EXPECT_EQ(g_bAbort, 0);
     ASSERT_EQ(Lines().size(), 1u);
     const std::string line = Lines()[0];
     EXPECT_EQ(line.substr(0, 4), "9999");
-    EXPECT_EQ(line.compare(9, 21, Padded("127.0.3.50")), 0) << line;
+    EXPECT_EQ(line.compare(9, 21, Padded(address)), 0) << line;
     EXPECT_NE(line.find("Added"), std::string::npos) << line;
     EXPECT_NE(line.find(" 2 of 16"), std::string::npos) << line;
-    EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
-    EXPECT_EQ(server.Received().size(), 1u);
-    EXPECT_EQ(Status(), "127.0.3.50 added");
+    EXPECT_TRUE(m_views.IsCommandEnabled(CommandButton::Save));
+    EXPECT_EQ(server.WaitQuiet(), 1u);
+    EXPECT_EQ(Status(), address + " added");
 
     // Added again: one record, one line.
-    AddByAddress("127.0.3.50");
+    AddByAddress(address.c_str());
     EXPECT_EQ(g_ServerList.GetCount(), 1);
     EXPECT_EQ(Lines().size(), 1u);
-    EXPECT_EQ(server.Received().size(), 2u);
+    EXPECT_EQ(server.WaitQuiet(), 2u);
 }
 
 TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
-    FakeQuakeServer game("127.0.3.53", 26000, 20000);
-    FakeQuakeServer other("127.0.3.53", 26001, 20000);
+    const std::string host = TestHost(53);
+    FakeQuakeServer game(host, 26000, 20000);
+    FakeQuakeServer other(host, 26001, 20000);
     ASSERT_TRUE(game.Ok() && other.Ok());
     game.SetReply("Game Port", "e1m1", 1, 8);
     other.SetSilent();
+    const std::string noServer = " is no server address (a.b.c.d or a.b.c.d:port)";
+    // The same address with a leading zero in its last part.
+    const std::string zeroed = host.substr(0, host.rfind('.') + 1) + "053";
     struct Case {
-        const char* typed;
-        const char* status;
-        const char* shown; // the address column, or "" for no line
+        std::string typed;
+        std::string status;
+        std::string shown; // the address column, or "" for no line
     };
     const Case cases[] = {
-        {"127.0.3.53:26001", "127.0.3.53:26001 added, but it did not answer", "127.0.3.53:26001"},
-        {"127.0.3.53:26000", "127.0.3.53 added", "127.0.3.53"},
-        {"127.0.3.053", "127.0.3.053 is no server address (a.b.c.d or a.b.c.d:port)", ""},
-        {"127.0.3.53:0", "127.0.3.53:0 is no server address (a.b.c.d or a.b.c.d:port)", ""},
+        {host + ":26001", host + ":26001 added, but it did not answer", host + ":26001"},
+        {host + ":26000", host + " added", host},
+        {zeroed, zeroed + noServer, ""},
+        {host + ":0", host + ":0" + noServer, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        AddByAddress(c.typed);
+        AddByAddress(c.typed.c_str());
         EXPECT_EQ(Status(), c.status);
-        if (*c.shown) {
+        if (!c.shown.empty()) {
             EXPECT_GE(LineOf(c.shown), 0);
         }
     }
     // Two servers of one address are two records and two lines.
     EXPECT_EQ(g_ServerList.GetCount(), 2);
     EXPECT_EQ(Lines().size(), 2u);
-    EXPECT_EQ(other.Received().size(), 1u);
-    EXPECT_EQ(game.Received().size(), 1u);
+    EXPECT_EQ(other.WaitQuiet(), 1u);
+    EXPECT_EQ(game.WaitQuiet(), 1u);
 }
 
 TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {
-    FakeQuakeServer full("127.0.3.51", 26000, 20000);
+    const std::string address = TestHost(51);
+    FakeQuakeServer full(address, 26000, 20000);
     ASSERT_TRUE(full.Ok());
     full.SetReply("Full", "e1m1", 8, 8);
     g_Settings.ServFull = 1;
-    AddByAddress("127.0.3.51");
+    AddByAddress(address.c_str());
     EXPECT_TRUE(Lines().empty());
-    EXPECT_NE(g_ServerList.FindServer("127.0.3.51"), nullptr);
-    EXPECT_EQ(Status(), "Successfully added, but 127.0.3.51 failed the filter checks");
-    EXPECT_FALSE(m_dlg->m_btnSave.IsWindowEnabled());
+    EXPECT_NE(g_ServerList.FindServer(address.c_str()), nullptr);
+    EXPECT_EQ(Status(), "Successfully added, but " + address + " failed the filter checks");
+    EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Save));
 }
 
 TEST_F(DelAddTest, AddJudgesANewServerByItsUnmeasuredPing) {
-    FakeQuakeServer server("127.0.3.52", 26000, 20000);
+    const std::string address = TestHost(52);
+    FakeQuakeServer server(address, 26000, 20000);
     ASSERT_TRUE(server.Ok());
     g_Settings.ServPing = 1;
     g_Settings.PingTime = 500;
-    AddByAddress("127.0.3.52");
+    AddByAddress(address.c_str());
     EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(Status(), "Successfully added, but 127.0.3.52 failed the filter checks");
+    EXPECT_EQ(Status(), "Successfully added, but " + address + " failed the filter checks");
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // One command at a time: while a long command pumps events, a click on any
-// other command does nothing at all.
+// other command does nothing at all; through the real window, whose buttons
+// and dialogs are what the clicks reach. Stop ends a pass at once.
 #include "app/CommandGuard.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/RunControl.h"
+#include "tests/common/ViewsTest.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
@@ -15,7 +18,8 @@ using fixtures::FakeQuakeServer;
 class ExclusiveCommandTest : public BrowserWindowTest {};
 
 TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
-    FakeQuakeServer slow("127.0.3.80", 26000, 20000);
+    const std::string a80 = TestHost(80), a81 = TestHost(81), a90 = TestHost(90);
+    FakeQuakeServer slow(a80, 26000, 20000);
     ASSERT_TRUE(slow.Ok());
     slow.SetLate(300);
     QTemporaryDir work;
@@ -25,13 +29,13 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
     {
         std::FILE* f = std::fopen((workDir + "Varn.dat").c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fputs("127.0.3.90\n", f);
+        std::fputs((a90 + "\n").c_str(), f);
         std::fclose(f);
     }
-    g_ServerList.AddServer("127.0.3.81");
-    ShowProbed({"127.0.3.80"});
+    g_ServerList.AddServer(a81.c_str());
+    ShowProbed({a80});
     ASSERT_EQ(Lines().size(), 2u);
-    m_dlg->m_ctlServerList.SetSel(LineOf("127.0.3.80"), true);
+    m_dlg->m_ctlServerList.SetSel(LineOf(a80), true);
     ClearMessageBoxHistory();
 
     bool bTried = false;
@@ -53,8 +57,8 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
     ASSERT_TRUE(bTried);
     // Nothing was loaded, saved, deleted, connected or asked.
     EXPECT_EQ(g_ServerList.GetCount(), 2);
-    EXPECT_EQ(g_ServerList.FindServer("127.0.3.90"), nullptr);
-    EXPECT_NE(g_ServerList.FindServer("127.0.3.81"), nullptr);
+    EXPECT_EQ(g_ServerList.FindServer(a90.c_str()), nullptr);
+    EXPECT_NE(g_ServerList.FindServer(a81.c_str()), nullptr);
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_FALSE(QDir(work.path() + "/id1").exists());
     EXPECT_EQ(Lines().size(), 2u);
@@ -67,18 +71,20 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
 
 namespace {
 
-class StopTest : public BrowserWindowTest {};
+class StopTest : public ViewsTest {};
 
 // Silent servers hold the pass for three waits of a second; Stop must not.
 TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
+    std::vector<std::string> addresses;
     std::vector<std::unique_ptr<FakeQuakeServer>> silent;
     for (int i = 0; i < 20; ++i) {
-        silent.push_back(
-            std::make_unique<FakeQuakeServer>("127.0.3." + std::to_string(100 + i), 26000, 20000));
+        addresses.push_back(TestHost(100 + i));
+        silent.push_back(std::make_unique<FakeQuakeServer>(addresses.back(), 26000, 20000));
         ASSERT_TRUE(silent.back()->Ok());
         silent.back()->SetSilent();
     }
-    FakeQuakeServer quick("127.0.3.99", 26000, 20000);
+    const std::string quickAddress = TestHost(99);
+    FakeQuakeServer quick(quickAddress, 26000, 20000);
     ASSERT_TRUE(quick.Ok());
     quick.SetReply("Quick", "e1m1", 1, 8);
     g_Settings.QueryResp = 1000;
@@ -87,54 +93,54 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
     CopyText(g_Settings.WorkDir, workDir.c_str());
     std::FILE* f = std::fopen((workDir + "Varn.dat").c_str(), "w");
     ASSERT_NE(f, nullptr);
-    for (int i = 0; i < 20; ++i)
-        std::fprintf(f, "127.0.3.%d\n", 100 + i);
-    std::fputs("127.0.3.99\n", f);
+    for (const std::string& a : addresses)
+        std::fprintf(f, "%s\n", a.c_str());
+    std::fprintf(f, "%s\n", quickAddress.c_str());
     std::fclose(f);
 
     for (const bool bLoad : {false, true}) {
         SCOPED_TRACE(bLoad ? "Load" : "probe pass");
         std::vector<std::size_t> before;
         for (const auto& server : silent)
-            before.push_back(server->Received().size());
+            before.push_back(server->WaitQuiet());
         std::chrono::steady_clock::time_point stopped{};
-        auto stop = WhenThen([&] { return m_dlg->m_ctlServerList.GetCount() > 0; },
+        auto stop = WhenThen([&] { return m_views.LineCount() > 0; },
                              [&] {
                                  stopped = std::chrono::steady_clock::now();
-                                 m_dlg->OnStart();
+                                 RequestStop();
                              });
         if (bLoad) {
             QueueMessageBoxAnswer(IDOK);
-            m_dlg->OnLoad();
+            LoadList();
         } else {
             g_ServerList.RemoveAll();
-            for (int i = 0; i < 20; ++i)
-                g_ServerList.AddServer(("127.0.3." + std::to_string(100 + i)).c_str());
-            g_ServerList.AddServer("127.0.3.99");
-            // As the update run holds it, so the button is Stop.
+            for (const std::string& a : addresses)
+                g_ServerList.AddServer(a.c_str());
+            g_ServerList.AddServer(quickAddress.c_str());
+            // As the update run holds it.
             CCommandScope scope;
-            m_dlg->EnterBusy();
+            m_views.EnterBusy();
             ProbeAll(1);
-            m_dlg->LeaveBusy();
+            m_views.LeaveBusy();
         }
         ASSERT_NE(stopped, std::chrono::steady_clock::time_point{});
         // Well before the silent servers' first wait of a second ran out.
         EXPECT_LT(SecondsSince(stopped), 0.5);
         // The server that answered keeps its line; a silent one whose query
         // went out was waiting on it and carries the mark, one still held by
-        // the sending pace was never asked and carries none.
-        EXPECT_EQ(LineOf("127.0.3.99"), 0);
-        for (int i = 0; i < 20; ++i) {
-            const std::string address = "127.0.3." + std::to_string(100 + i);
-            const std::size_t k = static_cast<std::size_t>(i);
-            const bool bAsked = silent[k]->Received().size() > before[k];
-            EXPECT_EQ(g_ServerList.FindServer(address.c_str())->m_bNoResponse != 0, bAsked)
-                << address;
+        // the sending pace was never asked and carries none. A query sent
+        // just before the Stop may still be on its way to its fixture.
+        EXPECT_EQ(LineOf(quickAddress), 0);
+        for (std::size_t k = 0; k < addresses.size(); ++k) {
+            const bool bAsked = silent[k]->WaitQuiet() > before[k];
+            EXPECT_EQ(g_ServerList.FindServer(addresses[k].c_str())->m_bNoResponse != 0, bAsked)
+                << addresses[k];
         }
         if (bLoad) {
             EXPECT_EQ(Status(), "21 records read, 1 probed, 1 shown");
         }
-        m_dlg->ClearLines();
+        ExpectIdle();
+        m_views.ClearLines();
         g_bAbort = 0;
     }
 }

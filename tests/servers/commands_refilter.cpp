@@ -1,19 +1,20 @@
-// The list box rebuilt from memory through the filter, and the probe pass
-// over an empty list.
+// The list rebuilt from memory through the filter, and the probe pass over
+// an empty list.
 #include "app/Commands.h"
-#include "tests/servers/commands_window.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
+#include "tests/common/ViewsTest.h"
 
 namespace {
 
-class RefilterTest : public BrowserWindowTest {};
+class RefilterTest : public ViewsTest {};
 
 TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
     // Twelve measured records with pings 0, 10, ... 110.
     for (int i = 0; i < 12; ++i) {
-        char address[16];
-        FormatText(address, sizeof address, "127.0.3.%d", 100 + i);
-        g_ServerList.AddServer(address);
-        CServerInfo* info = g_ServerList.FindServer(address);
+        const std::string address = TestHost(100 + i);
+        g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = g_ServerList.FindServer(address.c_str());
         info->m_nPing = i * 10;
         info->m_nMaxPlayers = 8;
     }
@@ -30,12 +31,13 @@ TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
         EXPECT_EQ(std::stoi(lines[i].substr(0, 4)), static_cast<int>(i) * 10) << lines[i];
     EXPECT_EQ(Status(), "12 servers in memory, 5 passed filter checks.");
     // Nothing was probed: every record keeps what it had.
-    EXPECT_EQ(g_ServerList.FindServer("127.0.3.111")->m_nPing, 110);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.3.111")->m_bNoResponse);
+    EXPECT_EQ(g_ServerList.FindServer(TestHost(111).c_str())->m_nPing, 110);
+    EXPECT_FALSE(g_ServerList.FindServer(TestHost(111).c_str())->m_bNoResponse);
+    ExpectIdle();
 }
 
 TEST_F(RefilterTest, AbortedRefilterWritesNoCounts) {
-    g_ServerList.AddServer("127.0.3.120");
+    g_ServerList.AddServer(TestHost(120).c_str());
     SetStatus("before");
     g_bAbort = 1;
     RefilterList();
@@ -46,7 +48,7 @@ TEST_F(RefilterTest, AbortedRefilterWritesNoCounts) {
 TEST_F(RefilterTest, ProbePassOverAnEmptyList) {
     ProbeAll(1);
     EXPECT_EQ(Status(), "No servers were found!");
-    EXPECT_FALSE(m_dlg->m_ctlProgress.IsWindowVisible());
+    EXPECT_FALSE(m_views.m_bProgressShown);
     SetStatus("before");
     g_bAbort = 1;
     ProbeAll(1);

@@ -1,11 +1,10 @@
 // The probe pass over the whole list: with the echo off it leaves the echo
 // figures alone, and its bar counts the servers as they finish.
-#include "tests/servers/commands_window.h"
+#include "platform/os/IcmpEcho.h"
+#include "tests/common/ViewsTest.h"
 #include "tools/fixtures/FakeEchoResponder.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 #include "tools/fixtures/NetNamespace.h"
-
-#include <QProgressBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,11 +15,11 @@ namespace {
 using fixtures::FakeEchoResponder;
 using fixtures::FakeQuakeServer;
 
-class ProbePassTest : public BrowserWindowTest {
+class ProbePassTest : public ViewsTest {
 protected:
-    CServerInfo* Record(const char* address, int ping, int timeouts) {
-        g_ServerList.AddServer(address);
-        CServerInfo* info = g_ServerList.FindServer(address);
+    static CServerInfo* Record(const std::string& address, int ping, int timeouts) {
+        g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = g_ServerList.FindServer(address.c_str());
         info->m_nPing = ping;
         info->m_nTimeouts = timeouts;
         return info;
@@ -28,12 +27,12 @@ protected:
 };
 
 TEST_F(ProbePassTest, WithTheEchoOffPingAndTimeoutsStayAsTheyWere) {
-    FakeQuakeServer up("127.0.3.96", 26000, 20000);
+    FakeQuakeServer up(TestHost(96), 26000, 20000);
     ASSERT_TRUE(up.Ok());
     up.SetReply("NinetySix", "e1m1", 2, 8);
-    // Nothing listens at 127.0.3.97: its query goes unanswered.
-    CServerInfo* answering = Record("127.0.3.96", 123, 2);
-    CServerInfo* silent = Record("127.0.3.97", 77, 1);
+    // Nothing listens at the second address: its query goes unanswered.
+    CServerInfo* answering = Record(TestHost(96), 123, 2);
+    CServerInfo* silent = Record(TestHost(97), 77, 1);
 
     EXPECT_EQ(ProbeAll(0), 2);
 
@@ -43,7 +42,7 @@ TEST_F(ProbePassTest, WithTheEchoOffPingAndTimeoutsStayAsTheyWere) {
     EXPECT_EQ(silent->m_nPing, 77);
     EXPECT_EQ(silent->m_nTimeouts, 1);
     EXPECT_TRUE(silent->m_bNoResponse);
-    EXPECT_EQ(Lines()[static_cast<std::size_t>(LineOf("127.0.3.96"))].substr(0, 8), " 123   2");
+    EXPECT_EQ(Lines()[static_cast<std::size_t>(LineOf(TestHost(96)))].substr(0, 8), " 123   2");
 
     // Where this user may open an echo socket, the same records probed with
     // the echo on take the kernel's figures, so the check above had teeth.
@@ -66,28 +65,29 @@ TEST_F(ProbePassTest, WithTheEchoOffNoEchoRequestGoesOut) {
     // The kernel stays quiet, so the responder sees every request.
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
     g_Settings.NbrPings = 3;
+    const std::string address = TestHost(98);
     std::unique_ptr<FakeEchoResponder> responder;
     std::unique_ptr<FakeQuakeServer> server;
     ASSERT_TRUE(ns.RunInside([&] {
         responder = std::make_unique<FakeEchoResponder>(20000);
-        server = std::make_unique<FakeQuakeServer>("127.0.3.98", 26000, 20000);
+        server = std::make_unique<FakeQuakeServer>(address, 26000, 20000);
     }));
     ASSERT_TRUE(responder->Ok() && server->Ok());
-    responder->SetRule("127.0.3.98", FakeEchoResponder::Rule::Answer);
-    CServerInfo* info = Record("127.0.3.98", 123, 2);
+    responder->SetRule(address, FakeEchoResponder::Rule::Answer);
+    CServerInfo* info = Record(address, 123, 2);
 
     int nProbed = 0;
     // The pass opens its sockets in the namespace of the thread that runs it.
     ASSERT_TRUE(ns.RunInside([&] { nProbed = ProbeAll(0); }));
     EXPECT_EQ(nProbed, 1);
-    EXPECT_EQ(server->Received().size(), 1u) << "the query went out";
-    EXPECT_EQ(responder->Requests("127.0.3.98"), 0);
+    EXPECT_EQ(server->WaitQuiet(), 1u) << "the query went out";
+    EXPECT_EQ(responder->Requests(address), 0);
     EXPECT_EQ(info->m_nPing, 123);
 
     // The same pass with the echo on is seen by the responder.
     ASSERT_TRUE(ns.RunInside([&] { nProbed = ProbeAll(1); }));
     EXPECT_EQ(nProbed, 1);
-    EXPECT_EQ(responder->Requests("127.0.3.98"), 3);
+    EXPECT_EQ(responder->Requests(address), 3);
     EXPECT_EQ(info->m_nTimeouts, 0);
 }
 
@@ -97,7 +97,7 @@ TEST_F(ProbePassTest, TheBarRisesAsServersFinishAndEndsAtTheirNumber) {
     constexpr int kServers = static_cast<int>(std::size(lateMs));
     std::vector<std::unique_ptr<FakeQuakeServer>> fakes;
     for (int i = 0; i < kServers; ++i) {
-        const std::string address = "127.0.3." + std::to_string(100 + i);
+        const std::string address = TestHost(100 + i);
         fakes.push_back(std::make_unique<FakeQuakeServer>(address, 26000, 20000));
         ASSERT_TRUE(fakes.back()->Ok()) << address;
         if (lateMs[i] > 0)
@@ -105,40 +105,26 @@ TEST_F(ProbePassTest, TheBarRisesAsServersFinishAndEndsAtTheirNumber) {
         g_ServerList.AddServer(address.c_str());
     }
     g_Settings.QueryResp = 600; // every late reply comes within the first wait
-    auto* bar = qobject_cast<QProgressBar*>(m_dlg->m_ctlProgress.GetWidget());
-    ASSERT_NE(bar, nullptr);
-    std::vector<int> changes; // every value the bar took while it showed
-    std::vector<int> samples; // the value at the pass's event pumps
-    int nMaximum = -1;
-    const QMetaObject::Connection watch =
-        QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
-            if (bar->isVisible()) {
-                changes.push_back(v);
-                nMaximum = bar->maximum();
-            }
-        });
+    std::vector<int> samples;   // the value at the pass's event pumps
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (bar->isVisible())
-            samples.push_back(bar->value());
+        if (m_views.m_bProgressShown)
+            samples.push_back(m_views.m_nProgress);
     });
     sampler.start(5);
 
     EXPECT_EQ(ProbeAll(0), kServers);
 
     sampler.stop();
-    QObject::disconnect(watch);
-    ASSERT_FALSE(changes.empty());
-    EXPECT_TRUE(std::is_sorted(changes.begin(), changes.end())) << "the bar never goes back";
-    EXPECT_EQ(changes.back(), kServers);
-    EXPECT_EQ(nMaximum, kServers);
-    EXPECT_TRUE(std::is_sorted(samples.begin(), samples.end()));
+    EXPECT_EQ(m_views.m_nProgressTotal, kServers);
+    EXPECT_EQ(m_views.m_nProgress, kServers) << "one step a server";
+    EXPECT_TRUE(std::is_sorted(samples.begin(), samples.end())) << "the bar never goes back";
     // Seen part way, while the pass still ran, not only filled at its end.
     EXPECT_TRUE(
         std::any_of(samples.begin(), samples.end(), [&](int v) { return v > 0 && v < kServers; }))
         << "no value between 0 and " << kServers << " among " << samples.size() << " samples";
     EXPECT_EQ(Lines().size(), static_cast<std::size_t>(kServers));
-    EXPECT_FALSE(m_dlg->m_ctlProgress.IsWindowVisible());
+    EXPECT_FALSE(m_views.m_bProgressShown);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The finger and HTTP sources: their requests, their labels, the addresses
 // they refuse and the order in which they are read.
-#include "VarnVersion.h"
 #include "app/FetchSources.h"
+#include "platform/os/RunControl.h"
 #include "sources/ListSources.h"
-#include "tests/servers/commands_window.h"
+#include "tests/common/ViewsTest.h"
 #include "tests/sources/source_drive.h"
 #include "tools/fixtures/TextServer.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 using fixtures::TextServer;
 
-class SourcesTest : public BrowserWindowTest {
+class SourcesTest : public ViewsTest {
 protected:
     // Each source taken to its end as the update run takes it.
     bool Finger(const char* address) { return Keep(MakeFingerSource(address)); }
@@ -45,17 +45,20 @@ TEST_F(SourcesTest, FingerSendsTheUserPartAndLabelsWithTheWholeAddress) {
 
 TEST_F(SourcesTest, FingerWithoutAPortGoesToPort79) {
     SKIP_UNLESS_ROOT("port 79, the port of a finger address without one");
-    TextServer finger("127.0.0.1", 79, 20000);
+    // An address of the test's own: port 79 is one for the whole machine.
+    const std::string host = TestHost(1);
+    TextServer finger(host, 79, 20000);
     ASSERT_TRUE(finger.Ok());
     finger.SetReply("127.0.3.75\n");
-    EXPECT_TRUE(Finger("Servers@127.0.0.1"));
+    EXPECT_TRUE(Finger(("Servers@" + host).c_str()));
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
-    EXPECT_EQ(Status(), "Receiving Servers@127.0.0.1 ... 11");
+    EXPECT_EQ(Status(), "Receiving Servers@" + host + " ... 11");
 }
 
 TEST_F(SourcesTest, HttpSendsOneLineToPort80WithoutAPortInTheUrl) {
     SKIP_UNLESS_ROOT("port 80, the port of a URL without one");
-    TextServer http("127.0.0.1", 80, 20000);
+    const std::string host = TestHost(1);
+    TextServer http(host, 80, 20000);
     ASSERT_TRUE(http.Ok());
     http.SetReply("HTTP/1.0 200 OK\r\n\r\n127.0.3.71\n");
     const std::string longPath = "/" + std::string(249, 'p');
@@ -64,11 +67,11 @@ TEST_F(SourcesTest, HttpSendsOneLineToPort80WithoutAPortInTheUrl) {
         std::string request;
     };
     const HttpCase cases[] = {
-        {"http://127.0.0.1/list.html", "GET /list.html\n"},
-        {"http://127.0.0.1:/q/list.html?sort=ping", "GET /q/list.html?sort=ping\n"},
-        {"http://127.0.0.1", "GET /\n"},
-        {"HTTP://127.0.0.1/upper", "GET /upper\n"},
-        {"http://127.0.0.1" + longPath, "GET " + longPath + "\n"},
+        {"http://" + host + "/list.html", "GET /list.html\n"},
+        {"http://" + host + ":/q/list.html?sort=ping", "GET /q/list.html?sort=ping\n"},
+        {"http://" + host, "GET /\n"},
+        {"HTTP://" + host + "/upper", "GET /upper\n"},
+        {"http://" + host + longPath, "GET " + longPath + "\n"},
     };
     for (const HttpCase& c : cases) {
         EXPECT_TRUE(Http(c.url.c_str())) << c.url;
@@ -109,12 +112,13 @@ TEST_F(SourcesTest, MalformedAddressesAreFailedFetches) {
 }
 
 TEST_F(SourcesTest, PortsGivenInTheAddressAreUsed) {
-    TextServer server("127.0.3.80", 0, 20000);
+    const std::string host = TestHost(80);
+    TextServer server(host, 0, 20000);
     ASSERT_TRUE(server.Ok());
     server.SetReply("127.0.3.74\n");
     const std::string port = std::to_string(server.Port());
-    const std::string finger = "Servers@127.0.3.80:" + port;
-    const std::string url = "http://127.0.3.80:" + port + "/q/list.html?sort=ping";
+    const std::string finger = "Servers@" + host + ":" + port;
+    const std::string url = "http://" + host + ":" + port + "/q/list.html?sort=ping";
     EXPECT_TRUE(Finger(finger.c_str()));
     EXPECT_EQ(Status(), "Receiving " + finger + " ... 11");
     EXPECT_TRUE(Http(url.c_str()));
@@ -196,9 +200,10 @@ TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
 }
 
 TEST_F(SourcesTest, NoSourceEnabledReadsNothing) {
+    SetStatus("before");
     EXPECT_EQ(FetchSources(), 0);
     EXPECT_EQ(g_ServerList.GetCount(), 0);
-    EXPECT_EQ(Status(), "Welcome to Varn " VARN_VERSION "!");
+    EXPECT_EQ(Status(), "before");
 }
 
 } // namespace

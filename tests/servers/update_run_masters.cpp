@@ -2,7 +2,7 @@
 // order received and are probed each on its own port; Stop during the wait
 // for a master ends the run at once.
 #include "app/ListSources.h"
-#include "tests/servers/commands_window.h"
+#include "tests/common/ViewsTest.h"
 #include "tools/fixtures/FakeMaster.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
@@ -13,22 +13,9 @@ using fixtures::FakeQuakeServer;
 using fixtures::MasterEntry;
 using Clock = std::chrono::steady_clock;
 
-class UpdateRunMastersTest : public BrowserWindowTest {
+class UpdateRunMastersTest : public ViewsTest {
 protected:
     // The list from its head (the newest) to its tail.
-    // Every text the status line shows while the command runs.
-    std::unique_ptr<QTimer> WatchStatus(std::vector<std::string>& statuses) {
-        return WhenThen(
-            [this, &statuses] {
-                if (statuses.empty() || statuses.back() != Status())
-                    statuses.push_back(Status());
-                return false;
-            },
-            [] {});
-    }
-    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
     static std::vector<std::string> ListOrder() {
         std::vector<std::string> order;
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
@@ -38,31 +25,29 @@ protected:
 };
 
 TEST_F(UpdateRunMastersTest, OnlyMastersFindProbeAndShowTheirServers) {
-    FakeQuakeServer a("127.0.8.1", 26000, 20000);
-    FakeQuakeServer b("127.0.8.2", 26001, 20000);
-    FakeQuakeServer c("127.0.8.3", 26000, 20000);
-    FakeQuakeServer d("127.0.8.3", 26001, 20000);
+    const auto H = [](int n) { return TestHost(n); };
+    FakeQuakeServer a(H(1), 26000, 20000);
+    FakeQuakeServer b(H(2), 26001, 20000);
+    FakeQuakeServer c(H(3), 26000, 20000);
+    FakeQuakeServer d(H(3), 26001, 20000);
     ASSERT_TRUE(a.Ok() && b.Ok() && c.Ok() && d.Ok());
     a.SetReply("Alpha", "e1m1", 1, 8);
     b.SetReply("Beta", "e1m2", 2, 8);
     c.SetReply("Gamma", "e1m3", 3, 8);
     d.SetReply("Delta", "e1m4", 4, 8);
-    // Nobody listens on 127.0.8.9: an entry of another game never asked.
-    FakeMaster first("127.0.8.100");
-    FakeMaster second("127.0.8.101");
-    FakeMaster off("127.0.8.102");
+    // Nobody listens on the ninth host: an entry of another game never asked.
+    FakeMaster first(H(100));
+    FakeMaster second(H(101));
+    FakeMaster off(H(102));
     ASSERT_TRUE(first.Ok() && second.Ok() && off.Ok());
     first.SetEntriesPerDatagram(2);
-    first.SetList("DarkPlaces-Quake", {{"127.0.8.1", 26000},
-                                       {"127.0.8.2", 0},
-                                       {"127.0.8.2", 26001},
-                                       {"224.0.0.1", 26000},
-                                       {"127.0.8.1", 26000}});
-    first.SetList("FTE-Quake", {{"127.0.8.3", 26001}});
-    first.SetList("Quake3Arena", {{"127.0.8.9", 26000}});
+    first.SetList("DarkPlaces-Quake",
+                  {{H(1), 26000}, {H(2), 0}, {H(2), 26001}, {"224.0.0.1", 26000}, {H(1), 26000}});
+    first.SetList("FTE-Quake", {{H(3), 26001}});
+    first.SetList("Quake3Arena", {{H(9), 26000}});
     second.SetEndPadding(false);
-    second.SetList("DarkPlaces-Quake", {{"127.0.8.3", 26000}, {"127.0.8.2", 26001}});
-    off.SetList("DarkPlaces-Quake", {{"127.0.8.9", 26000}});
+    second.SetList("DarkPlaces-Quake", {{H(3), 26000}, {H(2), 26001}});
+    off.SetList("DarkPlaces-Quake", {{H(9), 26000}});
 
     g_Settings.Master1 = 1;
     CopyText(g_Settings.MasterHost1, first.HostText().c_str());
@@ -71,36 +56,37 @@ TEST_F(UpdateRunMastersTest, OnlyMastersFindProbeAndShowTheirServers) {
     g_Settings.Master3 = 0;
     CopyText(g_Settings.MasterHost3, off.HostText().c_str());
     ASSERT_TRUE(AnySourceEnabled());
-    std::vector<std::string> statuses;
-    auto watch = WatchStatus(statuses);
-    m_dlg->OnStart();
+    StartUpdateRun();
 
+    EXPECT_EQ(first.WaitQuiet(), 2u);
     EXPECT_EQ(first.Requests(), (std::vector<std::string>{"DarkPlaces-Quake", "FTE-Quake"}));
+    EXPECT_EQ(second.WaitQuiet(), 2u);
     EXPECT_EQ(second.Requests(), (std::vector<std::string>{"DarkPlaces-Quake", "FTE-Quake"}));
-    EXPECT_TRUE(off.Requests().empty());
+    EXPECT_EQ(off.WaitQuiet(), 0u);
     // Newest first: the order received, read from the tail.
-    EXPECT_EQ(ListOrder(), (std::vector<std::string>{"127.0.8.3", "127.0.8.3:26001",
-                                                     "127.0.8.2:26001", "127.0.8.1"}));
+    EXPECT_EQ(ListOrder(),
+              (std::vector<std::string>{H(3), H(3) + ":26001", H(2) + ":26001", H(1)}));
     for (const FakeQuakeServer* s : {&a, &b, &c, &d})
-        EXPECT_FALSE(s->Received().empty());
+        EXPECT_GT(s->WaitQuiet(), 0u);
     ASSERT_EQ(Lines().size(), 4u);
     for (const auto& [address, name] :
-         std::vector<std::pair<std::string, std::string>>{{"127.0.8.1", "Alpha"},
-                                                          {"127.0.8.2:26001", "Beta"},
-                                                          {"127.0.8.3", "Gamma"},
-                                                          {"127.0.8.3:26001", "Delta"}}) {
+         std::vector<std::pair<std::string, std::string>>{{H(1), "Alpha"},
+                                                          {H(2) + ":26001", "Beta"},
+                                                          {H(3), "Gamma"},
+                                                          {H(3) + ":26001", "Delta"}}) {
         const int i = LineOf(address);
         ASSERT_GE(i, 0) << address;
         EXPECT_NE(Lines()[static_cast<std::size_t>(i)].find(name), std::string::npos) << address;
     }
-    EXPECT_TRUE(Has(statuses, "127.0.8.100: 3 servers")) << ::testing::PrintToString(statuses);
-    EXPECT_TRUE(Has(statuses, "127.0.8.101: 2 servers")) << ::testing::PrintToString(statuses);
+    EXPECT_TRUE(HasStatus(H(100) + ": 3 servers")) << ::testing::PrintToString(m_views.m_statuses);
+    EXPECT_TRUE(HasStatus(H(101) + ": 2 servers")) << ::testing::PrintToString(m_views.m_statuses);
     EXPECT_EQ(Status(), "4 total servers, 4 servers matched filter criteria.");
     ExpectIdle();
 }
 
 TEST_F(UpdateRunMastersTest, StopDuringTheWaitForAMasterEndsTheRunAtOnce) {
-    FakeMaster drip("127.0.8.110");
+    const auto H = [](int n) { return TestHost(n); };
+    FakeMaster drip(H(110));
     ASSERT_TRUE(drip.Ok());
     drip.SetMode(FakeMaster::Mode::Drip, 300);
     g_Settings.QueryResp = 2000;
@@ -111,9 +97,9 @@ TEST_F(UpdateRunMastersTest, StopDuringTheWaitForAMasterEndsTheRunAtOnce) {
     auto stop = WhenThen([&] { return !drip.Requests().empty(); },
                          [&] {
                              stopped = Clock::now();
-                             m_dlg->OnStart();
+                             RequestStop();
                          });
-    m_dlg->OnStart();
+    StartUpdateRun();
     ASSERT_NE(stopped, Clock::time_point{});
     EXPECT_LT(SecondsSince(stopped), 2.0);
     EXPECT_EQ(Status(), "Aborted!");
@@ -126,19 +112,17 @@ TEST_F(UpdateRunMastersTest, MastersOffOrWithoutHostsCountAsNoSource) {
     CopyText(g_Settings.MasterHost1, "  ");
     g_Settings.Master2 = 0;
     EXPECT_FALSE(AnySourceEnabled());
-    m_dlg->OnStart();
+    StartUpdateRun();
     EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");
     // A master whose name never resolves is passed over at once, and with
     // nothing read there is no probe pass.
     CopyText(g_Settings.MasterHost1, "master.invalid");
     EXPECT_TRUE(AnySourceEnabled());
-    std::vector<std::string> statuses;
-    auto watch = WatchStatus(statuses);
     const auto start = Clock::now();
-    m_dlg->OnStart();
+    StartUpdateRun();
     EXPECT_LT(SecondsSince(start), 2.0);
-    EXPECT_TRUE(Has(statuses, "master.invalid: host name not found"))
-        << ::testing::PrintToString(statuses);
+    EXPECT_TRUE(HasStatus("master.invalid: host name not found"))
+        << ::testing::PrintToString(m_views.m_statuses);
     EXPECT_EQ(Status(), "0 total servers, 0 servers matched filter criteria.");
     ExpectIdle();
 }

@@ -1,5 +1,6 @@
 // The update run against loopback list services and fake Quake servers.
-#include "tests/servers/commands_window.h"
+#include "platform/os/IcmpEcho.h"
+#include "tests/common/ViewsTest.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 #include "tools/fixtures/TextServer.h"
 
@@ -10,7 +11,7 @@ namespace {
 using fixtures::FakeQuakeServer;
 using fixtures::TextServer;
 
-class UpdateRunTest : public BrowserWindowTest {
+class UpdateRunTest : public ViewsTest {
 protected:
     static std::string FingerAddress(const TextServer& server) {
         return "Servers@127.0.0.1:" + std::to_string(server.Port());
@@ -21,15 +22,17 @@ protected:
 };
 
 TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
+    const std::string a1 = TestHost(1), a2 = TestHost(2), a3 = TestHost(3);
     TextServer finger("127.0.0.1", 0, 20000);
     TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(finger.Ok() && http.Ok());
-    finger.SetReply("Quake servers\r\n127.0.3.1  Alpha  e1m1\r\n127.0.3.2:26000 Beta\r\n");
+    finger.SetReply("Quake servers\r\n" + a1 + "  Alpha  e1m1\r\n" + a2 + ":26000 Beta\r\n");
     http.SetReply("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
-                  "<tr><td>127.0.3.3</td></tr>\n<tr><td>127.0.3.1</td></tr>\n");
-    FakeQuakeServer alpha("127.0.3.1", 26000, 20000);
-    FakeQuakeServer beta("127.0.3.2", 26000, 20000);
-    FakeQuakeServer silent("127.0.3.3", 26000, 20000);
+                  "<tr><td>" +
+                  a3 + "</td></tr>\n<tr><td>" + a1 + "</td></tr>\n");
+    FakeQuakeServer alpha(a1, 26000, 20000);
+    FakeQuakeServer beta(a2, 26000, 20000);
+    FakeQuakeServer silent(a3, 26000, 20000);
     ASSERT_TRUE(alpha.Ok() && beta.Ok() && silent.Ok());
     alpha.SetReply("Alpha", "e1m1", 3, 8);
     beta.SetReply("Beta", "dm4", 8, 8);
@@ -39,19 +42,19 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1, Url(http, "/list.html").c_str());
-    m_dlg->OnStart();
+    StartUpdateRun();
 
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
     EXPECT_EQ(http.Requests(), std::vector<std::string>{"GET /list.html\n"});
     ASSERT_EQ(g_ServerList.GetCount(), 3);
-    for (const char* a : {"127.0.3.1", "127.0.3.2", "127.0.3.3"})
-        EXPECT_NE(g_ServerList.FindServer(a), nullptr) << a;
+    for (const std::string& a : {a1, a2, a3})
+        EXPECT_NE(g_ServerList.FindServer(a.c_str()), nullptr) << a;
 
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
-    const int ia = LineOf("127.0.3.1");
-    const int ic = LineOf("127.0.3.3");
+    const int ia = LineOf(a1);
+    const int ic = LineOf(a3);
     ASSERT_GE(ia, 0);
     ASSERT_GE(ic, 0);
     const std::string& a = lines[static_cast<std::size_t>(ia)];
@@ -67,83 +70,86 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     const std::string& c = lines[static_cast<std::size_t>(ic)];
     EXPECT_EQ(c.substr(31), "No response") << c;
     EXPECT_EQ(Status(), "3 total servers, 3 servers matched filter criteria.");
-    EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
+    EXPECT_TRUE(m_views.IsCommandEnabled(CommandButton::Save));
     ExpectIdle();
 
     // A second run probes the same records again; the silent one is now
     // filtered out.
     g_Settings.ServDown = 1;
-    m_dlg->OnStart();
+    StartUpdateRun();
     EXPECT_EQ(g_ServerList.GetCount(), 3);
     EXPECT_EQ(Lines().size(), 2u);
-    EXPECT_EQ(LineOf("127.0.3.3"), -1);
+    EXPECT_EQ(LineOf(a3), -1);
     EXPECT_EQ(Status(), "3 total servers, 2 servers matched filter criteria.");
     EXPECT_EQ(finger.Connections(), 2);
     ExpectIdle();
 }
 
 TEST_F(UpdateRunTest, WithEverySourceOffNothingIsFetchedOrProbed) {
+    const std::string address = TestHost(9);
     TextServer finger("127.0.0.1", 0, 20000);
     TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(finger.Ok() && http.Ok());
-    FakeQuakeServer known("127.0.3.9", 26000, 20000);
+    FakeQuakeServer known(address, 26000, 20000);
     ASSERT_TRUE(known.Ok());
     known.SetReply("Known", "e1m1", 1, 8);
-    g_ServerList.AddServer("127.0.3.9");
-    m_dlg->m_ctlServerList.AddString("an old line");
+    g_ServerList.AddServer(address.c_str());
+    m_views.ShowLine(kNoServer, "an old line");
     // Addresses are set, but their switches are off.
     CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
     CopyText(g_Settings.UserHttp1, Url(http, "/list.html").c_str());
 
-    m_dlg->OnStart();
+    StartUpdateRun();
 
     EXPECT_EQ(finger.Connections(), 0);
     EXPECT_EQ(http.Connections(), 0);
-    EXPECT_TRUE(known.Received().empty());
-    EXPECT_EQ(g_ServerList.FindServer("127.0.3.9")->m_nPing, 9999);
+    EXPECT_EQ(known.WaitQuiet(), 0u);
+    EXPECT_EQ(g_ServerList.FindServer(address.c_str())->m_nPing, 9999);
     // Nothing to read: the list stays as it was.
     EXPECT_EQ(Lines(), std::vector<std::string>{"an old line"});
     EXPECT_EQ(g_ServerList.GetCount(), 1);
     EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");
-    EXPECT_FALSE(m_dlg->m_btnSave.IsWindowEnabled());
+    EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Save));
     ExpectIdle();
 }
 
 TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
+    const std::string a11 = TestHost(11), a12 = TestHost(12);
     TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
-    http.SetReply("127.0.3.11\n127.0.3.12\n");
-    FakeQuakeServer first("127.0.3.11", 26000, 20000);
-    FakeQuakeServer second("127.0.3.12", 26000, 20000);
+    http.SetReply(a11 + "\n" + a12 + "\n");
+    FakeQuakeServer first(a11, 26000, 20000);
+    FakeQuakeServer second(a12, 26000, 20000);
     ASSERT_TRUE(first.Ok() && second.Ok());
     // Nothing listens on this address's finger port; the built-in sources
     // name hosts that never resolve.
     g_Settings.Vornak = 1;
     g_Settings.Finger1 = 1;
-    CopyText(g_Settings.UserFing, "Servers@127.0.3.250");
+    CopyText(g_Settings.UserFing, ("Servers@" + TestHost(250)).c_str());
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1, Url(http, "/servers").c_str());
 
     const auto start = std::chrono::steady_clock::now();
-    m_dlg->OnStart();
+    StartUpdateRun();
     EXPECT_LT(SecondsSince(start), 10.0);
 
     EXPECT_EQ(http.Requests(), std::vector<std::string>{"GET /servers\n"});
     EXPECT_EQ(g_ServerList.GetCount(), 2);
-    EXPECT_NE(LineOf("127.0.3.11"), -1);
-    EXPECT_NE(LineOf("127.0.3.12"), -1);
+    EXPECT_NE(LineOf(a11), -1);
+    EXPECT_NE(LineOf(a12), -1);
     EXPECT_EQ(Status(), "2 total servers, 2 servers matched filter criteria.");
     ExpectIdle();
 }
 
 TEST_F(UpdateRunTest, NoSourceReadMeansNoProbePass) {
-    FakeQuakeServer known("127.0.3.13", 26000, 20000);
+    const std::string address = TestHost(13);
+    FakeQuakeServer known(address, 26000, 20000);
     ASSERT_TRUE(known.Ok());
-    g_ServerList.AddServer("127.0.3.13");
+    g_ServerList.AddServer(address.c_str());
     g_Settings.Finger1 = 1;
-    CopyText(g_Settings.UserFing, "Servers@127.0.3.250");
-    m_dlg->OnStart();
-    EXPECT_TRUE(known.Received().empty());
+    CopyText(g_Settings.UserFing, ("Servers@" + TestHost(250)).c_str());
+    StartUpdateRun();
+    EXPECT_EQ(known.WaitQuiet(), 0u);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), "1 total servers, 0 servers matched filter criteria.");
     ExpectIdle();

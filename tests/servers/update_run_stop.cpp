@@ -1,4 +1,6 @@
 // Stop: pressed during the fetch of a source and during the probe pass.
+#include "platform/os/RunControl.h"
+#include "tests/common/ViewsTest.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 #include "tools/fixtures/TextServer.h"
@@ -8,14 +10,15 @@ namespace {
 using fixtures::FakeQuakeServer;
 using fixtures::TextServer;
 
-class UpdateRunStopTest : public BrowserWindowTest {};
+class UpdateRunStopTest : public ViewsTest {};
 
 TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
     TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
+    const std::string a20 = TestHost(20), a21 = TestHost(21);
     // The first piece arrives, the second only after a long pause.
-    http.SetReply({{"127.0.3.20\n", 0}, {"127.0.3.21\n", 4000}});
-    FakeQuakeServer server("127.0.3.20", 26000, 20000);
+    http.SetReply({{a20 + "\n", 0}, {a21 + "\n", 4000}});
+    FakeQuakeServer server(a20, 26000, 20000);
     ASSERT_TRUE(server.Ok());
     g_Settings.Http1 = 1;
     const std::string base = "http://127.0.0.1:" + std::to_string(http.Port());
@@ -25,38 +28,36 @@ TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
     CopyText(g_Settings.UserHttp2, (base + "/second.html").c_str());
 
     bool bPressed = false;
-    std::string labelWhilePressed;
-    bool bButtonsHidden = false;
+    bool bBusyWhilePressed = false;
     QTimer::singleShot(500, [&] {
-        labelWhilePressed = StartLabel();
-        bButtonsHidden = !m_dlg->m_btnQuit.IsWindowVisible();
+        bBusyWhilePressed = m_views.m_bBusy;
         bPressed = true;
-        m_dlg->OnStart(); // the label reads "&Stop", so this is Stop
+        RequestStop();
     });
     const auto start = std::chrono::steady_clock::now();
-    m_dlg->OnStart();
+    StartUpdateRun();
     // Well before the second piece would have come.
     EXPECT_LT(SecondsSince(start), 3.0);
 
     ASSERT_TRUE(bPressed);
-    EXPECT_EQ(labelWhilePressed, "&Stop");
-    EXPECT_TRUE(bButtonsHidden);
+    EXPECT_TRUE(bBusyWhilePressed);
     EXPECT_EQ(g_bAbort, 1);
     EXPECT_EQ(http.Connections(), 1);
     // A stopped fetch is not scanned, and no probe pass runs.
     EXPECT_EQ(g_ServerList.GetCount(), 0);
-    EXPECT_TRUE(server.Received().empty());
+    EXPECT_EQ(server.WaitQuiet(), 0u);
     EXPECT_EQ(Status(), "Aborted!");
     ExpectIdle();
 }
 
 TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
+    const std::string a30 = TestHost(30), a31 = TestHost(31), a32 = TestHost(32);
     TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
-    http.SetReply("127.0.3.30\n127.0.3.31\n127.0.3.32\n");
-    FakeQuakeServer s30("127.0.3.30", 26000, 20000);
-    FakeQuakeServer s31("127.0.3.31", 26000, 20000);
-    FakeQuakeServer s32("127.0.3.32", 26000, 20000);
+    http.SetReply(a30 + "\n" + a31 + "\n" + a32 + "\n");
+    FakeQuakeServer s30(a30, 26000, 20000);
+    FakeQuakeServer s31(a31, 26000, 20000);
+    FakeQuakeServer s32(a32, 26000, 20000);
     ASSERT_TRUE(s30.Ok() && s31.Ok() && s32.Ok());
     // The later servers answer slowly, so the Stop comes before they finish.
     s31.SetLate(100);
@@ -66,25 +67,32 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
 
     // One server at a time, in list order: stop as soon as the first line
-    // shows; the newest record, 127.0.3.32, is probed first.
+    // shows; the newest record, the third listed, is probed first.
     g_Settings.MaxProbes = 1;
-    auto stop =
-        WhenThen([&] { return m_dlg->m_ctlServerList.GetCount() > 0; }, [&] { m_dlg->OnStart(); });
-    m_dlg->OnStart();
+    auto stop = WhenThen([&] { return m_views.LineCount() > 0; }, [] { RequestStop(); });
+    StartUpdateRun();
 
     EXPECT_EQ(g_ServerList.GetCount(), 3);
     ASSERT_EQ(Lines().size(), 1u);
-    EXPECT_EQ(LineOf("127.0.3.32"), 0);
-    EXPECT_EQ(s32.Received().size(), 1u);
+    EXPECT_EQ(LineOf(a32), 0);
+    EXPECT_EQ(s32.WaitQuiet(), 1u);
     // The next server may have started in the slice in which the first
     // finished; the one after it never does.
-    EXPECT_LE(s31.Received().size(), 1u);
-    EXPECT_TRUE(s30.Received().empty());
+    EXPECT_LE(s31.WaitQuiet(), 1u);
+    EXPECT_EQ(s30.WaitQuiet(), 0u);
     EXPECT_EQ(Status(), "Aborted!");
     ExpectIdle();
 }
 
-TEST_F(UpdateRunStopTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
+} // namespace
+
+namespace {
+
+// Through the real window: its one button reads Start or Stop, and the
+// label alone decides nothing.
+class StartStopButtonTest : public BrowserWindowTest {};
+
+TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     // Idle, the button starts a run whatever its label reads. The one
     // source names a host that never resolves, so the run ends at once.
     g_Settings.Vornak = 1;
@@ -99,12 +107,15 @@ TEST_F(UpdateRunStopTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     }
     g_Settings.Vornak = 0;
     // While a command runs, the same button only flags it and waits for it to
-    // end; it takes up no second command.
-    g_ServerList.AddServer("127.0.3.40");
+    // end; it takes up no second command. The other buttons hide meanwhile.
+    const std::string address = TestHost(40);
+    g_ServerList.AddServer(address.c_str());
     g_Settings.QueryResp = 300;
     std::string statusWhileStopped;
+    bool bButtonsHidden = false;
     auto stop = WhenThen([&] { return StartLabel() == "&Stop"; },
                          [&] {
+                             bButtonsHidden = !m_dlg->m_btnQuit.IsWindowVisible();
                              SetStatus("stopping");
                              m_dlg->OnStart();
                              EXPECT_FALSE(m_dlg->m_btnStart.IsWindowEnabled());
@@ -114,11 +125,12 @@ TEST_F(UpdateRunStopTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     ProbeAll(0);
     m_dlg->OnRefresh();
     EXPECT_EQ(statusWhileStopped, "");
-    m_dlg->m_ctlServerList.AddString("9999   0 127.0.3.40      No response",
-                                     g_ServerList.FindServer("127.0.3.40")->m_id);
+    m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded(address) + " No response").c_str(),
+                                     g_ServerList.FindServer(address.c_str())->m_id);
     m_dlg->m_ctlServerList.SetSel(0, true);
     m_dlg->OnRefresh();
     EXPECT_EQ(statusWhileStopped, "stopping");
+    EXPECT_TRUE(bButtonsHidden);
     EXPECT_EQ(g_bAbort, 1);
     EXPECT_EQ(Status(), "Refresh aborted!");
     ExpectIdle();

@@ -20,6 +20,13 @@
 #include <string>
 
 namespace {
+// The test's own loopback address n.
+const char* H(int n) {
+    return TestHostText(n);
+}
+} // namespace
+
+namespace {
 // Runs the dialog with the steps; returns its result.
 int RunDialog(CAddressDlg& dlg, std::function<void(CAddressDlg*)> steps) {
     ModalDriver driver = WhenModal([&dlg, steps](QWidget* w) {
@@ -195,27 +202,33 @@ protected:
 
 TEST_F(AddCommandTest, OkHandsTheJoinedAddressToAddAndSelectsItsLine) {
     // Lines before and after the new one, one of them selected.
-    for (const char* a : {"127.0.5.1", "127.0.5.2", "127.0.5.3"}) {
+    for (const char* a : {H(1), H(2), H(3)}) {
         g_ServerList.AddServer(a);
         CServerInfo* r = g_ServerList.FindServer(a);
-        r->m_nPing = a[8] == '1' ? 10 : 99999;
+        const bool bFirst = std::string(a) == H(1);
+        r->m_nPing = bFirst ? 10 : 99999;
         m_dlg->m_ctlServerList.AddString(
-            (std::string(a[8] == '1' ? "  10" : "9999") + "   0 " + a).c_str(), r->m_id);
+            (std::string(bFirst ? "  10" : "9999") + "   0 " + a).c_str(), r->m_id);
     }
     m_dlg->m_ctlServerList.SetSel(0, true);
-    const char* fields[4] = {"127", "0", "5", "20"};
+    // The four parts of the new address, as typed into the four fields.
+    const QStringList parts = QString(H(20)).split('.');
+    const QByteArray part[4] = {parts[0].toLatin1(), parts[1].toLatin1(), parts[2].toLatin1(),
+                                parts[3].toLatin1()};
+    const char* fields[4] = {part[0].constData(), part[1].constData(), part[2].constData(),
+                             part[3].constData()};
     Add(fields, true);
-    ASSERT_NE(g_ServerList.FindServer("127.0.5.20"), nullptr);
+    ASSERT_NE(g_ServerList.FindServer(H(20)), nullptr);
     EXPECT_EQ(g_ServerList.GetCount(), 4);
     // No filter is on, so the silent server's line is shown, alone selected.
     ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 4);
     const std::vector<int> selected = m_dlg->SelectedLines();
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(RecordOfLine(*m_dlg, selected[0]), g_ServerList.FindServer("127.0.5.20"));
+    EXPECT_EQ(RecordOfLine(*m_dlg, selected[0]), g_ServerList.FindServer(H(20)));
     EXPECT_EQ(m_dlg->CaretLine(), selected[0]);
     char line[256];
     m_dlg->m_ctlServerList.GetText(selected[0], line);
-    EXPECT_NE(std::string(line).find("127.0.5.20"), std::string::npos) << line;
+    EXPECT_NE(std::string(line).find(H(20)), std::string::npos) << line;
 }
 
 TEST_F(AddCommandTest, CancelAddsNothingAndLeavesTheStatus) {

@@ -153,6 +153,26 @@ TEST_F(MainWindowTest, SelectionEnablesRefreshAndDel) {
     EXPECT_FALSE(Button("del")->isEnabled());
 }
 
+// The window as the commands' bar: its range is a 16-bit value, so a longer
+// pass shows on a bar cut to that range.
+TEST_F(MainWindowTest, TheBarShowsTheStepsOfThePassWithinItsRange) {
+    auto* bar = Child<QProgressBar>("progress");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    IProgressView& progress = *m_dlg;
+    progress.ShowProgress(5);
+    progress.StepProgress();
+    progress.StepProgress();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 5);
+    EXPECT_EQ(bar->value(), 2);
+    progress.HideProgress();
+    EXPECT_FALSE(bar->isVisible());
+    progress.ShowProgress(300000);
+    EXPECT_EQ(bar->maximum(), 0xffff);
+    EXPECT_EQ(bar->value(), 0) << "a new pass starts at 0";
+}
+
 TEST_F(MainWindowTest, ShownServersSortByPing) {
     const char* addresses[] = {"10.0.0.3", "10.0.0.1", "10.0.0.2"};
     const int pings[] = {9999, 45, 120};

@@ -29,6 +29,13 @@
 #include <memory>
 
 namespace {
+// The test's own loopback address n.
+const char* H(int n) {
+    return TestHostText(n);
+}
+} // namespace
+
+namespace {
 using fixtures::FakeDetailsServer;
 
 // Runs the event loop until the condition holds or ms pass.
@@ -73,11 +80,11 @@ protected:
         m_dlg = std::make_unique<CBrowserDlg>();
         m_dlg->OnInitDialog();
         m_dlg->show();
-        for (const char* address : {"127.0.72.1", "127.0.72.2"}) {
+        for (const char* address : {H(1), H(2)}) {
             g_ServerList.AddServer(address);
             CServerInfo* info = g_ServerList.FindServer(address);
-            info->m_family =
-                address[9] == '2' ? ProtocolFamily::DarkPlacesText : ProtocolFamily::NetQuake;
+            info->m_family = std::string(address) == H(2) ? ProtocolFamily::DarkPlacesText
+                                                           : ProtocolFamily::Unknown;
             char line[256];
             FormatServerLine(info, line);
             m_dlg->m_ctlServerList.AddString(line, info->m_id);
@@ -103,8 +110,8 @@ protected:
     }
 
     ScopedProfile m_profile;
-    FakeDetailsServer m_walk{"127.0.72.1"};
-    FakeDetailsServer m_status{"127.0.72.2"};
+    FakeDetailsServer m_walk{H(1)};
+    FakeDetailsServer m_status{H(2)};
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -133,7 +140,8 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     EXPECT_EQ(Column(rules, 0), (QStringList{"deathmatch", "timelimit"}));
     EXPECT_EQ(Column(rules, 1), (QStringList{"1", "20"}));
     auto* header = details->findChild<QLabel*>(QStringLiteral("detailsHeader"));
-    EXPECT_TRUE(header->text().contains(QStringLiteral("127.0.72.1  port 26000")))
+    EXPECT_TRUE(
+        header->text().contains(QString::fromStdString((std::string(H(1)) + "  port 26000"))))
         << header->text().toStdString();
     EXPECT_TRUE(header->text().contains(QStringLiteral("Players   2 of 16")));
     EXPECT_TRUE(details->NoteText().isEmpty());
@@ -144,7 +152,7 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     ASSERT_TRUE(WaitFor([&] { return players->rowCount() == 1 && rules->rowCount() > 0; }));
     EXPECT_EQ(Column(players, 0), QStringList{"Bo"});
     EXPECT_EQ(Column(players, 3), QStringList{"0"}); // the status reply's ping
-    EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer("127.0.72.2")->m_addr);
+    EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer(H(2))->m_addr);
     EXPECT_EQ(m_walk.Requests().empty(), false);
     EXPECT_FALSE(m_status.Requests().empty());
 }
@@ -190,32 +198,32 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
         {"moved to another server inside the command", During::MoveCaret},
     };
     // A silent server: refreshing it pumps events for its three waits.
-    FakeDetailsServer silent("127.0.72.3");
+    FakeDetailsServer silent(H(3));
     ASSERT_TRUE(silent.Ok());
     silent.SetSilent(true);
-    g_ServerList.AddServer("127.0.72.3");
-    CServerInfo* info = g_ServerList.FindServer("127.0.72.3");
+    g_ServerList.AddServer(H(3));
+    CServerInfo* info = g_ServerList.FindServer(H(3));
     char line[256];
     FormatServerLine(info, line);
     m_dlg->m_ctlServerList.AddString(line, info->m_id);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QueryPace::Clear();
-        Choose(Line("127.0.72.1"));
+        Choose(Line(H(1)));
         QTest::keyClick(m_dlg->m_ctlServerList.GetWidget(), Qt::Key_I, Qt::ControlModifier);
         QPointer<CServerDetailsDlg> details = m_dlg->DetailsWindow();
         ASSERT_FALSE(details.isNull());
         ASSERT_TRUE(details->isVisible());
         // The caret stays on the details' server; only the silent one is refreshed.
-        m_dlg->m_ctlServerList.SetSel(Line("127.0.72.1"), false);
-        m_dlg->m_ctlServerList.SetSel(Line("127.0.72.3"), true);
+        m_dlg->m_ctlServerList.SetSel(Line(H(1)), false);
+        m_dlg->m_ctlServerList.SetSel(Line(H(3)), true);
         std::size_t walkAtClose = 0;
         QTimer::singleShot(100, m_dlg.get(), [&] {
             if (c.during == During::Close) {
                 details->close();
                 walkAtClose = m_walk.Requests().size();
             } else if (c.during == During::MoveCaret) {
-                Choose(Line("127.0.72.2"));
+                Choose(Line(H(2)));
             }
         });
         const int turnsBefore = details->Runner().Turns();
@@ -227,7 +235,7 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
             EXPECT_GT(details->Runner().Turns(), turnsBefore + 2);
             EXPECT_EQ(details->RuleTable()->rowCount(), 2);
             EXPECT_EQ(details->Details()->server.m_addr,
-                      g_ServerList.FindServer("127.0.72.1")->m_addr);
+                      g_ServerList.FindServer(H(1))->m_addr);
             break;
         case During::Close:
             EXPECT_FALSE(details->isVisible());
@@ -240,14 +248,14 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
         case During::MoveCaret:
             ASSERT_TRUE(WaitFor([&] { return details->PlayerTable()->rowCount() == 1; }));
             EXPECT_EQ(details->Details()->server.m_addr,
-                      g_ServerList.FindServer("127.0.72.2")->m_addr);
+                      g_ServerList.FindServer(H(2))->m_addr);
             break;
         }
         // A second command after it, and the window again.
         m_dlg->m_ctlServerList.SetSel(-1, false);
-        m_dlg->m_ctlServerList.SetSel(Line("127.0.72.2"), true);
+        m_dlg->m_ctlServerList.SetSel(Line(H(2)), true);
         RefreshSelected();
-        Choose(Line("127.0.72.1"));
+        Choose(Line(H(1)));
         m_dlg->OnDetails();
         ASSERT_TRUE(details->isVisible());
         ASSERT_TRUE(WaitFor([&] { return details->RuleTable()->rowCount() == 2; }));

@@ -24,6 +24,13 @@
 #include <sstream>
 
 namespace {
+// The test's own loopback address n.
+const char* H(int n) {
+    return TestHostText(n);
+}
+} // namespace
+
+namespace {
 
 class ServerListMenuTest : public ::testing::Test {
 protected:
@@ -38,7 +45,7 @@ protected:
         // A program from PATH that ends at once.
         CopyText(g_Settings.CmdLine, "true");
         g_Settings.TermVarn = 0;
-        for (const char* address : {"127.0.5.1", "127.0.5.2"}) {
+        for (const char* address : {H(1), H(2)}) {
             g_ServerList.AddServer(address);
             CServerInfo* info = g_ServerList.FindServer(address);
             char line[256];
@@ -141,12 +148,12 @@ TEST_F(ServerListMenuTest, EntriesNeedAChosenLine) {
 TEST_F(ServerListMenuTest, CopyAddressPutsTheSelectedAddressesOnTheClipboard) {
     struct Case {
         std::initializer_list<int> selected;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
-        {{1}, "127.0.5.2"},
-        {{0}, "127.0.5.1"},
-        {{0, 1}, "127.0.5.1\n127.0.5.2"},
+        {{1}, H(2)},
+        {{0}, H(1)},
+        {{0, 1}, (std::string(H(1)) + "\n" + H(2))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -165,8 +172,8 @@ TEST_F(ServerListMenuTest, DeleteRemovesTheLineAndItsRecord) {
     Action(menu.get(), "delete")->trigger();
     QApplication::processEvents();
     ASSERT_EQ(m_dlg->LineCount(), 1);
-    EXPECT_EQ(RecordOfLine(*m_dlg, 0), g_ServerList.FindServer("127.0.5.2"));
-    EXPECT_EQ(g_ServerList.FindServer("127.0.5.1"), nullptr);
+    EXPECT_EQ(RecordOfLine(*m_dlg, 0), g_ServerList.FindServer(H(2)));
+    EXPECT_EQ(g_ServerList.FindServer(H(1)), nullptr);
     EXPECT_EQ(g_ServerList.GetCount(), 1);
 }
 
@@ -175,17 +182,18 @@ TEST_F(ServerListMenuTest, ConnectAndReturnWriteTheScriptForTheCaretLine) {
     std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
     Action(menu.get(), "connect")->trigger();
     QApplication::processEvents();
-    EXPECT_NE(Script().find("connect 127.0.5.2\n"), std::string::npos) << Script();
+    EXPECT_NE(Script().find((std::string("connect ") + H(2) + "\n")), std::string::npos)
+        << Script();
 
     struct Case {
         int caret;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        const char* connect;
+        std::string connect;
     };
     const Case cases[] = {
-        {0, Qt::Key_Return, Qt::NoModifier, "connect 127.0.5.1\n"},
-        {1, Qt::Key_Enter, Qt::KeypadModifier, "connect 127.0.5.2\n"},
+        {0, Qt::Key_Return, Qt::NoModifier, (std::string("connect ") + H(1) + "\n")},
+        {1, Qt::Key_Enter, Qt::KeypadModifier, (std::string("connect ") + H(2) + "\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.connect);
@@ -223,7 +231,7 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
     const Case cases[] = {{"refresh", 2}, {"connect", 1}, {"delete", 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
-        for (const char* address : {"127.0.5.1", "127.0.5.2"}) {
+        for (const char* address : {H(1), H(2)}) {
             if (g_ServerList.FindServer(address))
                 continue;
             g_ServerList.AddServer(address);
@@ -233,14 +241,14 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
             m_dlg->m_ctlServerList.AddString(line, info->m_id);
         }
         RemoveScript();
-        CServerInfo* chosen = g_ServerList.FindServer("127.0.5.2");
+        CServerInfo* chosen = g_ServerList.FindServer(H(2));
         chosen->m_bNoResponse = 0;
         const auto ran = [&] {
             if (std::string(c.action) == "refresh")
-                return g_ServerList.FindServer("127.0.5.2")->m_bNoResponse != 0;
+                return g_ServerList.FindServer(H(2))->m_bNoResponse != 0;
             if (std::string(c.action) == "connect")
                 return !Script().empty();
-            return g_ServerList.FindServer("127.0.5.2") == nullptr;
+            return g_ServerList.FindServer(H(2)) == nullptr;
         };
         Choose(1, {1});
         const QPoint onLine = m_list->visualItemRect(m_list->item(1)).center();
@@ -260,7 +268,8 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
         Choose(0, {0});
         m_list->setFocus();
         QTest::keyClick(m_list, Qt::Key_Return);
-        EXPECT_NE(Script().find("connect 127.0.5.1\n"), std::string::npos) << Script();
+        EXPECT_NE(Script().find(std::string("connect ") + H(1) + "\n"), std::string::npos)
+            << Script();
         m_dlg->show();
     }
 }
