@@ -7,7 +7,6 @@
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
@@ -243,9 +242,9 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->m_strHostName, "Loaded") << "the query runs either way";
         EXPECT_EQ(info->m_nTimeouts, 0);
-        // Where this user may open an echo socket the kernel answers the
-        // echo, so only a series that ran gives a ping.
-        if (c.pingLoad && g_hIcmp)
+        // Only a load that pings gives a ping: the kernel's echo where this
+        // user may open an echo socket, else the query's round trip.
+        if (c.pingLoad)
             EXPECT_LT(info->m_nPing, 9999);
         else
             EXPECT_EQ(info->m_nPing, 9999);
