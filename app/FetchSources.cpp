@@ -73,6 +73,52 @@ bool RunSources(CRunDriver& driver, const std::vector<CSourceRun*>& runs) {
     return bEnded;
 }
 
+std::vector<ServerAddress> ScanAddresses(const char* text) {
+    // A list of its own drops the text's repeats as the store would; it
+    // keeps the newest at its head, so it is read backwards.
+    CServerList scratch;
+    ExtractAddresses(scratch, text);
+    std::vector<ServerAddress> addresses;
+    addresses.reserve(static_cast<std::size_t>(scratch.GetCount()));
+    for (CServerList::POSITION pos = scratch.GetHeadPosition(); pos;)
+        addresses.push_back(scratch.GetNext(pos)->m_addr);
+    return {addresses.rbegin(), addresses.rend()};
+}
+
+CSourceChain::CSourceChain(CRunDriver& driver) : m_driver(driver), m_sources(EnabledListSources()) {
+    StartNext();
+}
+
+CSourceChain::~CSourceChain() {
+    if (m_run)
+        m_driver.Remove(*m_run);
+}
+
+void CSourceChain::StartNext() {
+    if (m_nNext >= m_sources.size())
+        return;
+    m_run = MakeSourceRun(m_sources[m_nNext++]);
+    m_driver.Add(*m_run);
+    ShowSourceRun(*m_run);
+}
+
+void CSourceChain::Update(const std::function<void(const std::vector<ServerAddress>&)>& onFetched) {
+    while (m_run) {
+        ShowSourceRun(*m_run);
+        if (!m_run->Finished())
+            return;
+        m_driver.Remove(*m_run);
+        const std::unique_ptr<CSourceRun> ended = std::move(m_run);
+        // A stopped fetch is not scanned.
+        if (ended->Fetched() && !g_bAbort) {
+            m_bFetched = true;
+            onFetched(ScanAddresses(ended->Text().c_str()));
+        }
+        if (!g_bAbort)
+            StartNext();
+    }
+}
+
 int FetchSources() {
     CRunDriver driver;
     int bFound = 0;
