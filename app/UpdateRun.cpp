@@ -1,7 +1,8 @@
 // Start as one run: the list sources (one after another), every master and
 // the probe run on one driver, each address probed as soon as it arrives.
-// The store and the lines end in the order a run one part after another
-// gives, so the saved list and the ties of the sort stay as they were.
+// The store ends in the order a run of one part after another gives, so the
+// saved list stays as it was; the lines need nothing, for the window orders
+// them by their texts in the end.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/FetchMasters.h"
@@ -13,14 +14,12 @@
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
-#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "sources/MasterQuery.h"
 
 #include <memory>
 #include <string>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -99,24 +98,6 @@ private:
     bool m_bKnownQueued = false;
 };
 
-// The lines shown during the run came in the order their servers finished;
-// shown again in the store's order, lines of equal keys keep that order.
-void ReshowInStoreOrder(IBrowserView& view, const std::unordered_set<ServerId>& shown) {
-    if (shown.empty())
-        return;
-    std::vector<std::pair<std::string, ServerId>> lines;
-    lines.reserve(shown.size());
-    char szLine[256];
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
-        CServerInfo* info = g_ServerList.GetNext(pos);
-        if (!shown.count(info->m_id))
-            continue;
-        FormatServerLine(info, szLine, sizeof szLine);
-        lines.emplace_back(szLine, info->m_id);
-    }
-    view.ReplaceLines(std::move(lines));
-}
-
 void RunOverlapped(IBrowserView& view) {
     CRunDriver driver;
     CProbeRun probes(ProbeOptionsFromSettings(true));
@@ -137,7 +118,6 @@ void RunOverlapped(IBrowserView& view) {
     // the probing, as when they ran one after another.
     bool bGathered = false;
     CProbeStatus probeStatus;
-    std::unordered_set<ServerId> shown;
     const auto afterTurn = [&] {
         sources.Update([&](const std::vector<ServerAddress>& addresses) {
             // A source read to its end counts even when it lists nothing.
@@ -159,8 +139,7 @@ void RunOverlapped(IBrowserView& view) {
                 report.Update([](CMasterQuery&) {});
         }
         for (CServerInfo* info : probes.TakeCompleted()) {
-            if (ShowIfPasses(view, info))
-                shown.insert(info->m_id);
+            ShowIfPasses(view, info);
             if (bGathered)
                 view.StepProgress();
         }
@@ -186,7 +165,6 @@ void RunOverlapped(IBrowserView& view) {
     driver.Remove(probes);
     view.HideProgress();
     gathered.FixStoreOrder(masters);
-    ReshowInStoreOrder(view, shown);
 }
 
 } // namespace
