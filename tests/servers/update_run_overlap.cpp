@@ -95,6 +95,7 @@ TEST_F(UpdateRunOverlapTest, ASlowMasterDelaysNeitherTheFirstLineNorTheOrder) {
         return std::find(all.begin(), all.end(), text) - all.begin();
     };
     EXPECT_LT(at(H(100) + ": 3 servers"), at(H(101) + ": waiting for response ..."));
+    EXPECT_LT(at("127.0.0.1: connecting ..."), at(H(100) + ": waiting for response ..."));
     EXPECT_EQ(Status(), "6 total servers, 6 servers matched filter criteria.");
     ExpectIdle();
 }
@@ -130,6 +131,32 @@ TEST_F(UpdateRunOverlapTest, ASilentMasterDoesNotHoldTheOthersProbing) {
     EXPECT_EQ(ListOrder(), (std::vector<std::string>{H(2), H(1)}));
     EXPECT_EQ(Status(), "2 total servers, 2 servers matched filter criteria.");
     ExpectIdle();
+}
+
+// A master that answers with an empty list has still been read: the
+// records the store had are probed, and with none the run says so.
+TEST_F(UpdateRunOverlapTest, AnEmptyAnswerCountsAsRead) {
+    const auto H = [](int n) { return TestHost(n); };
+    for (const bool bOldRecord : {true, false}) {
+        SCOPED_TRACE(bOldRecord ? "a record from before" : "an empty store");
+        m_views.m_statuses.clear();
+        FakeMaster empty(H(100));
+        ASSERT_TRUE(empty.Ok());
+        empty.SetList("DarkPlaces-Quake", {});
+        UseMaster(1, empty);
+        FakeQuakeServer old(H(1), 26000, 20000);
+        ASSERT_TRUE(old.Ok());
+        if (bOldRecord)
+            g_ServerList.AddServer(H(1).c_str());
+        StartUpdateRun();
+        EXPECT_EQ(StatusesOf(H(100)).back(), H(100) + ": 0 servers");
+        EXPECT_EQ(old.WaitQuiet(), bOldRecord ? 1u : 0u);
+        EXPECT_EQ(HasStatus("No servers were found!"), !bOldRecord);
+        EXPECT_EQ(Status(), bOldRecord ? "1 total servers, 1 servers matched filter criteria."
+                                       : "0 total servers, 0 servers matched filter criteria.");
+        ExpectIdle();
+        g_ServerList.RemoveAll();
+    }
 }
 
 // Stop while a master is waited for and servers are in flight: everything
