@@ -121,20 +121,13 @@ void CSourceChain::Update(const std::function<void(const std::vector<ServerAddre
 
 int FetchSources() {
     CRunDriver driver;
-    int bFound = 0;
-    bool bFirst = true;
-    for (const ListSource& source : EnabledListSources()) {
-        // The caller has just cleared the flag, so the first source is always
-        // tried; after a stop the rest are not.
-        if (!bFirst && g_bAbort)
-            break;
-        bFirst = false;
-        const std::unique_ptr<CSourceRun> run = MakeSourceRun(source);
-        RunSources(driver, {run.get()});
-        if (run->Fetched()) {
-            bFound = 1;
-            ExtractAddresses(g_ServerList, run->Text().c_str());
-        }
-    }
-    return bFound && !g_bAbort ? 1 : 0;
+    CSourceChain chain(driver);
+    const auto add = [](const std::vector<ServerAddress>& addresses) {
+        for (const ServerAddress& address : addresses)
+            g_ServerList.AddServer(address);
+    };
+    // A source may end before the first turn (a name that is no host).
+    chain.Update(add);
+    driver.RunToEnd([&] { chain.Update(add); });
+    return chain.AnyFetched() && !g_bAbort ? 1 : 0;
 }

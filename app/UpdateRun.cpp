@@ -34,9 +34,8 @@ public:
             m_known.push_back(g_ServerList.GetNext(pos));
     }
 
-    // Something was read: once the first addresses have gone to the probe
-    // run, the records the store had already follow them, as a probe pass
-    // after the gathering probed the whole store from its head.
+    // A source was read to its end or a master answered: the store's own
+    // records are probed too, as the probe pass after the gathering did.
     void MarkRead() { m_bRead = true; }
     bool Read() const { return m_bRead; }
 
@@ -63,7 +62,9 @@ public:
         QueueKnown();
     }
 
-    // Called after each turn's deliveries.
+    // Once something was read, the records the store had already follow
+    // the first addresses into the probe run, as they followed the new
+    // ones from the store's head. Called after each turn's deliveries.
     void QueueKnown() {
         if (!m_bRead || m_bKnownQueued)
             return;
