@@ -23,68 +23,6 @@ bool HostSet(const char* pszHost) {
     return false;
 }
 
-// Tells of the queries in their order, whatever order they end in: the one
-// whose turn it is shows that it is looked up or waited for, and once it
-// has ended, its result; then the next one's turn comes.
-class CMasterReport {
-public:
-    CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults)
-        : m_queries(queries), m_bShowResults(bShowResults) {}
-
-    // Reports what has become due; onEnded gets each ended query in order.
-    template <typename OnEnded> void Update(OnEnded&& onEnded) {
-        char szText[300];
-        while (m_nNext < m_queries.size()) {
-            CMasterQuery& query = *m_queries[m_nNext];
-            if (!query.Finished()) {
-                ShowWaiting(query);
-                return;
-            }
-            if (query.GetOutcome() == CMasterQuery::Outcome::Stopped)
-                return;
-            // It ended before its turn came: the line it would have shown
-            // while asked still comes first.
-            if (Asked(query))
-                ShowWaiting(query);
-            onEnded(query);
-            if (m_bShowResults) {
-                FormatMasterResult(query, szText, sizeof szText);
-                SetStatus(szText);
-            }
-            ++m_nNext;
-            m_state = Shown::Nothing;
-        }
-    }
-
-private:
-    enum class Shown { Nothing, LookingUp, Waiting };
-
-    static bool Asked(const CMasterQuery& query) {
-        const CMasterQuery::Outcome outcome = query.GetOutcome();
-        return outcome != CMasterQuery::Outcome::BadHost &&
-               outcome != CMasterQuery::Outcome::LookupFailed;
-    }
-
-    void ShowWaiting(const CMasterQuery& query) {
-        char szText[300];
-        if (m_state == Shown::Nothing && query.Resolving()) {
-            m_state = Shown::LookingUp;
-            FormatText(szText, sizeof szText, "%s: looking up ...", query.Host());
-            SetStatus(szText);
-        }
-        if (m_state != Shown::Waiting && !query.Resolving()) {
-            m_state = Shown::Waiting;
-            FormatText(szText, sizeof szText, "%s: waiting for response ...", query.Host());
-            SetStatus(szText); // pumps
-        }
-    }
-
-    std::vector<CMasterQuery*> m_queries;
-    bool m_bShowResults;
-    std::size_t m_nNext = 0;
-    Shown m_state = Shown::Nothing;
-};
-
 void DriveReported(const std::vector<CMasterQuery*>& queries, IClock& clock, bool bShowResults,
                    const std::function<void(CMasterQuery&)>& onEnded) {
     CRunDriver driver(clock);
@@ -98,6 +36,53 @@ void DriveReported(const std::vector<CMasterQuery*>& queries, IClock& clock, boo
     });
 }
 } // namespace
+
+CMasterReport::CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults)
+    : m_queries(queries), m_bShowResults(bShowResults) {}
+
+void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
+    char szText[300];
+    while (m_nNext < m_queries.size()) {
+        CMasterQuery& query = *m_queries[m_nNext];
+        if (!query.Finished()) {
+            ShowWaiting(query);
+            return;
+        }
+        if (query.GetOutcome() == CMasterQuery::Outcome::Stopped)
+            return;
+        // It ended before its turn came: the line it would have shown
+        // while asked still comes first.
+        if (Asked(query))
+            ShowWaiting(query);
+        onEnded(query);
+        if (m_bShowResults) {
+            FormatMasterResult(query, szText, sizeof szText);
+            SetStatus(szText);
+        }
+        ++m_nNext;
+        m_state = Shown::Nothing;
+    }
+}
+
+bool CMasterReport::Asked(const CMasterQuery& query) {
+    const CMasterQuery::Outcome outcome = query.GetOutcome();
+    return outcome != CMasterQuery::Outcome::BadHost &&
+           outcome != CMasterQuery::Outcome::LookupFailed;
+}
+
+void CMasterReport::ShowWaiting(const CMasterQuery& query) {
+    char szText[300];
+    if (m_state == Shown::Nothing && query.Resolving()) {
+        m_state = Shown::LookingUp;
+        FormatText(szText, sizeof szText, "%s: looking up ...", query.Host());
+        SetStatus(szText);
+    }
+    if (m_state != Shown::Waiting && !query.Resolving()) {
+        m_state = Shown::Waiting;
+        FormatText(szText, sizeof szText, "%s: waiting for response ...", query.Host());
+        SetStatus(szText); // pumps
+    }
+}
 
 bool AnyMasterEnabled() {
     Settings& s = g_Settings;

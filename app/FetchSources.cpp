@@ -73,22 +73,61 @@ bool RunSources(CRunDriver& driver, const std::vector<CSourceRun*>& runs) {
     return bEnded;
 }
 
+std::vector<ServerAddress> ScanAddresses(const char* text) {
+    // A list of its own drops the text's repeats as the store would; it
+    // keeps the newest at its head, so it is read backwards.
+    CServerList scratch;
+    ExtractAddresses(scratch, text);
+    std::vector<ServerAddress> addresses;
+    addresses.reserve(static_cast<std::size_t>(scratch.GetCount()));
+    for (CServerList::POSITION pos = scratch.GetHeadPosition(); pos;)
+        addresses.push_back(scratch.GetNext(pos)->m_addr);
+    return {addresses.rbegin(), addresses.rend()};
+}
+
+CSourceChain::CSourceChain(CRunDriver& driver) : m_driver(driver), m_sources(EnabledListSources()) {
+    StartNext();
+}
+
+CSourceChain::~CSourceChain() {
+    if (m_run)
+        m_driver.Remove(*m_run);
+}
+
+void CSourceChain::StartNext() {
+    if (m_nNext >= m_sources.size())
+        return;
+    m_run = MakeSourceRun(m_sources[m_nNext++]);
+    m_driver.Add(*m_run);
+    ShowSourceRun(*m_run);
+}
+
+void CSourceChain::Update(const std::function<void(const std::vector<ServerAddress>&)>& onFetched) {
+    while (m_run) {
+        ShowSourceRun(*m_run);
+        if (!m_run->Finished())
+            return;
+        m_driver.Remove(*m_run);
+        const std::unique_ptr<CSourceRun> ended = std::move(m_run);
+        // A stopped fetch is not scanned.
+        if (ended->Fetched() && !g_bAbort) {
+            m_bFetched = true;
+            onFetched(ScanAddresses(ended->Text().c_str()));
+        }
+        if (!g_bAbort)
+            StartNext();
+    }
+}
+
 int FetchSources() {
     CRunDriver driver;
-    int bFound = 0;
-    bool bFirst = true;
-    for (const ListSource& source : EnabledListSources()) {
-        // The caller has just cleared the flag, so the first source is always
-        // tried; after a stop the rest are not.
-        if (!bFirst && g_bAbort)
-            break;
-        bFirst = false;
-        const std::unique_ptr<CSourceRun> run = MakeSourceRun(source);
-        RunSources(driver, {run.get()});
-        if (run->Fetched()) {
-            bFound = 1;
-            ExtractAddresses(g_ServerList, run->Text().c_str());
-        }
-    }
-    return bFound && !g_bAbort ? 1 : 0;
+    CSourceChain chain(driver);
+    const auto add = [](const std::vector<ServerAddress>& addresses) {
+        for (const ServerAddress& address : addresses)
+            g_ServerList.AddServer(address);
+    };
+    // A source may end before the first turn (a name that is no host).
+    chain.Update(add);
+    driver.RunToEnd([&] { chain.Update(add); });
+    return chain.AnyFetched() && !g_bAbort ? 1 : 0;
 }

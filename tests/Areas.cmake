@@ -88,6 +88,7 @@ varn_test_area(servers
     servers/server_order_test.cpp
     servers/sources_fetch.cpp
     servers/update_run_masters.cpp
+    servers/update_run_overlap.cpp
     servers/update_run_sources.cpp
     servers/update_run_stop.cpp
 )
