@@ -1,5 +1,5 @@
-// The update run's first half: every enabled list source, fetched in turn
-// and scanned for server addresses at once.
+// The list sources of an update run: every enabled source fetched at once
+// and scanned for server addresses as it ends.
 #include "app/FetchSources.h"
 
 #include "app/RunDriver.h"
@@ -85,49 +85,59 @@ std::vector<ServerAddress> ScanAddresses(const char* text) {
     return {addresses.rbegin(), addresses.rend()};
 }
 
-CSourceChain::CSourceChain(CRunDriver& driver) : m_driver(driver), m_sources(EnabledListSources()) {
-    StartNext();
-}
-
-CSourceChain::~CSourceChain() {
-    if (m_run)
-        m_driver.Remove(*m_run);
-}
-
-void CSourceChain::StartNext() {
-    if (m_nNext >= m_sources.size())
-        return;
-    m_run = MakeSourceRun(m_sources[m_nNext++]);
-    m_driver.Add(*m_run);
-    ShowSourceRun(*m_run);
-}
-
-void CSourceChain::Update(const std::function<void(const std::vector<ServerAddress>&)>& onFetched) {
-    while (m_run) {
-        ShowSourceRun(*m_run);
-        if (!m_run->Finished())
-            return;
-        m_driver.Remove(*m_run);
-        const std::unique_ptr<CSourceRun> ended = std::move(m_run);
-        // A stopped fetch is not scanned.
-        if (ended->Fetched() && !g_bAbort) {
-            m_bFetched = true;
-            onFetched(ScanAddresses(ended->Text().c_str()));
-        }
-        if (!g_bAbort)
-            StartNext();
+CSourceSet::CSourceSet(CRunDriver& driver) : m_driver(driver) {
+    for (const ListSource& source : EnabledListSources()) {
+        Source entry;
+        entry.run = MakeSourceRun(source);
+        m_driver.Add(*entry.run);
+        m_sources.push_back(std::move(entry));
     }
+}
+
+CSourceSet::~CSourceSet() {
+    for (Source& source : m_sources)
+        m_driver.Remove(*source.run);
+}
+
+bool CSourceSet::Ended() const {
+    return m_nShown >= m_sources.size();
+}
+
+void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress>&)>& onFetched) {
+    for (Source& source : m_sources) {
+        if (source.bTaken || !source.run->Finished())
+            continue;
+        source.bTaken = true;
+        // A stopped fetch is not scanned.
+        if (source.run->Fetched() && !g_bAbort) {
+            m_bFetched = true;
+            source.addresses = ScanAddresses(source.run->Text().c_str());
+            onFetched(source.addresses);
+        }
+    }
+    while (m_nShown < m_sources.size()) {
+        CSourceRun& run = *m_sources[m_nShown].run;
+        ShowSourceRun(run);
+        if (!run.Finished())
+            return;
+        ++m_nShown;
+    }
+}
+
+std::vector<ServerAddress> CSourceSet::AddressesInOrder() const {
+    std::vector<ServerAddress> all;
+    for (const Source& source : m_sources)
+        all.insert(all.end(), source.addresses.begin(), source.addresses.end());
+    return all;
 }
 
 int FetchSources() {
     CRunDriver driver;
-    CSourceChain chain(driver);
-    const auto add = [](const std::vector<ServerAddress>& addresses) {
-        for (const ServerAddress& address : addresses)
-            g_ServerList.AddServer(address);
-    };
+    CSourceSet sources(driver);
     // A source may end before the first turn (a name that is no host).
-    chain.Update(add);
-    driver.RunToEnd([&] { chain.Update(add); });
-    return chain.AnyFetched() && !g_bAbort ? 1 : 0;
+    sources.Update([](const std::vector<ServerAddress>&) {});
+    driver.RunToEnd([&] { sources.Update([](const std::vector<ServerAddress>&) {}); });
+    for (const ServerAddress& address : sources.AddressesInOrder())
+        g_ServerList.AddServer(address);
+    return sources.AnyFetched() && !g_bAbort ? 1 : 0;
 }

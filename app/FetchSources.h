@@ -37,35 +37,39 @@ bool RunSources(CRunDriver& driver, const std::vector<CSourceRun*>& runs);
 // ExtractAddresses would add them.
 std::vector<ServerAddress> ScanAddresses(const char* text);
 
-// The enabled sources on a command's driver, one after another in their
-// fixed order (so their status lines keep it), each started once the one
-// before has ended and none after a stop. Meant to run beside other runs.
-class CSourceChain {
+// The enabled sources on a command's driver, all asked at once beside the
+// other runs. What each says reaches the status line in the sources' fixed
+// order (a source's texts wait until those before it have ended), and the
+// addresses of a source go to the caller the turn it ends.
+class CSourceSet {
 public:
-    explicit CSourceChain(CRunDriver& driver);
-    ~CSourceChain();
-    CSourceChain(const CSourceChain&) = delete;
-    CSourceChain& operator=(const CSourceChain&) = delete;
+    explicit CSourceSet(CRunDriver& driver);
+    ~CSourceSet();
+    CSourceSet(const CSourceSet&) = delete;
+    CSourceSet& operator=(const CSourceSet&) = delete;
 
-    // Call after every turn: shows what the running source said and, once
-    // it has ended fetched, hands the addresses of its text to onFetched;
-    // then starts the next.
+    // Call after every turn: hands the addresses of each source that has
+    // just ended fetched to onFetched, and shows what the sources said.
     void Update(const std::function<void(const std::vector<ServerAddress>&)>& onFetched);
-    bool Ended() const { return !m_run; }
+    bool Ended() const;
     // A source was read to its end.
     bool AnyFetched() const { return m_bFetched; }
+    // The addresses of every fetched source, the sources in their fixed order.
+    std::vector<ServerAddress> AddressesInOrder() const;
 
 private:
-    void StartNext();
-
+    struct Source {
+        std::unique_ptr<CSourceRun> run;
+        bool bTaken = false; // its addresses went to the caller
+        std::vector<ServerAddress> addresses;
+    };
     CRunDriver& m_driver;
-    std::vector<ListSource> m_sources;
-    std::size_t m_nNext = 0;
-    std::unique_ptr<CSourceRun> m_run;
+    std::vector<Source> m_sources;
+    std::size_t m_nShown = 0; // sources whose status lines are all shown
     bool m_bFetched = false;
 };
 
-// Fetches every enabled source in its fixed order, one after another, and
-// scans each text fetched. Returns 1 when at least one source was fetched
-// and no stop was requested, else 0.
+// Fetches every enabled source, all at once, and scans each text fetched;
+// the addresses join the store in the sources' fixed order. Returns 1 when at least one source was
+// fetched and no stop was requested, else 0.
 int FetchSources();

@@ -39,16 +39,14 @@ public:
     void MarkRead() { m_bRead = true; }
     bool Read() const { return m_bRead; }
 
-    // Addresses in the order received. A list source's are kept for the
-    // order at the end; a master's are read back from its query then.
-    void Deliver(const std::vector<ServerAddress>& addresses, bool bFromSource) {
+    // Addresses in the order received; the order of the store at the end
+    // is read back from the sources and the masters then.
+    void Deliver(const std::vector<ServerAddress>& addresses) {
         if (addresses.empty())
             return;
         MarkRead();
         std::vector<CServerInfo*> made;
         for (const ServerAddress& address : addresses) {
-            if (bFromSource)
-                m_sourceOrder.push_back(address);
             if (g_ServerList.FindServer(address))
                 continue; // a repeat, or a record the store had already
             if (CServerInfo* info = g_ServerList.AddServer(address)) {
@@ -76,14 +74,14 @@ public:
     // Puts the records made by this run at the store's head in the order
     // of first arrival in the fixed order (the sources, then master 1's
     // servers, master 2's, ...), newest first as adding them would have.
-    void FixStoreOrder(const std::vector<CMasterQuery*>& masters) {
+    void FixStoreOrder(const CSourceSet& sources, const std::vector<CMasterQuery*>& masters) {
         std::unordered_set<ServerId> moved;
         const auto place = [&](const ServerAddress& address) {
             const CServerInfo* info = g_ServerList.FindServer(address);
             if (info && m_made.count(info->m_id) && moved.insert(info->m_id).second)
                 g_ServerList.MoveToHead(info->m_id);
         };
-        for (const ServerAddress& address : m_sourceOrder)
+        for (const ServerAddress& address : sources.AddressesInOrder())
             place(address);
         for (const CMasterQuery* query : masters)
             for (const ServerAddress& address : query->Servers())
@@ -93,7 +91,6 @@ public:
 private:
     CProbeRun& m_probes;
     std::vector<CServerInfo*> m_known;
-    std::vector<ServerAddress> m_sourceOrder;
     std::unordered_set<ServerId> m_made;
     bool m_bRead = false;
     bool m_bKnownQueued = false;
@@ -113,7 +110,7 @@ void RunOverlapped(IBrowserView& view) {
     std::vector<std::size_t> taken(masters.size(), 0);
     CMasterReport report(masters, true);
     driver.Add(probes);
-    CSourceChain sources(driver);
+    CSourceSet sources(driver);
 
     // The status line tells of the sources, then of the masters, then of
     // the probing, as when they ran one after another.
@@ -123,14 +120,13 @@ void RunOverlapped(IBrowserView& view) {
         sources.Update([&](const std::vector<ServerAddress>& addresses) {
             // A source read to its end counts even when it lists nothing.
             gathered.MarkRead();
-            gathered.Deliver(addresses, true);
+            gathered.Deliver(addresses);
         });
         if (!g_bAbort) {
             for (std::size_t i = 0; i < masters.size(); ++i) {
                 const std::vector<ServerAddress>& servers = masters[i]->Servers();
                 gathered.Deliver(
-                    {servers.begin() + static_cast<std::ptrdiff_t>(taken[i]), servers.end()},
-                    false);
+                    {servers.begin() + static_cast<std::ptrdiff_t>(taken[i]), servers.end()});
                 taken[i] = servers.size();
                 if (masters[i]->Answered())
                     gathered.MarkRead();
@@ -165,7 +161,7 @@ void RunOverlapped(IBrowserView& view) {
         driver.Remove(*query);
     driver.Remove(probes);
     view.HideProgress();
-    gathered.FixStoreOrder(masters);
+    gathered.FixStoreOrder(sources, masters);
 }
 
 } // namespace

@@ -210,3 +210,46 @@ TEST_F(UpdateRunOverlapTest, StopEndsTheMastersTheSourcesAndTheProbingAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// Two list sources, the first slow: both are asked at once, the fast one's
+// server is shown before the slow one has answered, and the store and the
+// status lines still follow the sources' fixed order.
+TEST_F(UpdateRunOverlapTest, ListSourcesAreAskedAtOnceAndKeepTheirOrder) {
+    const std::string slowServer = TestHost(11), fastServer = TestHost(12);
+    TextServer slow("127.0.0.1", 0, 20000);
+    TextServer fast("127.0.0.1", 0, 20000);
+    ASSERT_TRUE(slow.Ok() && fast.Ok());
+    slow.SetReply({{"", 0}, {slowServer + "\n", 1500}});
+    fast.SetReply(fastServer + "\n");
+    FakeQuakeServer a(slowServer, 26000, 20000), b(fastServer, 26000, 20000);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    const std::string slowUrl = "http://127.0.0.1:" + std::to_string(slow.Port()) + "/slow";
+    const std::string fastUrl = "http://127.0.0.1:" + std::to_string(fast.Port()) + "/fast";
+    g_Settings.Http1 = 1;
+    CopyText(g_Settings.UserHttp1, slowUrl.c_str());
+    g_Settings.Http2 = 1;
+    CopyText(g_Settings.UserHttp2, fastUrl.c_str());
+
+    bool bSlowKnownAtFirstLine = true;
+    auto first = WhenThen(
+        [&] { return m_views.LineCount() > 0; },
+        [&] { bSlowKnownAtFirstLine = g_ServerList.FindServer(slowServer.c_str()) != nullptr; });
+    StartUpdateRun();
+    EXPECT_FALSE(bSlowKnownAtFirstLine) << "the fast source waited for the slow one";
+    EXPECT_EQ(m_views.LineCount(), 2);
+    // Added as one after another would have: the slow source's, then the fast one's.
+    EXPECT_EQ(ListOrder(), (std::vector<std::string>{fastServer, slowServer}));
+    std::vector<std::size_t> receiving;
+    for (const std::string& url : {slowUrl, fastUrl}) {
+        const auto at = std::find_if(
+            m_views.m_statuses.begin(), m_views.m_statuses.end(),
+            [&](const std::string& text) { return text.rfind("Receiving " + url, 0) == 0; });
+        ASSERT_NE(at, m_views.m_statuses.end()) << url;
+        receiving.push_back(static_cast<std::size_t>(at - m_views.m_statuses.begin()));
+    }
+    EXPECT_LT(receiving[0], receiving[1]) << "the status lines keep the sources' order";
+}
+
+} // namespace
