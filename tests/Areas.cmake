@@ -52,6 +52,8 @@ varn_test_area(probe
     probe/MvdsvServer.h
     probe/ProbeClockRig.h
     probe/ProbeRunSupport.h
+    probe/ServerProcess.cpp
+    probe/ServerProcess.h
     probe/darkplaces_server_test.cpp
     probe/details_engine_test.cpp
     probe/details_run_test.cpp
