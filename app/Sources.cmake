@@ -27,6 +27,10 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ListSources.h
     ${CMAKE_CURRENT_LIST_DIR}/OneServerProbes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OneServerProbes.h
+    ${CMAKE_CURRENT_LIST_DIR}/People.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/People.h
+    ${CMAKE_CURRENT_LIST_DIR}/PeopleCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PeopleCommands.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeLoop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeLoop.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbePass.cpp

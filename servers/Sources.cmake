@@ -1,5 +1,15 @@
 # Sources of the core: records, store and lines.
 set(VARN_SERVERS_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Favourites.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Favourites.h
+    ${CMAKE_CURRENT_LIST_DIR}/FriendList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FriendList.h
+    ${CMAKE_CURRENT_LIST_DIR}/JoinHistory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JoinHistory.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerCount.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerCount.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerNames.h
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp

@@ -68,6 +68,7 @@ varn_test_area(servers
     servers/commands_refresh.cpp
     servers/commands_window.h
     servers/line_filter_test.cpp
+    servers/people_model_test.cpp
     servers/quake_text_test.cpp
     servers/probe_pass.cpp
     servers/server_address_test.cpp

@@ -78,6 +78,16 @@ public:
     QMenu* CreateServerListMenu();
     // The addresses of the selected lines, one a line, to the clipboard.
     void OnCopyAddress();
+    // Ctrl+D and the menu's Favourite: marks the selected servers, or
+    // unmarks them when all are marked. Recent shows the joined servers; All
+    // servers the whole list through the filter again.
+    void OnFavourite();
+    void OnRecent();
+    void OnAllServers();
+    bool SelectionAllFavourites() const;
+    // Ctrl+F: the caret into the quick filter; Ctrl+D: Favourite. True when
+    // the key was one of them.
+    bool HandleListKey(QKeyEvent* event);
     // Opens the details window (or brings it up) for the caret's chosen
     // line; from then on it follows the caret. Ctrl+I does the same.
     void OnDetails();
@@ -89,7 +99,8 @@ public:
     // A click on a column heading: that column, or the other way round when
     // it already is the order. The choice is kept in the profile.
     void SortBy(SortColumn column);
-    // The tooltip of a line: the record's server name in full.
+    // The tooltip of a line: the record's server name in full, and the
+    // player whose name the quick filter found.
     QString LineToolTip(int index) const;
 
     CButton m_btnSave;
