@@ -27,6 +27,7 @@ varn_test_area(launch
     launch/game_program_test.cpp
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
+    launch/people_commands_test.cpp
     launch/window_keys_test.cpp
 )
 varn_test_area(platform
