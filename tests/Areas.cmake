@@ -7,6 +7,7 @@ varn_test_area(app
 varn_test_area(cli
     cli/QueryProgram.h
     cli/varn_query_details_test.cpp
+    cli/varn_query_players_test.cpp
     cli/varn_query_test.cpp
 )
 set(VARN_TEST_COMMON_SOURCES
