@@ -34,6 +34,7 @@ varn_test_area(launch
 varn_test_area(platform
     platform/atomic_file_test.cpp
     platform/controls_test.cpp
+    platform/desktop_notifier_test.cpp
     platform/list_box_locale_test.cpp
     platform/net_guard_test.cpp
     platform/profile_test.cpp
