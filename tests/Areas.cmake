@@ -3,6 +3,7 @@ varn_test_area(app
     app/run_driver_test.cpp
     app/settings_test.cpp
     app/start_check_test.cpp
+    app/watch_run_test.cpp
 )
 varn_test_area(cli
     cli/QueryProgram.h
@@ -11,6 +12,8 @@ varn_test_area(cli
     cli/varn_query_test.cpp
 )
 set(VARN_TEST_COMMON_SOURCES
+    common/PrivateBus.cpp
+    common/PrivateBus.h
     common/TestMain.cpp
     common/TestSupport.cpp
     common/TestSupport.h

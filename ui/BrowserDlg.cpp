@@ -18,6 +18,7 @@
 #include "servers/ServerList.h"
 #include "ui/InputBlocker.h"
 #include "ui/Resource.h"
+#include "ui/Watch.h"
 
 #include <algorithm>
 
@@ -164,6 +165,7 @@ void CBrowserDlg::CreateControls() {
     connect(list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
+    m_pWatch = new CWatch(this);
     connect(m_pQuickFilter, &QLineEdit::textChanged, this, [this] { ApplyQuickFilter(); });
 }
 
@@ -207,6 +209,7 @@ BOOL CBrowserDlg::OnInitDialog() {
     ::SetCursor(g_hCursor);
     g_Settings.Load();
     LoadPeople();
+    m_pWatch->ApplySettings();
     ApplySortOrder();
     FormatText(g_szText, sizeof g_szText, "Welcome to %s!", kVersionText);
     SetStatus(g_szText);

@@ -19,6 +19,7 @@ class CInputBlocker;
 class CServerDetailsDlg;
 class QLineEdit;
 class QMenu;
+class CWatch;
 class QPoint;
 
 class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
@@ -91,6 +92,8 @@ public:
     // Opens the details window (or brings it up) for the caret's chosen
     // line; from then on it follows the caret. Ctrl+I does the same.
     void OnDetails();
+    // "Refresh every N minutes", while no command runs.
+    CWatch* Watch() const { return m_pWatch; }
     // The details window, or null before it was first opened.
     CServerDetailsDlg* DetailsWindow() const { return m_pDetails; }
     CColumnHeading* ColumnHeading() const { return m_pHeading; }
@@ -151,6 +154,7 @@ private:
 
     CColumnHeading* m_pHeading = nullptr;
     QLineEdit* m_pQuickFilter = nullptr;
+    CWatch* m_pWatch = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;
     CInputBlocker* m_pInputBlocker = nullptr;
