@@ -32,6 +32,7 @@ varn_test_area(launch
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
     launch/people_commands_test.cpp
+    launch/watch_test.cpp
     launch/window_keys_test.cpp
 )
 varn_test_area(platform

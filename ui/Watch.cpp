@@ -49,6 +49,6 @@ void CWatch::RefreshNow() {
     char next[64];
     m_run.FormatNext(next, sizeof next, m_clock.Now());
     char status[256];
-    FormatText(status, sizeof status, "Refreshed %d times. %s", m_nRefreshes, next);
+    FormatText(status, sizeof status, "The list was refreshed. %s", next);
     SetStatus(status);
 }
