@@ -97,7 +97,8 @@ void CBrowserDlg::CreateControls() {
     QPushButton* quit = button("quit", "&Quit", 236 + kWider, 7, 50, 14);
     m_pQuickFilter = new QLineEdit(this);
     m_pQuickFilter->setObjectName(QStringLiteral("quickFilter"));
-    m_pQuickFilter->setPlaceholderText(QStringLiteral("Show only: server name, map or address"));
+    m_pQuickFilter->setPlaceholderText(
+        QStringLiteral("Show only: server name, map, address or player"));
     m_pQuickFilter->setClearButtonEnabled(true);
     place(m_pQuickFilter, 36, 23, 250 + kWider, 12);
     auto* list = new QListWidget(this);

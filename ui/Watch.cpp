@@ -17,8 +17,14 @@ CWatch::~CWatch() {
 
 void CWatch::ApplySettings() {
     // The same minutes keep the wait going; it is only armed anew.
-    if (g_Settings.WatchMinutes != m_run.Minutes() || !m_runner.Driven())
+    if (g_Settings.WatchMinutes != m_run.Minutes() || !m_runner.Driven()) {
+        const bool bChanged = g_Settings.WatchMinutes != m_run.Minutes();
         m_run.SetMinutes(g_Settings.WatchMinutes, m_clock.Now());
+        char next[64];
+        m_run.FormatNext(next, sizeof next, m_clock.Now());
+        if (bChanged && next[0])
+            SetStatus(next);
+    }
     m_runner.Drive(m_run.Minutes() > 0 ? &m_run : nullptr, [this] { AfterProcess(); });
 }
 

@@ -76,6 +76,7 @@ protected:
 
 TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
     m_watch->ApplySettings();
+    EXPECT_EQ(Status(), "Next refresh in 1 minute.");
     Pass(30s);
     QTest::qWait(100);
     EXPECT_EQ(m_watch->Refreshes(), 0) << "not due yet";
