@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -243,6 +244,48 @@ TEST(JoinHistory, KeepsTheLastFiftyAndEveryTextReadsBackAsItWas) {
     huge.name = std::string(1000, 'n');
     one.Record(huge);
     EXPECT_EQ(one.Joins().back().name.size(), CJoinHistory::kJoinTextBytes);
+}
+
+} // namespace
+
+namespace {
+
+TEST(JoinHistory, AnyBytesInANameReadBackAndAnyFileReadsWithinBounds) {
+    // A fixed seed: the same bytes on every run.
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<unsigned char>(state >> 16);
+    };
+    CJoinHistory history;
+    for (int i = 0; i < 50; ++i) {
+        JoinEntry entry;
+        entry.address = Address("10.1.1.1");
+        for (int n = 0; n < 1 + i * 2; ++n)
+            entry.name.push_back(static_cast<char>(next()));
+        for (int n = 0; n < i % 9; ++n)
+            entry.mod.push_back(static_cast<char>(next()));
+        entry.time = i;
+        history.Record(entry);
+    }
+    CJoinHistory back;
+    ASSERT_EQ(back.Parse(history.Text()), 50u);
+    for (std::size_t i = 0; i < 50; ++i) {
+        EXPECT_EQ(back.Joins()[i].name, history.Joins()[i].name) << i;
+        EXPECT_EQ(back.Joins()[i].mod, history.Joins()[i].mod) << i;
+    }
+
+    // Whatever a file holds, at most the last fifty lines that read are kept
+    // and the favourites take only server texts.
+    std::string junk;
+    for (int i = 0; i < 200000; ++i)
+        junk.push_back(static_cast<char>(next() % 4 == 0 ? '\n' : next()));
+    for (int i = 0; i < 80; ++i)
+        junk += "7\t10.2.2." + std::to_string(i) + "\tm\tn\n";
+    EXPECT_EQ(back.Parse(junk), CJoinHistory::kMaxJoins);
+    EXPECT_EQ(ServerText(back.Joins().back().address), "10.2.2.79");
+    CFavourites favourites;
+    EXPECT_LE(favourites.Parse(junk), 1u);
 }
 
 } // namespace
