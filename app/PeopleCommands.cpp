@@ -30,8 +30,9 @@ void TellWriteFailure(const std::string& path, int nError) {
 // other line comes or goes.
 void ShowMarkedAnew(IListView& view, const std::vector<CServerInfo*>& records) {
     // Otherwise the lines stay where they are: the mark is read off the
-    // record when a line is drawn.
-    if (!g_Settings.FavOnly && !g_Settings.FavFirst)
+    // record when a line is drawn. A running command may be walking the
+    // lines by index; it shows them anew itself.
+    if ((!g_Settings.FavOnly && !g_Settings.FavFirst) || CommandRunning())
         return;
     char szLine[256];
     for (CServerInfo* info : records) {

@@ -2,6 +2,7 @@
 // real files in a temporary Quake directory: what is marked survives the
 // window's end and an interrupted write, every join is kept, the quick filter
 // finds players, and bots count only when asked.
+#include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
@@ -125,6 +126,18 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     std::vector<std::string> shown = ShownServers();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2], "127.0.6.2") << "the fastest server, but no favourite";
+
+    // A command that walks the lines by index keeps them as they are; the
+    // mark and the file change at once.
+    {
+        CCommandScope command;
+        Select({"127.0.6.2"});
+        PressOnList(Qt::Key_D);
+        EXPECT_EQ(ShownServers(), shown);
+        EXPECT_TRUE(g_ServerList.FindServer("127.0.6.2")->m_bFavourite);
+        EXPECT_NE(File("Varn.fav").find("127.0.6.2\n"), std::string::npos);
+        PressOnList(Qt::Key_D);
+    }
 
     g_Settings.FavOnly = 1;
     RefilterList();
