@@ -167,6 +167,7 @@ void CBrowserDlg::CreateControls() {
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
     m_pWatch = new CWatch(this);
+    connect(m_pWatch, &CWatch::refreshEnded, this, [this] { FinishPendingClose(); });
     connect(m_pQuickFilter, &QLineEdit::textChanged, this, [this] { ApplyQuickFilter(); });
 }
 

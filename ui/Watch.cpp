@@ -6,6 +6,8 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
 
+#include <QPointer>
+
 #include <cstring>
 
 CWatch::CWatch(QObject* parent, IClock& clock, const CDesktopNotifier& notifier)
@@ -42,6 +44,11 @@ void CWatch::RefreshNow() {
         m_runner.Drive(&m_run, [this] { AfterProcess(); });
         return;
     }
+    // The window may have been closed while the refresh pumped events.
+    QPointer<CWatch> self(this);
+    emit refreshEnded();
+    if (!self)
+        return;
     ++m_nRefreshes;
     for (const PeopleAlert& alert : g_PeopleAlerts.TakeAlerts()) {
         if (g_Settings.Notify && m_notifier.Notify(alert.summary.data(), alert.summary.size(),

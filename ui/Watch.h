@@ -26,6 +26,10 @@ public:
     int Refreshes() const { return m_nRefreshes; }
     int Notified() const { return m_nNotified; }
 
+signals:
+    // A refresh has ended: a close that came meanwhile may finish now.
+    void refreshEnded();
+
 private:
     void AfterProcess();
     void RefreshNow();
