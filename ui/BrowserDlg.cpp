@@ -326,6 +326,11 @@ QString CBrowserDlg::LineToolTip(int index) const {
     if (!info || info->m_bNoResponse || info->m_strHostName.empty())
         return {};
     QString tip = ToDisplayText(info->m_strHostName.c_str());
+    if (info->m_bFavourite)
+        tip += QStringLiteral("\nFavourite");
+    if (const ServerPlayer* pal = info->m_bFriend ? g_Friends.FriendOn(*info) : nullptr)
+        tip += QStringLiteral("\nFriend: ") +
+               ToDisplayText(pal->name.c_str(), std::min(pal->name.size(), kNameBytes));
     if (const ServerPlayer* player = QuickFilterPlayer(info, m_quickFilterText.constData()))
         tip += QStringLiteral("\nPlayer: ") +
                ToDisplayText(player->name.c_str(), std::min(player->name.size(), kNameBytes));

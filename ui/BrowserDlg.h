@@ -102,8 +102,9 @@ public:
     // A click on a column heading: that column, or the other way round when
     // it already is the order. The choice is kept in the profile.
     void SortBy(SortColumn column);
-    // The tooltip of a line: the record's server name in full, and the
-    // player whose name the quick filter found.
+    // The tooltip of a line: the record's server name in full, whether it is
+    // a favourite, the friend on it and the player whose name the quick
+    // filter found.
     QString LineToolTip(int index) const;
 
     CButton m_btnSave;
