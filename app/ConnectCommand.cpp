@@ -2,6 +2,7 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/LineRecord.h"
+#include "app/PeopleCommands.h"
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "launch/ConnectScript.h"
@@ -104,6 +105,8 @@ int StartGameForCaret(IBrowserView& view, long* pProcess) {
         ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
         return -1;
     }
+    if (pCaret)
+        RecordJoin(*pCaret);
     return 0;
 }
 } // namespace

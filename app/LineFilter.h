@@ -3,5 +3,6 @@
 
 class CServerInfo;
 
-// 1 when the record passes every filter that is switched on, else 0.
+// 1 when the record passes every filter that is switched on, else 0. Empty
+// means no player the list counts (servers/PlayerCount.h).
 int PassesFilter(const CServerInfo* pInfo);

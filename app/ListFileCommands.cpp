@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/ListChanges.h"
 #include "app/ListFileRead.h"
+#include "app/People.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "app/Views.h"
@@ -57,6 +58,9 @@ bool LoadAndProbe() {
         g_ServerList.RemoveAll();
     }
     view.EnterBusy();
+    // Favourites and joins edited meanwhile, or of another Quake directory,
+    // mark the servers as they are read.
+    LoadPeople();
     bool bCut = false;
     const int nRead = ReadServerList(file, view, &bCut);
     std::fclose(file);

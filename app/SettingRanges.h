@@ -28,4 +28,8 @@ inline constexpr SettingRange kSortColumn{0, 5};
 // The main window's place; a size of 0 means none kept yet.
 inline constexpr SettingRange kWindowPlace{INT_MIN, INT_MAX};
 inline constexpr SettingRange kWindowSize{0, INT_MAX};
+// A favourite's player count worth telling; 0: none is.
+inline constexpr SettingRange kNotifyCount{0, 64};
+// Minutes between two probes of the watch; 0: it is off.
+inline constexpr SettingRange kWatchMinutes{0, 60};
 } // namespace settingrange

@@ -4,6 +4,7 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "servers/PlayerCount.h"
 
 #include <cstdlib>
 #include <string>
@@ -58,6 +59,10 @@ constexpr const char* kQuake = "Varn Quake";
 constexpr const char* kPing = "Varn Ping";
 constexpr const char* kVarn = "Varn";
 constexpr const char* kMasters = "Varn Masters";
+constexpr const char* kFriends = "Varn Friends";
+constexpr const char* kFavourites = "Varn Favourites";
+constexpr const char* kPlayers = "Varn Players";
+constexpr const char* kWatch = "Varn Watch";
 } // namespace
 
 const SettingKey kSettingKeys[] = {
@@ -110,6 +115,14 @@ const SettingKey kSettingKeys[] = {
     VARN_TEXT(kMasters, MasterHost2, DefaultMasterHost2),
     VARN_TEXT(kMasters, MasterHost3, DefaultMasterHost3),
     VARN_TEXT(kMasters, MasterGames, DefaultMasterGames),
+    VARN_TEXT(kFriends, Friends, Empty),
+    VARN_FLAG(kFriends, FriendsFirst, 0),
+    VARN_FLAG(kFriends, Notify, 1),
+    VARN_FLAG(kFavourites, FavOnly, 0),
+    VARN_FLAG(kFavourites, FavFirst, 0),
+    VARN_INT(kFavourites, NotifyCount, 0, settingrange::kNotifyCount),
+    VARN_FLAG(kPlayers, CountBots, 0),
+    VARN_INT(kWatch, WatchMinutes, 0, settingrange::kWatchMinutes),
 };
 const std::size_t kSettingKeyCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
 
@@ -135,6 +148,7 @@ void Settings::Load() {
             CopyText(k.pText(*this), k.textSize, value.c_str());
         }
     }
+    SetBotsCounted(CountBots != 0);
 }
 
 bool Settings::Save(int* pnError) {

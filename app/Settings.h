@@ -39,6 +39,13 @@ struct Settings {
     int Master1; // master servers asked after the list sources
     int Master2;
     int Master3;
+    int FriendsFirst; // servers with a friend on them sorted first
+    int Notify;       // desktop notifications of friends and favourites
+    int FavOnly;      // only favourites shown
+    int FavFirst;     // favourites sorted first
+    int NotifyCount;  // a favourite reaching this many players is told; 0: never
+    int CountBots;    // bots count as players in the list, its order and filter
+    int WatchMinutes; // the list probed again every so many minutes; 0: never
     char WorkDir[256];
     char UserFing[256];
     char UserHttp1[256];
@@ -51,6 +58,7 @@ struct Settings {
     char MasterHost2[256];
     char MasterHost3[256];
     char MasterGames[256]; // the game names asked for, blank-separated
+    char Friends[4096];    // names separated by commas (servers/FriendList.h)
 
     void Load();
     // Writes every key in one replacement of the profile file; false when

@@ -42,6 +42,7 @@ const char* QueryUsage() {
     return "Usage: varn-query [--json] [--pings N] [--ping-wait MS] [--query-wait MS]\n"
            "                  [--max-probes N] [--list FILE] [--master HOST[:PORT]]...\n"
            "                  [--games NAMES] [--url SOURCE]... [ADDRESS[:PORT]...]\n"
+           "                  [--players] [--find NAME]\n"
            "       varn-query [--json] [--query-wait MS] [--status] --details ADDRESS[:PORT]\n"
            "Probes Quake servers with ICMP echo requests and the server-information\n"
            "query, and prints one line (or with --json one JSON object) per server.\n"
@@ -59,6 +60,10 @@ const char* QueryUsage() {
            "                    (default \"DarkPlaces-Quake FTE-Quake\")\n"
            "  --url SOURCE      also probe the servers of a list source: a finger\n"
            "                    user@host[:port], an http:// or an https:// URL\n"
+           "  --players         each server's players on its line or in its object\n"
+           "  --find NAME       only the servers with a player whose name holds NAME\n"
+           "                    (Quake's coloured letters as plain ones, any case,\n"
+           "                    * for any characters)\n"
            "  --details ADDRESS one server's details: the server, its players and rules\n"
            "                    (--query-wait is then each request's wait)\n"
            "  --status          ask for the details with getstatus even when the server\n"
@@ -110,6 +115,18 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
                 return false;
             }
             args.details = argv[++i];
+            continue;
+        }
+        if (std::strcmp(arg, "--players") == 0) {
+            args.bPlayers = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--find") == 0) {
+            if (i + 1 >= argc || !*argv[i + 1] || std::strlen(argv[i + 1]) > 32) {
+                error = "--find needs a name of 1 to 32 characters";
+                return false;
+            }
+            args.find = argv[++i];
             continue;
         }
         if (std::strcmp(arg, "--status") == 0) {

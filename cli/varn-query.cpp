@@ -9,6 +9,7 @@
 #include "cli/QueryArgs.h"
 #include "cli/QueryDetails.h"
 #include "cli/QueryOutput.h"
+#include "cli/QueryPlayers.h"
 #include "launch/ListFileReader.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/IcmpEcho.h"
@@ -198,15 +199,32 @@ int main(int argc, char** argv) try {
     CProbeRun run(options);
     for (const auto& info : servers.records)
         run.Add(info.get());
+    const bool bPlayers = args.bPlayers || !args.find.empty();
+    const auto print = [&args, &servers](CServerInfo* info) {
+        if (!args.find.empty() && !HasPlayerMatching(*info, args.find))
+            return;
+        const std::string line = args.bJson
+                                     ? QueryJsonLine(*info, servers.SourceOf(info), args.bPlayers)
+                                     : QueryTextLine(*info, args.bPlayers);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    // Players come after the pass, so their servers print once all are known.
+    std::vector<CServerInfo*> finished;
     RunProbes(
         run,
-        [&args, &servers](CServerInfo* info) {
-            const std::string line =
-                args.bJson ? QueryJsonLine(*info, servers.SourceOf(info)) : QueryTextLine(*info);
-            std::printf("%s\n", line.c_str());
-            std::fflush(stdout);
+        [&](CServerInfo* info) {
+            if (bPlayers)
+                finished.push_back(info);
+            else
+                print(info);
         },
         false);
+    if (bPlayers) {
+        FetchPlayers(finished, args.nQueryWaitMs);
+        for (CServerInfo* info : finished)
+            print(info);
+    }
     return 0;
 } catch (const std::bad_alloc&) {
     EndOutOfMemory();

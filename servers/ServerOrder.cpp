@@ -1,5 +1,6 @@
 #include "servers/ServerOrder.h"
 
+#include "servers/PlayerCount.h"
 #include "servers/ServerInfo.h"
 
 #include <cctype>
@@ -45,7 +46,7 @@ int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b)
     case SortColumn::Map:
         return CompareNoCase(a.m_strMapName.c_str(), b.m_strMapName.c_str());
     case SortColumn::Players:
-        return Compare(a.m_nPlayers, b.m_nPlayers);
+        return Compare(CountedPlayers(a), CountedPlayers(b));
     }
     return 0;
 }
@@ -63,4 +64,16 @@ bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const
     if (c == 0)
         c = std::strcmp(lineA ? lineA : "", lineB ? lineB : "");
     return bDescending ? c > 0 : c < 0;
+}
+
+bool LineBefore(const LineGroups& groups, SortColumn column, bool bDescending, const CServerInfo* a,
+                const char* lineA, const CServerInfo* b, const char* lineB) {
+    if (a && b) {
+        // true sorts first: the group's members before the others.
+        if (groups.bFavouritesFirst && a->m_bFavourite != b->m_bFavourite)
+            return a->m_bFavourite;
+        if (groups.bFriendsFirst && a->m_bFriend != b->m_bFriend)
+            return a->m_bFriend;
+    }
+    return LineBefore(column, bDescending, a, lineA, b, lineB);
 }

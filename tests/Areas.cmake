@@ -4,15 +4,19 @@ varn_test_area(app
     app/run_driver_test.cpp
     app/settings_test.cpp
     app/start_check_test.cpp
+    app/watch_run_test.cpp
 )
 varn_test_area(cli
     cli/QueryProgram.h
     cli/varn_query_details_test.cpp
+    cli/varn_query_players_test.cpp
     cli/varn_query_test.cpp
 )
 set(VARN_TEST_COMMON_SOURCES
     common/FakeViews.cpp
     common/FakeViews.h
+    common/PrivateBus.cpp
+    common/PrivateBus.h
     common/TestMain.cpp
     common/TestSupport.cpp
     common/TestSupport.h
@@ -32,11 +36,14 @@ varn_test_area(launch
     launch/game_program_test.cpp
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
+    launch/people_commands_test.cpp
+    launch/watch_test.cpp
     launch/window_keys_test.cpp
 )
 varn_test_area(platform
     platform/atomic_file_test.cpp
     platform/controls_test.cpp
+    platform/desktop_notifier_test.cpp
     platform/list_box_locale_test.cpp
     platform/net_guard_test.cpp
     platform/out_of_memory_test.cpp
@@ -83,6 +90,7 @@ varn_test_area(servers
     servers/key_value_reader_test.cpp
     servers/line_filter_test.cpp
     servers/number_reader_test.cpp
+    servers/people_model_test.cpp
     servers/quake_text_test.cpp
     servers/probe_pass.cpp
     servers/server_address_test.cpp

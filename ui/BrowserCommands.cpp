@@ -11,6 +11,7 @@
 #include "ui/BrowserDlg.h"
 #include "ui/SettingsSheet.h"
 #include "ui/VarnProp.h"
+#include "ui/Watch.h"
 
 #include <chrono>
 #include <cstring>
@@ -93,6 +94,7 @@ void CBrowserDlg::OnConfigure() {
         ::MessageBox(text, nullptr, MB_OK | MB_ICONWARNING);
     }
     RefilterList();
+    m_pWatch->ApplySettings();
 }
 
 void CBrowserDlg::OnDblclkServerList() {

@@ -4,6 +4,7 @@
 #include "app/CommandGuard.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
+#include "app/People.h"
 #include "app/QuickFilter.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
@@ -12,10 +13,12 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "platform/qt/LineDelegate.h"
+#include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/InputBlocker.h"
 #include "ui/Resource.h"
+#include "ui/Watch.h"
 
 #include <algorithm>
 
@@ -94,7 +97,8 @@ void CBrowserDlg::CreateControls() {
     QPushButton* quit = button("quit", "&Quit", 236 + kWider, 7, 50, 14);
     m_pQuickFilter = new QLineEdit(this);
     m_pQuickFilter->setObjectName(QStringLiteral("quickFilter"));
-    m_pQuickFilter->setPlaceholderText(QStringLiteral("Show only: server name, map or address"));
+    m_pQuickFilter->setPlaceholderText(
+        QStringLiteral("Show only: server name, map, address or player"));
     m_pQuickFilter->setClearButtonEnabled(true);
     place(m_pQuickFilter, 36, 23, 250 + kWider, 12);
     auto* list = new QListWidget(this);
@@ -162,6 +166,8 @@ void CBrowserDlg::CreateControls() {
     connect(list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
+    m_pWatch = new CWatch(this);
+    connect(m_pWatch, &CWatch::refreshEnded, this, [this] { FinishPendingClose(); });
     connect(m_pQuickFilter, &QLineEdit::textChanged, this, [this] { ApplyQuickFilter(); });
 }
 
@@ -204,6 +210,8 @@ BOOL CBrowserDlg::OnInitDialog() {
     g_hCursor = g_hArrowCursor;
     ::SetCursor(g_hCursor);
     g_Settings.Load();
+    LoadPeople();
+    m_pWatch->ApplySettings();
     ApplySortOrder();
     FormatText(g_szText, sizeof g_szText, "Welcome to %s!", kVersionText);
     SetStatus(g_szText);
@@ -277,7 +285,9 @@ void CBrowserDlg::ApplySortOrder() {
     const bool bDescending = g_Settings.SortDescending != 0;
     m_ctlServerList.SetOrder(
         [column, bDescending](const CListBox::Line& a, const CListBox::Line& b) {
-            return LineBefore(column, bDescending, g_ServerList.GetServer(a.id), a.text,
+            // Read at each comparison: the sheet may switch the groups.
+            const LineGroups groups{g_Settings.FavFirst != 0, g_Settings.FriendsFirst != 0};
+            return LineBefore(groups, column, bDescending, g_ServerList.GetServer(a.id), a.text,
                               g_ServerList.GetServer(b.id), b.text);
         });
     m_pHeading->SetSorted(column, bDescending);
@@ -315,7 +325,16 @@ QString CBrowserDlg::LineToolTip(int index) const {
     const CServerInfo* info = ::RecordOfLine(*this, index);
     if (!info || info->m_bNoResponse || info->m_strHostName.empty())
         return {};
-    return ToDisplayText(info->m_strHostName.c_str());
+    QString tip = ToDisplayText(info->m_strHostName.c_str());
+    if (info->m_bFavourite)
+        tip += QStringLiteral("\nFavourite");
+    if (const ServerPlayer* pal = info->m_bFriend ? g_Friends.FriendOn(*info) : nullptr)
+        tip += QStringLiteral("\nFriend: ") +
+               ToDisplayText(pal->name.c_str(), std::min(pal->name.size(), kNameBytes));
+    if (const ServerPlayer* player = QuickFilterPlayer(info, m_quickFilterText.constData()))
+        tip += QStringLiteral("\nPlayer: ") +
+               ToDisplayText(player->name.c_str(), std::min(player->name.size(), kNameBytes));
+    return tip;
 }
 
 void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
@@ -347,6 +366,10 @@ void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
         if (list->hasFocus() && caret >= 0 && m_ctlServerList.GetSel(caret) &&
             m_ctlServerList.IsLineShown(caret))
             OnDblclkServerList();
+        event->accept();
+        return;
+    }
+    if (HandleListKey(event)) {
         event->accept();
         return;
     }

@@ -19,6 +19,7 @@ class CInputBlocker;
 class CServerDetailsDlg;
 class QLineEdit;
 class QMenu;
+class CWatch;
 class QPoint;
 
 class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
@@ -78,9 +79,21 @@ public:
     QMenu* CreateServerListMenu();
     // The addresses of the selected lines, one a line, to the clipboard.
     void OnCopyAddress();
+    // Ctrl+D and the menu's Favourite: marks the selected servers, or
+    // unmarks them when all are marked. Recent shows the joined servers; All
+    // servers the whole list through the filter again.
+    void OnFavourite();
+    void OnRecent();
+    void OnAllServers();
+    bool SelectionAllFavourites() const;
+    // Ctrl+F: the caret into the quick filter; Ctrl+D: Favourite. True when
+    // the key was one of them.
+    bool HandleListKey(QKeyEvent* event);
     // Opens the details window (or brings it up) for the caret's chosen
     // line; from then on it follows the caret. Ctrl+I does the same.
     void OnDetails();
+    // "Refresh every N minutes", while no command runs.
+    CWatch* Watch() const { return m_pWatch; }
     // The details window, or null before it was first opened.
     CServerDetailsDlg* DetailsWindow() const { return m_pDetails; }
     CColumnHeading* ColumnHeading() const { return m_pHeading; }
@@ -89,7 +102,9 @@ public:
     // A click on a column heading: that column, or the other way round when
     // it already is the order. The choice is kept in the profile.
     void SortBy(SortColumn column);
-    // The tooltip of a line: the record's server name in full.
+    // The tooltip of a line: the record's server name in full, whether it is
+    // a favourite, the friend on it and the player whose name the quick
+    // filter found.
     QString LineToolTip(int index) const;
 
     CButton m_btnSave;
@@ -140,6 +155,7 @@ private:
 
     CColumnHeading* m_pHeading = nullptr;
     QLineEdit* m_pQuickFilter = nullptr;
+    CWatch* m_pWatch = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;
     CInputBlocker* m_pInputBlocker = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/ServerDetailsDlg.h"
 
+#include "app/People.h"
 #include "platform/qt/DisplayText.h"
 #include "ui/PlayerColours.h"
 
@@ -58,6 +59,16 @@ QTableWidget* Table(QWidget* parent, const char* name, const QStringList& headin
     return table;
 }
 } // namespace
+
+void CServerDetailsDlg::MarkFriendRow(int row) {
+    for (int column = 0; column < kPlayerColumns; ++column) {
+        QTableWidgetItem* item = m_pPlayers->item(row, column);
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    }
+    m_pPlayers->item(row, kName)->setToolTip(QStringLiteral("A friend"));
+}
 
 CServerDetailsDlg::CServerDetailsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("serverDetails"));
@@ -152,6 +163,8 @@ void CServerDetailsDlg::Fill() {
         m_pPlayers->setItem(row, kShirt, SwatchCell(p.nShirt));
         m_pPlayers->setItem(row, kPants, SwatchCell(p.nPants));
         m_pPlayers->setItem(row, kTeam, Cell(Shown(p.szTeam)));
+        if (g_Friends.Matches(std::string_view(p.szName, strnlen(p.szName, sizeof p.szName))))
+            MarkFriendRow(row);
     }
     m_pRules->setRowCount(static_cast<int>(d.rules.size()));
     for (int row = 0; row < static_cast<int>(d.rules.size()); ++row) {

@@ -41,6 +41,8 @@ protected:
 private:
     void DriveWhileShown();
     void Fill();
+    // Bold, with a tooltip: the player of that row is one of the friends.
+    void MarkFriendRow(int row);
 
     DetailsOptions m_options;
     std::unique_ptr<CDetailsRun> m_run;

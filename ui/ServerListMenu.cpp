@@ -1,12 +1,17 @@
 // The server list's own context menu: what can be done with the chosen lines.
 #include "app/CommandGuard.h"
+#include "app/Commands.h"
 #include "app/LineRecord.h"
+#include "app/People.h"
+#include "app/PeopleCommands.h"
 #include "servers/ServerInfo.h"
 #include "ui/BrowserDlg.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 
@@ -34,6 +39,13 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     QAction* details = AddAction(menu, "details", "De&tails", bCaretChosen);
     menu->addSeparator();
     QAction* copy = AddAction(menu, "copyAddress", "Copy &address", bSelection);
+    QAction* favourite = AddAction(menu, "favourite", "Fa&vourite", bSelection);
+    favourite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    favourite->setCheckable(true);
+    favourite->setChecked(bSelection && SelectionAllFavourites());
+    menu->addSeparator();
+    QAction* recent = AddAction(menu, "recent", "Rece&nt servers", bIdle);
+    QAction* all = AddAction(menu, "all", "A&ll servers", bIdle);
     menu->addSeparator();
     QAction* del = AddAction(menu, "delete", "&Delete", bIdle && bSelection);
     // Queued: an action runs while the menu still handles its key or click,
@@ -49,6 +61,9 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     later(details, &CBrowserDlg::OnDetails);
     later(copy, &CBrowserDlg::OnCopyAddress);
     later(del, &CBrowserDlg::OnDel);
+    later(favourite, &CBrowserDlg::OnFavourite);
+    later(recent, &CBrowserDlg::OnRecent);
+    later(all, &CBrowserDlg::OnAllServers);
     return menu;
 }
 
@@ -71,4 +86,46 @@ void CBrowserDlg::ShowServerListMenu(const QPoint& viewportPos) {
     QMenu* menu = CreateServerListMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(list->viewport()->mapToGlobal(viewportPos));
+}
+
+bool CBrowserDlg::SelectionAllFavourites() const {
+    bool bAny = false;
+    for (int index : SelectedLines()) {
+        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
+        if (!pInfo)
+            continue;
+        if (!g_Favourites.Contains(pInfo->m_addr))
+            return false;
+        bAny = true;
+    }
+    return bAny;
+}
+
+void CBrowserDlg::OnFavourite() {
+    ToggleFavouriteSelected();
+}
+
+void CBrowserDlg::OnRecent() {
+    ShowRecentServers();
+    FinishPendingClose();
+}
+
+void CBrowserDlg::OnAllServers() {
+    RefilterList();
+    FinishPendingClose();
+}
+
+bool CBrowserDlg::HandleListKey(QKeyEvent* event) {
+    if (event->modifiers() != Qt::ControlModifier)
+        return false;
+    if (event->key() == Qt::Key_F) {
+        m_pQuickFilter->setFocus(Qt::ShortcutFocusReason);
+        m_pQuickFilter->selectAll();
+        return true;
+    }
+    if (event->key() == Qt::Key_D) {
+        OnFavourite();
+        return true;
+    }
+    return false;
 }

@@ -64,6 +64,14 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"MasterHost2", nullptr, &s.m_Page6.MasterHost2},
         {"MasterHost3", nullptr, &s.m_Page6.MasterHost3},
         {"MasterGames", nullptr, &s.m_Page6.MasterGames},
+        {"Friends", nullptr, &s.m_Page7.Friends},
+        {"FriendsFirst", &s.m_Page7.FriendsFirst, nullptr},
+        {"Notify", &s.m_Page7.Notify, nullptr},
+        {"FavOnly", &s.m_Page7.FavOnly, nullptr},
+        {"FavFirst", &s.m_Page7.FavFirst, nullptr},
+        {"NotifyCount", &s.m_Page7.NotifyCount, nullptr},
+        {"CountBots", &s.m_Page7.CountBots, nullptr},
+        {"WatchMinutes", &s.m_Page7.WatchMinutes, nullptr},
     };
     for (const SheetField& field : fields) {
         if (std::strcmp(field.key, key) == 0)

@@ -45,4 +45,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp5.h
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp6.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp6.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp7.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp7.h
+    ${CMAKE_CURRENT_LIST_DIR}/Watch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Watch.h
 )

@@ -2,6 +2,8 @@
 set(VARN_PLATFORM_QT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DialogUnits.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogUnits.h
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopNotifier.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopNotifier.h
     ${CMAKE_CURRENT_LIST_DIR}/DisplayText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayText.h
     ${CMAKE_CURRENT_LIST_DIR}/LineDelegate.cpp

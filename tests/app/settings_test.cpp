@@ -86,7 +86,7 @@ TEST(Settings, OverlongValuesAreCutToTheirFields) {
     EXPECT_STREQ(s.UserFing, ""); // the neighbour of WorkDir is intact
 }
 
-TEST(Settings, SaveFromNothingWritesSixSectionsAndAllKeysInOrder) {
+TEST(Settings, SaveFromNothingWritesEverySectionAndAllKeysInOrder) {
     ScopedProfile profile;
     Settings s{};
     s.Load();
@@ -108,9 +108,12 @@ TEST(Settings, SaveFromNothingWritesSixSectionsAndAllKeysInOrder) {
         "SortColumn=0\nSortDescending=0\nWindowX=0\nWindowY=0\nWindowW=0\nWindowH=0\n"
         "[Varn Masters]\nMaster1=1\nMaster2=1\nMaster3=0\nMasterHost1=master.frag-net.com\n"
         "MasterHost2=dpmaster.deathmask.net\nMasterHost3=dpmaster.tchr.no\n"
-        "MasterGames=DarkPlaces-Quake FTE-Quake\n";
+        "MasterGames=DarkPlaces-Quake FTE-Quake\n"
+        "[Varn Friends]\nFriends=\nFriendsFirst=0\nNotify=1\n"
+        "[Varn Favourites]\nFavOnly=0\nFavFirst=0\nNotifyCount=0\n"
+        "[Varn Players]\nCountBots=0\n[Varn Watch]\nWatchMinutes=0\n";
     EXPECT_EQ(ReadFile(profile.Path()), expected);
-    EXPECT_EQ(kSettingKeyCount, 49u);
+    EXPECT_EQ(kSettingKeyCount, 57u);
     Settings again{};
     again.Load();
     EXPECT_EQ(again.NbrPings, 2);

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/ListChanges.h"
+#include "app/People.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
@@ -107,6 +108,9 @@ void ResetProgramState() {
         ScopedProfile empty;
         g_Settings.Load();
     }
+    g_Favourites.Clear();
+    g_JoinHistory.Clear();
+    g_Friends.SetText("");
     // A fresh program has nothing unsaved.
     MarkListSaved();
     ScriptMessageBoxes(true);

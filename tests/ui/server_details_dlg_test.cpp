@@ -5,6 +5,7 @@
 // pumps events, and may be closed or moved to another server meanwhile.
 #include "app/Commands.h"
 #include "app/LineRecord.h"
+#include "app/People.h"
 #include "app/Settings.h"
 #include "probe/QueryPace.h"
 #include "servers/ServerLine.h"
@@ -145,6 +146,8 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
         << header->text().toStdString();
     EXPECT_TRUE(header->text().contains(QStringLiteral("Players   2 of 16")));
     EXPECT_TRUE(details->NoteText().isEmpty());
+    for (int column = 0; column < players->columnCount(); ++column)
+        EXPECT_FALSE(players->item(0, column)->font().bold()) << "no friends yet";
 
     // The caret moves to the getinfo server: one player, its status rules.
     Choose(1);
@@ -155,6 +158,23 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer(H(2))->m_addr);
     EXPECT_EQ(m_walk.Requests().empty(), false);
     EXPECT_FALSE(m_status.Requests().empty());
+}
+
+TEST_F(ServerDetailsDlgTest, AFriendsRowIsMarked) {
+    // The coloured name's plain form, matched by a wildcard.
+    g_Friends.SetText("nobody, AN*");
+    Choose(0);
+    m_dlg->OnDetails();
+    CServerDetailsDlg* details = m_dlg->DetailsWindow();
+    ASSERT_NE(details, nullptr);
+    QTableWidget* players = details->PlayerTable();
+    ASSERT_TRUE(WaitFor([&] { return players->rowCount() == 2; }));
+    for (int column = 0; column < players->columnCount(); ++column) {
+        EXPECT_TRUE(players->item(0, column)->font().bold()) << column;
+        EXPECT_FALSE(players->item(1, column)->font().bold()) << column;
+    }
+    EXPECT_EQ(players->item(0, 0)->toolTip(), QStringLiteral("A friend"));
+    EXPECT_TRUE(players->item(1, 0)->toolTip().isEmpty());
 }
 
 TEST_F(ServerDetailsDlgTest, ASilentServerKeepsItsDetailsWithANote) {

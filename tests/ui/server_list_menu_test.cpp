@@ -1,5 +1,6 @@
 // The server list's own menu and its keys, on a real window offscreen.
 #include "app/LineRecord.h"
+#include "app/People.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "servers/ServerLine.h"
@@ -101,7 +102,8 @@ protected:
 
 TEST_F(ServerListMenuTest, TheListHasItsOwnMenuAndTheWindowKeepsAbout) {
     Choose(1, {1});
-    const QStringList listEntries{"&Connect", "&Refresh", "De&tails", "Copy &address", "&Delete"};
+    const QStringList listEntries{"&Connect",   "&Refresh",        "De&tails",     "Copy &address",
+                                  "Fa&vourite", "Rece&nt servers", "A&ll servers", "&Delete"};
     const QPoint onLine = m_list->visualItemRect(m_list->item(1)).center();
     QMenu* byMouse = PopupFor(m_list->viewport(), QContextMenuEvent::Mouse, onLine);
     ASSERT_NE(byMouse, nullptr) << "the right button";
@@ -228,7 +230,7 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
         const char* action;
         int keyDowns; // Down presses from no entry to the action
     };
-    const Case cases[] = {{"refresh", 2}, {"connect", 1}, {"delete", 5}};
+    const Case cases[] = {{"refresh", 2}, {"connect", 1}, {"favourite", 5}, {"delete", 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         for (const char* address : {H(1), H(2)}) {
@@ -248,6 +250,8 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
                 return g_ServerList.FindServer(H(2))->m_bNoResponse != 0;
             if (std::string(c.action) == "connect")
                 return !Script().empty();
+            if (std::string(c.action) == "favourite")
+                return g_Favourites.Contains(g_ServerList.FindServer(H(2))->m_addr);
             return g_ServerList.FindServer(H(2)) == nullptr;
         };
         Choose(1, {1});

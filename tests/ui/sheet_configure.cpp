@@ -226,7 +226,7 @@ TEST_F(ConfigureTest, CtrlTabAndCtrlPageKeysChangePagesWhereverTheFocusIs) {
         {Qt::Key_PageDown, Qt::ControlModifier, 2},
         {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
         {Qt::Key_PageUp, Qt::ControlModifier, 0},
-        {Qt::Key_PageUp, Qt::ControlModifier, 5}, // round from the first to the last
+        {Qt::Key_PageUp, Qt::ControlModifier, 6}, // round from the first to the last
         {Qt::Key_Tab, Qt::ControlModifier, 0},
     };
     Configure([&](CVarnProp* sheet) {
@@ -589,7 +589,8 @@ TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {
         QStringList labels;
         for (int i = 0; i < tabs->count(); ++i)
             labels << tabs->tabText(i);
-        EXPECT_EQ(labels.join(QLatin1Char(',')), "Varn,Server Source,Filtering,Quake,Ping,Masters");
+        EXPECT_EQ(labels.join(QLatin1Char(',')),
+                  "Varn,Server Source,Filtering,Quake,Ping,Masters,People");
         EXPECT_EQ(tabs->currentIndex(), 0);
         QStringList buttons;
         for (QPushButton* b : sheet->findChildren<QPushButton*>())
