@@ -20,3 +20,26 @@ void SaveWindowPlace() {
     profile.WriteInt(kVarn, "WindowW", g_Settings.WindowW);
     profile.WriteInt(kVarn, "WindowH", g_Settings.WindowH);
 }
+
+namespace {
+constexpr const char* kColumnsKey = "ListColumns";
+constexpr const char* kSplitKey = "DetailsSplit";
+constexpr const char* kDetailsKey = "DetailsShown";
+} // namespace
+
+ViewLayout LoadViewLayout() {
+    const CProfile& profile = AppProfile();
+    ViewLayout layout;
+    layout.columns = profile.GetString(kVarn, kColumnsKey, "");
+    layout.split = profile.GetString(kVarn, kSplitKey, "");
+    layout.bDetailsShown = profile.GetInt(kVarn, kDetailsKey, 0) != 0;
+    return layout;
+}
+
+void SaveViewLayout(const ViewLayout& layout) {
+    CProfileEdit edit = AppProfile().Edit();
+    edit.SetString(kVarn, kColumnsKey, layout.columns.c_str());
+    edit.SetString(kVarn, kSplitKey, layout.split.c_str());
+    edit.SetInt(kVarn, kDetailsKey, layout.bDetailsShown ? 1 : 0);
+    edit.Commit();
+}

@@ -12,6 +12,7 @@
 #include "ui/SettingsSheet.h"
 #include "ui/VarnProp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -63,7 +64,22 @@ void CBrowserDlg::OnAdd() {
 }
 
 void CBrowserDlg::OnDel() {
+    const std::vector<int> selected = SelectedLines();
+    const int nBefore = LineCount();
     DeleteSelected();
+    if (selected.empty() || LineCount() == nBefore)
+        return;
+    // The line that came after the first deleted one takes its place; at
+    // the end of the list the last line shown does.
+    int next = FirstShownLine(selected.front());
+    for (int i = std::min(selected.front(), LineCount()) - 1; next < 0 && i >= 0; --i)
+        if (m_ctlServerList.IsLineShown(i))
+            next = i;
+    if (next < 0)
+        return;
+    m_ctlServerList.SetSel(-1, false);
+    m_ctlServerList.SetCaretIndex(next);
+    m_ctlServerList.SetSel(next, true);
 }
 
 void CBrowserDlg::OnLoad() {

@@ -1,13 +1,12 @@
-// The main window: command buttons, column heading, server list, progress bar
-// and status line.
+// The main window: command buttons, the quick filter, the server table with
+// the details pane below it, progress bar and status line.
 #pragma once
 
 #include "app/Views.h"
-#include "platform/qt/ListBox.h"
+#include "platform/qt/LineTable.h"
 #include "platform/qt/ProgressCtrl.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerOrder.h"
-#include "ui/ColumnHeading.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -19,7 +18,10 @@ class CInputBlocker;
 class CServerDetailsDlg;
 class QLineEdit;
 class QMenu;
+class QKeyEvent;
 class QPoint;
+class QSplitter;
+class QTableView;
 
 class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
     Q_OBJECT
@@ -78,12 +80,14 @@ public:
     QMenu* CreateServerListMenu();
     // The addresses of the selected lines, one a line, to the clipboard.
     void OnCopyAddress();
-    // Opens the details window (or brings it up) for the caret's chosen
-    // line; from then on it follows the caret. Ctrl+I does the same.
+    // Shows the details pane for the caret's chosen line; from then on it
+    // follows the caret until it is hidden. Ctrl+I does the same.
     void OnDetails();
-    // The details window, or null before it was first opened.
+    // The details pane below the list; hidden until asked for.
     CServerDetailsDlg* DetailsWindow() const { return m_pDetails; }
-    CColumnHeading* ColumnHeading() const { return m_pHeading; }
+    QSplitter* ListSplitter() const { return m_pSplitter; }
+    // The server table; its header sorts, resizes and moves the columns.
+    QTableView* ServerTable() const;
     // The text field above the list that hides the lines not containing it.
     QLineEdit* QuickFilter() const { return m_pQuickFilter; }
     // A click on a column heading: that column, or the other way round when
@@ -102,7 +106,7 @@ public:
     CButton m_btnStart;
     CProgressCtrl m_ctlProgress;
     CEdit m_ctlStatus;
-    CListBox m_ctlServerList;
+    CLineTable m_ctlServerList;
     QIcon m_hIcon;
 
 protected:
@@ -137,8 +141,16 @@ private:
     CServerInfo* ChosenCaretRecord() const;
     // A shown details window moves to the caret's chosen server.
     void FollowCaretInDetails();
+    // Return in the list: the chosen line, or the first shown one.
+    void ConnectFromKeyboard();
+    int FirstShownLine(int from) const;
+    // The quick filter's own keys; true when the key was used.
+    bool FilterKey(QKeyEvent* key);
+    // Keeps the first visible line where it was when a line comes above it.
+    void KeepTopLine(int insertedAt);
 
-    CColumnHeading* m_pHeading = nullptr;
+    QSplitter* m_pSplitter = nullptr;
+    bool m_bDetailsWanted = false;
     QLineEdit* m_pQuickFilter = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;

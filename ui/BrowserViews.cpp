@@ -1,8 +1,12 @@
 // The main window as the views of the commands.
 #include "app/Globals.h"
 #include "servers/ServerInfo.h"
+#include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
 #include "ui/InputBlocker.h"
+
+#include <QScrollBar>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -21,7 +25,28 @@ CButton* ButtonOf(CBrowserDlg& dlg, CommandButton button) {
 } // namespace
 
 int CBrowserDlg::ShowLine(ServerId id, const char* line) {
-    return m_ctlServerList.AddString(line, id);
+    const int index = m_ctlServerList.AddString(line, id);
+    KeepTopLine(index);
+    const CServerInfo* info = g_ServerList.GetServer(id);
+    const int family = static_cast<int>(SortColumn::Family);
+    if (info && info->m_family != ProtocolFamily::Unknown && ServerTable()->isColumnHidden(family))
+        ServerTable()->setColumnHidden(family, false);
+    return index;
+}
+
+void CBrowserDlg::KeepTopLine(int insertedAt) {
+    // At the top the view stays at the top; scrolled down, the line that was
+    // first in view stays first, so rows that come in above do not push it.
+    QScrollBar* bar = ServerTable()->verticalScrollBar();
+    if (insertedAt < 0 || bar->value() == 0)
+        return;
+    const int top = ServerTable()->rowAt(0);
+    if (top < 0 || insertedAt > top)
+        return;
+    // The range catches up with the new row only at the next layout.
+    const int step = ServerTable()->rowHeight(insertedAt);
+    bar->setMaximum(bar->maximum() + step);
+    bar->setValue(bar->value() + step);
 }
 
 void CBrowserDlg::RemoveLine(int index) {

@@ -16,17 +16,19 @@ void CBrowserDlg::OnDetails() {
     CServerInfo* info = ChosenCaretRecord();
     if (!info)
         return;
-    if (!m_pDetails)
-        m_pDetails = new CServerDetailsDlg(this);
+    m_bDetailsWanted = true;
     m_pDetails->SetRequestWait(g_Settings.QueryResp);
     m_pDetails->ShowServer(*info);
     m_pDetails->show();
-    m_pDetails->raise();
 }
 
 void CBrowserDlg::FollowCaretInDetails() {
-    if (!m_pDetails || !m_pDetails->isVisible())
+    // A pane shown at the last start comes back with the first chosen line.
+    if (!m_bDetailsWanted)
         return;
-    if (CServerInfo* info = ChosenCaretRecord())
+    if (CServerInfo* info = ChosenCaretRecord()) {
+        m_pDetails->SetRequestWait(g_Settings.QueryResp);
         m_pDetails->ShowServer(*info);
+        m_pDetails->show();
+    }
 }

@@ -7,14 +7,20 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QKeySequence>
 #include <QMenu>
+#include <QTableView>
 
 namespace {
-QAction* AddAction(QMenu* menu, const char* objectName, const char* text, bool bEnabled) {
+// The key shows beside the entry; the window itself handles the key.
+QAction* AddAction(QMenu* menu, const char* objectName, const char* text, bool bEnabled,
+                   const QKeySequence& key = {}) {
     QAction* action = menu->addAction(QString::fromLatin1(text));
     action->setObjectName(QString::fromLatin1(objectName));
     action->setEnabled(bEnabled);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
     return action;
 }
 } // namespace
@@ -28,14 +34,18 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
         nCaret >= 0 && m_ctlServerList.GetSel(nCaret) && m_ctlServerList.IsLineShown(nCaret);
     // A running command refuses the others; the menu says so beforehand.
     const bool bIdle = !CommandRunning();
-    QAction* connectAction = AddAction(menu, "connect", "&Connect", bIdle && bCaretChosen);
+    QAction* connectAction =
+        AddAction(menu, "connect", "&Connect", bIdle && bCaretChosen, QKeySequence(Qt::Key_Return));
     QAction* refresh = AddAction(menu, "refresh", "&Refresh", bIdle && bSelection);
     // Details run beside any command: they keep their own pace.
-    QAction* details = AddAction(menu, "details", "De&tails", bCaretChosen);
+    QAction* details =
+        AddAction(menu, "details", "De&tails", bCaretChosen, QKeySequence(Qt::CTRL | Qt::Key_I));
     menu->addSeparator();
-    QAction* copy = AddAction(menu, "copyAddress", "Copy &address", bSelection);
+    QAction* copy = AddAction(menu, "copyAddress", "Copy &address", bSelection,
+                              QKeySequence(QKeySequence::Copy));
     menu->addSeparator();
-    QAction* del = AddAction(menu, "delete", "&Delete", bIdle && bSelection);
+    QAction* del =
+        AddAction(menu, "delete", "&Delete", bIdle && bSelection, QKeySequence(Qt::Key_Delete));
     // Queued: an action runs while the menu still handles its key or click,
     // and a command that pumps events there could delete the menu under it.
     const auto later = [this](QAction* action, void (CBrowserDlg::*command)()) {
@@ -67,7 +77,7 @@ void CBrowserDlg::OnCopyAddress() {
 }
 
 void CBrowserDlg::ShowServerListMenu(const QPoint& viewportPos) {
-    auto* list = static_cast<QListWidget*>(m_ctlServerList.GetWidget());
+    QTableView* list = ServerTable();
     QMenu* menu = CreateServerListMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(list->viewport()->mapToGlobal(viewportPos));

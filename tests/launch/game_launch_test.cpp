@@ -12,9 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -276,7 +276,7 @@ TEST_F(GameLaunchTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
     CopyText(g_Settings.CmdLine, "slow");
     g_Settings.TermVarn = 0;
     auto* quit = m_dlg->findChild<QPushButton*>(QStringLiteral("quit"));
-    auto* list = m_dlg->findChild<QListWidget*>(QStringLiteral("serverList"));
+    auto* list = m_dlg->ServerTable();
     ASSERT_TRUE(quit && list);
     m_dlg->m_ctlServerList.SetSel(0, true);
     QSignalSpy clicks(quit, &QPushButton::clicked);

@@ -12,8 +12,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -36,9 +37,7 @@ protected:
         FormatServerLine(info, line);
         m_dlg->m_ctlServerList.AddString(line, info->m_id);
     }
-    QListWidget* List() const {
-        return qobject_cast<QListWidget*>(m_dlg->m_ctlServerList.GetWidget());
-    }
+    QTableView* List() const { return m_dlg->ServerTable(); }
     std::string Label() const {
         char text[256];
         m_dlg->m_btnStart.GetWindowText(text, sizeof text);
@@ -52,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsOnlyToASelectedLine) {
+TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsToTheSelectedOrTheFirstLine) {
     OpenWindow();
     WriteWholeFile(m_work.File("game"), "#!/bin/sh\necho done > marker.txt\n");
     ::chmod(m_work.File("game").c_str(), 0755);
@@ -67,10 +66,14 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsOnlyToASelectedLine) {
     EXPECT_EQ(Label(), "&Start");
 
     ShowRecord("127.0.4.1");
+    ShowRecord("127.0.4.2");
     List()->setFocus();
-    m_dlg->m_ctlServerList.SetCaretIndex(0);
-    QTest::keyClick(List(), Qt::Key_Return); // the caret line is not selected
-    EXPECT_FALSE(Exists("marker.txt"));
+    m_dlg->m_ctlServerList.SetCaretIndex(1);
+    QTest::keyClick(List(), Qt::Key_Return); // nothing selected: the first line
+    EXPECT_TRUE(Exists("marker.txt"));
+    EXPECT_NE(ReadWholeFile(m_work.File("id1/Varn.cfg")).find("connect 127.0.4.1\n"),
+              std::string::npos);
+    m_dlg->m_ctlServerList.SetSel(-1, false);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QFile::remove(QString::fromStdString(m_work.File("marker.txt")));
         m_dlg->m_ctlServerList.SetSel(0, true);
@@ -80,7 +83,52 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsOnlyToASelectedLine) {
                   "alias s0 \"Connect 127.0.4.1\"\n");
     }
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    EXPECT_EQ(g_ServerList.GetCount(), 2);
+}
+
+TEST_F(WindowKeysTest, TheQuickFiltersKeysClearItMoveIntoTheListAndTypeNoShortcuts) {
+    OpenWindow();
+    for (const char* address : {"127.0.4.1", "127.0.4.2", "127.0.4.3"})
+        ShowRecord(address);
+    QLineEdit* filter = m_dlg->QuickFilter();
+    filter->setFocus();
+    QTest::keyClicks(filter, QStringLiteral("4.2"));
+    ASSERT_EQ(m_dlg->m_ctlServerList.GetShownCount(), 1);
+    // Alt and the letter of a disabled button (Refresh, Del) type nothing.
+    ASSERT_FALSE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    QTest::keyClick(filter, Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(filter, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(filter->text(), QStringLiteral("4.2"));
+    // Escape clears the filter and leaves the window open.
+    QTest::keyClick(filter, Qt::Key_Escape);
+    EXPECT_TRUE(filter->text().isEmpty());
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetShownCount(), 3);
+    EXPECT_TRUE(m_dlg->isVisible());
+    // Down moves into the list onto its first line, which Return connects to.
+    QTest::keyClick(filter, Qt::Key_Down);
+    EXPECT_TRUE(List()->hasFocus());
+    EXPECT_EQ(m_dlg->SelectedLines(), std::vector<int>{0});
+    EXPECT_EQ(m_dlg->CaretLine(), 0);
+}
+
+TEST_F(WindowKeysTest, DeleteRemovesTheSelectedServersAndSelectsTheLineBelow) {
+    OpenWindow();
+    for (const char* address : {"127.0.4.1", "127.0.4.2", "127.0.4.3", "127.0.4.4"})
+        ShowRecord(address);
+    List()->setFocus();
+    m_dlg->m_ctlServerList.SetCaretIndex(1);
+    m_dlg->m_ctlServerList.SetSel(1, true);
+    m_dlg->m_ctlServerList.SetSel(2, true);
+    QTest::keyClick(List(), Qt::Key_Delete);
+    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(g_ServerList.FindServer("127.0.4.2"), nullptr);
+    EXPECT_EQ(g_ServerList.FindServer("127.0.4.3"), nullptr);
+    ASSERT_EQ(m_dlg->SelectedLines(), std::vector<int>{1});
+    EXPECT_EQ(ServerText(g_ServerList.GetServer(m_dlg->ServerOfLine(1))->m_addr), "127.0.4.4");
+    // At the end of the list the line above takes the selection.
+    QTest::keyClick(List(), Qt::Key_Delete);
+    ASSERT_EQ(m_dlg->SelectedLines(), std::vector<int>{0});
+    EXPECT_EQ(ServerText(g_ServerList.GetServer(m_dlg->ServerOfLine(0))->m_addr), "127.0.4.1");
 }
 
 TEST_F(WindowKeysTest, StartWithNoSourceKeepsTheListAndSaysSo) {

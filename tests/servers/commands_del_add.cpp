@@ -42,7 +42,9 @@ TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
         EXPECT_NE(g_ServerList.FindServer(a), nullptr) << a;
         EXPECT_NE(LineOf(a), -1) << a;
     }
-    EXPECT_FALSE(m_dlg->m_btnDel.IsWindowEnabled());
+    // The line that followed the first one deleted is selected now.
+    EXPECT_EQ(m_dlg->SelectedLines(), std::vector<int>{LineOf("127.0.3.61")});
+    EXPECT_TRUE(m_dlg->m_btnDel.IsWindowEnabled());
     EXPECT_TRUE(m_dlg->m_btnRefresh.IsWindowEnabled());
     EXPECT_TRUE(m_dlg->m_btnSave.IsWindowEnabled());
     EXPECT_TRUE(MessageBoxHistory().empty());
