@@ -1,6 +1,7 @@
 // The update run's second gathering: the master servers of the profile.
 #include "app/FetchMasters.h"
 
+#include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -101,6 +102,7 @@ int FetchMasters() {
             bAnswered = 1;
         char szText[300];
         FormatMasterResult(query, szText, sizeof szText);
+        NoteMasterOutcome(query.Answered(), szText);
         SetStatus(szText);
     }
     return bAnswered && !g_bAbort ? 1 : 0;

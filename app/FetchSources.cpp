@@ -3,6 +3,7 @@
 #include "app/FetchSources.h"
 
 #include "app/RunDriver.h"
+#include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "platform/os/MessageBox.h"
@@ -85,6 +86,11 @@ int FetchSources() {
         bFirst = false;
         const std::unique_ptr<CSourceRun> run = MakeSourceRun(source);
         RunSources(driver, {run.get()});
+        // A source that said nothing is named, so the summary tells which.
+        if (!g_bAbort)
+            NoteSourceOutcome(run->Fetched(), run->Failure().empty()
+                                                  ? std::string(source.pszAddress) + ": no answer"
+                                                  : run->Failure());
         if (run->Fetched()) {
             bFound = 1;
             ExtractAddresses(g_ServerList, run->Text().c_str());

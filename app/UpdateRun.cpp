@@ -3,6 +3,7 @@
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/ListSources.h"
+#include "app/RunFailures.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -22,6 +23,7 @@ void StartUpdateRun() {
         return;
     }
     g_bAbort = 0;
+    ClearRunFailures();
     g_pView->EnterBusy();
     g_pView->ClearLines();
     // The masters come after the list sources; either one read is enough
@@ -36,7 +38,8 @@ void StartUpdateRun() {
     } else {
         FormatText(szText, sizeof szText, "%d total servers, %d servers matched filter criteria.",
                    g_ServerList.GetCount(), g_pView->LineCount());
-        SetStatus(szText);
+        // What failed stays in view: the counts alone would hide why they are low.
+        SetStatus((RunFailureSummary() + szText).c_str());
     }
     g_pView->LeaveBusy();
     g_pView->EnableCommand(CommandButton::Save, g_pView->LineCount() > 0);

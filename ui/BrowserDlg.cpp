@@ -29,6 +29,7 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -155,6 +156,15 @@ void CBrowserDlg::CreateControls() {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);
     list->installEventFilter(this);
+    m_pEmptyHint = new QLabel(
+        QStringLiteral("Start asks the list sources and the master servers for servers and pings "
+                       "them; the masters are set in Configure, on the Masters page."),
+        list->viewport());
+    m_pEmptyHint->setObjectName(QStringLiteral("emptyHint"));
+    m_pEmptyHint->setWordWrap(true);
+    m_pEmptyHint->setAlignment(Qt::AlignCenter);
+    m_pEmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pEmptyHint->setEnabled(false);
     m_pDetails = new CServerDetailsDlg(m_pSplitter);
     m_pDetails->setWindowFlags(Qt::Widget);
     m_pSplitter->addWidget(list);
@@ -307,6 +317,7 @@ void CBrowserDlg::resizeEvent(QResizeEvent* event) {
     m_pQuickFilter->resize(list->x() + listWidth - m_pQuickFilter->x(), m_pQuickFilter->height());
     QWidget* progress = m_ctlProgress.GetWidget();
     progress->resize(w - g_nProgressRightMargin - progress->x(), progress->height());
+    FitEmptyHint();
     QWidget* quit = m_btnQuit.GetWidget();
     quit->move(w - g_nQuitRightOffset, quit->y());
 }
@@ -346,6 +357,10 @@ void CBrowserDlg::KeepWindowPlace() {
     SaveViewLayout(layout);
 }
 
+void CBrowserDlg::FitEmptyHint() {
+    m_pEmptyHint->setGeometry(ServerTable()->viewport()->rect().adjusted(8, 8, -8, -8));
+}
+
 QTableView* CBrowserDlg::ServerTable() const {
     return m_ctlServerList.View();
 }
@@ -379,6 +394,11 @@ void CBrowserDlg::SortBy(SortColumn column) {
 
 void CBrowserDlg::ApplyQuickFilter() {
     m_quickFilterText = m_pQuickFilter->text().toLatin1();
+    ApplyQuickFilterToLines();
+    ShowStatusLine();
+}
+
+void CBrowserDlg::ApplyQuickFilterToLines() {
     if (m_quickFilterText.isEmpty()) {
         m_ctlServerList.SetShownFilter(nullptr);
         return;
@@ -502,6 +522,8 @@ bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::Resize && table && watched == table->viewport())
+        FitEmptyHint();
     if (event->type() == QEvent::ToolTip && table && watched == table->viewport()) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = table->indexAt(help->pos());

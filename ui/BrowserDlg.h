@@ -13,12 +13,14 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 class CInputBlocker;
 class CServerDetailsDlg;
 class QLineEdit;
 class QMenu;
 class QKeyEvent;
+class QLabel;
 class QPoint;
 class QSplitter;
 class QTableView;
@@ -88,6 +90,8 @@ public:
     QSplitter* ListSplitter() const { return m_pSplitter; }
     // The server table; its header sorts, resizes and moves the columns.
     QTableView* ServerTable() const;
+    // The line an empty list shows: what Start does and where masters are set.
+    QLabel* EmptyHint() const { return m_pEmptyHint; }
     // The text field above the list that hides the lines not containing it.
     QLineEdit* QuickFilter() const { return m_pQuickFilter; }
     // A click on a column heading: that column, or the other way round when
@@ -124,6 +128,8 @@ private:
 
     void ApplySortOrder();
     void ApplyQuickFilter();
+    void ApplyQuickFilterToLines();
+    void FitEmptyHint();
     void RestoreWindowPlace();
     void KeepWindowPlace();
     // Selects the record's line alone and scrolls it into view.
@@ -148,9 +154,16 @@ private:
     bool FilterKey(QKeyEvent* key);
     // Keeps the first visible line where it was when a line comes above it.
     void KeepTopLine(int insertedAt);
+    // The status line: the last status text, after the quick filter's count.
+    void ShowStatusLine();
+    // After lines came or went: the count and the empty list's hint follow.
+    void LinesChanged();
 
     QSplitter* m_pSplitter = nullptr;
     bool m_bDetailsWanted = false;
+    QLabel* m_pEmptyHint = nullptr;
+    std::string m_statusText;
+    bool m_bStatusCountDue = false;
     QLineEdit* m_pQuickFilter = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;

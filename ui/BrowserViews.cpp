@@ -1,12 +1,16 @@
 // The main window as the views of the commands.
 #include "app/Globals.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/DisplayText.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
 #include "ui/InputBlocker.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -27,6 +31,7 @@ CButton* ButtonOf(CBrowserDlg& dlg, CommandButton button) {
 int CBrowserDlg::ShowLine(ServerId id, const char* line) {
     const int index = m_ctlServerList.AddString(line, id);
     KeepTopLine(index);
+    LinesChanged();
     const CServerInfo* info = g_ServerList.GetServer(id);
     const int family = static_cast<int>(SortColumn::Family);
     if (info && info->m_family != ProtocolFamily::Unknown && ServerTable()->isColumnHidden(family))
@@ -51,16 +56,19 @@ void CBrowserDlg::KeepTopLine(int insertedAt) {
 
 void CBrowserDlg::RemoveLine(int index) {
     m_ctlServerList.DeleteString(index);
+    LinesChanged();
 }
 
 void CBrowserDlg::ClearLines() {
     m_ctlServerList.ResetContent();
+    LinesChanged();
 }
 
 void CBrowserDlg::ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) {
     LockWindowUpdate();
     m_ctlServerList.ResetLines(std::move(lines));
     UnlockWindowUpdate();
+    LinesChanged();
 }
 
 int CBrowserDlg::LineCount() const {
@@ -111,7 +119,33 @@ void CBrowserDlg::HideProgress() {
 }
 
 void CBrowserDlg::SetStatusText(const char* text) {
-    m_ctlStatus.SetWindowText(text);
+    m_statusText = text ? text : "";
+    ShowStatusLine();
+}
+
+void CBrowserDlg::ShowStatusLine() {
+    std::string line = m_statusText;
+    if (!m_quickFilterText.isEmpty()) {
+        char count[64];
+        FormatText(count, sizeof count, "%d of %d shown", m_ctlServerList.GetShownCount(),
+                   LineCount());
+        line = line.empty() ? std::string(count) : std::string(count) + ". " + line;
+    }
+    m_ctlStatus.SetWindowText(line.c_str());
+    // A long summary is cut by the field's width; the tooltip holds it whole.
+    m_ctlStatus.GetWidget()->setToolTip(ToDisplayText(line.c_str()));
+}
+
+void CBrowserDlg::LinesChanged() {
+    m_pEmptyHint->setVisible(LineCount() == 0);
+    // Coalesced: a pass adds lines one by one and the count follows once a turn.
+    if (!m_quickFilterText.isEmpty() && !m_bStatusCountDue) {
+        m_bStatusCountDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bStatusCountDue = false;
+            ShowStatusLine();
+        });
+    }
 }
 
 void CBrowserDlg::EnterBusy() {

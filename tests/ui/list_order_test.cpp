@@ -7,6 +7,7 @@
 #include "app/ShowServer.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/Profile.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -230,6 +232,35 @@ TEST_F(ListOrderTest, TheQuickFilterHidesLinesAndHiddenLinesAreNeverSelected) {
     EXPECT_EQ(g_ServerList.FindServer("9.0.0.1"), nullptr);
     filter->clear();
     EXPECT_EQ(Order(true), (Addresses{"10.0.0.10", "10.0.0.9", "10.0.0.2"}));
+}
+
+TEST_F(ListOrderTest, TheStatusLineCountsWhatTheQuickFilterLeavesShown) {
+    QLineEdit* filter = m_dlg->QuickFilter();
+    SetStatus("4 total servers, 4 servers matched filter criteria.");
+    auto status = [&] { return m_dlg->m_ctlStatus.GetWidget()->property("text").toString(); };
+    QTest::keyClicks(filter, QStringLiteral("10.0.0."));
+    EXPECT_EQ(status(),
+              QStringLiteral("3 of 4 shown. 4 total servers, 4 servers matched filter criteria."));
+    EXPECT_EQ(m_dlg->m_ctlStatus.GetWidget()->toolTip(), status()) << "whole in the tooltip";
+    // A line that comes in later counts once the window has had its turn.
+    g_ServerList.AddServer("10.0.0.77");
+    ShowServer(g_ServerList.FindServer("10.0.0.77"));
+    QApplication::processEvents();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("4 of 5 shown. "))) << status().toStdString();
+    filter->clear();
+    EXPECT_EQ(status(), QStringLiteral("4 total servers, 4 servers matched filter criteria."));
+}
+
+TEST_F(ListOrderTest, AnEmptyListSaysWhatStartDoesAndWhereTheMastersAreSet) {
+    QLabel* hint = m_dlg->EmptyHint();
+    EXPECT_FALSE(hint->isVisible());
+    m_dlg->ClearLines();
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("Start")));
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("Masters")));
+    EXPECT_TRUE(m_dlg->ServerTable()->viewport()->rect().contains(hint->geometry()));
+    ShowServer(g_ServerList.FindServer("10.0.0.9"));
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(ListOrderTest, HideEmptyServersLeavesOnlyServersWithPlayers) {
