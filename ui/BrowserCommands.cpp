@@ -67,6 +67,7 @@ void CBrowserDlg::OnDel() {
     const std::vector<int> selected = SelectedLines();
     const int nBefore = LineCount();
     DeleteSelected();
+    UpdateSelectionButtons();
     if (selected.empty() || LineCount() == nBefore)
         return;
     // The line that came after the first deleted one takes its place; at

@@ -538,9 +538,14 @@ bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CBrowserDlg::OnSelchangeServerList() {
-    m_btnRefresh.EnableWindow(m_ctlServerList.GetSelCount() > 0);
-    m_btnDel.EnableWindow(m_ctlServerList.GetSelCount() > 0);
+    UpdateSelectionButtons();
     FollowCaretInDetails();
+}
+
+void CBrowserDlg::UpdateSelectionButtons() {
+    const bool bSelection = m_ctlServerList.GetSelCount() > 0;
+    m_btnRefresh.EnableWindow(bSelection);
+    m_btnDel.EnableWindow(bSelection);
 }
 
 QMenu* CBrowserDlg::CreateContextMenu() {

@@ -149,6 +149,8 @@ private:
     void FollowCaretInDetails();
     // Return in the list: the chosen line, or the first shown one.
     void ConnectFromKeyboard();
+    // Refresh and Del act on the selection: enabled while there is one.
+    void UpdateSelectionButtons();
     int FirstShownLine(int from) const;
     // The quick filter's own keys; true when the key was used.
     bool FilterKey(QKeyEvent* key);

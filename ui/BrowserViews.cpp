@@ -138,6 +138,9 @@ void CBrowserDlg::ShowStatusLine() {
 
 void CBrowserDlg::LinesChanged() {
     m_pEmptyHint->setVisible(LineCount() == 0);
+    // Emptying the list drops the selection without a word of it.
+    if (LineCount() == 0)
+        UpdateSelectionButtons();
     // Coalesced: a pass adds lines one by one and the count follows once a turn.
     if (!m_quickFilterText.isEmpty() && !m_bStatusCountDue) {
         m_bStatusCountDue = true;

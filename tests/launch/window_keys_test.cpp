@@ -1,6 +1,7 @@
 // The main window's keys and closing routes never destroy work: Return only
 // connects, Start without a source keeps the list, a Start right after a
-// Stop is ignored, and closing over unsaved servers asks first.
+// Stop is ignored, closing or loading over unsaved servers asks first, and a
+// full server is joined only when the player says so.
 #include "app/CommandGuard.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
@@ -129,6 +130,67 @@ TEST_F(WindowKeysTest, DeleteRemovesTheSelectedServersAndSelectsTheLineBelow) {
     QTest::keyClick(List(), Qt::Key_Delete);
     ASSERT_EQ(m_dlg->SelectedLines(), std::vector<int>{0});
     EXPECT_EQ(ServerText(g_ServerList.GetServer(m_dlg->ServerOfLine(0))->m_addr), "127.0.4.1");
+}
+
+TEST_F(WindowKeysTest, AFullServerIsJoinedOnlyAfterAskingAndRefreshNeedsASelection) {
+    OpenWindow();
+    WriteWholeFile(m_work.File("game"), "#!/bin/sh\necho done > marker.txt\n");
+    ::chmod(m_work.File("game").c_str(), 0755);
+    ShowRecord("127.0.4.1");
+    CServerInfo* full = g_ServerList.FindServer("127.0.4.1");
+    full->m_nPlayers = 8;
+    full->m_nMaxPlayers = 8;
+    struct Case {
+        int answer;
+        bool bJoined;
+    };
+    for (const Case c : {Case{IDCANCEL, false}, Case{IDOK, true}}) {
+        SCOPED_TRACE(c.answer);
+        ClearMessageBoxHistory();
+        QFile::remove(QString::fromStdString(m_work.File("marker.txt")));
+        QFile::remove(QString::fromStdString(m_work.File("id1/Varn.cfg")));
+        QueueMessageBoxAnswer(c.answer);
+        m_dlg->m_ctlServerList.SetCaretIndex(0);
+        m_dlg->m_ctlServerList.SetSel(0, true);
+        m_dlg->OnDblclkServerList();
+        ASSERT_EQ(MessageBoxHistory().size(), 1u);
+        EXPECT_EQ(MessageBoxHistory()[0].text, "127.0.4.1 is full: 8 of 8 players.");
+        EXPECT_EQ(MessageBoxHistory()[0].flags, MB_OKCANCEL | MB_ICONWARNING | MB_JOINANYWAY);
+        EXPECT_EQ(Exists("marker.txt"), c.bJoined);
+        EXPECT_EQ(Exists("id1/Varn.cfg"), c.bJoined) << "no script for a join given up";
+    }
+    // A free slot asks nothing.
+    ClearMessageBoxHistory();
+    full->m_nPlayers = 7;
+    m_dlg->OnDblclkServerList();
+    EXPECT_TRUE(MessageBoxHistory().empty());
+    // Emptying the list leaves nothing to refresh or delete.
+    ASSERT_TRUE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    m_dlg->ClearLines();
+    EXPECT_FALSE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    EXPECT_FALSE(m_dlg->m_btnDel.IsWindowEnabled());
+}
+
+TEST_F(WindowKeysTest, LoadAsksOnlyWhenTheListHasUnsavedServers) {
+    WriteWholeFile(m_work.File("Varn.dat"), "127.0.4.31\n127.0.4.32\n");
+    OpenWindow({{"PingLoad", "0"}});
+    struct Step {
+        const char* what;
+        bool bChange;
+        bool bAsks;
+    };
+    for (const Step s :
+         {Step{"an empty list", false, false}, Step{"the list as loaded", false, false},
+          Step{"a server added since", true, true}}) {
+        SCOPED_TRACE(s.what);
+        if (s.bChange)
+            g_ServerList.AddServer("127.0.4.40");
+        ClearMessageBoxHistory();
+        QueueMessageBoxAnswer(IDOK);
+        m_dlg->OnLoad();
+        EXPECT_EQ(MessageBoxHistory().size(), s.bAsks ? 1u : 0u);
+        EXPECT_EQ(g_ServerList.GetCount(), 2);
+    }
 }
 
 TEST_F(WindowKeysTest, StartWithNoSourceKeepsTheListAndSaysSo) {
