@@ -14,7 +14,9 @@ void RequestStop();
 
 // Refresh: probes the selected servers again.
 void RefreshSelected();
-// The part of Add after the address dialog: one server by its address text.
+// The part of Add after the address dialog: one server by its address text
+// ("a.b.c.d[:port]", "[v6][:port]") or by a host name ("name[:port]"), which
+// is looked up while the window is served.
 void AddByAddress(const char* pszAddress);
 // Del: removes the selected lines and their records.
 void DeleteSelected();

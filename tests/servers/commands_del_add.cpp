@@ -125,6 +125,9 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
         {"127.0.3.53:26000", "127.0.3.53 added", "127.0.3.53"},
         {"127.0.3.053", "127.0.3.053 is no server address (a.b.c.d or a.b.c.d:port)", ""},
         {"127.0.3.53:0", "127.0.3.53:0 is no server address (a.b.c.d or a.b.c.d:port)", ""},
+        // A name is looked up; one that cannot exist is told as not found.
+        {"quake.invalid:26001", "quake.invalid: host name not found", ""},
+        {"quake.invalid:0", "quake.invalid:0 is no server address (a.b.c.d or a.b.c.d:port)", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -139,6 +142,14 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(other.Received().size(), 1u);
     EXPECT_EQ(game.Received().size(), 1u);
+}
+
+TEST_F(DelAddTest, AddTakesAHostNameAndKeepsTheAddressItNames) {
+    g_Settings.QueryResp = 100;
+    AddByAddress("localhost:26999");
+    ASSERT_NE(g_ServerList.FindServer("127.0.0.1:26999"), nullptr) << Status();
+    EXPECT_EQ(Status().rfind("127.0.0.1:26999 added", 0), 0u) << Status();
+    EXPECT_GE(LineOf("127.0.0.1:26999"), 0);
 }
 
 TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {
