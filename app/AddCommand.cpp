@@ -55,14 +55,14 @@ CServerInfo* AddNamedServer(const char* pszAddress) {
 }
 } // namespace
 
-void AddByAddress(const char* pszAddress) {
+CServerInfo* AddByAddress(const char* pszAddress) {
     CCommandScope scope;
     if (!scope || !g_pView)
-        return;
+        return nullptr;
     IBrowserView& view = *g_pView;
     g_bAbort = 0;
     if (!pszAddress)
-        return;
+        return nullptr;
     std::string host;
     std::uint16_t port = 0;
     const bool bName = SplitHostName(pszAddress, host, port);
@@ -70,12 +70,12 @@ void AddByAddress(const char* pszAddress) {
     if (!pInfo) {
         // A name's own failure has been told already.
         if (bName)
-            return;
+            return nullptr;
         char szText[128];
         FormatText(szText, sizeof szText, "%.24s is no server address (a.b.c.d or a.b.c.d:port)",
                    pszAddress);
         SetStatus(szText);
-        return;
+        return nullptr;
     }
     // A server added again gets one fresh line, not a second one beside the
     // old.
@@ -95,4 +95,5 @@ void AddByAddress(const char* pszAddress) {
         SetStatus(szLine);
     }
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);
+    return pInfo;
 }

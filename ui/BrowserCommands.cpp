@@ -48,18 +48,9 @@ void CBrowserDlg::OnAdd() {
     if (CommandRunning())
         return;
     CAddressDlg dlg(nullptr);
-    char szAddress[20];
-    std::memset(szAddress, 0, sizeof szAddress);
     if (dlg.DoModal() != IDOK)
         return;
-    dlg.GetAddress(szAddress, sizeof szAddress);
-    char szServer[kServerTextSize + 8];
-    if (dlg.GetPort() != kDefaultQuakePort)
-        FormatText(szServer, sizeof szServer, "%s:%d", szAddress, dlg.GetPort());
-    else
-        CopyText(szServer, sizeof szServer, szAddress);
-    AddByAddress(szServer);
-    SelectRecordLine(g_ServerList.FindServer(szServer));
+    SelectRecordLine(AddByAddress(dlg.ServerText().c_str()));
     FinishPendingClose();
 }
 
