@@ -23,7 +23,7 @@ void SaveWindowPlace() {
 
 namespace {
 constexpr const char* kColumnsKey = "ListColumns";
-constexpr const char* kSplitKey = "DetailsSplit";
+constexpr const char* kSplitKey = "DetailsHeight";
 constexpr const char* kDetailsKey = "DetailsShown";
 } // namespace
 
@@ -31,7 +31,9 @@ ViewLayout LoadViewLayout() {
     const CProfile& profile = AppProfile();
     ViewLayout layout;
     layout.columns = profile.GetString(kVarn, kColumnsKey, "");
-    layout.split = profile.GetString(kVarn, kSplitKey, "");
+    layout.nPaneHeight = profile.GetInt(kVarn, kSplitKey, 0);
+    if (layout.nPaneHeight < 0 || layout.nPaneHeight > 10000)
+        layout.nPaneHeight = 0;
     layout.bDetailsShown = profile.GetInt(kVarn, kDetailsKey, 0) != 0;
     return layout;
 }
@@ -39,7 +41,7 @@ ViewLayout LoadViewLayout() {
 void SaveViewLayout(const ViewLayout& layout) {
     CProfileEdit edit = AppProfile().Edit();
     edit.SetString(kVarn, kColumnsKey, layout.columns.c_str());
-    edit.SetString(kVarn, kSplitKey, layout.split.c_str());
+    edit.SetInt(kVarn, kSplitKey, layout.nPaneHeight);
     edit.SetInt(kVarn, kDetailsKey, layout.bDetailsShown ? 1 : 0);
     edit.Commit();
 }

@@ -12,7 +12,7 @@ void SaveWindowPlace();
 // in text that a profile line can hold; empty when none was kept.
 struct ViewLayout {
     std::string columns;
-    std::string split;
+    int nPaneHeight = 0; // the details pane's, in pixels; 0 for none kept
     bool bDetailsShown = false;
 };
 ViewLayout LoadViewLayout();

@@ -332,9 +332,7 @@ void CBrowserDlg::RestoreWindowPlace() {
     // Which columns show is the window's business, not the profile's.
     header->setSectionHidden(static_cast<int>(SortColumn::Family), bFamilyHidden);
     header->setStretchLastSection(true);
-    if (!layout.split.empty())
-        m_pSplitter->restoreState(FromProfileText(layout.split));
-    m_pDetails->setVisible(false);
+    m_nPaneHeight = layout.nPaneHeight;
     m_bDetailsWanted = layout.bDetailsShown;
     if (s.WindowW <= 0 || s.WindowH <= 0)
         return;
@@ -352,7 +350,9 @@ void CBrowserDlg::KeepWindowPlace() {
     SaveWindowPlace();
     ViewLayout layout;
     layout.columns = ServerTable()->horizontalHeader()->saveState().toBase64().toStdString();
-    layout.split = m_pSplitter->saveState().toBase64().toStdString();
+    if (m_pDetails->isVisible())
+        m_nPaneHeight = m_pSplitter->sizes().value(1);
+    layout.nPaneHeight = m_nPaneHeight;
     layout.bDetailsShown = m_pDetails->isVisible();
     SaveViewLayout(layout);
 }

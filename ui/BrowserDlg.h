@@ -147,6 +147,8 @@ private:
     CServerInfo* ChosenCaretRecord() const;
     // A shown details window moves to the caret's chosen server.
     void FollowCaretInDetails();
+    // Shows the pane with room for its rows, growing the window if need be.
+    void ShowDetailsPane();
     // Return in the list: the chosen line, or the first shown one.
     void ConnectFromKeyboard();
     // Refresh and Del act on the selection: enabled while there is one.
@@ -163,6 +165,7 @@ private:
 
     QSplitter* m_pSplitter = nullptr;
     bool m_bDetailsWanted = false;
+    int m_nPaneHeight = 0; // the pane's last height; 0 before it was shown
     QLabel* m_pEmptyHint = nullptr;
     std::string m_statusText;
     bool m_bStatusCountDue = false;
