@@ -4,8 +4,6 @@ set(VARN_PLATFORM_QT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DialogUnits.h
     ${CMAKE_CURRENT_LIST_DIR}/DisplayText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayText.h
-    ${CMAKE_CURRENT_LIST_DIR}/LineDelegate.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LineDelegate.h
     ${CMAKE_CURRENT_LIST_DIR}/LineTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineTable.h
     ${CMAKE_CURRENT_LIST_DIR}/LineTableModel.cpp
