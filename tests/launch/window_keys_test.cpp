@@ -110,6 +110,10 @@ TEST_F(WindowKeysTest, TheQuickFiltersKeysClearItMoveIntoTheListAndTypeNoShortcu
     EXPECT_TRUE(List()->hasFocus());
     EXPECT_EQ(m_dlg->SelectedLines(), std::vector<int>{0});
     EXPECT_EQ(m_dlg->CaretLine(), 0);
+    // With the filter empty, Escape ends the window as it always has.
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Escape);
+    EXPECT_FALSE(m_dlg->isVisible());
 }
 
 TEST_F(WindowKeysTest, DeleteRemovesTheSelectedServersAndSelectsTheLineBelow) {
