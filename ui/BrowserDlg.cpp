@@ -38,6 +38,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QToolTip>
 
@@ -229,6 +230,16 @@ void CBrowserDlg::CreateControls() {
     connect(list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
+    m_pPaintPace = new QTimer(this);
+    m_pPaintPace->setSingleShot(true);
+    m_pPaintPace->setInterval(kPaintPaceMs);
+    connect(m_pPaintPace, &QTimer::timeout, this, [this] {
+        if (!m_bPaintHeld)
+            return;
+        m_bPaintHeld = false;
+        ServerTable()->setUpdatesEnabled(true);
+        ServerTable()->viewport()->update();
+    });
     connect(m_pQuickFilter, &QLineEdit::textChanged, this, [this] { ApplyQuickFilter(); });
     m_pQuickFilter->installEventFilter(this);
 }

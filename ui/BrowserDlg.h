@@ -24,6 +24,7 @@ class QLabel;
 class QPoint;
 class QSplitter;
 class QTableView;
+class QTimer;
 
 class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
     Q_OBJECT
@@ -158,6 +159,8 @@ private:
     bool FilterKey(QKeyEvent* key);
     // Keeps the first visible line where it was when a line comes above it.
     void KeepTopLine(int insertedAt);
+    // Lets the table paint at most once a frame while lines pour in.
+    void PacePaint();
     // The status line: the last status text, after the quick filter's count.
     void ShowStatusLine();
     // After lines came or went: the count and the empty list's hint follow.
@@ -166,6 +169,9 @@ private:
     QSplitter* m_pSplitter = nullptr;
     bool m_bDetailsWanted = false;
     int m_nPaneHeight = 0; // the pane's last height; 0 before it was shown
+    static constexpr int kPaintPaceMs = 40;
+    QTimer* m_pPaintPace = nullptr;
+    bool m_bPaintHeld = false;
     QLabel* m_pEmptyHint = nullptr;
     std::string m_statusText;
     bool m_bStatusCountDue = false;

@@ -32,11 +32,27 @@ int CBrowserDlg::ShowLine(ServerId id, const char* line) {
     const int index = m_ctlServerList.AddString(line, id);
     KeepTopLine(index);
     LinesChanged();
+    PacePaint();
     const CServerInfo* info = g_ServerList.GetServer(id);
     const int family = static_cast<int>(SortColumn::Family);
     if (info && info->m_family != ProtocolFamily::Unknown && ServerTable()->isColumnHidden(family))
         ServerTable()->setColumnHidden(family, false);
     return index;
+}
+
+void CBrowserDlg::PacePaint() {
+    // A pass shows a line and serves the window after every server; painting
+    // the table each time would cost more than the probing. The first line
+    // paints at once, the ones that follow within a frame together after it.
+    QWidget* table = ServerTable();
+    if (m_bPaintHeld)
+        return;
+    if (m_pPaintPace->isActive()) {
+        m_bPaintHeld = true;
+        table->setUpdatesEnabled(false);
+        return;
+    }
+    m_pPaintPace->start();
 }
 
 void CBrowserDlg::KeepTopLine(int insertedAt) {

@@ -370,6 +370,12 @@ TEST_F(ListOrderTest, RowsComeInOneByOneAndTheViewKeepsItsPlace) {
     EXPECT_EQ(row, chosen + 40);
     EXPECT_TRUE(m_dlg->m_ctlServerList.GetSel(row));
     EXPECT_EQ(table->visualRect(table->model()->index(row, 0)).y(), y);
+    // A burst of lines paints together within a frame, never later.
+    for (int i = 0; i < 20; ++i) {
+        FormatText(address, sizeof address, "10.3.0.%d", i + 1);
+        Record(address, 500 + i, 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->updatesEnabled(); }, 200));
 }
 
 TEST_F(ListOrderTest, SizeAndPlaceComeBackAtTheNextStart) {
