@@ -340,9 +340,12 @@ void CBrowserDlg::RestoreWindowPlace() {
     const bool bFamilyHidden = header->isSectionHidden(static_cast<int>(SortColumn::Family));
     if (!layout.columns.empty() && !header->restoreState(FromProfileText(layout.columns)))
         SetDefaultColumnWidths(ServerTable(), MainWindowFont());
-    // Which columns show is the window's business, not the profile's.
+    // Which columns show and which one sorts are the window's business, not
+    // the kept state's.
     header->setSectionHidden(static_cast<int>(SortColumn::Family), bFamilyHidden);
     header->setStretchLastSection(true);
+    header->setSortIndicator(static_cast<int>(SortColumnFromInt(g_Settings.SortColumn)),
+                             g_Settings.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     m_nPaneHeight = layout.nPaneHeight;
     m_bDetailsWanted = layout.bDetailsShown;
     if (s.WindowW <= 0 || s.WindowH <= 0)

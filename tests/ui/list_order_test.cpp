@@ -195,6 +195,8 @@ TEST_F(ListOrderTest, TheOrderChosenComesBackInANewWindowAndHoldsForNewLines) {
     Restart();
     EXPECT_EQ(g_Settings.SortColumn, static_cast<int>(SortColumn::Address));
     EXPECT_EQ(Order(), descending);
+    EXPECT_EQ(Header()->sortIndicatorSection(), static_cast<int>(SortColumn::Address));
+    EXPECT_EQ(Header()->sortIndicatorOrder(), Qt::DescendingOrder);
     // A line added later takes its place in that order.
     g_ServerList.AddServer("10.0.0.5");
     ShowServer(g_ServerList.FindServer("10.0.0.5"));
