@@ -4,6 +4,7 @@
 #include "app/LineRecord.h"
 #include "app/PeopleCommands.h"
 #include "app/Settings.h"
+#include "app/Strings.h"
 #include "app/Views.h"
 #include "launch/ConnectScript.h"
 #include "launch/GameCommandLine.h"
@@ -58,6 +59,18 @@ void TellStartFailure(const char* pszCommandLine, int nError) {
     SetStatus(text);
 }
 
+// A full server would only turn the player away; asked first, the player may
+// still try, as a slot can free up while the game starts.
+bool JoinEvenIfFull(const CServerInfo* pCaret) {
+    if (!pCaret || pCaret->m_bNoResponse || pCaret->m_nMaxPlayers <= 0 ||
+        pCaret->m_nPlayers < pCaret->m_nMaxPlayers)
+        return true;
+    char text[160];
+    FormatText(text, sizeof text, "%s is full: %d of %d players.",
+               ServerText(pCaret->m_addr).c_str(), pCaret->m_nPlayers, pCaret->m_nMaxPlayers);
+    return ::MessageBox(text, kVersionText, MB_OKCANCEL | MB_ICONWARNING | MB_JOINANYWAY) == IDOK;
+}
+
 int g_bWaitingForGame = 0;
 
 // Reaps the game while the window keeps painting; the window takes no input
@@ -83,6 +96,8 @@ int StartGameForCaret(IBrowserView& view, long* pProcess) {
     for (int i = 0; i < view.LineCount() && i < 10; ++i)
         lines.push_back(RecordOfLine(view, i));
     const CServerInfo* pCaret = RecordOfLine(view, view.CaretLine());
+    if (!JoinEvenIfFull(pCaret))
+        return -1;
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
     WriteConnectScript(options, lines, pCaret);

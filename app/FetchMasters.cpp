@@ -2,6 +2,7 @@
 #include "app/FetchMasters.h"
 
 #include "app/RunDriver.h"
+#include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -57,6 +58,7 @@ void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
         onEnded(query);
         if (m_bShowResults) {
             FormatMasterResult(query, szText, sizeof szText);
+            NoteMasterOutcome(query.Answered(), szText);
             SetStatus(szText);
         }
         ++m_nNext;

@@ -3,6 +3,7 @@
 #include "app/FetchSources.h"
 
 #include "app/RunDriver.h"
+#include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "platform/os/MessageBox.h"
@@ -88,6 +89,7 @@ std::vector<ServerAddress> ScanAddresses(const char* text) {
 CSourceSet::CSourceSet(CRunDriver& driver) : m_driver(driver) {
     for (const ListSource& source : EnabledListSources()) {
         Source entry;
+        entry.pszAddress = source.pszAddress;
         entry.run = MakeSourceRun(source);
         m_driver.Add(*entry.run);
         m_sources.push_back(std::move(entry));
@@ -108,6 +110,12 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
         if (source.bTaken || !source.run->Finished())
             continue;
         source.bTaken = true;
+        // A source that said nothing is named, so the summary tells which.
+        if (!g_bAbort)
+            NoteSourceOutcome(source.run->Fetched(),
+                              source.run->Failure().empty()
+                                  ? std::string(source.pszAddress) + ": no answer"
+                                  : source.run->Failure());
         // A stopped fetch is not scanned.
         if (source.run->Fetched() && !g_bAbort) {
             m_bFetched = true;

@@ -59,6 +59,7 @@ public:
 
 private:
     struct Source {
+        const char* pszAddress = "";
         std::unique_ptr<CSourceRun> run;
         bool bTaken = false; // its addresses went to the caller
         std::vector<ServerAddress> addresses;

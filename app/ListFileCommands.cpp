@@ -48,8 +48,10 @@ bool LoadAndProbe() {
         ReportFile("opened", path, reason.c_str());
         return false;
     }
-    if (nHeld > 0 && ::MessageBox("The current server list will be discarded if you continue.",
-                                  kVersionText, MB_ICONWARNING | MB_OKCANCEL) != IDOK) {
+    // A list that the file already holds loses nothing; only unsaved work asks.
+    if (nHeld > 0 && ListHasUnsavedChanges() &&
+        ::MessageBox("The current server list will be discarded if you continue.", kVersionText,
+                     MB_ICONWARNING | MB_OKCANCEL) != IDOK) {
         std::fclose(file);
         return false;
     }

@@ -24,7 +24,7 @@ inline constexpr SettingRange kQueryResp{100, 2000};
 inline constexpr SettingRange kMaxProbes{1, 1000};
 inline constexpr SettingRange kSendRate{50, 20000};
 // The list's order: a column of servers/ServerOrder.h.
-inline constexpr SettingRange kSortColumn{0, 5};
+inline constexpr SettingRange kSortColumn{0, 7};
 // The main window's place; a size of 0 means none kept yet.
 inline constexpr SettingRange kWindowPlace{INT_MIN, INT_MAX};
 inline constexpr SettingRange kWindowSize{0, INT_MAX};

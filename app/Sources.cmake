@@ -42,6 +42,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RefreshCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RunDriver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RunDriver.h
+    ${CMAKE_CURRENT_LIST_DIR}/RunFailures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RunFailures.h
     ${CMAKE_CURRENT_LIST_DIR}/SettingRanges.h
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.h

@@ -11,6 +11,7 @@
 #include "app/ProbeLoop.h"
 #include "app/RunDriver.h"
 #include "app/ShowServer.h"
+#include "app/RunFailures.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -180,6 +181,7 @@ void StartUpdateRun() {
         return;
     }
     g_bAbort = 0;
+    ClearRunFailures();
     IBrowserView& view = *g_pView;
     view.EnterBusy();
     view.ClearLines();
@@ -190,7 +192,8 @@ void StartUpdateRun() {
     } else {
         FormatText(szText, sizeof szText, "%d total servers, %d servers matched filter criteria.",
                    g_ServerList.GetCount(), view.LineCount());
-        SetStatus(szText);
+        // What failed stays in view: the counts alone would hide why they are low.
+        SetStatus((RunFailureSummary() + szText).c_str());
     }
     view.LeaveBusy();
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);

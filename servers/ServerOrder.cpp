@@ -33,10 +33,8 @@ int CompareAddress(const ServerAddress& a, const ServerAddress& b) {
 
 int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b) {
     switch (column) {
-    case SortColumn::Ping: {
-        const int group = Compare(a.m_bNoResponse != 0, b.m_bNoResponse != 0);
-        return group != 0 ? group : Compare(a.m_nPing, b.m_nPing);
-    }
+    case SortColumn::Ping:
+        return Compare(a.m_nPing, b.m_nPing);
     case SortColumn::Timeouts:
         return Compare(a.m_nTimeouts, b.m_nTimeouts);
     case SortColumn::Address:
@@ -47,6 +45,10 @@ int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b)
         return CompareNoCase(a.m_strMapName.c_str(), b.m_strMapName.c_str());
     case SortColumn::Players:
         return Compare(CountedPlayers(a), CountedPlayers(b));
+    case SortColumn::Mod:
+        return CompareNoCase(a.m_strModName.c_str(), b.m_strModName.c_str());
+    case SortColumn::Family:
+        return Compare(static_cast<int>(a.m_family), static_cast<int>(b.m_family));
     }
     return 0;
 }
@@ -58,12 +60,22 @@ SortColumn SortColumnFromInt(int n) {
 
 bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const char* lineA,
                 const CServerInfo* b, const char* lineB) {
-    int c = Compare(a != nullptr, b != nullptr);
-    if (c == 0 && a && b)
-        c = CompareColumn(column, *a, *b);
+    if (a == nullptr || b == nullptr) {
+        const int c = Compare(a != nullptr, b != nullptr);
+        return c != 0 ? c < 0 : std::strcmp(lineA ? lineA : "", lineB ? lineB : "") < 0;
+    }
+    const int silent = Compare(a->m_bNoResponse != 0, b->m_bNoResponse != 0);
+    if (silent != 0)
+        return silent < 0;
+    int c = CompareColumn(column, *a, *b);
+    if (c != 0)
+        return bDescending ? c > 0 : c < 0;
+    c = Compare(a->m_nPing, b->m_nPing);
+    if (c == 0)
+        c = CompareAddress(a->m_addr, b->m_addr);
     if (c == 0)
         c = std::strcmp(lineA ? lineA : "", lineB ? lineB : "");
-    return bDescending ? c > 0 : c < 0;
+    return c < 0;
 }
 
 bool LineBefore(const LineGroups& groups, SortColumn column, bool bDescending, const CServerInfo* a,

@@ -1,4 +1,5 @@
-// Asks for one server address: four numbers and an optional port.
+// Asks for one server address: four numbers and an optional port, or one
+// text with a host name or an IPv6 address.
 #pragma once
 
 #include "platform/os/Types.h"
@@ -25,6 +26,10 @@ public:
     void GetAddress(char* pszBuffer, std::size_t nSize) const;
     // The port typed, or 26000 when the field was left empty.
     int GetPort() const;
+    // What Add takes: the name text when one was typed, else the numbers
+    // with ":port" for a port other than 26000.
+    std::string ServerText() const;
+    QLineEdit* NameField() const { return m_pName; }
 
     // The four number fields from left to right (0 to 3) and the port (4).
     QLineEdit* Field(int index) const { return m_pFields[index]; }
@@ -40,10 +45,12 @@ public:
     std::string m_strAddress3;
     std::string m_strAddress4;
     std::string m_strPort;
+    std::string m_strName;
 
     static constexpr int kFieldLimit = 3;
     static constexpr int kPortLimit = 5;
     static constexpr int kFieldCount = 5;
+    static constexpr int kNameLimit = 255;
 
 public slots:
     void accept() override;
@@ -59,5 +66,6 @@ private:
     void UpdateOk();
 
     QLineEdit* m_pFields[kFieldCount] = {};
+    QLineEdit* m_pName = nullptr;
     QPushButton* m_pOk = nullptr;
 };

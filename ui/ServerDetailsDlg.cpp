@@ -5,8 +5,10 @@
 #include "ui/PlayerColours.h"
 
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,8 +31,22 @@ QTableWidgetItem* Cell(const QString& text) {
     return item;
 }
 
+// A cell that sorts by a number of its own rather than by its text.
+class CKeyedCell : public QTableWidgetItem {
+public:
+    CKeyedCell(const QString& text, qlonglong key) : QTableWidgetItem(text) {
+        setData(kSortKeyRole, key);
+        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    bool operator<(const QTableWidgetItem& other) const override {
+        return data(kSortKeyRole).toLongLong() < other.data(kSortKeyRole).toLongLong();
+    }
+    static constexpr int kSortKeyRole = Qt::UserRole + 7;
+};
+
 QTableWidgetItem* NumberCell(int n, bool bTold = true) {
-    QTableWidgetItem* item = Cell(bTold ? QString::number(n) : QStringLiteral("-"));
+    QTableWidgetItem* item =
+        new CKeyedCell(bTold ? QString::number(n) : QStringLiteral("-"), bTold ? n : -1);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
@@ -53,8 +69,16 @@ QTableWidget* Table(QWidget* parent, const char* name, const QStringList& headin
     table->setObjectName(QString::fromLatin1(name));
     table->setHorizontalHeaderLabels(headings);
     table->verticalHeader()->hide();
+    // Rows as tall as their text, so a pane shows many players at once.
+    const int row = table->fontMetrics().height() + 2;
+    table->verticalHeader()->setMinimumSectionSize(row);
+    table->verticalHeader()->setDefaultSectionSize(row);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setFocusPolicy(Qt::ClickFocus);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
@@ -83,12 +107,33 @@ CServerDetailsDlg::CServerDetailsDlg(QWidget* parent) : QDialog(parent) {
     m_pNote->setObjectName(QStringLiteral("detailsNote"));
     m_pPlayers =
         Table(this, "players", {"Name", "Frags", "Time", "Ping", "Shirt", "Pants", "Team"});
+    m_pPlayers->setSortingEnabled(true);
+    m_pPlayers->sortByColumn(kFrags, Qt::DescendingOrder);
     m_pRules = Table(this, "rules", {"Rule", "Value"});
-    layout->addWidget(m_pHeader);
+    // A rule's name is read whole; the value takes what is left.
+    m_pRules->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_pConnect = new QPushButton(QStringLiteral("Co&nnect"), this);
+    m_pConnect->setObjectName(QStringLiteral("detailsConnect"));
+    m_pConnect->setAutoDefault(false);
+    m_pRefresh = new QPushButton(QStringLiteral("R&efresh details"), this);
+    m_pRefresh->setObjectName(QStringLiteral("detailsRefresh"));
+    m_pRefresh->setAutoDefault(false);
+    connect(m_pConnect, &QPushButton::clicked, this, [this] { emit connectClicked(); });
+    connect(m_pRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_pHeader, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_pConnect);
+    buttons->addWidget(m_pRefresh);
+    buttons->addStretch(1);
+    top->addLayout(buttons);
+    auto* tables = new QHBoxLayout;
+    tables->addWidget(m_pPlayers, 3);
+    tables->addWidget(m_pRules, 2);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(top);
     layout->addWidget(m_pNote);
-    layout->addWidget(m_pPlayers, 3);
-    layout->addWidget(m_pRules, 2);
-    resize(560, 520);
+    layout->addLayout(tables, 1);
 }
 
 CServerDetailsDlg::~CServerDetailsDlg() {
@@ -101,6 +146,17 @@ void CServerDetailsDlg::ShowServer(const CServerInfo& info) {
     // Released first: the runner never holds a run that has gone.
     m_runner.Release();
     m_run = std::make_unique<CDetailsRun>(info, m_options);
+    Fill();
+    if (isVisible())
+        DriveWhileShown();
+}
+
+void CServerDetailsDlg::Refresh() {
+    if (!m_run)
+        return;
+    const CServerInfo server = m_run->Details().server;
+    m_runner.Release();
+    m_run = std::make_unique<CDetailsRun>(server, m_options);
     Fill();
     if (isVisible())
         DriveWhileShown();
@@ -153,12 +209,15 @@ void CServerDetailsDlg::Fill() {
     m_pNote->setText(QString::fromLatin1(note));
     m_pNote->setVisible(note[0] != '\0');
 
+    // Sorting waits while the rows fill, then keeps the order chosen.
+    m_pPlayers->setSortingEnabled(false);
     m_pPlayers->setRowCount(static_cast<int>(d.players.size()));
     for (int row = 0; row < static_cast<int>(d.players.size()); ++row) {
         const PlayerDetails& p = d.players[static_cast<std::size_t>(row)];
         m_pPlayers->setItem(row, kName, Cell(Shown(p.szName)));
         m_pPlayers->setItem(row, kFrags, NumberCell(p.nFrags));
-        m_pPlayers->setItem(row, kTime, Cell(ConnectTime(p.nConnectSeconds)));
+        m_pPlayers->setItem(row, kTime,
+                            new CKeyedCell(ConnectTime(p.nConnectSeconds), p.nConnectSeconds));
         m_pPlayers->setItem(row, kPing, NumberCell(p.nPing, p.nPing >= 0));
         m_pPlayers->setItem(row, kShirt, SwatchCell(p.nShirt));
         m_pPlayers->setItem(row, kPants, SwatchCell(p.nPants));
@@ -166,6 +225,7 @@ void CServerDetailsDlg::Fill() {
         if (g_Friends.Matches(std::string_view(p.szName, strnlen(p.szName, sizeof p.szName))))
             MarkFriendRow(row);
     }
+    m_pPlayers->setSortingEnabled(true);
     m_pRules->setRowCount(static_cast<int>(d.rules.size()));
     for (int row = 0; row < static_cast<int>(d.rules.size()); ++row) {
         const RuleDetails& r = d.rules[static_cast<std::size_t>(row)];

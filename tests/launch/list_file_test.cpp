@@ -279,7 +279,8 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
         g_bStartAfterLoad = 1;
         LoadList();
         EXPECT_EQ(g_bStartAfterLoad, 0);
-        EXPECT_EQ(Status(), c.status);
+        // Whatever the sources and masters of the run said comes before the counts.
+        EXPECT_TRUE(Status().ends_with(c.status)) << Status();
     }
 }
 

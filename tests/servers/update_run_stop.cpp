@@ -101,7 +101,9 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
         SetStatus("before");
         m_dlg->OnStart();
         EXPECT_EQ(g_bAbort, 0) << label;
-        EXPECT_EQ(Status(), "0 total servers, 0 servers matched filter criteria.") << label;
+        EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@vornak.invalid: no answer. "
+                            "0 total servers, 0 servers matched filter criteria.")
+            << label;
         ExpectIdle();
     }
     g_Settings.Vornak = 0;

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -605,6 +606,12 @@ TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {
         EXPECT_EQ(p.CheckBox(1028)->text(), "Finger quake@oskrel.invalid");
         EXPECT_EQ(p.CheckBox(1029)->text(), "http://tepik.invalid/quake/index.byname.html");
         EXPECT_TRUE(p.CheckBox(1010)->isChecked());
+        // The four built-in lists are told as gone, each beside its switch.
+        int nGone = 0;
+        for (const QLabel* label : p.findChildren<QLabel*>())
+            nGone += label->text() == QStringLiteral("(no longer online)") ? 1 : 0;
+        EXPECT_EQ(nGone, 4);
+        EXPECT_EQ(p.CheckBox(1010)->toolTip(), QStringLiteral("Vornak's List: no longer online"));
         EXPECT_EQ(p.Edit(1002)->text(), QLatin1String(kDefaultUserHttp1));
         QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
     });
