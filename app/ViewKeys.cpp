@@ -40,16 +40,6 @@ void SaveSortChoice() {
     WriteViewKeys(keys);
 }
 
-void SaveWindowPlace() {
-    const ViewKey keys[] = {
-        {"WindowX", g_Settings.WindowX},
-        {"WindowY", g_Settings.WindowY},
-        {"WindowW", g_Settings.WindowW},
-        {"WindowH", g_Settings.WindowH},
-    };
-    WriteViewKeys(keys);
-}
-
 namespace {
 constexpr const char* kColumnsKey = "ListColumns";
 constexpr const char* kSplitKey = "DetailsHeight";
@@ -67,8 +57,26 @@ ViewLayout LoadViewLayout() {
     return layout;
 }
 
-void SaveViewLayout(const ViewLayout& layout) {
-    CProfileEdit edit = AppProfile().Edit();
+void SaveWindowPlaceAndLayout(const ViewLayout& layout) {
+    const ViewKey place[] = {
+        {"WindowX", g_Settings.WindowX},
+        {"WindowY", g_Settings.WindowY},
+        {"WindowW", g_Settings.WindowW},
+        {"WindowH", g_Settings.WindowH},
+    };
+    CProfile& profile = AppProfile();
+    const CProfileSnapshot held = profile.Read();
+    bool bChanged = held.GetString(kVarn, kColumnsKey, "") != layout.columns ||
+                    held.GetInt(kVarn, kSplitKey, INT_MIN) != layout.nPaneHeight ||
+                    held.GetInt(kVarn, kDetailsKey, INT_MIN) != (layout.bDetailsShown ? 1 : 0);
+    for (const ViewKey& k : place)
+        bChanged = bChanged || held.GetInt(kVarn, k.key, INT_MIN) != k.value;
+    // Quitting waits for this: one replacement, and none when nothing moved.
+    if (!bChanged)
+        return;
+    CProfileEdit edit = profile.Edit();
+    for (const ViewKey& k : place)
+        edit.SetInt(kVarn, k.key, k.value);
     edit.SetString(kVarn, kColumnsKey, layout.columns.c_str());
     edit.SetInt(kVarn, kSplitKey, layout.nPaneHeight);
     edit.SetInt(kVarn, kDetailsKey, layout.bDetailsShown ? 1 : 0);

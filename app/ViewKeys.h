@@ -7,7 +7,6 @@
 #include <string>
 
 void SaveSortChoice();
-void SaveWindowPlace();
 
 // The table's columns and the pane's size as the window's widgets keep them,
 // in text that a profile line can hold; empty when none was kept.
@@ -17,4 +16,5 @@ struct ViewLayout {
     bool bDetailsShown = false;
 };
 ViewLayout LoadViewLayout();
-void SaveViewLayout(const ViewLayout& layout);
+// The window's place (from the settings) and the layout, together.
+void SaveWindowPlaceAndLayout(const ViewLayout& layout);

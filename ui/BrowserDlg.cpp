@@ -369,14 +369,13 @@ void CBrowserDlg::KeepWindowPlace() {
     g_Settings.WindowY = y();
     g_Settings.WindowW = width();
     g_Settings.WindowH = height();
-    SaveWindowPlace();
     ViewLayout layout;
     layout.columns = ServerTable()->horizontalHeader()->saveState().toBase64().toStdString();
     if (m_pDetails->isVisible())
         m_nPaneHeight = m_pSplitter->sizes().value(1);
     layout.nPaneHeight = m_nPaneHeight;
     layout.bDetailsShown = m_pDetails->isVisible();
-    SaveViewLayout(layout);
+    SaveWindowPlaceAndLayout(layout);
 }
 
 void CBrowserDlg::FitEmptyHint() {
@@ -437,16 +436,25 @@ QString CBrowserDlg::LineToolTip(int index) const {
     const CServerInfo* info = ::RecordOfLine(*this, index);
     if (!info || info->m_bNoResponse || info->m_strHostName.empty())
         return {};
-    QString tip = ToDisplayText(info->m_strHostName.c_str());
+    const QString marks = LineMarks(index);
+    const QString name = ToDisplayText(info->m_strHostName.c_str());
+    return marks.isEmpty() ? name : name + QLatin1Char('\n') + marks;
+}
+
+QString CBrowserDlg::LineMarks(int index) const {
+    const CServerInfo* info = ::RecordOfLine(*this, index);
+    if (!info || info->m_bNoResponse)
+        return {};
+    QStringList marks;
     if (info->m_bFavourite)
-        tip += QStringLiteral("\nFavourite");
+        marks << QStringLiteral("Favourite");
     if (const ServerPlayer* pal = info->m_bFriend ? g_Friends.FriendOn(*info) : nullptr)
-        tip += QStringLiteral("\nFriend: ") +
-               ToDisplayText(pal->name.c_str(), std::min(pal->name.size(), kNameBytes));
+        marks << QStringLiteral("Friend: ") +
+                     ToDisplayText(pal->name.c_str(), std::min(pal->name.size(), kNameBytes));
     if (const ServerPlayer* player = QuickFilterPlayer(info, m_quickFilterText.constData()))
-        tip += QStringLiteral("\nPlayer: ") +
-               ToDisplayText(player->name.c_str(), std::min(player->name.size(), kNameBytes));
-    return tip;
+        marks << QStringLiteral("Player: ") +
+                     ToDisplayText(player->name.c_str(), std::min(player->name.size(), kNameBytes));
+    return marks.join(QLatin1Char('\n'));
 }
 
 void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
@@ -564,7 +572,11 @@ bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && table && watched == table->viewport()) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = table->indexAt(help->pos());
-        const QString tip = index.isValid() ? index.data(Qt::ToolTipRole).toString() : QString();
+        QString tip = index.isValid() ? index.data(Qt::ToolTipRole).toString() : QString();
+        // Who the filter found, and the server's marks, under the cell's own text.
+        const QString marks = index.isValid() ? LineMarks(index.row()) : QString();
+        if (!marks.isEmpty())
+            tip = tip.isEmpty() ? marks : tip + QLatin1Char('\n') + marks;
         if (tip.isEmpty())
             QToolTip::hideText();
         else

@@ -115,6 +115,9 @@ public:
     // a favourite, the friend on it and the player whose name the quick
     // filter found.
     QString LineToolTip(int index) const;
+    // The line's favourite and friend marks and the player the quick filter
+    // found, a line each; empty when it has none.
+    QString LineMarks(int index) const;
 
     CButton m_btnSave;
     CButton m_btnLoad;

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -52,9 +51,8 @@ protected:
     }
     std::vector<std::string> ShownServers() const {
         std::vector<std::string> shown;
-        auto* list = static_cast<QListWidget*>(m_dlg->m_ctlServerList.GetWidget());
         for (int i = 0; i < m_dlg->LineCount(); ++i) {
-            if (list->item(i)->isHidden())
+            if (!m_dlg->m_ctlServerList.IsLineShown(i))
                 continue;
             const CServerInfo* info = RecordOfLine(*m_dlg, i);
             shown.push_back(info ? ServerText(info->m_addr) : "?");

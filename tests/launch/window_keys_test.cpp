@@ -73,14 +73,15 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsToTheSelectedOrTheFirstLi
     EXPECT_EQ(Status(), "Welcome to Varn 2.6!");
     EXPECT_EQ(Label(), "&Start");
 
-    ShowRecord("127.0.4.1");
-    ShowRecord("127.0.4.2");
+    ShowRecord(H(1));
+    ShowRecord(H(2));
     List()->setFocus();
     m_dlg->m_ctlServerList.SetCaretIndex(1);
     QTest::keyClick(List(), Qt::Key_Return); // nothing selected: the first line
     EXPECT_TRUE(Exists("marker.txt"));
-    EXPECT_NE(ReadWholeFile(m_work.File("id1/Varn.cfg")).find("connect 127.0.4.1\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadWholeFile(m_work.File("id1/Varn.cfg")).find(std::string("connect ") + H(1) + "\n"),
+        std::string::npos);
     m_dlg->m_ctlServerList.SetSel(-1, false);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QFile::remove(QString::fromStdString(m_work.File("marker.txt")));

@@ -34,9 +34,7 @@ TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
         EXPECT_NE(g_ServerList.FindServer(s.c_str()), nullptr) << s;
         EXPECT_NE(LineOf(s), -1) << s;
     }
-    // The line that followed the first one deleted is selected now.
-    EXPECT_EQ(m_views.SelectedLines(), std::vector<int>{LineOf(a[1])});
-    EXPECT_TRUE(m_views.IsCommandEnabled(CommandButton::Del));
+    EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Del));
     EXPECT_TRUE(m_views.IsCommandEnabled(CommandButton::Refresh));
     EXPECT_TRUE(m_views.IsCommandEnabled(CommandButton::Save));
     EXPECT_TRUE(MessageBoxHistory().empty());

@@ -129,7 +129,8 @@ TEST_F(UpdateRunOverlapTest, ASilentMasterDoesNotHoldTheOthersProbing) {
                                                             H(100) + ": no response"}));
     EXPECT_EQ(StatusesOf(H(101)).back(), H(101) + ": 2 servers");
     EXPECT_EQ(ListOrder(), (std::vector<std::string>{H(2), H(1)}));
-    EXPECT_EQ(Status(), "2 total servers, 2 servers matched filter criteria.");
+    EXPECT_EQ(Status(), "1 of 2 masters did not answer: " + H(100) +
+                            ": no response. 2 total servers, 2 servers matched filter criteria.");
     ExpectIdle();
 }
 

@@ -135,8 +135,10 @@ TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
     EXPECT_NE(LineOf(a12), -1);
     // The failures stay in the run's last word, before the counts.
     EXPECT_EQ(Status(), "2 of 3 list sources failed: Servers@vornak.invalid: no answer; "
-                        "Servers@" + TestHost(250) + ": no answer. "
-                        "2 total servers, 2 servers matched filter criteria.");
+                        "Servers@" +
+                            TestHost(250) +
+                            ": no answer. "
+                            "2 total servers, 2 servers matched filter criteria.");
     ExpectIdle();
 }
 
@@ -150,8 +152,9 @@ TEST_F(UpdateRunTest, NoSourceReadMeansNoProbePass) {
     StartUpdateRun();
     EXPECT_EQ(known.WaitQuiet(), 0u);
     EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@127.0.3.250: no answer. "
-                        "1 total servers, 0 servers matched filter criteria.");
+    EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@" + TestHost(250) +
+                            ": no answer. "
+                            "1 total servers, 0 servers matched filter criteria.");
     ExpectIdle();
 }
 

@@ -213,7 +213,7 @@ TEST_F(ServerListMenuTest, ConnectAndReturnWriteTheScriptForTheCaretLine) {
     RemoveScript();
     Choose(0, {1});
     QTest::keyClick(m_list, Qt::Key_Return);
-    EXPECT_NE(Script().find("connect 127.0.5.2\n"), std::string::npos) << Script();
+    EXPECT_NE(Script().find(std::string("connect ") + H(2) + "\n"), std::string::npos) << Script();
 }
 
 } // namespace
