@@ -267,6 +267,10 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProgramState();
+        // The defaults name real masters: here only the built-in source,
+        // under .invalid, is asked, and it is never looked up.
+        for (int Settings::*master : {&Settings::Master1, &Settings::Master2, &Settings::Master3})
+            g_Settings.*master = 0;
         CopyText(g_Settings.WorkDir, m_work.Path().c_str());
         g_Settings.QueryResp = 20;
         g_Settings.PingLoad = 0;
