@@ -64,6 +64,7 @@ varn_test_area(probe
     probe/probe_run_families.cpp
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
+    probe/probe_run_quakeworld.cpp
     probe/probe_run_stop.cpp
     probe/probe_run_timing.cpp
     probe/query_pace_test.cpp
