@@ -19,6 +19,7 @@ struct QueryArgs {
     bool bStatus = false;               // --status: ask it with getstatus, as a getinfo server
     std::vector<std::string> addresses; // as given, a.b.c.d or a.b.c.d:port
     std::vector<std::string> masters;   // as given, host or host:port
+    std::vector<std::string> qwMasters; // QuakeWorld masters, the same way
     std::string games;                  // blank-separated game names for the masters
     std::vector<std::string> urls;      // list sources: user@host[:port], http://, https://
 };

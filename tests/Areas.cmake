@@ -104,6 +104,7 @@ varn_test_area(sources
     sources/master_query.cpp
     sources/master_reply.cpp
     sources/master_timing.cpp
+    sources/qw_master_query.cpp
     sources/qw_master_reply_test.cpp
     sources/source_drive.h
     sources/source_limits.cpp

@@ -43,6 +43,7 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"MapName", nullptr, &s.m_Page2.MapName},
         {"ServEmpty", &s.m_Page2.ServEmpty, nullptr},
         {"CmdLine", nullptr, &s.m_Page3.CmdLine},
+        {"QWCmdLine", nullptr, &s.m_Page3.QWCmdLine},
         {"WorkDir", nullptr, &s.m_Page3.WorkDir},
         {"QScript", &s.m_Page3.QScript, nullptr},
         {"DisConA", &s.m_Page3.DisConA, nullptr},
@@ -64,6 +65,12 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"MasterHost2", nullptr, &s.m_Page6.MasterHost2},
         {"MasterHost3", nullptr, &s.m_Page6.MasterHost3},
         {"MasterGames", nullptr, &s.m_Page6.MasterGames},
+        {"QWMaster1", &s.m_Page6.QWMaster1, nullptr},
+        {"QWMaster2", &s.m_Page6.QWMaster2, nullptr},
+        {"QWMaster3", &s.m_Page6.QWMaster3, nullptr},
+        {"QWMasterHost1", nullptr, &s.m_Page6.QWMasterHost1},
+        {"QWMasterHost2", nullptr, &s.m_Page6.QWMasterHost2},
+        {"QWMasterHost3", nullptr, &s.m_Page6.QWMasterHost3},
     };
     for (const SheetField& field : fields) {
         if (std::strcmp(field.key, key) == 0)

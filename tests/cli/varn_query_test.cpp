@@ -109,7 +109,8 @@ TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
         << other;
     // A server that answers only the 12-byte request tells no mod or protocol.
     EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other Port\",\"map\":\"dm2\","
-                         "\"players\":1,\"maxPlayers\":4,\"protocol\":0,\"source\":\"list\"}"),
+                         "\"players\":1,\"maxPlayers\":4,\"protocol\":0,\"family\":\"netquake\","
+                         "\"source\":\"list\"}"),
               std::string::npos)
         << other;
     EXPECT_NE(silent.find(("\"address\":\"" + H(2) + "\",\"port\":26000,")), std::string::npos)
@@ -127,7 +128,7 @@ TEST_F(VarnQueryTest, JsonTellsTheModAndProtocolOfAServerThatSpeaksGetinfo) {
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_NE(r.lines[0].find("\"hostName\":\"Other Port\",\"map\":\"dm2\",\"mod\":\"ctf "
                               "\\\"q\\\"\",\"players\":1,\"maxPlayers\":4,\"protocol\":15,"
-                              "\"source\":\"argument\"}"),
+                              "\"family\":\"darkplaces\",\"source\":\"argument\"}"),
               std::string::npos)
         << r.lines[0];
 }
