@@ -58,6 +58,7 @@ varn_test_area(probe
     probe/details_schedule_test.cpp
     probe/fixture_quiet_test.cpp
     probe/info_response_test.cpp
+    probe/mvdsv_master_test.cpp
     probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp
     probe/probe_run_dialects.cpp
