@@ -29,6 +29,7 @@ varn_test_area(launch
     launch/command_words_test.cpp
     launch/connect_script_test.cpp
     launch/game_launch_test.cpp
+    launch/qw_launch_test.cpp
     launch/game_program_test.cpp
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
