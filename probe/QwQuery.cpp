@@ -23,6 +23,10 @@ bool CQwGather::Take(const std::uint8_t* data, std::size_t size, TimePoint recei
     return true;
 }
 
+bool CQwGather::Read(QwStatus& status) const {
+    return m_text.Any() && ParseQwStatus(m_text.Text(), status);
+}
+
 bool CQwGather::Apply(CServerInfo& info) const {
     QwStatus status;
     if (!ParseQwStatus(m_text.Text(), status))

@@ -36,6 +36,8 @@ public:
 
     // Reads what came into the record; false when it is no valid reply.
     bool Apply(CServerInfo& info) const;
+    // Reads what came; false when it is no valid reply.
+    bool Read(QwStatus& status) const;
 
 private:
     CQwStatusText m_text;

@@ -30,6 +30,9 @@ public:
 
     QTableWidget* PlayerTable() const { return m_pPlayers; }
     QTableWidget* RuleTable() const { return m_pRules; }
+    // QuakeWorld's spectators, apart from the players; hidden while none.
+    QTableWidget* SpectatorTable() const { return m_pSpectators; }
+    QString HeaderText() const;
     QString NoteText() const;
     // What drives the run while the window is shown.
     const CIdleRunner& Runner() const { return m_runner; }
@@ -49,4 +52,5 @@ private:
     QLabel* m_pNote = nullptr;
     QTableWidget* m_pPlayers = nullptr;
     QTableWidget* m_pRules = nullptr;
+    QTableWidget* m_pSpectators = nullptr;
 };

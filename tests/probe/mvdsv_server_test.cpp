@@ -1,6 +1,7 @@
 // What a real QuakeWorld server says, read by the QuakeWorld readers: its
 // heartbeat to a master, its status reply and its ping reply.
 #include "app/RunDriver.h"
+#include "probe/DetailsRun.h"
 #include "probe/ProbeRun.h"
 #include "probe/QueryPace.h"
 #include "probe/QwStatus.h"
@@ -147,6 +148,41 @@ TEST(MvdsvServer, IsProbedAsAQuakeWorldServerWithItsServerInfo) {
         }
         EXPECT_TRUE(bVersion && bStatus);
     }
+}
+
+// Its details, as the details window asks them: one status 23 a round, the
+// server info as rules, KTX's match state among them.
+TEST(MvdsvServer, ItsDetailsHoldTheServerInfoAndTheMatchState) {
+    if (!CMvdsvServer::Available())
+        GTEST_SKIP() << "needs Debian's mvdsv and ktx";
+    CMvdsvServer server;
+    std::string why;
+    ASSERT_TRUE(server.Start("Varn details", nullptr, why)) << why;
+    QueryPace::Clear();
+    CServerInfo info;
+    ParseServerText("127.0.0.1", 9, info.m_addr);
+    info.m_addr.port = server.Port();
+    info.m_family = ProtocolFamily::QuakeWorld;
+    DetailsOptions options;
+    options.nRequestWaitMs = 500;
+    options.nRounds = 1;
+    CDetailsRun run(info, options);
+    CRunDriver driver(RealClock());
+    driver.Add(run);
+    for (int i = 0; i < 1000 && !run.Finished(); ++i)
+        driver.Turn(10);
+    ASSERT_TRUE(run.Finished());
+    const ServerDetails& details = run.Details();
+    EXPECT_TRUE(details.bEverAnswered) << server.Log();
+    EXPECT_EQ(details.server.m_strHostName, "Varn details");
+    EXPECT_TRUE(details.players.empty());
+    bool bStatus = false;
+    for (const RuleDetails& rule : details.rules)
+        bStatus = bStatus ||
+                  (std::string(rule.szName) == "status" && std::string(rule.szValue) == "Standby");
+    EXPECT_TRUE(bStatus);
+    EXPECT_EQ(run.RequestsSent(), 1);
+    QueryPace::Clear();
 }
 
 } // namespace
