@@ -88,6 +88,7 @@ varn_test_area(servers
     servers/probe_pass.cpp
     servers/server_address_test.cpp
     servers/server_list_test.cpp
+    servers/plain_name_order_test.cpp
     servers/server_order_test.cpp
     servers/sources_fetch.cpp
     servers/update_run_masters.cpp
