@@ -5,12 +5,15 @@
 #include "app/RunDriver.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
+#include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "sources/BuiltinSources.h"
 #include "sources/ExtractAddresses.h"
+#include "sources/ListHostNames.h"
 #include "sources/ListSources.h"
+#include "sources/MasterReply.h"
 
 std::vector<ListSource> EnabledListSources() {
     using Kind = ListSource::Kind;
@@ -73,9 +76,28 @@ bool RunSources(CRunDriver& driver, const std::vector<CSourceRun*>& runs) {
     return bEnded;
 }
 
+// The servers a list names by host name, looked up on the loop and added;
+// the names not found are counted, not silently lost.
+void AddNamedServers(CRunDriver& driver, const std::string& text, int& nNotFound) {
+    std::vector<NamedServer> names = FindHostNames(text.c_str());
+    if (names.empty())
+        return;
+    CHostNameLookups lookups(std::move(names), 10 * g_Settings.QueryResp);
+    driver.Add(lookups);
+    driver.RunToEnd([] {});
+    driver.Remove(lookups);
+    lookups.Stop(); // what a stop left unanswered counts as not found
+    for (const ServerAddress& address : lookups.Found())
+        // A list from afar naming loopback names no server of ours.
+        if (MasterEntryUsable(address, false))
+            g_ServerList.AddServer(address);
+    nNotFound += lookups.NotFound();
+}
+
 int FetchSources() {
     CRunDriver driver;
     int bFound = 0;
+    int nNotFound = 0;
     bool bFirst = true;
     for (const ListSource& source : EnabledListSources()) {
         // The caller has just cleared the flag, so the first source is always
@@ -88,7 +110,15 @@ int FetchSources() {
         if (run->Fetched()) {
             bFound = 1;
             ExtractAddresses(g_ServerList, run->Text().c_str());
+            if (!g_bAbort)
+                AddNamedServers(driver, run->Text(), nNotFound);
         }
+    }
+    if (nNotFound > 0) {
+        char text[64];
+        FormatText(text, sizeof text, nNotFound == 1 ? "%d name not found" : "%d names not found",
+                   nNotFound);
+        SetStatus(text);
     }
     return bFound && !g_bAbort ? 1 : 0;
 }

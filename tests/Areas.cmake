@@ -91,6 +91,7 @@ varn_test_area(servers
     servers/plain_name_order_test.cpp
     servers/server_order_test.cpp
     servers/sources_fetch.cpp
+    servers/sources_host_names.cpp
     servers/update_run_masters.cpp
     servers/update_run_sources.cpp
     servers/update_run_stop.cpp
