@@ -10,6 +10,7 @@
 #include "launch/GameCommandLine.h"
 #include "launch/GameMod.h"
 #include "launch/GameProgram.h"
+#include "launch/QwCommandLine.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/CommandWords.h"
 #include "platform/os/ExecutableFile.h"
@@ -73,6 +74,27 @@ bool JoinEvenIfFull(const CServerInfo* pCaret) {
 
 int g_bWaitingForGame = 0;
 
+// Starts the line in the Quake directory: 0 when it runs, else -1, told.
+int StartGame(const char* pszCommandLine, long* pProcess) {
+    const int nError = StartProcess(pszCommandLine, g_Settings.WorkDir, pProcess);
+    if (nError != 0) {
+        TellStartFailure(pszCommandLine, nError);
+        char szCaption[32];
+        FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
+        ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
+        return -1;
+    }
+    return 0;
+}
+
+// A join that started is kept in the history.
+int StartAndRecord(const char* pszCommandLine, const CServerInfo* pCaret, long* pProcess) {
+    const int nResult = StartGame(pszCommandLine, pProcess);
+    if (nResult == 0 && pCaret)
+        RecordJoin(*pCaret);
+    return nResult;
+}
+
 // Reaps the game while the window keeps painting; the window takes no input
 // meanwhile, so nothing else starts. Closing the window does not end the
 // game: the wait goes on, hidden, and the program ends after it.
@@ -83,6 +105,20 @@ void WaitForGame(IBrowserView& view, long nProcess) {
         PumpMessages();
     view.SetInputBlocked(false);
     g_bWaitingForGame = 0;
+}
+
+// The QuakeWorld client's line for the server: no script (the client
+// execs none of Varn's), the address from the record's own numbers.
+bool BuildQwLine(const CServerInfo& caret, char* line, std::size_t size) {
+    const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.QWCmdLine,
+                                                          ProgramSearchPath(), IsExecutableFile);
+    if (BuildQwCommandLine(programDir.c_str(), g_Settings.QWCmdLine, caret.m_addr, line, size))
+        return true;
+    ::MessageBox(caret.m_addr.IsIpv4()
+                     ? "The command line of the QuakeWorld client is longer than 255 characters."
+                     : "The QuakeWorld client is started for IPv4 servers only.",
+                 nullptr, MB_ICONERROR);
+    return false;
 }
 
 // Writes the script and starts the game: 0 when it runs, with its id in
@@ -98,31 +134,25 @@ int StartGameForCaret(IBrowserView& view, long* pProcess) {
     const CServerInfo* pCaret = RecordOfLine(view, view.CaretLine());
     if (!JoinEvenIfFull(pCaret))
         return -1;
+    char szCommandLine[256];
+    if (pCaret && pCaret->m_family == ProtocolFamily::QuakeWorld) {
+        if (!BuildQwLine(*pCaret, szCommandLine, sizeof szCommandLine))
+            return -1;
+        return StartAndRecord(szCommandLine, pCaret, pProcess);
+    }
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
     WriteConnectScript(options, lines, pCaret);
 
     const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.CmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);
-    char szCommandLine[256];
     if (!BuildGameCommandLine(programDir.c_str(), g_Settings.CmdLine, ModToPass(pCaret),
                               szCommandLine, sizeof szCommandLine)) {
         ::MessageBox("The command line of Quake is longer than 255 characters.", nullptr,
                      MB_ICONERROR);
         return -1;
     }
-
-    const int nError = StartProcess(szCommandLine, g_Settings.WorkDir, pProcess);
-    if (nError != 0) {
-        TellStartFailure(szCommandLine, nError);
-        char szCaption[32];
-        FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
-        ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
-        return -1;
-    }
-    if (pCaret)
-        RecordJoin(*pCaret);
-    return 0;
+    return StartAndRecord(szCommandLine, pCaret, pProcess);
 }
 } // namespace
 

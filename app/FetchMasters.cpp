@@ -15,6 +15,7 @@ namespace {
 struct Master {
     int Settings::*pEnabled;
     char* pszHost;
+    MasterProtocol protocol;
 };
 
 bool HostSet(const char* pszHost) {
@@ -89,12 +90,15 @@ void CMasterReport::ShowWaiting(const CMasterQuery& query) {
 bool AnyMasterEnabled() {
     Settings& s = g_Settings;
     return (s.Master1 && HostSet(s.MasterHost1)) || (s.Master2 && HostSet(s.MasterHost2)) ||
-           (s.Master3 && HostSet(s.MasterHost3));
+           (s.Master3 && HostSet(s.MasterHost3)) || (s.QWMaster1 && HostSet(s.QWMasterHost1)) ||
+           (s.QWMaster2 && HostSet(s.QWMasterHost2)) || (s.QWMaster3 && HostSet(s.QWMasterHost3));
 }
 
-std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock) {
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock,
+                                              MasterProtocol protocol) {
     const Settings& s = g_Settings;
     MasterQueryOptions options;
+    options.protocol = protocol;
     options.nWaitMs = s.QueryResp;
     options.nMaxTotalMs = 20 * s.QueryResp;
     return std::make_unique<CMasterQuery>(pszHost, CMasterQuery::SplitGames(s.MasterGames), options,
@@ -104,14 +108,17 @@ std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock
 std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock) {
     Settings& s = g_Settings;
     const Master masters[] = {
-        {&Settings::Master1, s.MasterHost1},
-        {&Settings::Master2, s.MasterHost2},
-        {&Settings::Master3, s.MasterHost3},
+        {&Settings::Master1, s.MasterHost1, MasterProtocol::DpMaster},
+        {&Settings::Master2, s.MasterHost2, MasterProtocol::DpMaster},
+        {&Settings::Master3, s.MasterHost3, MasterProtocol::DpMaster},
+        {&Settings::QWMaster1, s.QWMasterHost1, MasterProtocol::QuakeWorld},
+        {&Settings::QWMaster2, s.QWMasterHost2, MasterProtocol::QuakeWorld},
+        {&Settings::QWMaster3, s.QWMasterHost3, MasterProtocol::QuakeWorld},
     };
     std::vector<std::unique_ptr<CMasterQuery>> queries;
     for (const Master& master : masters)
         if ((s.*master.pEnabled) && HostSet(master.pszHost))
-            queries.push_back(MakeMasterQuery(master.pszHost, clock));
+            queries.push_back(MakeMasterQuery(master.pszHost, clock, master.protocol));
     return queries;
 }
 
@@ -152,9 +159,14 @@ int FetchMasters() {
     DriveReported(queries, RealClock(), true, [&](CMasterQuery& query) {
         // In the order received, as the other sources add theirs.
         for (const ServerAddress& address : query.Servers())
-            g_ServerList.AddServer(address);
+            NoteListedFamily(g_ServerList.AddServer(address), query.Family());
         if (query.Answered())
             bAnswered = 1;
     });
     return bAnswered && !g_bAbort ? 1 : 0;
+}
+
+void NoteListedFamily(CServerInfo* info, ProtocolFamily family) {
+    if (info && family != ProtocolFamily::Unknown && info->m_family == ProtocolFamily::Unknown)
+        info->m_family = family;
 }

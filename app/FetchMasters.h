@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/os/Clock.h"
+#include "servers/ServerInfo.h"
+#include "sources/MasterReply.h"
 
 #include <cstddef>
 #include <functional>
@@ -45,7 +47,12 @@ bool AnyMasterEnabled();
 
 // The query of one master host with the profile's games and waits, just
 // started (its name is being looked up).
-std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock = RealClock());
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock = RealClock(),
+                                              MasterProtocol protocol = MasterProtocol::DpMaster);
+
+// A server a master listed: the family the master tells goes into its
+// record while none is known from an answer. Null is passed over.
+void NoteListedFamily(CServerInfo* info, ProtocolFamily family);
 
 // The enabled masters of the profile in their order, each as a query just
 // started.

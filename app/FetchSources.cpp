@@ -6,12 +6,15 @@
 #include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
+#include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "sources/BuiltinSources.h"
 #include "sources/ExtractAddresses.h"
+#include "sources/ListHostNames.h"
 #include "sources/ListSources.h"
+#include "sources/MasterReply.h"
 
 std::vector<ListSource> EnabledListSources() {
     using Kind = ListSource::Kind;
@@ -97,8 +100,11 @@ CSourceSet::CSourceSet(CRunDriver& driver) : m_driver(driver) {
 }
 
 CSourceSet::~CSourceSet() {
-    for (Source& source : m_sources)
+    for (Source& source : m_sources) {
         m_driver.Remove(*source.run);
+        if (source.names)
+            m_driver.Remove(*source.names);
+    }
 }
 
 bool CSourceSet::Ended() const {
@@ -121,14 +127,42 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
             m_bFetched = true;
             source.addresses = ScanAddresses(source.run->Text().c_str());
             onFetched(source.addresses);
+            // The servers it names by host name are looked up on the loop.
+            std::vector<NamedServer> names = FindHostNames(source.run->Text().c_str());
+            if (!names.empty()) {
+                source.names =
+                    std::make_unique<CHostNameLookups>(std::move(names), 10 * g_Settings.QueryResp);
+                m_driver.Add(*source.names);
+            }
+        }
+    }
+    for (Source& source : m_sources) {
+        if (!source.names || source.bNamesTaken || !source.names->Finished())
+            continue;
+        source.bNamesTaken = true;
+        std::vector<ServerAddress> found;
+        // A list from afar naming loopback names no server of ours.
+        for (const ServerAddress& address : source.names->Found())
+            if (MasterEntryUsable(address, false))
+                found.push_back(address);
+        m_nNotFound += source.names->NotFound();
+        if (!g_bAbort) {
+            source.addresses.insert(source.addresses.end(), found.begin(), found.end());
+            onFetched(found);
         }
     }
     while (m_nShown < m_sources.size()) {
-        CSourceRun& run = *m_sources[m_nShown].run;
-        ShowSourceRun(run);
-        if (!run.Finished())
+        const Source& source = m_sources[m_nShown];
+        ShowSourceRun(*source.run);
+        if (!source.run->Finished() || (source.names && !source.bNamesTaken))
             return;
         ++m_nShown;
+        if (m_nShown == m_sources.size() && m_nNotFound > 0) {
+            char text[64];
+            FormatText(text, sizeof text,
+                       m_nNotFound == 1 ? "%d name not found" : "%d names not found", m_nNotFound);
+            SetStatus(text);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "servers/ServerAddress.h"
+#include "sources/ListHostNames.h"
 #include "sources/SourceRun.h"
 
 #include <cstddef>
@@ -61,12 +62,15 @@ private:
     struct Source {
         const char* pszAddress = "";
         std::unique_ptr<CSourceRun> run;
-        bool bTaken = false; // its addresses went to the caller
+        bool bTaken = false;                     // its addresses went to the caller
+        std::unique_ptr<CHostNameLookups> names; // the servers it names by host name
+        bool bNamesTaken = false;
         std::vector<ServerAddress> addresses;
     };
     CRunDriver& m_driver;
     std::vector<Source> m_sources;
     std::size_t m_nShown = 0; // sources whose status lines are all shown
+    int m_nNotFound = 0;      // host names of the sources that did not resolve
     bool m_bFetched = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app/QuickFilter.h"
 
 #include "servers/PlayerNames.h"
+#include "servers/QuakeText.h"
 #include "servers/ServerInfo.h"
 
 #include <algorithm>
@@ -10,8 +11,9 @@
 #include <cstring>
 
 namespace {
+// The plain form of Quake's characters, without regard to case.
 int Fold(char c) {
-    return std::tolower(static_cast<unsigned char>(c) & 0x7f);
+    return std::tolower(static_cast<unsigned char>(PlainQuakeChar(static_cast<unsigned char>(c))));
 }
 
 bool Contains(const char* text, const char* needle) {
@@ -47,6 +49,7 @@ bool MatchesQuickFilter(const CServerInfo* p, const char* pszLine, const char* p
         return pszLine && Contains(pszLine, pszNeedle);
     return Contains(p->m_strHostName.c_str(), pszNeedle) ||
            Contains(p->m_strMapName.c_str(), pszNeedle) ||
+           Contains(p->m_strModName.c_str(), pszNeedle) ||
            Contains(ServerText(p->m_addr).c_str(), pszNeedle) ||
            QuickFilterPlayer(p, pszNeedle) != nullptr;
 }

@@ -43,6 +43,18 @@ const char* DefaultMasterHost3() {
 const char* DefaultMasterGames() {
     return kDefaultMasterGames;
 }
+const char* DefaultQWMasterHost1() {
+    return kDefaultQWMasterHost1;
+}
+const char* DefaultQWMasterHost2() {
+    return kDefaultQWMasterHost2;
+}
+const char* DefaultQWMasterHost3() {
+    return kDefaultQWMasterHost3;
+}
+const char* DefaultQWCmdLine() {
+    return kDefaultQWCmdLine;
+}
 
 #define VARN_INT(section, name, def, range)                                                        \
     { section, #name, &Settings::name, nullptr, 0, def, nullptr, range }
@@ -88,6 +100,7 @@ const SettingKey kSettingKeys[] = {
     VARN_TEXT(kFiltering, MapName, Empty),
     VARN_FLAG(kFiltering, ServEmpty, 0),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
+    VARN_TEXT(kQuake, QWCmdLine, DefaultQWCmdLine),
     VARN_TEXT(kQuake, WorkDir, DefaultWorkDir),
     VARN_FLAG(kQuake, QScript, 1),
     VARN_FLAG(kQuake, DisConA, 0),
@@ -115,6 +128,12 @@ const SettingKey kSettingKeys[] = {
     VARN_TEXT(kMasters, MasterHost2, DefaultMasterHost2),
     VARN_TEXT(kMasters, MasterHost3, DefaultMasterHost3),
     VARN_TEXT(kMasters, MasterGames, DefaultMasterGames),
+    VARN_FLAG(kMasters, QWMaster1, 1),
+    VARN_FLAG(kMasters, QWMaster2, 1),
+    VARN_FLAG(kMasters, QWMaster3, 0),
+    VARN_TEXT(kMasters, QWMasterHost1, DefaultQWMasterHost1),
+    VARN_TEXT(kMasters, QWMasterHost2, DefaultQWMasterHost2),
+    VARN_TEXT(kMasters, QWMasterHost3, DefaultQWMasterHost3),
     VARN_TEXT(kFriends, Friends, Empty),
     VARN_FLAG(kFriends, FriendsFirst, 0),
     VARN_FLAG(kFriends, Notify, 1),
@@ -127,7 +146,7 @@ const SettingKey kSettingKeys[] = {
 const std::size_t kSettingKeyCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
 
 void Settings::Load() {
-    // One reading for every key: a lookup per key would read the file 49 times.
+    // One reading for every key: a lookup per key would read the file 56 times.
     const CProfileSnapshot profile = AppProfile().Read();
     if (!profile.Problem().empty()) {
         char szText[768];

@@ -41,6 +41,7 @@ constexpr NumberOption kNumberOptions[] = {
 const char* QueryUsage() {
     return "Usage: varn-query [--json] [--pings N] [--ping-wait MS] [--query-wait MS]\n"
            "                  [--max-probes N] [--list FILE] [--master HOST[:PORT]]...\n"
+           "                  [--qw-master HOST[:PORT]]...\n"
            "                  [--games NAMES] [--url SOURCE]... [ADDRESS[:PORT]...]\n"
            "                  [--players] [--find NAME]\n"
            "       varn-query [--json] [--query-wait MS] [--status] --details ADDRESS[:PORT]\n"
@@ -56,6 +57,9 @@ const char* QueryUsage() {
            "  --master HOST[:PORT]\n"
            "                    also probe the servers this master lists (port 27950\n"
            "                    unless given); may be given more than once\n"
+           "  --qw-master HOST[:PORT]\n"
+           "                    also probe the servers this QuakeWorld master lists\n"
+           "                    (port 27000 unless given); may be given more than once\n"
            "  --games NAMES     the games asked of the masters, separated by blanks\n"
            "                    (default \"DarkPlaces-Quake FTE-Quake\")\n"
            "  --url SOURCE      also probe the servers of a list source: a finger\n"
@@ -133,14 +137,14 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
             args.bStatus = true;
             continue;
         }
-        if (std::strcmp(arg, "--master") == 0) {
+        if (std::strcmp(arg, "--master") == 0 || std::strcmp(arg, "--qw-master") == 0) {
             char host[256];
             std::uint16_t port = 0;
             if (i + 1 >= argc || !SplitMasterHost(argv[i + 1], host, sizeof host, port)) {
-                error = "--master needs HOST or HOST:PORT with a port from 1 to 65535";
+                error = std::string(arg) + " needs HOST or HOST:PORT with a port from 1 to 65535";
                 return false;
             }
-            args.masters.emplace_back(argv[++i]);
+            (arg[2] == 'q' ? args.qwMasters : args.masters).emplace_back(argv[++i]);
             continue;
         }
         if (std::strcmp(arg, "--url") == 0) {

@@ -78,12 +78,18 @@ std::string QueryJsonLine(const CServerInfo& info, const char* pszSource, bool b
     char counts[96];
     std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d,\"protocol\":%d",
                   info.m_nPlayers, info.m_nMaxPlayers, info.m_nProtocol);
+    // Only a server that answered tells which queries it speaks.
+    const char* family = info.m_family == ProtocolFamily::NetQuake         ? "netquake"
+                         : info.m_family == ProtocolFamily::DarkPlacesText ? "darkplaces"
+                         : info.m_family == ProtocolFamily::QuakeWorld     ? "quakeworld"
+                                                                           : nullptr;
     // Only a server that told its game directory has one.
     const std::string mod =
         !info.m_strModName.empty() ? ",\"mod\":" + JsonField(info.m_strModName) : std::string();
     return "{\"address\":" + JsonField(HostText(info.m_addr)) + numbers +
            "\"hostName\":" + JsonField(info.m_strHostName) +
            ",\"map\":" + JsonField(info.m_strMapName) + mod + counts +
+           (family ? std::string(",\"family\":\"") + family + "\"" : std::string()) +
            (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) +
            (bPlayers ? PlayersJson(info) : std::string()) + "}";
 }

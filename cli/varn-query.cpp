@@ -50,13 +50,14 @@ struct Servers {
             Add(address, pszSource);
     }
     // The first source to name a server keeps it.
-    void Add(const ServerAddress& address, const std::string& source) {
+    CServerInfo* Add(const ServerAddress& address, const std::string& source) {
         if (!ServerAddressPossible(address) || !seen.insert(address).second)
-            return;
+            return nullptr;
         auto info = std::make_unique<CServerInfo>();
         info->m_addr = address;
         sources.emplace(info.get(), source);
         records.push_back(std::move(info));
+        return records.back().get();
     }
     const char* SourceOf(const CServerInfo* info) const {
         const auto found = sources.find(info);
@@ -165,14 +166,20 @@ int main(int argc, char** argv) try {
     QCoreApplication app(argc, argv);
     const std::vector<std::string> games =
         CMasterQuery::SplitGames(args.games.empty() ? kDefaultMasterGames : args.games.c_str());
-    for (const std::string& master : args.masters) {
+    std::vector<std::pair<std::string, MasterProtocol>> masters;
+    for (const std::string& master : args.masters)
+        masters.emplace_back(master, MasterProtocol::DpMaster);
+    for (const std::string& master : args.qwMasters)
+        masters.emplace_back(master, MasterProtocol::QuakeWorld);
+    for (const auto& [master, protocol] : masters) {
         MasterQueryOptions masterOptions;
         masterOptions.nWaitMs = args.nQueryWaitMs;
         masterOptions.nMaxTotalMs = 20 * args.nQueryWaitMs;
+        masterOptions.protocol = protocol;
         CMasterQuery query(master.c_str(), games, masterOptions);
         RunMasterQuery(query);
         for (const ServerAddress& address : query.Servers())
-            servers.Add(address, "master " + master);
+            NoteListedFamily(servers.Add(address, "master " + master), query.Family());
         char result[300];
         FormatMasterResult(query, result, sizeof result);
         std::fprintf(stderr, "varn-query: %s\n", result);

@@ -1,6 +1,7 @@
 #include "servers/ServerOrder.h"
 
 #include "servers/PlayerCount.h"
+#include "servers/QuakeText.h"
 #include "servers/ServerInfo.h"
 
 #include <cctype>
@@ -12,10 +13,18 @@ int Compare(long long a, long long b) {
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
+// On the plain form of Quake's characters, so that a coloured name sorts
+// among the others by its letters.
+int Fold(char c) {
+    if (c == '\0')
+        return 0;
+    return std::tolower(static_cast<unsigned char>(PlainQuakeChar(static_cast<unsigned char>(c))));
+}
+
 int CompareNoCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
-        const int ca = std::tolower(static_cast<unsigned char>(*a));
-        const int cb = std::tolower(static_cast<unsigned char>(*b));
+        const int ca = Fold(*a);
+        const int cb = Fold(*b);
         if (ca != cb || ca == 0)
             return Compare(ca, cb);
     }

@@ -1,6 +1,7 @@
 #include "sources/MasterQuery.h"
 
 #include "sources/MasterHost.h"
+#include "sources/QwMasterReply.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,10 +49,15 @@ std::vector<std::string> CMasterQuery::SplitGames(const char* pszNames) {
 CMasterQuery::CMasterQuery(const char* pszHostText, const std::vector<std::string>& games,
                            const MasterQueryOptions& options, IClock& clock)
     : m_games(games), m_options(options),
-      m_collector(static_cast<int>(games.size()), false, options.limits), m_clock(clock) {
+      m_collector(static_cast<int>(games.size()), false, options.limits, options.protocol),
+      m_clock(clock) {
     m_started = m_clock.Now();
     m_lastProcess = m_started;
-    if (m_games.empty() || !SplitMasterHost(pszHostText, m_szHost, sizeof m_szHost, m_nPort)) {
+    const bool bQw = m_options.protocol == MasterProtocol::QuakeWorld;
+    if (bQw)
+        m_games = {std::string()}; // one request, for every game the master knows
+    if (m_games.empty() || !SplitMasterHost(pszHostText, m_szHost, sizeof m_szHost, m_nPort,
+                                            bQw ? kQwMasterPort : kDefaultMasterPort)) {
         End(Outcome::BadHost);
         return;
     }
@@ -78,8 +84,8 @@ void CMasterQuery::Stop() {
 void CMasterQuery::BeginWaiting(TimePoint now) {
     m_ip = m_lookup.Address();
     // Loopback servers are real only when the master itself runs here.
-    m_collector =
-        CMasterCollector(static_cast<int>(m_games.size()), IsLoopback(m_ip), m_options.limits);
+    m_collector = CMasterCollector(static_cast<int>(m_games.size()), IsLoopback(m_ip),
+                                   m_options.limits, m_options.protocol);
     if (!m_socket.Open(0)) {
         End(Outcome::Refused);
         return;
@@ -92,7 +98,13 @@ void CMasterQuery::BeginWaiting(TimePoint now) {
 
 bool CMasterQuery::AskNext(TimePoint now) {
     char request[128];
-    const std::size_t n = FormatMasterRequest(m_games[m_nAsked].c_str(), request, sizeof request);
+    std::size_t n = 0;
+    if (m_options.protocol == MasterProtocol::QuakeWorld) {
+        std::memcpy(request, kQwMasterRequest, sizeof kQwMasterRequest);
+        n = sizeof kQwMasterRequest;
+    } else {
+        n = FormatMasterRequest(m_games[m_nAsked].c_str(), request, sizeof request);
+    }
     if (n == 0 || !m_socket.SendTo(m_ip, m_nPort, request, n, nullptr)) {
         End(Answered() ? Outcome::Partial : Outcome::Refused);
         return false;
@@ -138,9 +150,18 @@ void CMasterQuery::Process(const Ready&, TimePoint now) {
     Receive(now);
     if (Finished())
         return;
-    if (now >= m_lastHeard + std::chrono::milliseconds(m_options.nWaitMs) ||
-        now >= m_started + std::chrono::milliseconds(m_options.nMaxTotalMs))
+    if (now >= m_started + std::chrono::milliseconds(m_options.nMaxTotalMs)) {
         End(Answered() ? Outcome::Partial : Outcome::Silent);
+    } else if (now >= m_lastHeard + std::chrono::milliseconds(m_options.nWaitMs)) {
+        // A QuakeWorld list has no end marker: its silence ends it whole.
+        const bool bQw = m_options.protocol == MasterProtocol::QuakeWorld;
+        End(!Answered() ? Outcome::Silent : bQw ? Outcome::Complete : Outcome::Partial);
+    }
+}
+
+ProtocolFamily CMasterQuery::Family() const {
+    return m_options.protocol == MasterProtocol::QuakeWorld ? ProtocolFamily::QuakeWorld
+                                                            : ProtocolFamily::Unknown;
 }
 
 void CMasterQuery::Receive(TimePoint now) {

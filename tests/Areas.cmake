@@ -33,6 +33,7 @@ varn_test_area(launch
     launch/command_words_test.cpp
     launch/connect_script_test.cpp
     launch/game_launch_test.cpp
+    launch/qw_launch_test.cpp
     launch/game_program_test.cpp
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
@@ -67,12 +68,14 @@ varn_test_area(probe
     probe/details_schedule_test.cpp
     probe/fixture_quiet_test.cpp
     probe/info_response_test.cpp
+    probe/mvdsv_master_test.cpp
     probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp
     probe/probe_run_dialects.cpp
     probe/probe_run_families.cpp
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
+    probe/probe_run_quakeworld.cpp
     probe/probe_run_stop.cpp
     probe/probe_run_timing.cpp
     probe/query_pace_test.cpp
@@ -95,8 +98,10 @@ varn_test_area(servers
     servers/probe_pass.cpp
     servers/server_address_test.cpp
     servers/server_list_test.cpp
+    servers/plain_name_order_test.cpp
     servers/server_order_test.cpp
     servers/sources_fetch.cpp
+    servers/sources_host_names.cpp
     servers/update_run_masters.cpp
     servers/update_run_overlap.cpp
     servers/update_run_sources.cpp
@@ -114,6 +119,7 @@ varn_test_area(sources
     sources/master_query.cpp
     sources/master_reply.cpp
     sources/master_timing.cpp
+    sources/qw_master_query.cpp
     sources/qw_master_reply_test.cpp
     sources/source_drive.h
     sources/source_limits.cpp
@@ -125,6 +131,7 @@ varn_test_area(ui
     ui/list_order_test.cpp
     ui/main_window_test.cpp
     ui/pumping_commands_test.cpp
+    ui/qw_details_test.cpp
     ui/server_details_dlg_test.cpp
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp

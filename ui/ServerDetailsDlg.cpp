@@ -2,6 +2,7 @@
 
 #include "app/People.h"
 #include "platform/qt/DisplayText.h"
+#include "servers/QuakeText.h"
 #include "ui/PlayerColours.h"
 
 #include <QFontDatabase>
@@ -12,10 +13,28 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 enum PlayerColumn { kName, kFrags, kTime, kPing, kShirt, kPants, kTeam, kPlayerColumns };
+enum SpectatorColumn { kSpectatorName, kSpectatorTime, kSpectatorPing, kSpectatorColumns };
+
+// Quake's own characters in their plain form: the gold digits as digits,
+// the coloured letters as letters.
+template <std::size_t N> std::string Plain(const char (&field)[N]) {
+    return PlainQuakeText(std::string_view(field, strnlen(field, N)));
+}
+
+// Players by frags, most first; the same frags by the plain name.
+bool PlaysBefore(const PlayerDetails* a, const PlayerDetails* b) {
+    if (a->nFrags != b->nFrags)
+        return a->nFrags > b->nFrags;
+    return QString::fromStdString(Plain(a->szName))
+               .compare(QString::fromStdString(Plain(b->szName)), Qt::CaseInsensitive) < 0;
+}
 
 template <std::size_t N> QString Shown(const char (&field)[N]) {
     return ToDisplayText(field, strnlen(field, N));
@@ -127,8 +146,13 @@ CServerDetailsDlg::CServerDetailsDlg(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(m_pRefresh);
     buttons->addStretch(1);
     top->addLayout(buttons);
+    m_pSpectators = Table(this, "spectators", {"Spectator", "Time", "Ping"});
+    m_pSpectators->hide();
+    auto* people = new QVBoxLayout;
+    people->addWidget(m_pPlayers, 3);
+    people->addWidget(m_pSpectators, 1);
     auto* tables = new QHBoxLayout;
-    tables->addWidget(m_pPlayers, 3);
+    tables->addLayout(people, 3);
     tables->addWidget(m_pRules, 2);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
@@ -166,6 +190,10 @@ const ServerDetails* CServerDetailsDlg::Details() const {
     return m_run ? &m_run->Details() : nullptr;
 }
 
+QString CServerDetailsDlg::HeaderText() const {
+    return m_pHeader->text();
+}
+
 QString CServerDetailsDlg::NoteText() const {
     return m_pNote->text();
 }
@@ -195,42 +223,73 @@ void CServerDetailsDlg::Fill() {
         return;
     const ServerDetails& d = m_run->Details();
     const CServerInfo& s = d.server;
-    m_pHeader->setText(
+    const bool bQw = s.m_family == ProtocolFamily::QuakeWorld;
+    // A QuakeWorld server's names are shown in their plain form.
+    const auto text = [bQw](const std::string& raw) {
+        return bQw ? Shown(PlainQuakeText(raw)) : Shown(raw);
+    };
+    QString header =
         QStringLiteral("Address   %1  port %2\nName      %3\nMap       %4\nMod       %5\n"
                        "Protocol  %6\nPlayers   %7 of %8")
             .arg(QString::fromStdString(HostText(s.m_addr)))
             .arg(s.m_addr.port)
-            .arg(Shown(s.m_strHostName), Shown(s.m_strMapName), Shown(s.m_strModName),
+            .arg(text(s.m_strHostName), text(s.m_strMapName), text(s.m_strModName),
                  s.m_nProtocol ? QString::number(s.m_nProtocol) : QStringLiteral("-"))
             .arg(s.m_nPlayers)
-            .arg(s.m_nMaxPlayers));
+            .arg(s.m_nMaxPlayers);
+    // What KTX tells of the match: Standby, Countdown, "N min left".
+    for (const RuleDetails& rule : d.rules)
+        if (bQw && std::strcmp(rule.szName, "status") == 0)
+            header +=
+                QStringLiteral("\nMatch     %1").arg(QString::fromStdString(Plain(rule.szValue)));
+    m_pHeader->setText(header);
     char note[64];
     FormatSilenceNote(d, note, sizeof note);
     m_pNote->setText(QString::fromLatin1(note));
     m_pNote->setVisible(note[0] != '\0');
 
+    std::vector<const PlayerDetails*> playing;
+    std::vector<const PlayerDetails*> watching;
+    for (const PlayerDetails& p : d.players)
+        (p.bSpectator ? watching : playing).push_back(&p);
+    if (bQw)
+        std::stable_sort(playing.begin(), playing.end(), PlaysBefore);
+    const auto name = [bQw](const PlayerDetails& p) {
+        const QString shown = bQw ? QString::fromStdString(Plain(p.szName)) : Shown(p.szName);
+        return p.bBot ? shown + QStringLiteral(" (bot)") : shown;
+    };
     // Sorting waits while the rows fill, then keeps the order chosen.
     m_pPlayers->setSortingEnabled(false);
-    m_pPlayers->setRowCount(static_cast<int>(d.players.size()));
-    for (int row = 0; row < static_cast<int>(d.players.size()); ++row) {
-        const PlayerDetails& p = d.players[static_cast<std::size_t>(row)];
-        m_pPlayers->setItem(row, kName, Cell(Shown(p.szName)));
+    m_pPlayers->setRowCount(static_cast<int>(playing.size()));
+    for (int row = 0; row < static_cast<int>(playing.size()); ++row) {
+        const PlayerDetails& p = *playing[static_cast<std::size_t>(row)];
+        m_pPlayers->setItem(row, kName, Cell(name(p)));
         m_pPlayers->setItem(row, kFrags, NumberCell(p.nFrags));
         m_pPlayers->setItem(row, kTime,
                             new CKeyedCell(ConnectTime(p.nConnectSeconds), p.nConnectSeconds));
         m_pPlayers->setItem(row, kPing, NumberCell(p.nPing, p.nPing >= 0));
         m_pPlayers->setItem(row, kShirt, SwatchCell(p.nShirt));
         m_pPlayers->setItem(row, kPants, SwatchCell(p.nPants));
-        m_pPlayers->setItem(row, kTeam, Cell(Shown(p.szTeam)));
+        m_pPlayers->setItem(row, kTeam,
+                            Cell(bQw ? QString::fromStdString(Plain(p.szTeam)) : Shown(p.szTeam)));
         if (g_Friends.Matches(std::string_view(p.szName, strnlen(p.szName, sizeof p.szName))))
             MarkFriendRow(row);
     }
     m_pPlayers->setSortingEnabled(true);
+    m_pSpectators->setRowCount(static_cast<int>(watching.size()));
+    for (int row = 0; row < static_cast<int>(watching.size()); ++row) {
+        const PlayerDetails& p = *watching[static_cast<std::size_t>(row)];
+        m_pSpectators->setItem(row, kSpectatorName, Cell(name(p)));
+        m_pSpectators->setItem(row, kSpectatorTime, Cell(ConnectTime(p.nConnectSeconds)));
+        m_pSpectators->setItem(row, kSpectatorPing, NumberCell(p.nPing, p.nPing >= 0));
+    }
+    m_pSpectators->setVisible(!watching.empty());
     m_pRules->setRowCount(static_cast<int>(d.rules.size()));
     for (int row = 0; row < static_cast<int>(d.rules.size()); ++row) {
         const RuleDetails& r = d.rules[static_cast<std::size_t>(row)];
         m_pRules->setItem(row, 0, Cell(Shown(r.szName)));
-        m_pRules->setItem(row, 1, Cell(Shown(r.szValue)));
+        m_pRules->setItem(row, 1,
+                          Cell(bQw ? QString::fromStdString(Plain(r.szValue)) : Shown(r.szValue)));
     }
-    static_assert(kPlayerColumns == 7);
+    static_assert(kPlayerColumns == 7 && kSpectatorColumns == 3);
 }

@@ -34,6 +34,9 @@ public:
 
     QTableWidget* PlayerTable() const { return m_pPlayers; }
     QTableWidget* RuleTable() const { return m_pRules; }
+    // QuakeWorld's spectators, apart from the players; hidden while none.
+    QTableWidget* SpectatorTable() const { return m_pSpectators; }
+    QString HeaderText() const;
     QString NoteText() const;
     // What drives the run while the window is shown.
     const CIdleRunner& Runner() const { return m_runner; }
@@ -61,4 +64,5 @@ private:
     QTableWidget* m_pRules = nullptr;
     QPushButton* m_pConnect = nullptr;
     QPushButton* m_pRefresh = nullptr;
+    QTableWidget* m_pSpectators = nullptr;
 };

@@ -111,6 +111,9 @@ void ResetProgramState() {
     g_Favourites.Clear();
     g_JoinHistory.Clear();
     g_Friends.SetText("");
+    // The QuakeWorld masters are real hosts and on by default; a test that
+    // asks masters names its own.
+    g_Settings.QWMaster1 = g_Settings.QWMaster2 = g_Settings.QWMaster3 = 0;
     // A fresh program has nothing unsaved.
     MarkListSaved();
     ScriptMessageBoxes(true);
