@@ -62,7 +62,6 @@ struct Settings {
     char MasterHost3[256];
     char MasterGames[256];   // the game names asked for, blank-separated
     char Friends[4096];      // names separated by commas (servers/FriendList.h)
-    char MasterGames[256];   // the game names asked for, blank-separated
     char QWMasterHost1[256]; // as MasterHost1; port 27000 without one
     char QWMasterHost2[256];
     char QWMasterHost3[256];
