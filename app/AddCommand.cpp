@@ -5,24 +5,77 @@
 #include "app/ShowServer.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/HostLookup.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 
-void AddByAddress(const char* pszAddress) {
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+namespace {
+// "host" or "host:port" with a letter in the host, so that a mistyped
+// dotted quad is refused rather than looked up.
+bool SplitHostName(const char* pszText, std::string& host, std::uint16_t& port) {
+    const std::string text(pszText);
+    const std::size_t colon = text.rfind(':');
+    host = text.substr(0, colon);
+    port = kDefaultQuakePort;
+    if (colon != std::string::npos &&
+        !ParsePort(text.c_str() + colon + 1, text.size() - colon - 1, port))
+        return false;
+    bool bLetter = false;
+    for (const char c : host) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-')
+            return false;
+        bLetter = bLetter || std::isalpha(static_cast<unsigned char>(c));
+    }
+    return bLetter && host.size() < 254;
+}
+
+// The server that the text names: an address as it stands, or a host name
+// looked up while the window is served.
+CServerInfo* AddNamedServer(const char* pszAddress) {
+    if (CServerInfo* pInfo = g_ServerList.AddServer(pszAddress))
+        return pInfo;
+    std::string host;
+    std::uint16_t port = kDefaultQuakePort;
+    if (!SplitHostName(pszAddress, host, port))
+        return nullptr;
+    char szText[300];
+    FormatText(szText, sizeof szText, "%s: looking up ...", host.c_str());
+    SetStatus(szText);
+    std::uint32_t ip = 0;
+    if (!LookupHost(host.c_str(), &ip)) {
+        FormatText(szText, sizeof szText, "%s: host name not found", host.c_str());
+        SetStatus(szText);
+        return nullptr;
+    }
+    return g_ServerList.AddServer(ServerAddress::FromIpv4(ip, port));
+}
+} // namespace
+
+CServerInfo* AddByAddress(const char* pszAddress) {
     CCommandScope scope;
     if (!scope || !g_pView)
-        return;
+        return nullptr;
     IBrowserView& view = *g_pView;
     g_bAbort = 0;
     if (!pszAddress)
-        return;
-    CServerInfo* pInfo = g_ServerList.AddServer(pszAddress);
+        return nullptr;
+    std::string host;
+    std::uint16_t port = 0;
+    const bool bName = SplitHostName(pszAddress, host, port);
+    CServerInfo* pInfo = AddNamedServer(pszAddress);
     if (!pInfo) {
+        // A name's own failure has been told already.
+        if (bName)
+            return nullptr;
         char szText[128];
         FormatText(szText, sizeof szText, "%.24s is no server address (a.b.c.d or a.b.c.d:port)",
                    pszAddress);
         SetStatus(szText);
-        return;
+        return nullptr;
     }
     // A server added again gets one fresh line, not a second one beside the
     // old.
@@ -42,4 +95,5 @@ void AddByAddress(const char* pszAddress) {
         SetStatus(szLine);
     }
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);
+    return pInfo;
 }

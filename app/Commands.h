@@ -2,6 +2,8 @@
 // to start while another runs (CommandGuard.h).
 #pragma once
 
+class CServerInfo;
+
 // The probe pass over the whole list: with bPing an echo series before each
 // query. Lines appear as servers finish; the caller holds the busy state.
 // Returns how many servers finished their probe.
@@ -14,8 +16,11 @@ void RequestStop();
 
 // Refresh: probes the selected servers again.
 void RefreshSelected();
-// The part of Add after the address dialog: one server by its address text.
-void AddByAddress(const char* pszAddress);
+// The part of Add after the address dialog: one server by its address text
+// ("a.b.c.d[:port]", "[v6][:port]") or by a host name ("name[:port]"), which
+// is looked up while the window is served.
+// Returns the server's record, or null when none was added.
+CServerInfo* AddByAddress(const char* pszAddress);
 // Del: removes the selected lines and their records.
 void DeleteSelected();
 // Rebuilds the lines from the records through the filter, probing nothing.

@@ -2,12 +2,15 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/LineRecord.h"
+#include "app/PeopleCommands.h"
 #include "app/Settings.h"
+#include "app/Strings.h"
 #include "app/Views.h"
 #include "launch/ConnectScript.h"
 #include "launch/GameCommandLine.h"
 #include "launch/GameMod.h"
 #include "launch/GameProgram.h"
+#include "launch/QwCommandLine.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/CommandWords.h"
 #include "platform/os/ExecutableFile.h"
@@ -57,7 +60,40 @@ void TellStartFailure(const char* pszCommandLine, int nError) {
     SetStatus(text);
 }
 
+// A full server would only turn the player away; asked first, the player may
+// still try, as a slot can free up while the game starts.
+bool JoinEvenIfFull(const CServerInfo* pCaret) {
+    if (!pCaret || pCaret->m_bNoResponse || pCaret->m_nMaxPlayers <= 0 ||
+        pCaret->m_nPlayers < pCaret->m_nMaxPlayers)
+        return true;
+    char text[160];
+    FormatText(text, sizeof text, "%s is full: %d of %d players.",
+               ServerText(pCaret->m_addr).c_str(), pCaret->m_nPlayers, pCaret->m_nMaxPlayers);
+    return ::MessageBox(text, kVersionText, MB_OKCANCEL | MB_ICONWARNING | MB_JOINANYWAY) == IDOK;
+}
+
 int g_bWaitingForGame = 0;
+
+// Starts the line in the Quake directory: 0 when it runs, else -1, told.
+int StartGame(const char* pszCommandLine, long* pProcess) {
+    const int nError = StartProcess(pszCommandLine, g_Settings.WorkDir, pProcess);
+    if (nError != 0) {
+        TellStartFailure(pszCommandLine, nError);
+        char szCaption[32];
+        FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
+        ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
+        return -1;
+    }
+    return 0;
+}
+
+// A join that started is kept in the history.
+int StartAndRecord(const char* pszCommandLine, const CServerInfo* pCaret, long* pProcess) {
+    const int nResult = StartGame(pszCommandLine, pProcess);
+    if (nResult == 0 && pCaret)
+        RecordJoin(*pCaret);
+    return nResult;
+}
 
 // Reaps the game while the window keeps painting; the window takes no input
 // meanwhile, so nothing else starts. Closing the window does not end the
@@ -71,6 +107,20 @@ void WaitForGame(IBrowserView& view, long nProcess) {
     g_bWaitingForGame = 0;
 }
 
+// The QuakeWorld client's line for the server: no script (the client
+// execs none of Varn's), the address from the record's own numbers.
+bool BuildQwLine(const CServerInfo& caret, char* line, std::size_t size) {
+    const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.QWCmdLine,
+                                                          ProgramSearchPath(), IsExecutableFile);
+    if (BuildQwCommandLine(programDir.c_str(), g_Settings.QWCmdLine, caret.m_addr, line, size))
+        return true;
+    ::MessageBox(caret.m_addr.IsIpv4()
+                     ? "The command line of the QuakeWorld client is longer than 255 characters."
+                     : "The QuakeWorld client is started for IPv4 servers only.",
+                 nullptr, MB_ICONERROR);
+    return false;
+}
+
 // Writes the script and starts the game: 0 when it runs, with its id in
 // *pProcess, else -1.
 int StartGameForCaret(IBrowserView& view, long* pProcess) {
@@ -82,29 +132,27 @@ int StartGameForCaret(IBrowserView& view, long* pProcess) {
     for (int i = 0; i < view.LineCount() && i < 10; ++i)
         lines.push_back(RecordOfLine(view, i));
     const CServerInfo* pCaret = RecordOfLine(view, view.CaretLine());
+    if (!JoinEvenIfFull(pCaret))
+        return -1;
+    char szCommandLine[256];
+    if (pCaret && pCaret->m_family == ProtocolFamily::QuakeWorld) {
+        if (!BuildQwLine(*pCaret, szCommandLine, sizeof szCommandLine))
+            return -1;
+        return StartAndRecord(szCommandLine, pCaret, pProcess);
+    }
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
     WriteConnectScript(options, lines, pCaret);
 
     const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.CmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);
-    char szCommandLine[256];
     if (!BuildGameCommandLine(programDir.c_str(), g_Settings.CmdLine, ModToPass(pCaret),
                               szCommandLine, sizeof szCommandLine)) {
         ::MessageBox("The command line of Quake is longer than 255 characters.", nullptr,
                      MB_ICONERROR);
         return -1;
     }
-
-    const int nError = StartProcess(szCommandLine, g_Settings.WorkDir, pProcess);
-    if (nError != 0) {
-        TellStartFailure(szCommandLine, nError);
-        char szCaption[32];
-        FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
-        ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
-        return -1;
-    }
-    return 0;
+    return StartAndRecord(szCommandLine, pCaret, pProcess);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "app/FetchMasters.h"
 
 #include "app/RunDriver.h"
+#include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -14,6 +15,7 @@ namespace {
 struct Master {
     int Settings::*pEnabled;
     char* pszHost;
+    MasterProtocol protocol;
 };
 
 bool HostSet(const char* pszHost) {
@@ -22,68 +24,6 @@ bool HostSet(const char* pszHost) {
             return true;
     return false;
 }
-
-// Tells of the queries in their order, whatever order they end in: the one
-// whose turn it is shows that it is looked up or waited for, and once it
-// has ended, its result; then the next one's turn comes.
-class CMasterReport {
-public:
-    CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults)
-        : m_queries(queries), m_bShowResults(bShowResults) {}
-
-    // Reports what has become due; onEnded gets each ended query in order.
-    template <typename OnEnded> void Update(OnEnded&& onEnded) {
-        char szText[300];
-        while (m_nNext < m_queries.size()) {
-            CMasterQuery& query = *m_queries[m_nNext];
-            if (!query.Finished()) {
-                ShowWaiting(query);
-                return;
-            }
-            if (query.GetOutcome() == CMasterQuery::Outcome::Stopped)
-                return;
-            // It ended before its turn came: the line it would have shown
-            // while asked still comes first.
-            if (Asked(query))
-                ShowWaiting(query);
-            onEnded(query);
-            if (m_bShowResults) {
-                FormatMasterResult(query, szText, sizeof szText);
-                SetStatus(szText);
-            }
-            ++m_nNext;
-            m_state = Shown::Nothing;
-        }
-    }
-
-private:
-    enum class Shown { Nothing, LookingUp, Waiting };
-
-    static bool Asked(const CMasterQuery& query) {
-        const CMasterQuery::Outcome outcome = query.GetOutcome();
-        return outcome != CMasterQuery::Outcome::BadHost &&
-               outcome != CMasterQuery::Outcome::LookupFailed;
-    }
-
-    void ShowWaiting(const CMasterQuery& query) {
-        char szText[300];
-        if (m_state == Shown::Nothing && query.Resolving()) {
-            m_state = Shown::LookingUp;
-            FormatText(szText, sizeof szText, "%s: looking up ...", query.Host());
-            SetStatus(szText);
-        }
-        if (m_state != Shown::Waiting && !query.Resolving()) {
-            m_state = Shown::Waiting;
-            FormatText(szText, sizeof szText, "%s: waiting for response ...", query.Host());
-            SetStatus(szText); // pumps
-        }
-    }
-
-    std::vector<CMasterQuery*> m_queries;
-    bool m_bShowResults;
-    std::size_t m_nNext = 0;
-    Shown m_state = Shown::Nothing;
-};
 
 void DriveReported(const std::vector<CMasterQuery*>& queries, IClock& clock, bool bShowResults,
                    const std::function<void(CMasterQuery&)>& onEnded) {
@@ -99,15 +39,66 @@ void DriveReported(const std::vector<CMasterQuery*>& queries, IClock& clock, boo
 }
 } // namespace
 
+CMasterReport::CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults)
+    : m_queries(queries), m_bShowResults(bShowResults) {}
+
+void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
+    char szText[300];
+    while (m_nNext < m_queries.size()) {
+        CMasterQuery& query = *m_queries[m_nNext];
+        if (!query.Finished()) {
+            ShowWaiting(query);
+            return;
+        }
+        if (query.GetOutcome() == CMasterQuery::Outcome::Stopped)
+            return;
+        // It ended before its turn came: the line it would have shown
+        // while asked still comes first.
+        if (Asked(query))
+            ShowWaiting(query);
+        onEnded(query);
+        if (m_bShowResults) {
+            FormatMasterResult(query, szText, sizeof szText);
+            NoteMasterOutcome(query.Answered(), szText);
+            SetStatus(szText);
+        }
+        ++m_nNext;
+        m_state = Shown::Nothing;
+    }
+}
+
+bool CMasterReport::Asked(const CMasterQuery& query) {
+    const CMasterQuery::Outcome outcome = query.GetOutcome();
+    return outcome != CMasterQuery::Outcome::BadHost &&
+           outcome != CMasterQuery::Outcome::LookupFailed;
+}
+
+void CMasterReport::ShowWaiting(const CMasterQuery& query) {
+    char szText[300];
+    if (m_state == Shown::Nothing && query.Resolving()) {
+        m_state = Shown::LookingUp;
+        FormatText(szText, sizeof szText, "%s: looking up ...", query.Host());
+        SetStatus(szText);
+    }
+    if (m_state != Shown::Waiting && !query.Resolving()) {
+        m_state = Shown::Waiting;
+        FormatText(szText, sizeof szText, "%s: waiting for response ...", query.Host());
+        SetStatus(szText); // pumps
+    }
+}
+
 bool AnyMasterEnabled() {
     Settings& s = g_Settings;
     return (s.Master1 && HostSet(s.MasterHost1)) || (s.Master2 && HostSet(s.MasterHost2)) ||
-           (s.Master3 && HostSet(s.MasterHost3));
+           (s.Master3 && HostSet(s.MasterHost3)) || (s.QWMaster1 && HostSet(s.QWMasterHost1)) ||
+           (s.QWMaster2 && HostSet(s.QWMasterHost2)) || (s.QWMaster3 && HostSet(s.QWMasterHost3));
 }
 
-std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock) {
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock,
+                                              MasterProtocol protocol) {
     const Settings& s = g_Settings;
     MasterQueryOptions options;
+    options.protocol = protocol;
     options.nWaitMs = s.QueryResp;
     options.nMaxTotalMs = 20 * s.QueryResp;
     return std::make_unique<CMasterQuery>(pszHost, CMasterQuery::SplitGames(s.MasterGames), options,
@@ -117,14 +108,17 @@ std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock
 std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock) {
     Settings& s = g_Settings;
     const Master masters[] = {
-        {&Settings::Master1, s.MasterHost1},
-        {&Settings::Master2, s.MasterHost2},
-        {&Settings::Master3, s.MasterHost3},
+        {&Settings::Master1, s.MasterHost1, MasterProtocol::DpMaster},
+        {&Settings::Master2, s.MasterHost2, MasterProtocol::DpMaster},
+        {&Settings::Master3, s.MasterHost3, MasterProtocol::DpMaster},
+        {&Settings::QWMaster1, s.QWMasterHost1, MasterProtocol::QuakeWorld},
+        {&Settings::QWMaster2, s.QWMasterHost2, MasterProtocol::QuakeWorld},
+        {&Settings::QWMaster3, s.QWMasterHost3, MasterProtocol::QuakeWorld},
     };
     std::vector<std::unique_ptr<CMasterQuery>> queries;
     for (const Master& master : masters)
         if ((s.*master.pEnabled) && HostSet(master.pszHost))
-            queries.push_back(MakeMasterQuery(master.pszHost, clock));
+            queries.push_back(MakeMasterQuery(master.pszHost, clock, master.protocol));
     return queries;
 }
 
@@ -165,9 +159,14 @@ int FetchMasters() {
     DriveReported(queries, RealClock(), true, [&](CMasterQuery& query) {
         // In the order received, as the other sources add theirs.
         for (const ServerAddress& address : query.Servers())
-            g_ServerList.AddServer(address);
+            NoteListedFamily(g_ServerList.AddServer(address), query.Family());
         if (query.Answered())
             bAnswered = 1;
     });
     return bAnswered && !g_bAbort ? 1 : 0;
+}
+
+void NoteListedFamily(CServerInfo* info, ProtocolFamily family) {
+    if (info && family != ProtocolFamily::Unknown && info->m_family == ProtocolFamily::Unknown)
+        info->m_family = family;
 }

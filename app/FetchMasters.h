@@ -1,11 +1,40 @@
 #pragma once
 
 #include "platform/os/Clock.h"
+#include "servers/ServerInfo.h"
+#include "sources/MasterReply.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CMasterQuery;
+
+// Tells of the queries in their order, whatever order they end in: the one
+// whose turn it is shows that it is looked up or waited for, and once it
+// has ended, its result; then the next one's turn comes.
+class CMasterReport {
+public:
+    CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults);
+
+    // Reports what has become due; onEnded gets each ended query in order.
+    // A stopped query ends the report where it is.
+    void Update(const std::function<void(CMasterQuery&)>& onEnded);
+    // Every query has been reported.
+    bool Ended() const { return m_nNext >= m_queries.size(); }
+
+private:
+    enum class Shown { Nothing, LookingUp, Waiting };
+
+    static bool Asked(const CMasterQuery& query);
+    void ShowWaiting(const CMasterQuery& query);
+
+    std::vector<CMasterQuery*> m_queries;
+    bool m_bShowResults;
+    std::size_t m_nNext = 0;
+    Shown m_state = Shown::Nothing;
+};
 
 // Asks every enabled master of the profile, 1 to 3, after the list sources,
 // all at once, and adds the servers each one lists to the list in the order
@@ -18,7 +47,12 @@ bool AnyMasterEnabled();
 
 // The query of one master host with the profile's games and waits, just
 // started (its name is being looked up).
-std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock = RealClock());
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock = RealClock(),
+                                              MasterProtocol protocol = MasterProtocol::DpMaster);
+
+// A server a master listed: the family the master tells goes into its
+// record while none is known from an answer. Null is passed over.
+void NoteListedFamily(CServerInfo* info, ProtocolFamily family);
 
 // The enabled masters of the profile in their order, each as a query just
 // started.

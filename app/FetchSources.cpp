@@ -1,16 +1,20 @@
-// The update run's first half: every enabled list source, fetched in turn
-// and scanned for server addresses at once.
+// The list sources of an update run: every enabled source fetched at once
+// and scanned for server addresses as it ends.
 #include "app/FetchSources.h"
 
 #include "app/RunDriver.h"
+#include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
+#include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "sources/BuiltinSources.h"
 #include "sources/ExtractAddresses.h"
+#include "sources/ListHostNames.h"
 #include "sources/ListSources.h"
+#include "sources/MasterReply.h"
 
 std::vector<ListSource> EnabledListSources() {
     using Kind = ListSource::Kind;
@@ -73,22 +77,109 @@ bool RunSources(CRunDriver& driver, const std::vector<CSourceRun*>& runs) {
     return bEnded;
 }
 
-int FetchSources() {
-    CRunDriver driver;
-    int bFound = 0;
-    bool bFirst = true;
+std::vector<ServerAddress> ScanAddresses(const char* text) {
+    // A list of its own drops the text's repeats as the store would; it
+    // keeps the newest at its head, so it is read backwards.
+    CServerList scratch;
+    ExtractAddresses(scratch, text);
+    std::vector<ServerAddress> addresses;
+    addresses.reserve(static_cast<std::size_t>(scratch.GetCount()));
+    for (CServerList::POSITION pos = scratch.GetHeadPosition(); pos;)
+        addresses.push_back(scratch.GetNext(pos)->m_addr);
+    return {addresses.rbegin(), addresses.rend()};
+}
+
+CSourceSet::CSourceSet(CRunDriver& driver) : m_driver(driver) {
     for (const ListSource& source : EnabledListSources()) {
-        // The caller has just cleared the flag, so the first source is always
-        // tried; after a stop the rest are not.
-        if (!bFirst && g_bAbort)
-            break;
-        bFirst = false;
-        const std::unique_ptr<CSourceRun> run = MakeSourceRun(source);
-        RunSources(driver, {run.get()});
-        if (run->Fetched()) {
-            bFound = 1;
-            ExtractAddresses(g_ServerList, run->Text().c_str());
+        Source entry;
+        entry.pszAddress = source.pszAddress;
+        entry.run = MakeSourceRun(source);
+        m_driver.Add(*entry.run);
+        m_sources.push_back(std::move(entry));
+    }
+}
+
+CSourceSet::~CSourceSet() {
+    for (Source& source : m_sources) {
+        m_driver.Remove(*source.run);
+        if (source.names)
+            m_driver.Remove(*source.names);
+    }
+}
+
+bool CSourceSet::Ended() const {
+    return m_nShown >= m_sources.size();
+}
+
+void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress>&)>& onFetched) {
+    for (Source& source : m_sources) {
+        if (source.bTaken || !source.run->Finished())
+            continue;
+        source.bTaken = true;
+        // A source that said nothing is named, so the summary tells which.
+        if (!g_bAbort)
+            NoteSourceOutcome(source.run->Fetched(),
+                              source.run->Failure().empty()
+                                  ? std::string(source.pszAddress) + ": no answer"
+                                  : source.run->Failure());
+        // A stopped fetch is not scanned.
+        if (source.run->Fetched() && !g_bAbort) {
+            m_bFetched = true;
+            source.addresses = ScanAddresses(source.run->Text().c_str());
+            onFetched(source.addresses);
+            // The servers it names by host name are looked up on the loop.
+            std::vector<NamedServer> names = FindHostNames(source.run->Text().c_str());
+            if (!names.empty()) {
+                source.names =
+                    std::make_unique<CHostNameLookups>(std::move(names), 10 * g_Settings.QueryResp);
+                m_driver.Add(*source.names);
+            }
         }
     }
-    return bFound && !g_bAbort ? 1 : 0;
+    for (Source& source : m_sources) {
+        if (!source.names || source.bNamesTaken || !source.names->Finished())
+            continue;
+        source.bNamesTaken = true;
+        std::vector<ServerAddress> found;
+        // A list from afar naming loopback names no server of ours.
+        for (const ServerAddress& address : source.names->Found())
+            if (MasterEntryUsable(address, false))
+                found.push_back(address);
+        m_nNotFound += source.names->NotFound();
+        if (!g_bAbort) {
+            source.addresses.insert(source.addresses.end(), found.begin(), found.end());
+            onFetched(found);
+        }
+    }
+    while (m_nShown < m_sources.size()) {
+        const Source& source = m_sources[m_nShown];
+        ShowSourceRun(*source.run);
+        if (!source.run->Finished() || (source.names && !source.bNamesTaken))
+            return;
+        ++m_nShown;
+        if (m_nShown == m_sources.size() && m_nNotFound > 0) {
+            char text[64];
+            FormatText(text, sizeof text,
+                       m_nNotFound == 1 ? "%d name not found" : "%d names not found", m_nNotFound);
+            SetStatus(text);
+        }
+    }
+}
+
+std::vector<ServerAddress> CSourceSet::AddressesInOrder() const {
+    std::vector<ServerAddress> all;
+    for (const Source& source : m_sources)
+        all.insert(all.end(), source.addresses.begin(), source.addresses.end());
+    return all;
+}
+
+int FetchSources() {
+    CRunDriver driver;
+    CSourceSet sources(driver);
+    // A source may end before the first turn (a name that is no host).
+    sources.Update([](const std::vector<ServerAddress>&) {});
+    driver.RunToEnd([&] { sources.Update([](const std::vector<ServerAddress>&) {}); });
+    for (const ServerAddress& address : sources.AddressesInOrder())
+        g_ServerList.AddServer(address);
+    return sources.AnyFetched() && !g_bAbort ? 1 : 0;
 }

@@ -2,8 +2,12 @@
 // each, and what the user sees of it.
 #pragma once
 
+#include "servers/ServerAddress.h"
+#include "sources/ListHostNames.h"
 #include "sources/SourceRun.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,7 +34,47 @@ bool ShowSourceRun(CSourceRun& run);
 // after every turn. False when stopped.
 bool RunSources(CRunDriver& driver, const std::vector<CSourceRun*>& runs);
 
-// Fetches every enabled source in its fixed order, one after another, and
-// scans each text fetched. Returns 1 when at least one source was fetched
-// and no stop was requested, else 0.
+// The addresses a source's text lists, in their order, each once, as
+// ExtractAddresses would add them.
+std::vector<ServerAddress> ScanAddresses(const char* text);
+
+// The enabled sources on a command's driver, all asked at once beside the
+// other runs. What each says reaches the status line in the sources' fixed
+// order (a source's texts wait until those before it have ended), and the
+// addresses of a source go to the caller the turn it ends.
+class CSourceSet {
+public:
+    explicit CSourceSet(CRunDriver& driver);
+    ~CSourceSet();
+    CSourceSet(const CSourceSet&) = delete;
+    CSourceSet& operator=(const CSourceSet&) = delete;
+
+    // Call after every turn: hands the addresses of each source that has
+    // just ended fetched to onFetched, and shows what the sources said.
+    void Update(const std::function<void(const std::vector<ServerAddress>&)>& onFetched);
+    bool Ended() const;
+    // A source was read to its end.
+    bool AnyFetched() const { return m_bFetched; }
+    // The addresses of every fetched source, the sources in their fixed order.
+    std::vector<ServerAddress> AddressesInOrder() const;
+
+private:
+    struct Source {
+        const char* pszAddress = "";
+        std::unique_ptr<CSourceRun> run;
+        bool bTaken = false;                     // its addresses went to the caller
+        std::unique_ptr<CHostNameLookups> names; // the servers it names by host name
+        bool bNamesTaken = false;
+        std::vector<ServerAddress> addresses;
+    };
+    CRunDriver& m_driver;
+    std::vector<Source> m_sources;
+    std::size_t m_nShown = 0; // sources whose status lines are all shown
+    int m_nNotFound = 0;      // host names of the sources that did not resolve
+    bool m_bFetched = false;
+};
+
+// Fetches every enabled source, all at once, and scans each text fetched;
+// the addresses join the store in the sources' fixed order. Returns 1 when at least one source was
+// fetched and no stop was requested, else 0.
 int FetchSources();

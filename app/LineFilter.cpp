@@ -1,6 +1,8 @@
 #include "app/LineFilter.h"
 
+#include "app/People.h"
 #include "app/Settings.h"
+#include "servers/PlayerCount.h"
 #include "servers/ServerInfo.h"
 
 #include <cstring>
@@ -18,9 +20,11 @@ int PassesFilter(const CServerInfo* p) {
         return 0;
     if (s.ServTime && !(p->m_nTimeouts < s.TimeOuts))
         return 0;
-    if (s.ServEmpty && p->m_nPlayers <= 0)
+    if (s.ServEmpty && CountedPlayers(*p) <= 0)
         return 0;
     if (s.MapStart && std::strncmp(p->m_strMapName.c_str(), s.MapName, std::strlen(s.MapName)) != 0)
+        return 0;
+    if (s.FavOnly && !g_Favourites.Contains(p->m_addr))
         return 0;
     return 1;
 }

@@ -6,5 +6,6 @@ class CServerInfo;
 // The values of the AddrFamily setting.
 enum AddressFamilyFilter { kBothFamilies = 0, kIpv4Only = 1, kIpv6Only = 2 };
 
-// 1 when the record passes every filter that is switched on, else 0.
+// 1 when the record passes every filter that is switched on, else 0. Empty
+// means no player the list counts (servers/PlayerCount.h).
 int PassesFilter(const CServerInfo* pInfo);

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/ListChanges.h"
 #include "app/ListFileRead.h"
+#include "app/People.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "app/Views.h"
@@ -47,8 +48,10 @@ bool LoadAndProbe() {
         ReportFile("opened", path, reason.c_str());
         return false;
     }
-    if (nHeld > 0 && ::MessageBox("The current server list will be discarded if you continue.",
-                                  kVersionText, MB_ICONWARNING | MB_OKCANCEL) != IDOK) {
+    // A list that the file already holds loses nothing; only unsaved work asks.
+    if (nHeld > 0 && ListHasUnsavedChanges() &&
+        ::MessageBox("The current server list will be discarded if you continue.", kVersionText,
+                     MB_ICONWARNING | MB_OKCANCEL) != IDOK) {
         std::fclose(file);
         return false;
     }
@@ -57,6 +60,9 @@ bool LoadAndProbe() {
         g_ServerList.RemoveAll();
     }
     view.EnterBusy();
+    // Favourites and joins edited meanwhile, or of another Quake directory,
+    // mark the servers as they are read.
+    LoadPeople();
     bool bCut = false;
     const int nRead = ReadServerList(file, view, &bCut);
     std::fclose(file);

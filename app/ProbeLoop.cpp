@@ -9,8 +9,6 @@
 #include <cstring>
 
 namespace {
-// The status line changes no more often than this, so a fast run does not
-// spend its time repainting a counter.
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
 int g_nLastIpv6LeftOut = 0;
 } // namespace
@@ -23,6 +21,17 @@ void AppendIpv6LeftOut(char* pszText, std::size_t size) {
         return;
     FormatText(pszText + used, size - used,
                " %d IPv6 servers were left out: this machine has no IPv6.", g_nLastIpv6LeftOut);
+}
+
+void CProbeStatus::Update(const CProbeRun& run, TimePoint now) {
+    if (g_bAbort || run.Done() == m_nShownDone || now - m_last < kStatusInterval)
+        return;
+    char szText[128];
+    FormatText(szText, sizeof szText, "Probing: %d of %d done, %d in flight", run.Done(),
+               run.Total(), run.InFlight());
+    m_last = now;
+    m_nShownDone = run.Done();
+    SetStatus(szText); // pumps
 }
 
 ProbeOptions ProbeOptionsFromSettings(bool bPing) {
@@ -41,23 +50,18 @@ void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
     IClock& clock = run.Clock();
     CRunDriver driver(clock);
     driver.Add(run);
-    TimePoint lastStatus{};
-    int nShownDone = -1;
+    CProbeStatus status;
     driver.RunToEnd([&] {
         for (CServerInfo* info : run.TakeCompleted())
             onDone(info);
-        const TimePoint now = clock.Now();
-        if (bCountInStatus && !g_bAbort && run.Done() != nShownDone &&
-            now - lastStatus >= kStatusInterval) {
-            char szText[128];
-            FormatText(szText, sizeof szText, "Probing: %d of %d done, %d in flight", run.Done(),
-                       run.Total(), run.InFlight());
-            lastStatus = now;
-            nShownDone = run.Done();
-            SetStatus(szText); // pumps
-        }
+        if (bCountInStatus)
+            status.Update(run, clock.Now());
     });
     for (CServerInfo* info : run.TakeCompleted())
         onDone(info);
+    NoteIpv6LeftOut(run);
+}
+
+void NoteIpv6LeftOut(const CProbeRun& run) {
     g_nLastIpv6LeftOut = run.Ipv6LeftOut();
 }

@@ -12,11 +12,26 @@ class CServerInfo;
 // The probe settings of the profile; with bPing the echo series runs too.
 ProbeOptions ProbeOptionsFromSettings(bool bPing);
 
+// How many are done and in flight, in the status line, no more often than
+// every 100 ms so a fast run does not spend its time repainting a counter.
+class CProbeStatus {
+public:
+    void Update(const CProbeRun& run, TimePoint now);
+
+private:
+    TimePoint m_last{};
+    int m_nShownDone = -1;
+};
+
 // Runs until every server finished or the run's stop state is set; each
 // finished record goes to onDone as it finishes. With bCountInStatus the
 // status line tells how many are done and in flight.
 void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
                bool bCountInStatus);
+
+// Keeps, for the note below, how many IPv6 servers the ended run left out;
+// RunProbes does it itself.
+void NoteIpv6LeftOut(const CProbeRun& run);
 
 // Appends to the status text, once a run has ended, that its IPv6 servers
 // were left out because this machine has no IPv6; nothing when the last

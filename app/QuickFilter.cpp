@@ -1,13 +1,19 @@
 #include "app/QuickFilter.h"
 
+#include "servers/PlayerNames.h"
+#include "servers/QuakeText.h"
 #include "servers/ServerInfo.h"
+
+#include <algorithm>
+#include <string>
 
 #include <cctype>
 #include <cstring>
 
 namespace {
+// The plain form of Quake's characters, without regard to case.
 int Fold(char c) {
-    return std::tolower(static_cast<unsigned char>(c) & 0x7f);
+    return std::tolower(static_cast<unsigned char>(PlainQuakeChar(static_cast<unsigned char>(c))));
 }
 
 bool Contains(const char* text, const char* needle) {
@@ -23,6 +29,19 @@ bool Contains(const char* text, const char* needle) {
 }
 } // namespace
 
+const ServerPlayer* QuickFilterPlayer(const CServerInfo* p, const char* pszNeedle) {
+    // A needle longer than a kept name is in none.
+    if (!p || !pszNeedle || !*pszNeedle || std::strlen(pszNeedle) > kNameBytes)
+        return nullptr;
+    const std::string needle = FoldedName(pszNeedle);
+    const std::size_t n = std::min(p->m_players.size(), kMaxKeptPlayers);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (FoldedName(p->m_players[i].name).find(needle) != std::string::npos)
+            return &p->m_players[i];
+    }
+    return nullptr;
+}
+
 bool MatchesQuickFilter(const CServerInfo* p, const char* pszLine, const char* pszNeedle) {
     if (!pszNeedle || !*pszNeedle)
         return true;
@@ -30,5 +49,7 @@ bool MatchesQuickFilter(const CServerInfo* p, const char* pszLine, const char* p
         return pszLine && Contains(pszLine, pszNeedle);
     return Contains(p->m_strHostName.c_str(), pszNeedle) ||
            Contains(p->m_strMapName.c_str(), pszNeedle) ||
-           Contains(ServerText(p->m_addr).c_str(), pszNeedle);
+           Contains(p->m_strModName.c_str(), pszNeedle) ||
+           Contains(ServerText(p->m_addr).c_str(), pszNeedle) ||
+           QuickFilterPlayer(p, pszNeedle) != nullptr;
 }

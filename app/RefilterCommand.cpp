@@ -1,6 +1,7 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/LineFilter.h"
+#include "app/People.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -15,6 +16,8 @@ void RefilterList() {
     CCommandScope scope;
     if (!scope || !g_pView)
         return;
+    // The friends, the favourites and the bots' choice may have changed.
+    ApplyPeopleSettings();
     // Nothing is probed and nothing pumps: the lines are made from memory and
     // shown in one change.
     std::vector<std::pair<std::string, ServerId>> lines;

@@ -26,8 +26,12 @@ inline constexpr SettingRange kSendRate{50, 20000};
 // Which address family the list shows: both, IPv4 only, IPv6 only.
 inline constexpr SettingRange kAddrFamily{0, 2};
 // The list's order: a column of servers/ServerOrder.h.
-inline constexpr SettingRange kSortColumn{0, 5};
+inline constexpr SettingRange kSortColumn{0, 7};
 // The main window's place; a size of 0 means none kept yet.
 inline constexpr SettingRange kWindowPlace{INT_MIN, INT_MAX};
 inline constexpr SettingRange kWindowSize{0, INT_MAX};
+// A favourite's player count worth telling; 0: none is.
+inline constexpr SettingRange kNotifyCount{0, 64};
+// Minutes between two probes of the watch; 0: it is off.
+inline constexpr SettingRange kWatchMinutes{0, 60};
 } // namespace settingrange

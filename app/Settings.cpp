@@ -4,6 +4,7 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "servers/PlayerCount.h"
 
 #include <cstdlib>
 #include <string>
@@ -42,6 +43,18 @@ const char* DefaultMasterHost3() {
 const char* DefaultMasterGames() {
     return kDefaultMasterGames;
 }
+const char* DefaultQWMasterHost1() {
+    return kDefaultQWMasterHost1;
+}
+const char* DefaultQWMasterHost2() {
+    return kDefaultQWMasterHost2;
+}
+const char* DefaultQWMasterHost3() {
+    return kDefaultQWMasterHost3;
+}
+const char* DefaultQWCmdLine() {
+    return kDefaultQWCmdLine;
+}
 
 #define VARN_INT(section, name, def, range)                                                        \
     { section, #name, &Settings::name, nullptr, 0, def, nullptr, range }
@@ -58,6 +71,10 @@ constexpr const char* kQuake = "Varn Quake";
 constexpr const char* kPing = "Varn Ping";
 constexpr const char* kVarn = "Varn";
 constexpr const char* kMasters = "Varn Masters";
+constexpr const char* kFriends = "Varn Friends";
+constexpr const char* kFavourites = "Varn Favourites";
+constexpr const char* kPlayers = "Varn Players";
+constexpr const char* kWatch = "Varn Watch";
 } // namespace
 
 const SettingKey kSettingKeys[] = {
@@ -84,6 +101,7 @@ const SettingKey kSettingKeys[] = {
     VARN_FLAG(kFiltering, ServEmpty, 0),
     VARN_INT(kFiltering, AddrFamily, 0, settingrange::kAddrFamily),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
+    VARN_TEXT(kQuake, QWCmdLine, DefaultQWCmdLine),
     VARN_TEXT(kQuake, WorkDir, DefaultWorkDir),
     VARN_FLAG(kQuake, QScript, 1),
     VARN_FLAG(kQuake, DisConA, 0),
@@ -111,11 +129,25 @@ const SettingKey kSettingKeys[] = {
     VARN_TEXT(kMasters, MasterHost2, DefaultMasterHost2),
     VARN_TEXT(kMasters, MasterHost3, DefaultMasterHost3),
     VARN_TEXT(kMasters, MasterGames, DefaultMasterGames),
+    VARN_FLAG(kMasters, QWMaster1, 1),
+    VARN_FLAG(kMasters, QWMaster2, 1),
+    VARN_FLAG(kMasters, QWMaster3, 0),
+    VARN_TEXT(kMasters, QWMasterHost1, DefaultQWMasterHost1),
+    VARN_TEXT(kMasters, QWMasterHost2, DefaultQWMasterHost2),
+    VARN_TEXT(kMasters, QWMasterHost3, DefaultQWMasterHost3),
+    VARN_TEXT(kFriends, Friends, Empty),
+    VARN_FLAG(kFriends, FriendsFirst, 0),
+    VARN_FLAG(kFriends, Notify, 1),
+    VARN_FLAG(kFavourites, FavOnly, 0),
+    VARN_FLAG(kFavourites, FavFirst, 0),
+    VARN_INT(kFavourites, NotifyCount, 0, settingrange::kNotifyCount),
+    VARN_FLAG(kPlayers, CountBots, 0),
+    VARN_INT(kWatch, WatchMinutes, 0, settingrange::kWatchMinutes),
 };
 const std::size_t kSettingKeyCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
 
 void Settings::Load() {
-    // One reading for every key: a lookup per key would read the file 49 times.
+    // One reading for every key: a lookup per key would read the file 56 times.
     const CProfileSnapshot profile = AppProfile().Read();
     if (!profile.Problem().empty()) {
         char szText[768];
@@ -136,6 +168,7 @@ void Settings::Load() {
             CopyText(k.pText(*this), k.textSize, value.c_str());
         }
     }
+    SetBotsCounted(CountBots != 0);
 }
 
 bool Settings::Save(int* pnError) {

@@ -40,6 +40,16 @@ struct Settings {
     int Master1; // master servers asked after the list sources
     int Master2;
     int Master3;
+    int FriendsFirst; // servers with a friend on them sorted first
+    int Notify;       // desktop notifications of friends and favourites
+    int FavOnly;      // only favourites shown
+    int FavFirst;     // favourites sorted first
+    int NotifyCount;  // a favourite reaching this many players is told; 0: never
+    int CountBots;    // bots count as players in the list, its order and filter
+    int WatchMinutes; // the list probed again every so many minutes; 0: never
+    int QWMaster1;    // QuakeWorld masters, asked with the others
+    int QWMaster2;
+    int QWMaster3;
     char WorkDir[256];
     char UserFing[256];
     char UserHttp1[256];
@@ -51,7 +61,12 @@ struct Settings {
     char MasterHost1[256]; // host name or address, with an optional ":port"
     char MasterHost2[256];
     char MasterHost3[256];
-    char MasterGames[256]; // the game names asked for, blank-separated
+    char MasterGames[256];   // the game names asked for, blank-separated
+    char Friends[4096];      // names separated by commas (servers/FriendList.h)
+    char QWMasterHost1[256]; // as MasterHost1; port 27000 without one
+    char QWMasterHost2[256];
+    char QWMasterHost3[256];
+    char QWCmdLine[256]; // the QuakeWorld client, found as CmdLine is
 
     void Load();
     // Writes every key in one replacement of the profile file; false when
@@ -69,3 +84,7 @@ constexpr const char* kDefaultMasterHost1 = "master.frag-net.com";
 constexpr const char* kDefaultMasterHost2 = "dpmaster.deathmask.net";
 constexpr const char* kDefaultMasterHost3 = "dpmaster.tchr.no";
 constexpr const char* kDefaultMasterGames = "DarkPlaces-Quake FTE-Quake";
+constexpr const char* kDefaultQWMasterHost1 = "master.quakeworld.nu";
+constexpr const char* kDefaultQWMasterHost2 = "master.quakeservers.net";
+constexpr const char* kDefaultQWMasterHost3 = "qwmaster.fodquake.net";
+constexpr const char* kDefaultQWCmdLine = "ezquake";

@@ -2,10 +2,12 @@
 
 #include "app/Globals.h"
 #include "app/LineFilter.h"
+#include "app/People.h"
 #include "app/Views.h"
 #include "servers/ServerLine.h"
 
 void ShowServer(CServerInfo* pInfo) {
+    MarkRecord(*pInfo);
     char szLine[256];
     FormatServerLine(pInfo, szLine, sizeof szLine);
     if (g_pView)
@@ -14,6 +16,7 @@ void ShowServer(CServerInfo* pInfo) {
 }
 
 bool ShowIfPasses(IListView& view, CServerInfo* pInfo) {
+    MarkRecord(*pInfo);
     if (!PassesFilter(pInfo))
         return false;
     char szLine[256];

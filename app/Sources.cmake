@@ -27,6 +27,12 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ListSources.h
     ${CMAKE_CURRENT_LIST_DIR}/OneServerProbes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OneServerProbes.h
+    ${CMAKE_CURRENT_LIST_DIR}/People.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/People.h
+    ${CMAKE_CURRENT_LIST_DIR}/PeopleAlerts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PeopleAlerts.h
+    ${CMAKE_CURRENT_LIST_DIR}/PeopleCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PeopleCommands.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeLoop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeLoop.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbePass.cpp
@@ -36,6 +42,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RefreshCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RunDriver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RunDriver.h
+    ${CMAKE_CURRENT_LIST_DIR}/RunFailures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RunFailures.h
     ${CMAKE_CURRENT_LIST_DIR}/SettingRanges.h
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.h
@@ -52,4 +60,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ViewKeys.h
     ${CMAKE_CURRENT_LIST_DIR}/Views.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Views.h
+    ${CMAKE_CURRENT_LIST_DIR}/WatchRefresh.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WatchRefresh.h
+    ${CMAKE_CURRENT_LIST_DIR}/WatchRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WatchRun.h
 )

@@ -1,13 +1,172 @@
+// Start as one run: the list sources (one after another), every master and
+// the probe run on one driver, each address probed as soon as it arrives.
+// The store ends in the order a run of one part after another gives, so the
+// saved list stays as it was; the lines need nothing, for the window orders
+// them by their texts in the end.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/ListSources.h"
 #include "app/ProbeLoop.h"
+#include "app/RunDriver.h"
+#include "app/RunFailures.h"
+#include "app/ShowServer.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
+#include "sources/MasterQuery.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// The records of one Start. They are made as the addresses arrive, in
+// whatever order the sources and masters answer; the order they would have
+// been added in is kept beside them and given to the store at the end.
+class CGathered {
+public:
+    explicit CGathered(CProbeRun& probes) : m_probes(probes) {
+        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
+            m_known.push_back(g_ServerList.GetNext(pos));
+    }
+
+    // A source was read to its end or a master answered: the store's own
+    // records are probed too, as the probe pass after the gathering did.
+    void MarkRead() { m_bRead = true; }
+    bool Read() const { return m_bRead; }
+
+    // Addresses in the order received; the order of the store at the end
+    // is read back from the sources and the masters then.
+    void Deliver(const std::vector<ServerAddress>& addresses) {
+        if (addresses.empty())
+            return;
+        MarkRead();
+        std::vector<CServerInfo*> made;
+        for (const ServerAddress& address : addresses) {
+            if (g_ServerList.FindServer(address))
+                continue; // a repeat, or a record the store had already
+            if (CServerInfo* info = g_ServerList.AddServer(address)) {
+                m_made.insert(info->m_id);
+                made.push_back(info);
+            }
+        }
+        // The newest first, as the store is probed from its head.
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            m_probes.Add(*it);
+        QueueKnown();
+    }
+
+    // Once something was read, the records the store had already follow
+    // the first addresses into the probe run, as they followed the new
+    // ones from the store's head. Called after each turn's deliveries.
+    void QueueKnown() {
+        if (!m_bRead || m_bKnownQueued)
+            return;
+        m_bKnownQueued = true;
+        for (CServerInfo* info : m_known)
+            m_probes.Add(info);
+    }
+
+    // Puts the records made by this run at the store's head in the order
+    // of first arrival in the fixed order (the sources, then master 1's
+    // servers, master 2's, ...), newest first as adding them would have.
+    void FixStoreOrder(const CSourceSet& sources, const std::vector<CMasterQuery*>& masters) {
+        std::unordered_set<ServerId> moved;
+        const auto place = [&](const ServerAddress& address) {
+            const CServerInfo* info = g_ServerList.FindServer(address);
+            if (info && m_made.count(info->m_id) && moved.insert(info->m_id).second)
+                g_ServerList.MoveToHead(info->m_id);
+        };
+        for (const ServerAddress& address : sources.AddressesInOrder())
+            place(address);
+        for (const CMasterQuery* query : masters)
+            for (const ServerAddress& address : query->Servers())
+                place(address);
+    }
+
+private:
+    CProbeRun& m_probes;
+    std::vector<CServerInfo*> m_known;
+    std::unordered_set<ServerId> m_made;
+    bool m_bRead = false;
+    bool m_bKnownQueued = false;
+};
+
+void RunOverlapped(IBrowserView& view) {
+    CRunDriver driver;
+    CProbeRun probes(ProbeOptionsFromSettings(true));
+    CGathered gathered(probes);
+
+    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries();
+    std::vector<CMasterQuery*> masters;
+    for (const auto& query : owned) {
+        masters.push_back(query.get());
+        driver.Add(*query);
+    }
+    std::vector<std::size_t> taken(masters.size(), 0);
+    CMasterReport report(masters, true);
+    driver.Add(probes);
+    CSourceSet sources(driver);
+
+    // The status line tells of the sources, then of the masters, then of
+    // the probing, as when they ran one after another.
+    bool bGathered = false;
+    CProbeStatus probeStatus;
+    const auto afterTurn = [&] {
+        sources.Update([&](const std::vector<ServerAddress>& addresses) {
+            // A source read to its end counts even when it lists nothing.
+            gathered.MarkRead();
+            gathered.Deliver(addresses);
+        });
+        if (!g_bAbort) {
+            for (std::size_t i = 0; i < masters.size(); ++i) {
+                const std::vector<ServerAddress>& servers = masters[i]->Servers();
+                gathered.Deliver(
+                    {servers.begin() + static_cast<std::ptrdiff_t>(taken[i]), servers.end()});
+                taken[i] = servers.size();
+                if (masters[i]->Answered())
+                    gathered.MarkRead();
+            }
+            gathered.QueueKnown();
+            if (sources.Ended())
+                report.Update([](CMasterQuery&) {});
+        }
+        for (CServerInfo* info : probes.TakeCompleted()) {
+            ShowIfPasses(view, info);
+            if (bGathered)
+                view.StepProgress();
+        }
+        if (g_bAbort)
+            return;
+        if (!bGathered && sources.Ended() && report.Ended()) {
+            bGathered = true;
+            if (gathered.Read() && g_ServerList.GetCount() == 0) {
+                SetStatus("No servers were found!");
+            } else if (gathered.Read()) {
+                view.ShowProgress(probes.Total());
+                for (int i = 0; i < probes.Done(); ++i)
+                    view.StepProgress();
+            }
+        }
+        if (bGathered && gathered.Read())
+            probeStatus.Update(probes, probes.Clock().Now());
+    };
+    afterTurn();
+    driver.RunToEnd(afterTurn);
+    for (CMasterQuery* query : masters)
+        driver.Remove(*query);
+    driver.Remove(probes);
+    NoteIpv6LeftOut(probes);
+    view.HideProgress();
+    gathered.FixStoreOrder(sources, masters);
+}
+
+} // namespace
 
 void RequestStop() {
     g_bAbort = 1;
@@ -23,23 +182,21 @@ void StartUpdateRun() {
         return;
     }
     g_bAbort = 0;
-    g_pView->EnterBusy();
-    g_pView->ClearLines();
-    // The masters come after the list sources; either one read is enough
-    // for a probe pass.
-    const int bListed = FetchSources();
-    const int bMastered = g_bAbort ? 0 : FetchMasters();
-    if ((bListed || bMastered) && !g_bAbort)
-        ProbeAll(1);
+    ClearRunFailures();
+    IBrowserView& view = *g_pView;
+    view.EnterBusy();
+    view.ClearLines();
+    RunOverlapped(view);
     char szText[256];
     if (g_bAbort) {
         SetStatus("Aborted!");
     } else {
         FormatText(szText, sizeof szText, "%d total servers, %d servers matched filter criteria.",
-                   g_ServerList.GetCount(), g_pView->LineCount());
+                   g_ServerList.GetCount(), view.LineCount());
         AppendIpv6LeftOut(szText, sizeof szText);
-        SetStatus(szText);
+        // What failed stays in view: the counts alone would hide why they are low.
+        SetStatus((RunFailureSummary() + szText).c_str());
     }
-    g_pView->LeaveBusy();
-    g_pView->EnableCommand(CommandButton::Save, g_pView->LineCount() > 0);
+    view.LeaveBusy();
+    view.EnableCommand(CommandButton::Save, view.LineCount() > 0);
 }

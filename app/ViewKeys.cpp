@@ -40,12 +40,45 @@ void SaveSortChoice() {
     WriteViewKeys(keys);
 }
 
-void SaveWindowPlace() {
-    const ViewKey keys[] = {
+namespace {
+constexpr const char* kColumnsKey = "ListColumns";
+constexpr const char* kSplitKey = "DetailsHeight";
+constexpr const char* kDetailsKey = "DetailsShown";
+} // namespace
+
+ViewLayout LoadViewLayout() {
+    const CProfile& profile = AppProfile();
+    ViewLayout layout;
+    layout.columns = profile.GetString(kVarn, kColumnsKey, "");
+    layout.nPaneHeight = profile.GetInt(kVarn, kSplitKey, 0);
+    if (layout.nPaneHeight < 0 || layout.nPaneHeight > 10000)
+        layout.nPaneHeight = 0;
+    layout.bDetailsShown = profile.GetInt(kVarn, kDetailsKey, 0) != 0;
+    return layout;
+}
+
+void SaveWindowPlaceAndLayout(const ViewLayout& layout) {
+    const ViewKey place[] = {
         {"WindowX", g_Settings.WindowX},
         {"WindowY", g_Settings.WindowY},
         {"WindowW", g_Settings.WindowW},
         {"WindowH", g_Settings.WindowH},
     };
-    WriteViewKeys(keys);
+    CProfile& profile = AppProfile();
+    const CProfileSnapshot held = profile.Read();
+    bool bChanged = held.GetString(kVarn, kColumnsKey, "") != layout.columns ||
+                    held.GetInt(kVarn, kSplitKey, INT_MIN) != layout.nPaneHeight ||
+                    held.GetInt(kVarn, kDetailsKey, INT_MIN) != (layout.bDetailsShown ? 1 : 0);
+    for (const ViewKey& k : place)
+        bChanged = bChanged || held.GetInt(kVarn, k.key, INT_MIN) != k.value;
+    // Quitting waits for this: one replacement, and none when nothing moved.
+    if (!bChanged)
+        return;
+    CProfileEdit edit = profile.Edit();
+    for (const ViewKey& k : place)
+        edit.SetInt(kVarn, k.key, k.value);
+    edit.SetString(kVarn, kColumnsKey, layout.columns.c_str());
+    edit.SetInt(kVarn, kSplitKey, layout.nPaneHeight);
+    edit.SetInt(kVarn, kDetailsKey, layout.bDetailsShown ? 1 : 0);
+    edit.Commit();
 }

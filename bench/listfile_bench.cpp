@@ -58,10 +58,9 @@ void BM_StoreBytesPerRecord(benchmark::State& state) {
         bench::ClearServers();
         const std::size_t before = mallinfo2().uordblks;
         for (int i = 0; i < n; ++i) {
-            ServerAddress address;
-            address.ip = htonl(0x0A000000u | static_cast<std::uint32_t>(i));
-            address.port = static_cast<std::uint16_t>(i % 7 == 0 ? 26001 : 26000);
-            g_ServerList.AddServer(address);
+            g_ServerList.AddServer(
+                ServerAddress::FromIpv4(htonl(0x0A000000u | static_cast<std::uint32_t>(i)),
+                                        static_cast<std::uint16_t>(i % 7 == 0 ? 26001 : 26000)));
         }
         const std::size_t after = mallinfo2().uordblks;
         bytesPerRecord = static_cast<double>(after - before) / n;

@@ -41,7 +41,9 @@ constexpr NumberOption kNumberOptions[] = {
 const char* QueryUsage() {
     return "Usage: varn-query [--json] [--pings N] [--ping-wait MS] [--query-wait MS]\n"
            "                  [--max-probes N] [--list FILE] [--master HOST[:PORT]]...\n"
+           "                  [--qw-master HOST[:PORT]]...\n"
            "                  [--games NAMES] [--url SOURCE]... [ADDRESS[:PORT]...]\n"
+           "                  [--players] [--find NAME]\n"
            "       varn-query [--json] [--query-wait MS] [--status] --details ADDRESS[:PORT]\n"
            "Probes Quake servers with ICMP echo requests and the server-information\n"
            "query, and prints one line (or with --json one JSON object) per server.\n"
@@ -57,10 +59,17 @@ const char* QueryUsage() {
            "  --master HOST[:PORT]\n"
            "                    also probe the servers this master lists (port 27950\n"
            "                    unless given); may be given more than once\n"
+           "  --qw-master HOST[:PORT]\n"
+           "                    also probe the servers this QuakeWorld master lists\n"
+           "                    (port 27000 unless given); may be given more than once\n"
            "  --games NAMES     the games asked of the masters, separated by blanks\n"
            "                    (default \"DarkPlaces-Quake FTE-Quake\")\n"
            "  --url SOURCE      also probe the servers of a list source: a finger\n"
            "                    user@host[:port], an http:// or an https:// URL\n"
+           "  --players         each server's players on its line or in its object\n"
+           "  --find NAME       only the servers with a player whose name holds NAME\n"
+           "                    (Quake's coloured letters as plain ones, any case,\n"
+           "                    * for any characters)\n"
            "  --details ADDRESS one server's details: the server, its players and rules\n"
            "                    (--query-wait is then each request's wait)\n"
            "  --status          ask for the details with getstatus even when the server\n"
@@ -114,18 +123,30 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
             args.details = argv[++i];
             continue;
         }
+        if (std::strcmp(arg, "--players") == 0) {
+            args.bPlayers = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--find") == 0) {
+            if (i + 1 >= argc || !*argv[i + 1] || std::strlen(argv[i + 1]) > 32) {
+                error = "--find needs a name of 1 to 32 characters";
+                return false;
+            }
+            args.find = argv[++i];
+            continue;
+        }
         if (std::strcmp(arg, "--status") == 0) {
             args.bStatus = true;
             continue;
         }
-        if (std::strcmp(arg, "--master") == 0) {
+        if (std::strcmp(arg, "--master") == 0 || std::strcmp(arg, "--qw-master") == 0) {
             char host[256];
             std::uint16_t port = 0;
             if (i + 1 >= argc || !SplitMasterHost(argv[i + 1], host, sizeof host, port)) {
-                error = "--master needs HOST or HOST:PORT with a port from 1 to 65535";
+                error = std::string(arg) + " needs HOST or HOST:PORT with a port from 1 to 65535";
                 return false;
             }
-            args.masters.emplace_back(argv[++i]);
+            (arg[2] == 'q' ? args.qwMasters : args.masters).emplace_back(argv[++i]);
             continue;
         }
         if (std::strcmp(arg, "--url") == 0) {

@@ -17,8 +17,11 @@ struct QueryArgs {
     std::string listFile;
     std::string details;                // --details: the one server whose details are shown
     bool bStatus = false;               // --status: ask it with getstatus, as a getinfo server
+    bool bPlayers = false;              // --players: each server's players in its output
+    std::string find;                   // --find: only servers with a player of this name
     std::vector<std::string> addresses; // as given, a.b.c.d or a.b.c.d:port
     std::vector<std::string> masters;   // as given, host or host:port
+    std::vector<std::string> qwMasters; // QuakeWorld masters, the same way
     std::string games;                  // blank-separated game names for the masters
     std::vector<std::string> urls;      // list sources: user@host[:port], http://, https://
 };

@@ -1,8 +1,10 @@
 #include "cli/QueryOutput.h"
 
+#include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerLine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -34,13 +36,41 @@ std::string JsonField(const std::string& text) {
 }
 } // namespace
 
-std::string QueryTextLine(const CServerInfo& info) {
+std::string QueryTextLine(const CServerInfo& info, bool bPlayers) {
     char line[256];
     FormatServerLine(&info, line, sizeof line);
-    return line;
+    std::string text = line;
+    if (!bPlayers)
+        return text;
+    text += " players:";
+    const std::size_t n = std::min(info.m_players.size(), kMaxKeptPlayers);
+    for (std::size_t i = 0; i < n; ++i) {
+        const ServerPlayer& p = info.m_players[i];
+        // A comma inside a name would read as the next player's.
+        std::string name = PlainText(p.name.c_str(), std::min(p.name.size(), kNameBytes));
+        std::replace(name.begin(), name.end(), ',', ' ');
+        text += (i == 0 ? " " : ", ") + name + " " + std::to_string(p.nFrags);
+    }
+    return text;
 }
 
-std::string QueryJsonLine(const CServerInfo& info, const char* pszSource) {
+namespace {
+std::string PlayersJson(const CServerInfo& info) {
+    std::string json = ",\"playerList\":[";
+    const std::size_t n = std::min(info.m_players.size(), kMaxKeptPlayers);
+    for (std::size_t i = 0; i < n; ++i) {
+        const ServerPlayer& p = info.m_players[i];
+        char numbers[128];
+        std::snprintf(numbers, sizeof numbers, ",\"frags\":%d,\"ping\":%d,\"bot\":%s}", p.nFrags,
+                      p.nPing, p.bBot ? "true" : "false");
+        json += (i == 0 ? "{\"name\":" : ",{\"name\":") +
+                JsonString(p.name.c_str(), std::min(p.name.size(), kNameBytes)) + numbers;
+    }
+    return json + "]";
+}
+} // namespace
+
+std::string QueryJsonLine(const CServerInfo& info, const char* pszSource, bool bPlayers) {
     char numbers[160];
     std::snprintf(numbers, sizeof numbers,
                   ",\"port\":%u,\"ping\":%d,\"timeouts\":%d,\"noResponse\":%s,", info.m_addr.port,
@@ -48,11 +78,18 @@ std::string QueryJsonLine(const CServerInfo& info, const char* pszSource) {
     char counts[96];
     std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d,\"protocol\":%d",
                   info.m_nPlayers, info.m_nMaxPlayers, info.m_nProtocol);
+    // Only a server that answered tells which queries it speaks.
+    const char* family = info.m_family == ProtocolFamily::NetQuake         ? "netquake"
+                         : info.m_family == ProtocolFamily::DarkPlacesText ? "darkplaces"
+                         : info.m_family == ProtocolFamily::QuakeWorld     ? "quakeworld"
+                                                                           : nullptr;
     // Only a server that told its game directory has one.
     const std::string mod =
         !info.m_strModName.empty() ? ",\"mod\":" + JsonField(info.m_strModName) : std::string();
     return "{\"address\":" + JsonField(HostText(info.m_addr)) + numbers +
            "\"hostName\":" + JsonField(info.m_strHostName) +
            ",\"map\":" + JsonField(info.m_strMapName) + mod + counts +
-           (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) + "}";
+           (family ? std::string(",\"family\":\"") + family + "\"" : std::string()) +
+           (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) +
+           (bPlayers ? PlayersJson(info) : std::string()) + "}";
 }

@@ -8,5 +8,7 @@ set(VARN_QUERY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QueryDetails.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryOutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryOutput.h
+    ${CMAKE_CURRENT_LIST_DIR}/QueryPlayers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QueryPlayers.h
     ${CMAKE_CURRENT_LIST_DIR}/varn-query.cpp
 )

@@ -9,6 +9,7 @@
 #include "cli/QueryArgs.h"
 #include "cli/QueryDetails.h"
 #include "cli/QueryOutput.h"
+#include "cli/QueryPlayers.h"
 #include "launch/ListFileReader.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/IcmpEcho.h"
@@ -49,13 +50,14 @@ struct Servers {
             Add(address, pszSource);
     }
     // The first source to name a server keeps it.
-    void Add(const ServerAddress& address, const std::string& source) {
+    CServerInfo* Add(const ServerAddress& address, const std::string& source) {
         if (!ServerAddressPossible(address) || !seen.insert(address).second)
-            return;
+            return nullptr;
         auto info = std::make_unique<CServerInfo>();
         info->m_addr = address;
         sources.emplace(info.get(), source);
         records.push_back(std::move(info));
+        return records.back().get();
     }
     const char* SourceOf(const CServerInfo* info) const {
         const auto found = sources.find(info);
@@ -164,14 +166,20 @@ int main(int argc, char** argv) try {
     QCoreApplication app(argc, argv);
     const std::vector<std::string> games =
         CMasterQuery::SplitGames(args.games.empty() ? kDefaultMasterGames : args.games.c_str());
-    for (const std::string& master : args.masters) {
+    std::vector<std::pair<std::string, MasterProtocol>> masters;
+    for (const std::string& master : args.masters)
+        masters.emplace_back(master, MasterProtocol::DpMaster);
+    for (const std::string& master : args.qwMasters)
+        masters.emplace_back(master, MasterProtocol::QuakeWorld);
+    for (const auto& [master, protocol] : masters) {
         MasterQueryOptions masterOptions;
         masterOptions.nWaitMs = args.nQueryWaitMs;
         masterOptions.nMaxTotalMs = 20 * args.nQueryWaitMs;
+        masterOptions.protocol = protocol;
         CMasterQuery query(master.c_str(), games, masterOptions);
         RunMasterQuery(query);
         for (const ServerAddress& address : query.Servers())
-            servers.Add(address, "master " + master);
+            NoteListedFamily(servers.Add(address, "master " + master), query.Family());
         char result[300];
         FormatMasterResult(query, result, sizeof result);
         std::fprintf(stderr, "varn-query: %s\n", result);
@@ -198,15 +206,32 @@ int main(int argc, char** argv) try {
     CProbeRun run(options);
     for (const auto& info : servers.records)
         run.Add(info.get());
+    const bool bPlayers = args.bPlayers || !args.find.empty();
+    const auto print = [&args, &servers](CServerInfo* info) {
+        if (!args.find.empty() && !HasPlayerMatching(*info, args.find))
+            return;
+        const std::string line = args.bJson
+                                     ? QueryJsonLine(*info, servers.SourceOf(info), args.bPlayers)
+                                     : QueryTextLine(*info, args.bPlayers);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    // Players come after the pass, so their servers print once all are known.
+    std::vector<CServerInfo*> finished;
     RunProbes(
         run,
-        [&args, &servers](CServerInfo* info) {
-            const std::string line =
-                args.bJson ? QueryJsonLine(*info, servers.SourceOf(info)) : QueryTextLine(*info);
-            std::printf("%s\n", line.c_str());
-            std::fflush(stdout);
+        [&](CServerInfo* info) {
+            if (bPlayers)
+                finished.push_back(info);
+            else
+                print(info);
         },
         false);
+    if (bPlayers) {
+        FetchPlayers(finished, args.nQueryWaitMs);
+        for (CServerInfo* info : finished)
+            print(info);
+    }
     return 0;
 } catch (const std::bad_alloc&) {
     EndOutOfMemory();

@@ -105,6 +105,19 @@ inline std::string CheckStatusResponse(const std::uint8_t* data, std::size_t siz
         }
         if (size < 19 || std::memcmp(data, "\xFF\xFF\xFF\xFFstatusResponse\n", 19) != 0)
             return "taken without the reply's prefix";
+        if (!challenge)
+            return "taken although no challenge was sent";
+        const std::string datagram(reinterpret_cast<const char*>(data), size);
+        const std::string echo = std::string("\\challenge\\") + challenge;
+        bool bEchoed = false;
+        for (std::size_t at = datagram.find(echo); at != std::string::npos && !bEchoed;
+             at = datagram.find(echo, at + 1)) {
+            const std::size_t after = at + echo.size();
+            bEchoed = after == size || datagram[after] == '\\' || datagram[after] == '\n' ||
+                      datagram[after] == '\0';
+        }
+        if (!bEchoed)
+            return "taken without the challenge sent";
         if (reply.rules.size() > static_cast<std::size_t>(kMaxRules) ||
             reply.players.size() > static_cast<std::size_t>(kMaxStatusPlayers))
             return "more rules or players than the caps";
@@ -113,8 +126,7 @@ inline std::string CheckStatusResponse(const std::uint8_t* data, std::size_t siz
                 return "rule field without terminator";
             if (r.szName[0] == '\0')
                 return "a rule without a name";
-            if (challenge && std::strcmp(r.szName, "challenge") == 0 &&
-                std::strcmp(r.szValue, challenge) != 0)
+            if (std::strcmp(r.szName, "challenge") == 0 && std::strcmp(r.szValue, challenge) != 0)
                 return "a reply to another challenge taken";
         }
         for (const PlayerDetails& p : reply.players) {

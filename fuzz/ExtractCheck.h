@@ -1,7 +1,7 @@
 // What address extraction must hold for any text: every record it makes is a
 // plain dotted quad taken from the text, with the port that followed it there
-// when that is not the game's own, never a loopback 127.0.0 address, at most
-// one per line, and a second scan of the same text adds nothing.
+// when that is not the game's own, never a loopback 127.0.0 address nor one
+// no server can have, at most one per line, and a second scan of the same text adds nothing.
 #pragma once
 
 #include "fuzz/FuzzSupport.h"
@@ -127,6 +127,8 @@ inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t s
         std::uint32_t ip = 0;
         if (!address.Ipv4(ip) || ip == VARN_INADDR_NONE)
             return "broadcast or other-family address taken: " + a;
+        if (!ServerAddressPossible(address))
+            return "address no server can have taken: " + a;
         char canonical[kServerTextSize];
         FormatServerText(address, canonical, sizeof canonical);
         if (a != canonical)

@@ -1,5 +1,5 @@
 // What the getinfo exchange must hold for any input: an infoResponse read
-// into a record keeps the names terminated, takes them from the datagram's
+// and applied to a record keeps the names terminated, takes them from the datagram's
 // own pairs and only with the challenge sent, and a refused datagram leaves
 // the record alone; a request built from any random bytes has the fixed
 // shape and a challenge that its echo, and only its echo, answers.
@@ -39,11 +39,13 @@ inline std::string CheckInfoResponse(const std::uint8_t* data, std::size_t size)
     info.m_nPlayers = 3;
     info.m_nMaxPlayers = 8;
     info.m_nProtocol = 7;
-    const bool bParsed = ParseInfoResponse(exact.get(), n, kFuzzChallenge, &info);
-    if (info.m_strHostName.find('\0') != std::string::npos ||
-        info.m_strMapName.find('\0') != std::string::npos ||
-        info.m_strModName.find('\0') != std::string::npos)
-        return "a name with a NUL inside";
+    InfoReply reply;
+    const bool bParsed = ParseInfoResponse(exact.get(), n, kFuzzChallenge, &reply);
+    for (const auto* text : {&reply.hostName, &reply.mapName, &reply.modName})
+        if (*text && (!bParsed || (*text)->find('\0') != std::string::npos))
+            return bParsed ? "a name with a NUL inside" : "a refused datagram gave a value";
+    if (bParsed)
+        ApplyInfoReply(reply, info);
     const std::string datagram(reinterpret_cast<const char*>(data), size);
     if (!bParsed) {
         if (info.m_strHostName != "earlier host" || info.m_strMapName != "e1m1" ||
@@ -118,7 +120,7 @@ inline std::string CheckInfoRequest(const std::uint8_t* data, std::size_t size) 
     const std::string head = "\xFF\xFF\xFF\xFFinfoResponse\n\\hostname\\h\\challenge\\";
     std::string other = challenge;
     other[other.size() - 1] = other.back() == 'a' ? 'b' : 'a';
-    CServerInfo info;
+    InfoReply info;
     for (const std::string& echoed : {std::string(challenge), other, other.substr(1)}) {
         const std::string reply = head + echoed;
         const bool bTaken = ParseInfoResponse(reinterpret_cast<const unsigned char*>(reply.data()),

@@ -1,6 +1,7 @@
 // What reading a server list file must hold for any content: each token
-// fits the shared text buffer, holds no separator, comes from the file, and
-// the records made from the long ones are the tokens themselves.
+// fits the shared text buffer, holds no separator, comes from the file, the
+// records made from the server texts are the tokens themselves, and a server
+// text with an address no server can have makes no record.
 #pragma once
 
 #include "app/Globals.h"
@@ -29,6 +30,7 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
     const std::string content(reinterpret_cast<const char*>(data), size);
     std::string failure;
     std::set<std::string> taken;
+    std::set<std::string> impossible;
     std::size_t nLetters = 0;
     int nTokens = 0;
     const int nSkipped =
@@ -49,7 +51,7 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
             ServerAddress address;
             if (ParseServerText(token, length, address, true)) {
                 g_ServerList.AddServer(address);
-                taken.insert(token);
+                (ServerAddressPossible(address) ? taken : impossible).insert(token);
             }
             return true;
         });
@@ -72,6 +74,12 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
         ServerAddress again;
         if (!ParseServerText(plain.c_str(), plain.size(), again) || !(again == info->m_addr))
             return "record not in plain form: " + t;
+    }
+    for (const std::string& t : impossible) {
+        ServerAddress address;
+        ParseServerText(t.c_str(), t.size(), address, true);
+        if (g_ServerList.FindServer(address))
+            return "record of an address no server can have: " + t;
     }
     if (static_cast<std::size_t>(g_ServerList.GetCount()) != servers.size())
         return "records that are no token";

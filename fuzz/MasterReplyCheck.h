@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fuzz/FuzzSupport.h"
+#include "servers/ServerAddress.h"
 #include "sources/MasterReply.h"
 
 #include <algorithm>
@@ -72,6 +73,8 @@ inline std::string CheckMasterReply(const std::uint8_t* data, std::size_t size, 
         const ServerAddress& a = servers[i];
         if (!MasterEntryUsable(a, bLoopback))
             return "a server that cannot be probed was taken";
+        if (!ServerAddressPossible(a))
+            return "an address no server can have was taken";
         for (std::size_t j = 0; j < i; ++j)
             if (servers[j] == a)
                 return "a server taken twice";

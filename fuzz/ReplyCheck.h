@@ -30,7 +30,10 @@ inline std::string CheckServerReply(const std::uint8_t* data, std::size_t size) 
     info.m_strMapName = "e1m1";
     info.m_nPlayers = 3;
     info.m_nMaxPlayers = 8;
-    const bool bParsed = ParseServerReply(exact.get(), n, &info);
+    NetQuakeReply reply;
+    const bool bParsed = ParseServerReply(exact.get(), n, &reply);
+    if (bParsed)
+        ApplyServerReply(reply, info);
     if (info.m_strHostName.find('\0') != std::string::npos ||
         info.m_strMapName.find('\0') != std::string::npos)
         return "a name with a NUL inside";
@@ -41,8 +44,7 @@ inline std::string CheckServerReply(const std::uint8_t* data, std::size_t size) 
     } else {
         if (n < 11)
             return "a datagram of " + std::to_string(n) + " bytes was taken";
-        if (info.m_nPlayers != static_cast<signed char>(data[n - 3]) ||
-            info.m_nMaxPlayers != static_cast<signed char>(data[n - 2]))
+        if (info.m_nPlayers != data[n - 3] || info.m_nMaxPlayers != data[n - 2])
             return "counts not from the datagram's end";
         // The host name follows the first text, which begins at offset 5.
         const void* nul = std::memchr(data + 5, 0, size - 5);

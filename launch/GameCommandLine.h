@@ -10,3 +10,8 @@
 // null or "" gives none. False when the line does not fit the buffer.
 bool BuildGameCommandLine(const char* pszProgramDir, const char* pszCmdLine, const char* pszMod,
                           char* line, std::size_t size);
+
+// The escaped directory and CmdLine alone, the front of every game's line;
+// false when it does not fit.
+bool BuildProgramPrefix(const char* pszProgramDir, const char* pszCmdLine, char* line,
+                        std::size_t size);

@@ -8,6 +8,8 @@ set(VARN_LAUNCH_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GameMod.h
     ${CMAKE_CURRENT_LIST_DIR}/GameProgram.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameProgram.h
+    ${CMAKE_CURRENT_LIST_DIR}/QwCommandLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QwCommandLine.h
     ${CMAKE_CURRENT_LIST_DIR}/ListFileReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListFileReader.h
 )

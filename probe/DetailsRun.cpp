@@ -4,6 +4,8 @@
 #include "platform/os/DatagramSocket.h"
 #include "probe/PlayerInfo.h"
 #include "probe/QueryPace.h"
+#include "probe/QwQuery.h"
+#include "probe/QwStatus.h"
 #include "probe/RuleInfo.h"
 #include "probe/ServerReply.h"
 #include "probe/StatusResponse.h"
@@ -18,33 +20,16 @@ using std::chrono::milliseconds;
 
 constexpr int kStatusWaits = 3;
 // A status reply of many players is far longer than a NetQuake reply.
-constexpr std::size_t kReplyBufferSize = 8192;
+// A QuakeWorld part may be as long as the whole reply.
+constexpr std::size_t kReplyBufferSize = CQwStatusText::kMaxBytes + 6;
 
-enum class Request { None, ServerInfo, Player, Rule, Status };
+enum class Request { None, ServerInfo, Player, Rule, Status, QwStatus };
 
-const RuleDetails* FindRule(const std::vector<RuleDetails>& rules, const char* name) {
-    for (const RuleDetails& rule : rules)
-        if (std::strcmp(rule.szName, name) == 0)
-            return &rule;
-    return nullptr;
+// The bytes of text into the field, cut to fit, terminated inside its width.
+template <std::size_t N> void CutInto(char (&field)[N], const std::string& text) {
+    CopyText(field, N, text.c_str());
 }
 
-// The header of the details from a status reply's rules, where they tell it.
-void TakeStatusHeader(const StatusReply& reply, CServerInfo& server) {
-    for (const char* key : {"sv_hostname", "hostname"})
-        if (const RuleDetails* r = FindRule(reply.rules, key))
-            server.m_strHostName = r->szValue;
-    if (const RuleDetails* r = FindRule(reply.rules, "mapname"))
-        server.m_strMapName = r->szValue;
-    for (const char* key : {"gamedir", "fs_game", "modname"})
-        if (const RuleDetails* r = FindRule(reply.rules, key))
-            server.m_strModName = r->szValue;
-    if (const RuleDetails* r = FindRule(reply.rules, "sv_maxclients"))
-        server.m_nMaxPlayers = std::atoi(r->szValue);
-    if (const RuleDetails* r = FindRule(reply.rules, "protocol"))
-        server.m_nProtocol = std::atoi(r->szValue);
-    server.m_nPlayers = static_cast<int>(reply.players.size());
-}
 } // namespace
 
 struct CDetailsRun::Impl {
@@ -91,8 +76,10 @@ struct CDetailsRun::Impl {
     TimePoint deadline;
     TimePoint sendAllowed; // when the next request may go
     char szChallenge[16] = {};
+    CQwGather qw;
 
     bool SpeaksInfo() const { return details.server.m_family == ProtocolFamily::DarkPlacesText; }
+    bool SpeaksQw() const { return details.server.m_family == ProtocolFamily::QuakeWorld; }
 
     void BeginRound(TimePoint t) {
         bInRound = true;
@@ -104,6 +91,8 @@ struct CDetailsRun::Impl {
         nPlayerCount = std::clamp(details.server.m_nPlayers, 0, 255);
         if (SpeaksInfo())
             next = Request::Status;
+        else if (SpeaksQw())
+            next = Request::QwStatus;
         else if (QueryPace::NextAllowed(addr, t) <= t)
             next = Request::ServerInfo;
         else
@@ -152,6 +141,7 @@ struct CDetailsRun::Impl {
                 EndRound(t);
             return;
         case Request::Status:
+        case Request::QwStatus:
         case Request::None:
             EndRound(t);
             return;
@@ -161,6 +151,7 @@ struct CDetailsRun::Impl {
     TimePoint Allowed(TimePoint t) const {
         switch (next) {
         case Request::Status:
+        case Request::QwStatus:
             return QueryPace::NextAllowed(addr, t);
         case Request::ServerInfo:
             return std::max(QueryPace::NextAllowed(addr, t), QueryPace::NextWalkAllowed(addr, t));
@@ -192,6 +183,12 @@ struct CDetailsRun::Impl {
             size = BuildStatusRequest(szChallenge, packet, sizeof packet);
             waits = kStatusWaits;
             break;
+        case Request::QwStatus:
+            std::memcpy(packet, kQwStatusRequest, kQwStatusRequestSize);
+            size = kQwStatusRequestSize;
+            waits = kStatusWaits;
+            qw.Reset();
+            break;
         case Request::None:
             return;
         }
@@ -200,9 +197,10 @@ struct CDetailsRun::Impl {
         if (udp.IsOpen())
             udp.SendTo(peer, addr.port, packet, size, &sentWall);
         ++nSent;
-        if (next == Request::Status || next == Request::ServerInfo)
+        const bool bStatus = next == Request::Status || next == Request::QwStatus;
+        if (bStatus || next == Request::ServerInfo)
             QueryPace::NoteSent(addr, t);
-        if (next != Request::Status)
+        if (!bStatus)
             QueryPace::NoteWalkSent(addr, t);
         if (!details.bEverAnswered && nSent == 1)
             details.lastAnswer = std::chrono::system_clock::now();
@@ -218,13 +216,16 @@ struct CDetailsRun::Impl {
     // True when the datagram answers the request out; the round moves on.
     bool TakeReply(const unsigned char* data, int n, TimePoint t) {
         switch (next) {
-        case Request::ServerInfo:
-            if (!ParseServerReply(data, n, &roundServer))
+        case Request::ServerInfo: {
+            NetQuakeReply reply;
+            if (!ParseServerReply(data, n, &reply))
                 return false;
+            ApplyServerReply(reply, roundServer);
             nPlayerCount = std::clamp(roundServer.m_nPlayers, 0, 255);
             Answered();
             Advance(t, false);
             return true;
+        }
         case Request::Player: {
             int number = -1;
             PlayerDetails player;
@@ -250,17 +251,57 @@ struct CDetailsRun::Impl {
             StatusReply reply;
             if (!ParseStatusResponse(data, n, szChallenge, &reply))
                 return false;
-            TakeStatusHeader(reply, roundServer);
+            ApplyStatusReply(reply, roundServer);
             roundRules = std::move(reply.rules);
             roundPlayers = std::move(reply.players);
             Answered();
             Advance(t, true);
             return true;
         }
+        case Request::QwStatus:
+            if (!qw.Take(data, static_cast<std::size_t>(n), t,
+                         milliseconds(options.nRequestWaitMs)))
+                return qw.Done() && EndQw(t);
+            deadline = qw.Due(); // the rest of the reply comes at once, or not at all
+            return true;
         case Request::None:
             return false;
         }
         return false;
+    }
+
+    // The parts gathered are the reply; false when they are none.
+    bool EndQw(TimePoint t) {
+        QwStatus status;
+        if (!qw.Read(status)) {
+            Advance(t, true);
+            return false;
+        }
+        ApplyQwStatus(status, roundServer);
+        roundRules.clear();
+        for (const ServerRule& rule : roundServer.m_rules) {
+            RuleDetails r;
+            CutInto(r.szName, rule.key);
+            CutInto(r.szValue, rule.value);
+            roundRules.push_back(r);
+        }
+        roundPlayers.clear();
+        for (const ServerPlayer& player : roundServer.m_players) {
+            PlayerDetails p;
+            CutInto(p.szName, player.name);
+            CutInto(p.szTeam, player.team);
+            p.nFrags = player.nFrags;
+            p.nConnectSeconds = player.nSeconds;
+            p.nPing = player.nPing;
+            p.nShirt = player.nShirt;
+            p.nPants = player.nPants;
+            p.bSpectator = player.bSpectator;
+            p.bBot = player.bBot;
+            roundPlayers.push_back(p);
+        }
+        Answered();
+        Advance(t, true);
+        return true;
     }
 
     void TakeDatagrams(TimePoint t) {
@@ -287,8 +328,12 @@ struct CDetailsRun::Impl {
             return;
         if (udp.IsOpen() && ready.Readable(udp.Handle()))
             TakeDatagrams(t);
-        if (bWaiting && t >= deadline)
-            Advance(t, true); // a rule unanswered ends the walk: its name is not known
+        if (bWaiting && t >= deadline) {
+            if (next == Request::QwStatus && qw.Started())
+                EndQw(t);
+            else
+                Advance(t, true); // a rule unanswered ends the walk: its name is not known
+        }
         if (!bInRound && !Finished() && t >= nextRound)
             BeginRound(t);
         if (bInRound && !bWaiting && next != Request::None) {

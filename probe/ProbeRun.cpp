@@ -5,6 +5,7 @@
 #include "probe/ProbeSockets.h"
 #include "probe/QueryFamily.h"
 #include "probe/QueryPace.h"
+#include "probe/QwQuery.h"
 #include "probe/ServerReply.h"
 
 #include <algorithm>
@@ -21,9 +22,11 @@ using Duration = TimePoint::duration;
 
 constexpr int kQueryWaits = 3;
 // The reply to the 12-byte request fits the 255 bytes its readers have
-// always had; the buffer takes an infoResponse too.
+// always had; the buffer takes an infoResponse, and a QuakeWorld status
+// part as long as the whole reply may be.
 constexpr int kServerReplyMaxSize = 255;
-constexpr std::size_t kReceiveBufferSize = kInfoResponseMaxSize;
+constexpr std::size_t kReceiveBufferSize =
+    std::max(kInfoResponseMaxSize, CQwStatusText::kMaxBytes + 6);
 // Room for the packets of a few milliseconds at full rate, no more.
 constexpr double kBurstSeconds = 0.005;
 constexpr double kMaxBurst = 20.0;
@@ -34,7 +37,9 @@ constexpr double kTokenSlack = 1e-9;
 constexpr auto kSameAddressRetry = milliseconds(10);
 
 enum class Phase { Queued, Running, Done, Stopped };
-enum class Query { Off, Due, Waiting, Answered, Unanswered };
+// Gathering: the first part of a QuakeWorld status reply came, the rest
+// may follow.
+enum class Query { Off, Due, Waiting, Gathering, Answered, Unanswered };
 
 struct Server {
     CServerInfo* info = nullptr;
@@ -47,6 +52,8 @@ struct Server {
     QueryFamily family = QueryFamily::Unknown; // as known when it started
     WallTime querySentWall;                    // for the round trip of the 12-byte request
     WallTime infoSentWall;                     // for the round trip of getinfo
+    WallTime qwSentWall;                       // for the round trip of status 23
+    CQwGather qw;
     char challenge[kChallengeSize] = {};
     // The query's waits as one-at-a-time probing has them: the current wait
     // began at waitStart, nWaitsUsed of the three are spent.
@@ -213,7 +220,7 @@ struct CProbeRun::Impl {
 
     bool IsDone(const Server& s) const {
         return s.nEchoesToSend == 0 && s.nEchoesPending == 0 && s.query != Query::Due &&
-               s.query != Query::Waiting;
+               s.query != Query::Waiting && s.query != Query::Gathering;
     }
 
     void LeavePlace(Server& s) {
@@ -289,30 +296,36 @@ struct CProbeRun::Impl {
         MakeChallenge(bytes, sizeof bytes, s.challenge);
     }
 
-    // A server of a known family gets its own request alone. Otherwise both
-    // go as one exchange: getinfo first, for a DarkPlaces server answers one
-    // query a second from an address and ignores the 12-byte request on its
-    // own protocol; the 12-byte request right after, for the servers that
-    // know nothing else. The caller took one token.
+    // A server of a known family gets its own request alone. Otherwise all
+    // three go as one exchange: getinfo first, for a DarkPlaces server
+    // answers one query a second from an address and ignores the 12-byte
+    // request on its own protocol; the 12-byte request right after, for the
+    // servers that know nothing else; status 23 last, which only QuakeWorld
+    // servers (and FTE, which answers all three) read. The caller took one
+    // token.
     void SendQuery(std::size_t index, TimePoint now) {
         Server& s = servers[index];
         ClearTold(s.info);
         // The results of the sends are not looked at: an unsent query is one
         // that nobody answers.
-        if (s.family != QueryFamily::NetQuake) {
+        if (s.family == QueryFamily::Unknown || s.family == QueryFamily::TextQueries) {
             NewChallenge(s);
             unsigned char request[kInfoRequestMaxSize];
             const std::size_t size = BuildInfoRequest(s.challenge, request, sizeof request);
             sockets.SendDatagram(s.addr, request, size, &s.infoSentWall);
         }
-        if (s.family != QueryFamily::TextQueries) {
+        if (s.family == QueryFamily::Unknown || s.family == QueryFamily::NetQuake) {
             sockets.SendDatagram(s.addr, kServerInfoRequest, kServerInfoRequestSize,
                                  &s.querySentWall);
         }
-        // The second datagram's token is taken on credit; the sends after it
-        // wait it off.
+        if (s.family == QueryFamily::Unknown || s.family == QueryFamily::QuakeWorld) {
+            sockets.SendDatagram(s.addr, kQwStatusRequest, kQwStatusRequestSize, &s.qwSentWall);
+        }
+        s.qw.Reset();
+        // The other datagrams' tokens are taken on credit; the sends after
+        // them wait it off.
         if (s.family == QueryFamily::Unknown)
-            tokens -= 1.0;
+            tokens -= 2.0;
         QueryPace::NoteSent(s.addr, now);
         s.outcome.bQueryRan = true;
         s.query = Query::Waiting;
@@ -460,31 +473,87 @@ struct CProbeRun::Impl {
                 continue;
             }
             const TimePoint received = ToRunTime(event.received, now, wallNow);
+            if (s.query == Query::Gathering) {
+                TakeQwPart(index, buffer, event, received);
+                continue;
+            }
             if (received > s.queryDeadline)
                 continue; // late: the wait decides
-            if (event.kind == DatagramEvent::Kind::Datagram && TakeAnswer(s, buffer, event)) {
-                EndQuery(index, Query::Answered);
+            if (event.kind == DatagramEvent::Kind::Datagram &&
+                TakeAnswer(index, buffer, event, received)) {
+                if (s.query == Query::Waiting)
+                    EndQuery(index, Query::Answered);
                 continue;
             }
             SpendWait(index, std::max(received, s.waitStart));
         }
     }
 
+    // The first part of a QuakeWorld reply fixes the family: from then on
+    // only its further parts count, and nothing else spends a wait.
+    void StartGathering(std::size_t index, const unsigned char* data, const DatagramEvent& event,
+                        TimePoint received) {
+        Server& s = servers[index];
+        s.query = Query::Gathering;
+        s.outcome.nQueryRoundTrip = static_cast<int>(
+            WholeMs(std::chrono::duration_cast<Duration>(event.received - s.qwSentWall)));
+        TakeQwPart(index, data, event, received);
+    }
+
+    void TakeQwPart(std::size_t index, const unsigned char* data, const DatagramEvent& event,
+                    TimePoint received) {
+        Server& s = servers[index];
+        if (event.kind != DatagramEvent::Kind::Datagram ||
+            (s.qw.Started() && received > s.qw.Due()))
+            return; // late: the quiet ended it
+        if (!s.qw.Take(data, static_cast<std::size_t>(event.size), received,
+                       milliseconds(options.nQueryWaitMs))) {
+            if (s.qw.Done())
+                EndGathering(index);
+            return;
+        }
+        deadlines.push({s.qw.Due(), index, false, 0});
+    }
+
+    void EndGathering(std::size_t index) {
+        Server& s = servers[index];
+        if (s.qw.Apply(*s.info)) {
+            NoteFamily(*s.info, QueryFamily::QuakeWorld);
+            EndQuery(index, Query::Answered);
+        } else {
+            EndQuery(index, Query::Unanswered);
+        }
+    }
+
     // Whichever answer comes first is taken; the query then ends, and an
-    // answer of the other kind that follows finds nobody waiting. Only an
+    // answer of another kind that follows finds nobody waiting. Only an
     // answer to what was sent counts.
-    static bool TakeAnswer(Server& s, const unsigned char* data, const DatagramEvent& event) {
+    bool TakeAnswer(std::size_t index, const unsigned char* data, const DatagramEvent& event,
+                    TimePoint received) {
+        Server& s = servers[index];
         WallTime sent;
-        if (LooksLikeInfoResponse(data, event.size)) {
-            if (s.family == QueryFamily::NetQuake ||
-                !ParseInfoResponse(data, event.size, s.challenge, s.info))
+        if (LooksLikeQwStatus(data, static_cast<std::size_t>(event.size))) {
+            if (s.family != QueryFamily::Unknown && s.family != QueryFamily::QuakeWorld)
                 return false;
+            StartGathering(index, data, event, received);
+            return true;
+        }
+        if (s.family == QueryFamily::QuakeWorld)
+            return false;
+        if (LooksLikeInfoResponse(data, event.size)) {
+            InfoReply reply;
+            if (s.family == QueryFamily::NetQuake ||
+                !ParseInfoResponse(data, event.size, s.challenge, &reply))
+                return false;
+            ApplyInfoReply(reply, *s.info);
             NoteFamily(*s.info, QueryFamily::TextQueries);
             sent = s.infoSentWall;
         } else {
+            NetQuakeReply reply;
             if (s.family == QueryFamily::TextQueries || event.size > kServerReplyMaxSize ||
-                !ParseServerReply(data, event.size, s.info))
+                !ParseServerReply(data, event.size, &reply))
                 return false;
+            ApplyServerReply(reply, *s.info);
             NoteFamily(*s.info, QueryFamily::NetQuake);
             sent = s.querySentWall;
         }
@@ -509,6 +578,8 @@ struct CProbeRun::Impl {
                 FinishIfDone(d.server);
             } else if (s.query == Query::Waiting && s.queryDeadline == d.when) {
                 EndQuery(d.server, Query::Unanswered);
+            } else if (s.query == Query::Gathering && s.qw.Due() == d.when) {
+                EndGathering(d.server);
             }
         }
     }

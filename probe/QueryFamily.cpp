@@ -8,6 +8,8 @@ QueryFamily KnownFamily(const CServerInfo& info) {
         return QueryFamily::TextQueries;
     case ProtocolFamily::NetQuake:
         return QueryFamily::NetQuake;
+    case ProtocolFamily::QuakeWorld:
+        return QueryFamily::QuakeWorld;
     default:
         return QueryFamily::Unknown;
     }
@@ -20,6 +22,9 @@ void NoteFamily(CServerInfo& info, QueryFamily family) {
         break;
     case QueryFamily::NetQuake:
         info.m_family = ProtocolFamily::NetQuake;
+        break;
+    case QueryFamily::QuakeWorld:
+        info.m_family = ProtocolFamily::QuakeWorld;
         break;
     case QueryFamily::Unknown:
         info.m_family = ProtocolFamily::Unknown;

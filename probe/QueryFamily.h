@@ -1,13 +1,14 @@
-// Which query a server is sent: its own once its family is known from an
-// earlier answer, both at once while it is not.
+// Which query a server is sent: its own once its family is known from its
+// master or an earlier answer, all three at once while it is not.
 #pragma once
 
 class CServerInfo;
 
 enum class QueryFamily {
-    Unknown,     // getinfo and the 12-byte request as one exchange
+    Unknown,     // getinfo, the 12-byte request and status 23 as one exchange
     NetQuake,    // the 12-byte request alone
     TextQueries, // getinfo alone (the DarkPlaces family)
+    QuakeWorld,  // status 23 alone
 };
 
 QueryFamily KnownFamily(const CServerInfo& info);

@@ -6,10 +6,15 @@
 // is split over datagrams anywhere, a line's middle too.
 #pragma once
 
+#include "probe/InfoResponse.h"
+#include "servers/ServerInfo.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr char kQwStatusRequest[] = "\xFF\xFF\xFF\xFFstatus 23\n";
 constexpr std::size_t kQwStatusRequestSize = sizeof kQwStatusRequest - 1;
@@ -21,15 +26,19 @@ public:
     static constexpr std::size_t kMaxBytes = 16 * 1024;
 
     // One datagram from the server's address and port. False when it is no
-    // status datagram or a bound was reached (then nothing more is taken).
+    // status datagram, a copy of one taken already (a flood of repeats adds
+    // nothing), or a bound was reached (then nothing more is taken).
     bool Take(const std::uint8_t* data, std::size_t size);
     // Whether any part came; whether a bound was reached.
     bool Any() const { return m_nDatagrams > 0; }
     bool Full() const { return m_bFull; }
+    int Datagrams() const { return m_nDatagrams; }
     const std::string& Text() const { return m_text; }
 
 private:
     std::string m_text;
+    // Where each datagram's text begins, so that a copy is known as one.
+    std::size_t m_starts[kMaxDatagrams + 1] = {};
     int m_nDatagrams = 0;
     bool m_bFull = false;
 };
@@ -50,8 +59,30 @@ struct QwClientLine {
     bool bBot = false;
 };
 
-// Reads one line (without its line feed). The numbers are decimal with an
-// optional minus; the quoted fields hold no quote; the team may be missing
-// (older servers); trailing blanks are allowed, anything else is not.
-// False, with out untouched, for a line of any other shape.
+// Reads one line (without its line feed). The numbers are those of the one
+// number reader, each followed by a blank or the end, clamped to sane
+// ranges; the quoted fields hold no quote and at most 64 bytes; the team
+// may be missing (older servers); trailing blanks are allowed, anything else
+// is not. False, with out untouched, for a line of any other shape.
 bool ParseQwClientLine(std::string_view line, QwClientLine& out);
+
+// A whole reply read: what the server info tells by QuakeWorld's keys
+// (hostname, map, *gamedir or modname, maxclients), its pairs as rules, and
+// the client lines.
+struct QwStatus {
+    static constexpr std::size_t kMaxClients = 255;
+    InfoReply info;
+    std::optional<int> nMaxSpectators;
+    std::vector<ServerRule> rules;     // in the order sent, at most kMaxRules
+    std::vector<QwClientLine> clients; // at most kMaxClients, in the order sent
+};
+
+// Reads the joined text: the server-info line must be a valid key/value
+// text with decimal counts, or the reply is refused and out stays as it
+// was; client lines of another shape are passed over.
+bool ParseQwStatus(std::string_view text, QwStatus& out);
+
+// The reply into the record, as the server's whole answer: a key it left
+// out reads as empty or 0. Players are the clients that play, not the
+// spectators; every client goes into the players list with its marks.
+void ApplyQwStatus(const QwStatus& status, CServerInfo& info);

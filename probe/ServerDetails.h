@@ -21,6 +21,8 @@ struct PlayerDetails {
     int nPing = -1;           // a status reply's ping, -1 when not told
     int nShirt = -1;          // colour rows 0 to 15, -1 when not told
     int nPants = -1;
+    bool bSpectator = false; // QuakeWorld's spectators, listed apart
+    bool bBot = false;
 };
 
 struct RuleDetails {

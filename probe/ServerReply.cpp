@@ -18,18 +18,26 @@ int SkipText(const unsigned char* data, int n, int offset) {
 }
 } // namespace
 
-bool ParseServerReply(const unsigned char* data, int n, CServerInfo* info) {
-    if (!data || !info || n < kFirstTextOffset + kTrailingBytes)
+bool ParseServerReply(const unsigned char* data, int n, NetQuakeReply* reply) {
+    if (!data || !reply || n < kFirstTextOffset + kTrailingBytes)
         return false;
     const int hostName = SkipText(data, n, kFirstTextOffset);
     const int mapName = hostName < 0 ? -1 : SkipText(data, n, hostName);
     const int end = mapName < 0 ? -1 : SkipText(data, n, mapName);
     if (end < 0 || n - end < kTrailingBytes)
         return false;
-    info->m_strHostName = reinterpret_cast<const char*>(data + hostName);
-    info->m_strMapName = reinterpret_cast<const char*>(data + mapName);
-    // Counts come from the end of the datagram, as signed bytes.
-    info->m_nPlayers = static_cast<signed char>(data[n - 3]);
-    info->m_nMaxPlayers = static_cast<signed char>(data[n - 2]);
+    reply->hostName = reinterpret_cast<const char*>(data + hostName);
+    reply->mapName = reinterpret_cast<const char*>(data + mapName);
+    // Counts come from the end of the datagram as unsigned bytes: a server
+    // of 200 slots has 200, not -56.
+    reply->nPlayers = data[n - 3];
+    reply->nMaxPlayers = data[n - 2];
     return true;
+}
+
+void ApplyServerReply(const NetQuakeReply& reply, CServerInfo& info) {
+    info.m_strHostName = reply.hostName;
+    info.m_strMapName = reply.mapName;
+    info.m_nPlayers = reply.nPlayers;
+    info.m_nMaxPlayers = reply.nMaxPlayers;
 }

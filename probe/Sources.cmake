@@ -18,6 +18,8 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QueryFamily.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.h
+    ${CMAKE_CURRENT_LIST_DIR}/QwQuery.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QwQuery.h
     ${CMAKE_CURRENT_LIST_DIR}/QwStatus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QwStatus.h
     ${CMAKE_CURRENT_LIST_DIR}/RuleInfo.cpp

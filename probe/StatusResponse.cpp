@@ -1,70 +1,33 @@
 #include "probe/StatusResponse.h"
 
 #include "platform/os/BoundedText.h"
+#include "servers/KeyValueReader.h"
+#include "servers/NumberReader.h"
 
-#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
 namespace {
 constexpr char kRequestPrefix[] = "\xFF\xFF\xFF\xFFgetstatus ";
 constexpr char kReplyPrefix[] = "\xFF\xFF\xFF\xFFstatusResponse\n";
-constexpr std::size_t kMaxChallenge = 31;
+constexpr int kMaxColour = 15;
 
-// Copies the view into the field, cut to fit and terminated.
-template <std::size_t N> void CopyView(char (&dst)[N], std::string_view text) {
-    const std::size_t length = std::min(text.size(), N - 1);
+// Where a server tells more than one of a list's names, the first gives it.
+const InfoKeys kStatusKeys{
+    {"hostname", "sv_hostname"}, {"mapname"}, {"modname", "fs_game", "gamedir"}, {},
+    {"sv_maxclients"},           {"protocol"}};
+
+// The view into the field, cut to fit and terminated inside its width.
+template <std::size_t N> void CutInto(char (&field)[N], std::string_view text) {
+    const std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
     if (length) // an empty view may have no data at all
-        std::memcpy(dst, text.data(), length);
-    dst[length] = '\0';
+        std::memcpy(field, text.data(), length);
+    field[length] = '\0';
 }
 
-void ReadPairs(std::string_view line, StatusReply& reply) {
-    // "\key\value\key\value"; the first backslash may be missing.
-    if (!line.empty() && line.front() == '\\')
-        line.remove_prefix(1);
-    while (!line.empty()) {
-        const std::size_t keyEnd = line.find('\\');
-        const std::string_view key = line.substr(0, keyEnd);
-        std::string_view value;
-        if (keyEnd == std::string_view::npos) {
-            line = {};
-        } else {
-            line.remove_prefix(keyEnd + 1);
-            const std::size_t valueEnd = line.find('\\');
-            value = line.substr(0, valueEnd);
-            line =
-                valueEnd == std::string_view::npos ? std::string_view{} : line.substr(valueEnd + 1);
-        }
-        if (key.empty())
-            continue;
-        if (reply.rules.size() >= static_cast<std::size_t>(kMaxRules))
-            return;
-        RuleDetails rule;
-        CopyView(rule.szName, key);
-        CopyView(rule.szValue, value);
-        reply.rules.push_back(rule);
-    }
-}
-
-// A decimal number with an optional minus sign, kept within int.
-bool ReadNumber(std::string_view& text, int& out) {
-    std::size_t i = 0;
-    const bool bNegative = !text.empty() && text[0] == '-';
-    if (bNegative)
-        i = 1;
-    const std::size_t first = i;
-    long long value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        value = std::min<long long>(value * 10 + (text[i] - '0'), 1LL << 31);
-        ++i;
-    }
-    if (i == first)
-        return false;
-    value = bNegative ? -value : value;
-    out = static_cast<int>(std::clamp<long long>(value, -2147483647LL - 1, 2147483647LL));
-    text.remove_prefix(i);
-    return true;
+bool IsAlphanumeric(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 bool SkipBlanks(std::string_view& text) {
@@ -86,12 +49,16 @@ bool ReadQuoted(std::string_view& text, std::string_view& out) {
     return true;
 }
 
+bool ReadInt(std::string_view& text, int& out) {
+    return ReadDecimal(text, INT_MIN, INT_MAX, out);
+}
+
 bool ReadPlayer(std::string_view line, PlayerDetails& player) {
     PlayerDetails parsed;
     std::string_view name;
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    if (!ReadNumber(line, parsed.nFrags) || !SkipBlanks(line) || !ReadNumber(line, parsed.nPing) ||
+    if (!ReadInt(line, parsed.nFrags) || !SkipBlanks(line) || !ReadInt(line, parsed.nPing) ||
         !SkipBlanks(line))
         return false;
     if (!line.empty() && line[0] == '"') {
@@ -103,62 +70,66 @@ bool ReadPlayer(std::string_view line, PlayerDetails& player) {
         if (rest.empty()) {
             name = first;
         } else {
-            CopyView(parsed.szTeam, first);
+            CutInto(parsed.szTeam, first);
             if (!ReadQuoted(rest, name))
                 return false;
             line = rest;
         }
     } else {
-        int top = 0;
-        int bottom = 0;
-        if (!ReadNumber(line, top) || line.empty() || line[0] != '_')
+        if (!ReadDecimal(line, 0, kMaxColour, parsed.nShirt) || line.empty() || line[0] != '_')
             return false;
         line.remove_prefix(1);
-        if (!ReadNumber(line, bottom) || !SkipBlanks(line) || !ReadQuoted(line, name))
+        if (!ReadDecimal(line, 0, kMaxColour, parsed.nPants) || !SkipBlanks(line) ||
+            !ReadQuoted(line, name))
             return false;
-        parsed.nShirt = std::clamp(top, 0, 15);
-        parsed.nPants = std::clamp(bottom, 0, 15);
     }
     SkipBlanks(line);
     if (!line.empty())
-        return false;
-    CopyView(parsed.szName, name);
+        return false; // something after the name: a shape not known
+    CutInto(parsed.szName, name);
     player = parsed;
     return true;
 }
 } // namespace
 
 std::size_t BuildStatusRequest(const char* challenge, unsigned char* out, std::size_t size) {
-    if (!out)
+    if (!out || !challenge)
         return 0;
-    const char* text = challenge ? challenge : "";
     const std::size_t prefix = sizeof kRequestPrefix - 1;
-    const std::size_t length = strnlen(text, kMaxChallenge);
-    if (size < prefix + length)
+    const std::size_t length = strnlen(challenge, kStatusChallengeMaxLength + 1);
+    if (length == 0 || length > kStatusChallengeMaxLength || size < prefix + length)
         return 0;
+    for (std::size_t i = 0; i < length; ++i)
+        if (!IsAlphanumeric(challenge[i]))
+            return 0;
     std::memcpy(out, kRequestPrefix, prefix);
-    std::memcpy(out + prefix, text, length);
+    std::memcpy(out + prefix, challenge, length);
     return prefix + length;
 }
 
 bool ParseStatusResponse(const unsigned char* data, int n, const char* challenge,
                          StatusReply* reply) {
     const std::size_t prefix = sizeof kReplyPrefix - 1;
-    if (!data || !reply || n < static_cast<int>(prefix) ||
+    if (!data || !reply || !challenge || !*challenge || n < static_cast<int>(prefix) ||
+        static_cast<std::size_t>(n) > kStatusResponseMaxSize ||
         std::memcmp(data, kReplyPrefix, prefix) != 0)
         return false;
     std::string_view text(reinterpret_cast<const char*>(data) + prefix,
                           static_cast<std::size_t>(n) - prefix);
-    // A zero byte ends the text, as it would for the server's own strings.
     text = text.substr(0, text.find('\0'));
-    StatusReply parsed;
     const std::size_t infoEnd = text.find('\n');
-    ReadPairs(text.substr(0, infoEnd), parsed);
-    if (challenge) {
-        for (const RuleDetails& rule : parsed.rules)
-            if (std::strcmp(rule.szName, "challenge") == 0 &&
-                std::strncmp(rule.szValue, challenge, kMaxChallenge) != 0)
-                return false;
+    CKeyValueReader pairs(static_cast<std::size_t>(kMaxRules));
+    if (!pairs.Read(text.substr(0, infoEnd)) ||
+        pairs.Find("challenge") != std::string_view(challenge))
+        return false;
+    StatusReply parsed;
+    if (!TakeInfoPairs(pairs, kStatusKeys, parsed.info))
+        return false;
+    for (const KeyValue& pair : pairs.Kept()) {
+        RuleDetails rule;
+        CutInto(rule.szName, pair.key);
+        CutInto(rule.szValue, pair.value);
+        parsed.rules.push_back(rule);
     }
     text = infoEnd == std::string_view::npos ? std::string_view{} : text.substr(infoEnd + 1);
     while (!text.empty()) {
@@ -172,4 +143,19 @@ bool ParseStatusResponse(const unsigned char* data, int n, const char* challenge
     }
     *reply = std::move(parsed);
     return true;
+}
+
+void ApplyStatusReply(const StatusReply& reply, CServerInfo& info) {
+    const InfoReply& told = reply.info;
+    if (told.hostName)
+        info.m_strHostName = *told.hostName;
+    if (told.mapName)
+        info.m_strMapName = *told.mapName;
+    if (told.modName)
+        info.m_strModName = *told.modName;
+    if (told.nMaxPlayers)
+        info.m_nMaxPlayers = *told.nMaxPlayers;
+    if (told.nProtocol)
+        info.m_nProtocol = *told.nProtocol;
+    info.m_nPlayers = static_cast<int>(reply.players.size());
 }

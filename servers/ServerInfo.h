@@ -39,6 +39,7 @@ public:
     TimePoint m_lastAnswer{}; // the epoch while it never answered
     bool m_bFavourite = false;
     bool m_bLastJoined = false;
+    bool m_bFriend = false; // a friend among m_players when last looked
 };
 
 using ServerRecord = CServerInfo;

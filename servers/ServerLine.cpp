@@ -1,6 +1,7 @@
 #include "servers/ServerLine.h"
 
 #include "platform/os/BoundedText.h"
+#include "servers/PlayerCount.h"
 
 void FormatServerLine(const CServerInfo* p, char* pszBuffer, std::size_t nSize) {
     const std::string address = ServerText(p->m_addr);
@@ -10,5 +11,5 @@ void FormatServerLine(const CServerInfo* p, char* pszBuffer, std::size_t nSize) 
     else
         FormatText(pszBuffer, nSize, "%4d %3d %-21.21s %-16.16s %-8.8s %2d of %2d", p->m_nPing,
                    p->m_nTimeouts, address.c_str(), p->m_strHostName.c_str(),
-                   p->m_strMapName.c_str(), p->m_nPlayers, p->m_nMaxPlayers);
+                   p->m_strMapName.c_str(), CountedPlayers(*p), p->m_nMaxPlayers);
 }

@@ -57,6 +57,22 @@ CServerInfo* CServerList::AddServer(const ServerAddress& address) {
     return info;
 }
 
+void CServerList::MoveToHead(ServerId id) {
+    const auto it = m_byId.find(id);
+    if (it == m_byId.end() || it->second == m_pHead)
+        return;
+    Node* node = it->second;
+    node->pPrev->pNext = node->pNext;
+    if (node->pNext)
+        node->pNext->pPrev = node->pPrev;
+    else
+        m_pTail = node->pPrev;
+    node->pPrev = nullptr;
+    node->pNext = m_pHead;
+    m_pHead->pPrev = node;
+    m_pHead = node;
+}
+
 CServerInfo* CServerList::FindServer(const char* pszAddress) const {
     ServerAddress address;
     return ReadText(pszAddress, address) ? FindServer(address) : nullptr;

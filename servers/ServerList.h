@@ -41,6 +41,10 @@ public:
     void RemoveServer(const ServerAddress& address);
     // Deletes every record.
     void RemoveAll();
+    // Moves the record of that id to the head, as if it had just been
+    // added; its id stays. For a gatherer whose addresses arrive out of
+    // their order and who puts the list in that order afterwards.
+    void MoveToHead(ServerId id);
 
     int GetCount() const { return m_nCount; }
     // Grows with every record added or removed, so a caller can tell whether

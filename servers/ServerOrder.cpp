@@ -1,5 +1,7 @@
 #include "servers/ServerOrder.h"
 
+#include "servers/PlayerCount.h"
+#include "servers/QuakeText.h"
 #include "servers/ServerInfo.h"
 
 #include <cctype>
@@ -11,10 +13,18 @@ int Compare(long long a, long long b) {
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
+// On the plain form of Quake's characters, so that a coloured name sorts
+// among the others by its letters.
+int Fold(char c) {
+    if (c == '\0')
+        return 0;
+    return std::tolower(static_cast<unsigned char>(PlainQuakeChar(static_cast<unsigned char>(c))));
+}
+
 int CompareNoCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
-        const int ca = std::tolower(static_cast<unsigned char>(*a));
-        const int cb = std::tolower(static_cast<unsigned char>(*b));
+        const int ca = Fold(*a);
+        const int cb = Fold(*b);
         if (ca != cb || ca == 0)
             return Compare(ca, cb);
     }
@@ -32,10 +42,8 @@ int CompareAddress(const ServerAddress& a, const ServerAddress& b) {
 
 int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b) {
     switch (column) {
-    case SortColumn::Ping: {
-        const int group = Compare(a.m_bNoResponse != 0, b.m_bNoResponse != 0);
-        return group != 0 ? group : Compare(a.m_nPing, b.m_nPing);
-    }
+    case SortColumn::Ping:
+        return Compare(a.m_nPing, b.m_nPing);
     case SortColumn::Timeouts:
         return Compare(a.m_nTimeouts, b.m_nTimeouts);
     case SortColumn::Address:
@@ -45,7 +53,11 @@ int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b)
     case SortColumn::Map:
         return CompareNoCase(a.m_strMapName.c_str(), b.m_strMapName.c_str());
     case SortColumn::Players:
-        return Compare(a.m_nPlayers, b.m_nPlayers);
+        return Compare(CountedPlayers(a), CountedPlayers(b));
+    case SortColumn::Mod:
+        return CompareNoCase(a.m_strModName.c_str(), b.m_strModName.c_str());
+    case SortColumn::Family:
+        return Compare(static_cast<int>(a.m_family), static_cast<int>(b.m_family));
     }
     return 0;
 }
@@ -57,10 +69,32 @@ SortColumn SortColumnFromInt(int n) {
 
 bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const char* lineA,
                 const CServerInfo* b, const char* lineB) {
-    int c = Compare(a != nullptr, b != nullptr);
-    if (c == 0 && a && b)
-        c = CompareColumn(column, *a, *b);
+    if (a == nullptr || b == nullptr) {
+        const int c = Compare(a != nullptr, b != nullptr);
+        return c != 0 ? c < 0 : std::strcmp(lineA ? lineA : "", lineB ? lineB : "") < 0;
+    }
+    const int silent = Compare(a->m_bNoResponse != 0, b->m_bNoResponse != 0);
+    if (silent != 0)
+        return silent < 0;
+    int c = CompareColumn(column, *a, *b);
+    if (c != 0)
+        return bDescending ? c > 0 : c < 0;
+    c = Compare(a->m_nPing, b->m_nPing);
+    if (c == 0)
+        c = CompareAddress(a->m_addr, b->m_addr);
     if (c == 0)
         c = std::strcmp(lineA ? lineA : "", lineB ? lineB : "");
-    return bDescending ? c > 0 : c < 0;
+    return c < 0;
+}
+
+bool LineBefore(const LineGroups& groups, SortColumn column, bool bDescending, const CServerInfo* a,
+                const char* lineA, const CServerInfo* b, const char* lineB) {
+    if (a && b) {
+        // true sorts first: the group's members before the others.
+        if (groups.bFavouritesFirst && a->m_bFavourite != b->m_bFavourite)
+            return a->m_bFavourite;
+        if (groups.bFriendsFirst && a->m_bFriend != b->m_bFriend)
+            return a->m_bFriend;
+    }
+    return LineBefore(column, bDescending, a, lineA, b, lineB);
 }

@@ -3,16 +3,29 @@
 
 class CServerInfo;
 
-enum class SortColumn { Ping = 0, Timeouts, Address, Name, Map, Players };
-constexpr int kSortColumnCount = 6;
+enum class SortColumn { Ping = 0, Timeouts, Address, Name, Map, Players, Mod, Family };
+constexpr int kSortColumnCount = 8;
 
 // A stored column number as a column; anything unknown is Ping.
 SortColumn SortColumnFromInt(int n);
 
-// True when line a comes before line b. Ping: servers that answered first,
-// then those marked no-response, each by ping; T/O and Players by number;
-// the address by its value; names and maps without regard to case. Ties go
-// by the line text, byte-wise, and a line without a record comes first.
-// Descending reverses the whole order.
+// True when line a comes before line b. A line without a record comes
+// first; servers that did not answer the query come last, whichever way the
+// order goes. Ping and T/O by number, Players by the count the list shows
+// (servers/PlayerCount.h); the address by its value; names, maps and mods
+// without regard to case; the family by its kind. Equal keys go by ping,
+// then by address, then by the line text, in that order whichever way:
+// descending reverses the chosen key alone.
 bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const char* lineA,
                 const CServerInfo* b, const char* lineB);
+
+// Groups that come before the rest whichever way the list is sorted:
+// favourites, then servers with a friend on them, each group in the
+// column's order.
+struct LineGroups {
+    bool bFavouritesFirst = false;
+    bool bFriendsFirst = false;
+};
+
+bool LineBefore(const LineGroups& groups, SortColumn column, bool bDescending, const CServerInfo* a,
+                const char* lineA, const CServerInfo* b, const char* lineB);

@@ -1,6 +1,21 @@
-# Sources of the core: records, store and lines.
+# Sources of the core: records, store and lines, and the readers of the
+# servers' key/value texts and numbers.
 set(VARN_SERVERS_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Favourites.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Favourites.h
+    ${CMAKE_CURRENT_LIST_DIR}/FriendList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FriendList.h
+    ${CMAKE_CURRENT_LIST_DIR}/JoinHistory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JoinHistory.h
     ${CMAKE_CURRENT_LIST_DIR}/PeerAddress.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerCount.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerCount.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerNames.h
+    ${CMAKE_CURRENT_LIST_DIR}/KeyValueReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyValueReader.h
+    ${CMAKE_CURRENT_LIST_DIR}/NumberReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NumberReader.h
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp

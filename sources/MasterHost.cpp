@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-bool SplitMasterHost(const char* pszText, char* pszHost, std::size_t size, std::uint16_t& port) {
+bool SplitMasterHost(const char* pszText, char* pszHost, std::size_t size, std::uint16_t& port,
+                     std::uint16_t defaultPort) {
     if (!pszText || !pszHost || size == 0)
         return false;
     // Blanks around the text are no part of the name.
@@ -37,7 +38,7 @@ bool SplitMasterHost(const char* pszText, char* pszHost, std::size_t size, std::
     for (std::size_t i = 0; i < length; ++i)
         if (pszText[i] == ':')
             colon = pszText + i;
-    std::uint16_t parsed = kDefaultMasterPort;
+    std::uint16_t parsed = defaultPort;
     if (colon) {
         const auto nDigits = static_cast<std::size_t>(pszText + length - colon - 1);
         if (!ParsePort(colon + 1, nDigits, parsed))

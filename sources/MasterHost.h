@@ -8,10 +8,11 @@
 constexpr std::uint16_t kDefaultMasterPort = 27950;
 
 // Splits "host" or "host:port" into the host (into at most size bytes) and
-// the port, 27950 without one. False when a port is given that is not 1 to
-// 65535 in plain digits, or when no host is left or it holds a blank; out
-// is left alone then. Blanks around the whole text are dropped.
-bool SplitMasterHost(const char* pszText, char* pszHost, std::size_t size, std::uint16_t& port);
+// the port, defaultPort (dpmaster's 27950 unless told) without one. False when a port is given that
+// is not 1 to 65535 in plain digits, or when no host is left or it holds a blank; out is left alone
+// then. Blanks around the whole text are dropped.
+bool SplitMasterHost(const char* pszText, char* pszHost, std::size_t size, std::uint16_t& port,
+                     std::uint16_t defaultPort = kDefaultMasterPort);
 
 // The port part only: true when there is no colon, or a port of 1 to 65535
 // after it (and a host before it).

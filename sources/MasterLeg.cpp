@@ -1,5 +1,9 @@
 #include "sources/MasterLeg.h"
 
+#include "sources/QwMasterReply.h"
+
+#include <cstring>
+
 namespace {
 // Datagrams read in one turn, so that a flood cannot hold the window.
 constexpr int kReadsPerStep = 64;
@@ -13,9 +17,10 @@ bool MasterOnLoopback(const NetIp& master) {
 }
 
 CMasterLeg::CMasterLeg(const NetIp& master, std::uint16_t port,
-                       const std::vector<std::string>& games, const MasterLimits& limits)
-    : m_master(master), m_nPort(port), m_games(games),
-      m_collector(static_cast<int>(games.size()), MasterOnLoopback(master), limits) {}
+                       const std::vector<std::string>& games, const MasterLimits& limits,
+                       MasterProtocol protocol)
+    : m_master(master), m_nPort(port), m_protocol(protocol), m_games(games),
+      m_collector(static_cast<int>(games.size()), MasterOnLoopback(master), limits, protocol) {}
 
 CMasterLeg::State CMasterLeg::Begin() {
     if (!m_socket.Open(0, m_master.bIpv6) || !AskNext())
@@ -23,11 +28,24 @@ CMasterLeg::State CMasterLeg::Begin() {
     return m_state;
 }
 
+void CMasterLeg::FallSilent() {
+    if (m_state == State::Running && m_protocol == MasterProtocol::QuakeWorld && Answered()) {
+        m_state = State::Complete;
+        m_socket.Close();
+    }
+}
+
 bool CMasterLeg::AskNext() {
     char request[128];
-    const char* game = m_games[static_cast<std::size_t>(m_nAsked)].c_str();
-    const std::size_t n = m_master.bIpv6 ? FormatMasterRequestExt(game, request, sizeof request)
-                                         : FormatMasterRequest(game, request, sizeof request);
+    std::size_t n = 0;
+    if (m_protocol == MasterProtocol::QuakeWorld) {
+        std::memcpy(request, kQwMasterRequest, sizeof kQwMasterRequest);
+        n = sizeof kQwMasterRequest;
+    } else {
+        const char* game = m_games[static_cast<std::size_t>(m_nAsked)].c_str();
+        n = m_master.bIpv6 ? FormatMasterRequestExt(game, request, sizeof request)
+                           : FormatMasterRequest(game, request, sizeof request);
+    }
     if (n == 0 || !m_socket.SendTo(m_master, m_nPort, request, n, nullptr))
         return false;
     ++m_nAsked;

@@ -1,9 +1,9 @@
 #include "sources/MasterQuery.h"
 
 #include "sources/MasterHost.h"
+#include "sources/QwMasterReply.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 constexpr std::size_t kMaxGames = 8;
@@ -43,7 +43,11 @@ CMasterQuery::CMasterQuery(const char* pszHostText, const std::vector<std::strin
     : m_games(games), m_options(options), m_clock(clock) {
     m_started = m_clock.Now();
     m_lastProcess = m_started;
-    if (m_games.empty() || !SplitMasterHost(pszHostText, m_szHost, sizeof m_szHost, m_nPort)) {
+    const bool bQw = m_options.protocol == MasterProtocol::QuakeWorld;
+    if (bQw)
+        m_games = {std::string()}; // one request, for every game the master knows
+    if (m_games.empty() || !SplitMasterHost(pszHostText, m_szHost, sizeof m_szHost, m_nPort,
+                                            bQw ? kQwMasterPort : kDefaultMasterPort)) {
         End(Outcome::BadHost);
         return;
     }
@@ -79,12 +83,15 @@ void CMasterQuery::BeginWaiting(TimePoint now) {
     m_ip = m_lookup.HasIpv4() ? m_lookup.Address() : 0;
     m_bHas6 = m_lookup.HasIpv6();
     m_ip6 = m_lookup.Address6();
+    const MasterProtocol protocol = m_options.protocol;
     if (m_lookup.HasIpv4())
+        m_legs.push_back(std::make_unique<CMasterLeg>(NetIp::V4(m_ip), m_nPort, m_games,
+                                                      m_options.limits, protocol));
+    // A master that has an IPv6 address lists its IPv6 servers only there. A
+    // QuakeWorld list holds IPv4 servers only, so one family is enough.
+    if (m_bHas6 && (protocol != MasterProtocol::QuakeWorld || m_legs.empty()))
         m_legs.push_back(
-            std::make_unique<CMasterLeg>(NetIp::V4(m_ip), m_nPort, m_games, m_options.limits));
-    // A master that has an IPv6 address lists its IPv6 servers only there.
-    if (m_bHas6)
-        m_legs.push_back(std::make_unique<CMasterLeg>(m_ip6, m_nPort, m_games, m_options.limits));
+            std::make_unique<CMasterLeg>(m_ip6, m_nPort, m_games, m_options.limits, protocol));
     m_merged.assign(m_legs.size(), 0);
     for (const auto& leg : m_legs)
         leg->Begin();
@@ -156,9 +163,22 @@ void CMasterQuery::Process(const Ready&, TimePoint now) {
     Receive(now);
     if (Finished())
         return;
-    if (now >= m_lastHeard + std::chrono::milliseconds(m_options.nWaitMs) ||
-        now >= m_started + std::chrono::milliseconds(m_options.nMaxTotalMs))
+    if (now >= m_started + std::chrono::milliseconds(m_options.nMaxTotalMs)) {
         End(Answered() ? Outcome::Partial : Outcome::Silent);
+    } else if (now >= m_lastHeard + std::chrono::milliseconds(m_options.nWaitMs)) {
+        // A leg whose list has no end marker takes the silence as its end.
+        for (const auto& leg : m_legs)
+            leg->FallSilent();
+        if (!Answered())
+            End(Outcome::Silent);
+        else if (!EndIfLegsDone())
+            End(Outcome::Partial);
+    }
+}
+
+ProtocolFamily CMasterQuery::Family() const {
+    return m_options.protocol == MasterProtocol::QuakeWorld ? ProtocolFamily::QuakeWorld
+                                                            : ProtocolFamily::Unknown;
 }
 
 void CMasterQuery::Merge() {

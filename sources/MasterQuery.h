@@ -11,6 +11,7 @@
 #include "platform/os/Resolver.h"
 #include "platform/os/Run.h"
 #include "servers/ServerAddress.h"
+#include "servers/ServerInfo.h"
 #include "sources/MasterLeg.h"
 #include "sources/MasterReply.h"
 
@@ -25,6 +26,9 @@ struct MasterQueryOptions {
     // datagrams cannot hold the run.
     int nMaxTotalMs = 16000;
     MasterLimits limits;
+    // A QuakeWorld master is asked once, games or not; its list ends when it
+    // falls silent, which is then the whole list.
+    MasterProtocol protocol = MasterProtocol::DpMaster;
 };
 
 class CMasterQuery final : public IRun {
@@ -41,7 +45,8 @@ public:
         Stopped,
     };
 
-    // pszHostText: "host" or "host:port"; games: the game names to ask for.
+    // pszHostText: "host" or "host:port" (27950, or 27000 for QuakeWorld,
+    // without one); games: the game names to ask for, not used for QuakeWorld.
     // The lookup starts at once; the time limits count from here.
     CMasterQuery(const char* pszHostText, const std::vector<std::string>& games,
                  const MasterQueryOptions& options = {}, IClock& clock = RealClock());
@@ -71,6 +76,8 @@ public:
     const std::vector<ServerAddress>& Servers() const { return m_servers; }
     // Whether any list reply came.
     bool Answered() const;
+    // The family its servers speak, as far as the master tells.
+    ProtocolFamily Family() const;
 
     // The games that a request goes out for: blank-separated names of
     // printable characters, at most 8 of 63 characters each.

@@ -1,6 +1,7 @@
 #include "sources/MasterReply.h"
 
 #include "platform/os/BoundedText.h"
+#include "sources/QwMasterReply.h"
 
 namespace {
 // The first byte of the address as it is kept, network order.
@@ -34,8 +35,22 @@ bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback) {
     return FirstOctet(ip) != 127 || bMasterOnLoopback;
 }
 
-CMasterCollector::CMasterCollector(int nGames, bool bMasterOnLoopback, const MasterLimits& limits)
-    : m_nGames(nGames > 0 ? nGames : 1), m_bMasterOnLoopback(bMasterOnLoopback), m_limits(limits) {}
+CMasterCollector::CMasterCollector(int nGames, bool bMasterOnLoopback, const MasterLimits& limits,
+                                   MasterProtocol protocol)
+    : m_nGames(nGames > 0 ? nGames : 1), m_bMasterOnLoopback(bMasterOnLoopback), m_limits(limits),
+      m_protocol(protocol) {}
+
+// False once the servers' limit is reached.
+bool CMasterCollector::AddServer(const ServerAddress& a) {
+    if (!MasterEntryUsable(a, m_bMasterOnLoopback) || !m_seen.insert(a).second)
+        return true;
+    m_servers.push_back(a);
+    if (static_cast<int>(m_servers.size()) >= m_limits.nMaxServers) {
+        m_bFull = true;
+        return false;
+    }
+    return true;
+}
 
 bool CMasterCollector::Take(const std::uint8_t* data, std::size_t size) {
     if (m_bFull)
@@ -46,16 +61,17 @@ bool CMasterCollector::Take(const std::uint8_t* data, std::size_t size) {
         m_bFull = true;
         return false;
     }
-    const MasterReplyKind kind = ParseMasterReply(data, size, [this](const ServerAddress& a) {
-        if (!MasterEntryUsable(a, m_bMasterOnLoopback) || !m_seen.insert(a).second)
-            return true;
-        m_servers.push_back(a);
-        if (static_cast<int>(m_servers.size()) >= m_limits.nMaxServers) {
-            m_bFull = true;
-            return false;
-        }
-        return true;
-    });
+    if (m_protocol == MasterProtocol::QuakeWorld) {
+        const bool bReply = ParseQwMasterReply(data, size, [this](const QwMasterEntry& e) {
+            std::uint32_t ip = 0;
+            std::memcpy(&ip, e.ip, sizeof ip);
+            return AddServer(ServerAddress::FromIpv4(ip, e.port));
+        });
+        m_nReplies += bReply ? 1 : 0;
+        return bReply;
+    }
+    const MasterReplyKind kind =
+        ParseMasterReply(data, size, [this](const ServerAddress& a) { return AddServer(a); });
     if (kind == MasterReplyKind::NotAReply)
         return false;
     ++m_nReplies;

@@ -36,6 +36,12 @@ std::size_t FormatMasterRequestExt(const char* pszGame, char* buffer, std::size_
 // loopback itself.
 bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback);
 
+// Which masters' language a list is asked and read in.
+enum class MasterProtocol {
+    DpMaster,   // getservers per game, lists ending in "\EOT"
+    QuakeWorld, // "c\n\0", a list without end marker (QwMasterReply.h)
+};
+
 struct MasterLimits {
     int nMaxServers = 5000;   // servers taken from one master
     int nMaxDatagrams = 1000; // datagrams read from it
@@ -46,13 +52,14 @@ struct MasterLimits {
 // order received, each once, within the limits.
 class CMasterCollector {
 public:
-    CMasterCollector(int nGames, bool bMasterOnLoopback, const MasterLimits& limits = {});
+    CMasterCollector(int nGames, bool bMasterOnLoopback, const MasterLimits& limits = {},
+                     MasterProtocol protocol = MasterProtocol::DpMaster);
 
     // One datagram of the master's own address and port; false when it was
     // no list reply.
     bool Take(const std::uint8_t* data, std::size_t size);
 
-    // An end marker came for every game asked.
+    // An end marker came for every game asked; never for a QuakeWorld list.
     bool Complete() const { return m_nEndMarkers >= m_nGames; }
     // A limit was reached; nothing more is taken.
     bool Full() const { return m_bFull; }
@@ -64,10 +71,12 @@ private:
     int m_nGames;
     bool m_bMasterOnLoopback;
     MasterLimits m_limits;
+    MasterProtocol m_protocol;
     int m_nDatagrams = 0;
     long m_nBytes = 0;
     int m_nReplies = 0;
     int m_nEndMarkers = 0;
+    bool AddServer(const ServerAddress& address);
     bool m_bFull = false;
     std::vector<ServerAddress> m_servers;
     std::unordered_set<ServerAddress> m_seen;

@@ -15,6 +15,8 @@ set(VARN_SOURCES_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HttpsSource.h
     ${CMAKE_CURRENT_LIST_DIR}/LineReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineReader.h
+    ${CMAKE_CURRENT_LIST_DIR}/ListHostNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListHostNames.h
     ${CMAKE_CURRENT_LIST_DIR}/ListSources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListSources.h
     ${CMAKE_CURRENT_LIST_DIR}/ListText.cpp

@@ -4,15 +4,19 @@ varn_test_area(app
     app/run_driver_test.cpp
     app/settings_test.cpp
     app/start_check_test.cpp
+    app/watch_run_test.cpp
 )
 varn_test_area(cli
     cli/QueryProgram.h
     cli/varn_query_details_test.cpp
+    cli/varn_query_players_test.cpp
     cli/varn_query_test.cpp
 )
 set(VARN_TEST_COMMON_SOURCES
     common/FakeViews.cpp
     common/FakeViews.h
+    common/PrivateBus.cpp
+    common/PrivateBus.h
     common/TestMain.cpp
     common/TestSupport.cpp
     common/TestSupport.h
@@ -29,14 +33,18 @@ varn_test_area(launch
     launch/command_words_test.cpp
     launch/connect_script_test.cpp
     launch/game_launch_test.cpp
+    launch/qw_launch_test.cpp
     launch/game_program_test.cpp
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
+    launch/people_commands_test.cpp
+    launch/watch_test.cpp
     launch/window_keys_test.cpp
 )
 varn_test_area(platform
     platform/atomic_file_test.cpp
     platform/controls_test.cpp
+    platform/desktop_notifier_test.cpp
     platform/list_box_locale_test.cpp
     platform/ipv6_sockets_test.cpp
     platform/net_guard_test.cpp
@@ -53,6 +61,8 @@ varn_test_area(probe
     probe/MvdsvServer.h
     probe/ProbeClockRig.h
     probe/ProbeRunSupport.h
+    probe/ServerProcess.cpp
+    probe/ServerProcess.h
     probe/darkplaces_ipv6_test.cpp
     probe/darkplaces_server_test.cpp
     probe/details_engine_test.cpp
@@ -60,17 +70,20 @@ varn_test_area(probe
     probe/details_schedule_test.cpp
     probe/fixture_quiet_test.cpp
     probe/info_response_test.cpp
+    probe/mvdsv_master_test.cpp
     probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp
     probe/probe_run_dialects.cpp
     probe/probe_run_ipv6.cpp
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
+    probe/probe_run_quakeworld.cpp
     probe/probe_run_stop.cpp
     probe/probe_run_timing.cpp
     probe/query_pace_test.cpp
     probe/query_reply_test.cpp
     probe/query_server_test.cpp
+    probe/status_response_test.cpp
     probe/qw_status_test.cpp
 )
 varn_test_area(servers
@@ -79,14 +92,20 @@ varn_test_area(servers
     servers/commands_refilter.cpp
     servers/commands_refresh.cpp
     servers/commands_window.h
+    servers/key_value_reader_test.cpp
     servers/line_filter_test.cpp
+    servers/number_reader_test.cpp
+    servers/people_model_test.cpp
     servers/quake_text_test.cpp
     servers/probe_pass.cpp
     servers/server_address_test.cpp
     servers/server_list_test.cpp
+    servers/plain_name_order_test.cpp
     servers/server_order_test.cpp
     servers/sources_fetch.cpp
+    servers/sources_host_names.cpp
     servers/update_run_masters.cpp
+    servers/update_run_overlap.cpp
     servers/update_run_sources.cpp
     servers/update_run_stop.cpp
 )
@@ -103,6 +122,7 @@ varn_test_area(sources
     sources/master_query_ipv6.cpp
     sources/master_reply.cpp
     sources/master_timing.cpp
+    sources/qw_master_query.cpp
     sources/qw_master_reply_test.cpp
     sources/source_drive.h
     sources/source_limits.cpp
@@ -114,6 +134,7 @@ varn_test_area(ui
     ui/list_order_test.cpp
     ui/main_window_test.cpp
     ui/pumping_commands_test.cpp
+    ui/qw_details_test.cpp
     ui/server_details_dlg_test.cpp
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp

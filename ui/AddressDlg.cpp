@@ -98,18 +98,28 @@ CAddressDlg::CAddressDlg(QWidget* parent) : QDialog(parent) {
         connect(field, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     }
 
+    // Or the server's host name, or an IPv6 address, as one text.
+    m_pName = new QLineEdit(this);
+    m_pName->setObjectName(QStringLiteral("hostName"));
+    m_pName->setPlaceholderText(QStringLiteral("or host name[:port], [IPv6]:port"));
+    m_pName->setMaxLength(kNameLimit);
+    place(m_pName, 7, 25, 138, 14);
+    QWidget::setTabOrder(previous, m_pName);
+    previous = m_pName;
+    connect(m_pName, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
+
     m_pOk = new QPushButton(QStringLiteral("OK"), this);
     m_pOk->setObjectName(QStringLiteral("ok"));
     m_pOk->setDefault(true);
-    place(m_pOk, 62, 28, 36, 14);
+    place(m_pOk, 62, 45, 36, 14);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
-    place(cancel, 109, 28, 36, 14);
+    place(cancel, 109, 45, 36, 14);
     QWidget::setTabOrder(previous, m_pOk);
     QWidget::setTabOrder(m_pOk, cancel);
 
     // Wide enough for the caption beside the title bar's own buttons.
-    QRect client = DialogUnitsToPixels(font, 0, 0, 152, 49);
+    QRect client = DialogUnitsToPixels(font, 0, 0, 152, 66);
     const int titleRoom = QFontMetrics(font).horizontalAdvance(windowTitle()) * 3 / 2 + 96;
     client.setWidth(std::max(client.width(), titleRoom));
     setFixedSize(client.size());
@@ -184,6 +194,9 @@ void CAddressDlg::OnFieldEdited(int index, const QString& text) {
 }
 
 bool CAddressDlg::IsComplete() const {
+    // A name is checked when it is added, which tells what is wrong with it.
+    if (m_pName && !m_pName->text().trimmed().isEmpty())
+        return true;
     const QString first = m_pFields[0]->text();
     if (LooksLikeIpv6(first)) {
         ServerAddress address;
@@ -218,6 +231,7 @@ void CAddressDlg::accept() {
     // Enter reaches the default button even while it is disabled.
     if (!IsComplete() || !UpdateData(true))
         return;
+    m_strName = m_pName->text().trimmed().toStdString();
     QDialog::accept();
 }
 
@@ -232,6 +246,16 @@ void CAddressDlg::GetAddress(char* pszBuffer, std::size_t nSize) const {
     const std::string joined =
         m_strAddress1 + "." + m_strAddress2 + "." + m_strAddress3 + "." + m_strAddress4;
     CopyText(pszBuffer, nSize, joined.c_str());
+}
+
+std::string CAddressDlg::ServerText() const {
+    if (!m_strName.empty())
+        return m_strName;
+    char address[kServerTextSize];
+    GetAddress(address, sizeof address);
+    const int port = GetPort();
+    return port == kDefaultQuakePort ? std::string(address)
+                                     : std::string(address) + ":" + std::to_string(port);
 }
 
 int CAddressDlg::GetPort() const {

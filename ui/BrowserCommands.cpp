@@ -11,7 +11,9 @@
 #include "ui/BrowserDlg.h"
 #include "ui/SettingsSheet.h"
 #include "ui/VarnProp.h"
+#include "ui/Watch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -47,23 +49,30 @@ void CBrowserDlg::OnAdd() {
     if (CommandRunning())
         return;
     CAddressDlg dlg(nullptr);
-    char szAddress[kServerTextSize];
-    std::memset(szAddress, 0, sizeof szAddress);
     if (dlg.DoModal() != IDOK)
         return;
-    dlg.GetAddress(szAddress, sizeof szAddress);
-    char szServer[kServerTextSize + 8];
-    if (dlg.GetPort() != kDefaultQuakePort)
-        FormatText(szServer, sizeof szServer, "%s:%d", szAddress, dlg.GetPort());
-    else
-        CopyText(szServer, sizeof szServer, szAddress);
-    AddByAddress(szServer);
-    SelectRecordLine(g_ServerList.FindServer(szServer));
+    SelectRecordLine(AddByAddress(dlg.ServerText().c_str()));
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnDel() {
+    const std::vector<int> selected = SelectedLines();
+    const int nBefore = LineCount();
     DeleteSelected();
+    UpdateSelectionButtons();
+    if (selected.empty() || LineCount() == nBefore)
+        return;
+    // The line that came after the first deleted one takes its place; at
+    // the end of the list the last line shown does.
+    int next = FirstShownLine(selected.front());
+    for (int i = std::min(selected.front(), LineCount()) - 1; next < 0 && i >= 0; --i)
+        if (m_ctlServerList.IsLineShown(i))
+            next = i;
+    if (next < 0)
+        return;
+    m_ctlServerList.SetSel(-1, false);
+    m_ctlServerList.SetCaretIndex(next);
+    m_ctlServerList.SetSel(next, true);
 }
 
 void CBrowserDlg::OnLoad() {
@@ -93,6 +102,7 @@ void CBrowserDlg::OnConfigure() {
         ::MessageBox(text, nullptr, MB_OK | MB_ICONWARNING);
     }
     RefilterList();
+    m_pWatch->ApplySettings();
 }
 
 void CBrowserDlg::OnDblclkServerList() {

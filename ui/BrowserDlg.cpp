@@ -4,6 +4,7 @@
 #include "app/CommandGuard.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
+#include "app/People.h"
 #include "app/QuickFilter.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
@@ -11,11 +12,15 @@
 #include "platform/os/BoundedText.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
-#include "platform/qt/LineDelegate.h"
+#include "platform/qt/LineTableModel.h"
+#include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/InputBlocker.h"
 #include "ui/Resource.h"
+#include "ui/ServerColumns.h"
+#include "ui/ServerDetailsDlg.h"
+#include "ui/Watch.h"
 
 #include <algorithm>
 
@@ -23,14 +28,20 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QToolTip>
 
@@ -52,6 +63,22 @@ int g_nQuitRightOffset = 0;
 // The address column holds "a.b.c.d:port": six characters more than a plain
 // address, four dialog units each, and the window grows with it.
 constexpr int kWider = 24;
+
+// Room for what a column usually holds, in character cells of the fixed font.
+void SetDefaultColumnWidths(QTableView* view, const QFont& fixed) {
+    const int cell = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0'));
+    const int text = QFontMetrics(view->font()).averageCharWidth();
+    const int pad = 2 * cell;
+    const int widths[kSortColumnCount] = {5 * cell + pad,  3 * cell + pad,  21 * cell + pad,
+                                          24 * text + pad, 10 * text + pad, 8 * cell + pad,
+                                          8 * text + pad,  10 * text + pad};
+    for (int i = 0; i < kSortColumnCount; ++i)
+        view->horizontalHeader()->resizeSection(i, widths[i]);
+}
+
+QByteArray FromProfileText(const std::string& text) {
+    return QByteArray::fromBase64(QByteArray::fromStdString(text));
+}
 } // namespace
 
 QIcon VarnIcon() {
@@ -94,20 +121,71 @@ void CBrowserDlg::CreateControls() {
     QPushButton* quit = button("quit", "&Quit", 236 + kWider, 7, 50, 14);
     m_pQuickFilter = new QLineEdit(this);
     m_pQuickFilter->setObjectName(QStringLiteral("quickFilter"));
-    m_pQuickFilter->setPlaceholderText(QStringLiteral("Show only: server name, map or address"));
+    m_pQuickFilter->setPlaceholderText(
+        QStringLiteral("Show only: server name, map, address or player"));
     m_pQuickFilter->setClearButtonEnabled(true);
     place(m_pQuickFilter, 36, 23, 250 + kWider, 12);
-    auto* list = new QListWidget(this);
+    m_pSplitter = new QSplitter(Qt::Vertical, this);
+    m_pSplitter->setObjectName(QStringLiteral("listSplitter"));
+    m_pSplitter->setChildrenCollapsible(false);
+    auto* list = new QTableView(m_pSplitter);
     list->setObjectName(QStringLiteral("serverList"));
+    list->setFont(DialogFont());
+    list->setModel(new CLineTableModel(ServerColumnHeadings(), ServerCells(font), list));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSortingEnabled(false);
-    list->setUniformItemSizes(true);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+    list->setTextElideMode(Qt::ElideRight);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setMinimumSectionSize(QFontMetrics(list->font()).height() + 2);
+    list->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    QHeaderView* header = list->horizontalHeader();
+    header->setObjectName(QStringLiteral("heading"));
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    header->setSortIndicatorShown(true);
+    header->setHighlightSections(false);
+    SetDefaultColumnWidths(list, font);
+    // The protocol column waits until some server has told its family.
+    list->setColumnHidden(static_cast<int>(SortColumn::Family), true);
     // The list has its own menu; the window's menu with About stays outside.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
-    list->setItemDelegate(new CLineDelegate(list));
     list->viewport()->installEventFilter(this);
-    place(list, 36, 47, 250 + kWider, 87);
+    list->installEventFilter(this);
+    m_pEmptyHint = new QLabel(
+        QStringLiteral("Start asks the list sources and the master servers for servers and pings "
+                       "them; the masters are set in Configure, on the Masters page."),
+        list->viewport());
+    m_pEmptyHint->setObjectName(QStringLiteral("emptyHint"));
+    m_pEmptyHint->setWordWrap(true);
+    m_pEmptyHint->setAlignment(Qt::AlignCenter);
+    m_pEmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pEmptyHint->setEnabled(false);
+    m_pDetails = new CServerDetailsDlg(m_pSplitter);
+    m_pDetails->setWindowFlags(Qt::Widget);
+    m_pSplitter->addWidget(list);
+    m_pSplitter->addWidget(m_pDetails);
+    m_pSplitter->setStretchFactor(0, 3);
+    m_pSplitter->setStretchFactor(1, 2);
+    m_pDetails->hide();
+    place(m_pSplitter, 36, 37, 250 + kWider, 97);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int logical) { SortBy(SortColumnFromInt(logical)); });
+    // Escape in the pane hides it until it is asked for again.
+    connect(m_pDetails, &QDialog::rejected, this, [this] { m_bDetailsWanted = false; });
+    connect(m_pDetails, &CServerDetailsDlg::connectClicked, this, [this] {
+        if (ChosenCaretRecord())
+            OnDblclkServerList();
+    });
     auto* status = new QLineEdit(this);
     status->setObjectName(QStringLiteral("status"));
     status->setReadOnly(true);
@@ -121,14 +199,6 @@ void CBrowserDlg::CreateControls() {
     progress->setValue(0);
     place(progress, 60, 7, 226 + kWider, 14);
     progress->hide();
-    m_pHeading = new CColumnHeading(font, this);
-    m_pHeading->setObjectName(QStringLiteral("heading"));
-    place(m_pHeading, 38, 37, 237 + kWider, 8);
-    // Stand over the list's text, which begins behind its frame and margin.
-    m_pHeading->move(list->x() + list->frameWidth() + 3, m_pHeading->y());
-    m_pHeading->resize(list->width() - list->frameWidth() - 3, m_pHeading->height());
-    connect(m_pHeading, &CColumnHeading::columnClicked, this,
-            [this](SortColumn column) { SortBy(column); });
     QPushButton* configure = button("configure", "&Configure", 113, 7, 50, 14);
     QPushButton* refresh = button("refresh", "&Refresh", 60, 7, 50, 14);
     refresh->setEnabled(false);
@@ -156,13 +226,28 @@ void CBrowserDlg::CreateControls() {
     connect(del, &QPushButton::clicked, this, [this] { OnDel(); });
     connect(load, &QPushButton::clicked, this, [this] { OnLoad(); });
     connect(save, &QPushButton::clicked, this, [this] { OnSave(); });
-    connect(list, &QListWidget::itemSelectionChanged, this, [this] { OnSelchangeServerList(); });
-    connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkServerList(); });
-    connect(list, &QListWidget::currentItemChanged, this, [this] { FollowCaretInDetails(); });
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { OnSelchangeServerList(); });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnDblclkServerList(); });
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { FollowCaretInDetails(); });
     connect(list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
+    m_pWatch = new CWatch(this);
+    connect(m_pWatch, &CWatch::refreshEnded, this, [this] { FinishPendingClose(); });
+    m_pPaintPace = new QTimer(this);
+    m_pPaintPace->setSingleShot(true);
+    m_pPaintPace->setInterval(kPaintPaceMs);
+    connect(m_pPaintPace, &QTimer::timeout, this, [this] {
+        if (!m_bPaintHeld)
+            return;
+        m_bPaintHeld = false;
+        ServerTable()->setUpdatesEnabled(true);
+        ServerTable()->viewport()->update();
+    });
     connect(m_pQuickFilter, &QLineEdit::textChanged, this, [this] { ApplyQuickFilter(); });
+    m_pQuickFilter->installEventFilter(this);
 }
 
 void CBrowserDlg::DoDataExchange() {
@@ -204,6 +289,8 @@ BOOL CBrowserDlg::OnInitDialog() {
     g_hCursor = g_hArrowCursor;
     ::SetCursor(g_hCursor);
     g_Settings.Load();
+    LoadPeople();
+    m_pWatch->ApplySettings();
     ApplySortOrder();
     FormatText(g_szText, sizeof g_szText, "Welcome to %s!", kVersionText);
     SetStatus(g_szText);
@@ -217,7 +304,7 @@ BOOL CBrowserDlg::OnInitDialog() {
 void CBrowserDlg::CaptureLayout() {
     g_nWindowWidth = width();
     g_nWindowHeight = height();
-    const QRect list = m_ctlServerList.GetWidget()->geometry();
+    const QRect list = m_pSplitter->geometry();
     g_nListMargin = height() - (list.y() + list.height());
     const QRect status = m_ctlStatus.GetWidget()->geometry();
     g_bLayoutReady = 1;
@@ -234,7 +321,7 @@ void CBrowserDlg::CaptureLayout() {
 
 void CBrowserDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (!g_bLayoutReady || !m_ctlStatus.GetWidget() || !m_ctlServerList.GetWidget())
+    if (!g_bLayoutReady || !m_ctlStatus.GetWidget() || !m_pSplitter)
         return;
     const int h = height();
     const int w = width();
@@ -242,20 +329,33 @@ void CBrowserDlg::resizeEvent(QResizeEvent* event) {
     const int statusHeight = g_nStatusTopMargin - g_nStatusBottomMargin;
     status->setGeometry(status->x(), h - g_nStatusTopMargin, w - g_nStatusRightMargin - status->x(),
                         statusHeight);
-    QWidget* list = m_ctlServerList.GetWidget();
+    QWidget* list = m_pSplitter;
     const int listWidth = w - g_nListRightMargin - list->x();
     list->setGeometry(list->x(), list->y(), listWidth, h - g_nListMargin - list->y());
-    // The filter and the heading stay over the list.
-    m_pQuickFilter->resize(listWidth, m_pQuickFilter->height());
-    m_pHeading->resize(list->x() + listWidth - m_pHeading->x(), m_pHeading->height());
+    // The filter stays over the list, to its right edge.
+    m_pQuickFilter->resize(list->x() + listWidth - m_pQuickFilter->x(), m_pQuickFilter->height());
     QWidget* progress = m_ctlProgress.GetWidget();
     progress->resize(w - g_nProgressRightMargin - progress->x(), progress->height());
+    FitEmptyHint();
     QWidget* quit = m_btnQuit.GetWidget();
     quit->move(w - g_nQuitRightOffset, quit->y());
 }
 
 void CBrowserDlg::RestoreWindowPlace() {
     const Settings& s = g_Settings;
+    const ViewLayout layout = LoadViewLayout();
+    QHeaderView* header = ServerTable()->horizontalHeader();
+    const bool bFamilyHidden = header->isSectionHidden(static_cast<int>(SortColumn::Family));
+    if (!layout.columns.empty() && !header->restoreState(FromProfileText(layout.columns)))
+        SetDefaultColumnWidths(ServerTable(), MainWindowFont());
+    // Which columns show and which one sorts are the window's business, not
+    // the kept state's.
+    header->setSectionHidden(static_cast<int>(SortColumn::Family), bFamilyHidden);
+    header->setStretchLastSection(true);
+    header->setSortIndicator(static_cast<int>(SortColumnFromInt(g_Settings.SortColumn)),
+                             g_Settings.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_nPaneHeight = layout.nPaneHeight;
+    m_bDetailsWanted = layout.bDetailsShown;
     if (s.WindowW <= 0 || s.WindowH <= 0)
         return;
     resize(std::max(s.WindowW, minimumWidth()), std::max(s.WindowH, minimumHeight()));
@@ -269,18 +369,35 @@ void CBrowserDlg::KeepWindowPlace() {
     g_Settings.WindowY = y();
     g_Settings.WindowW = width();
     g_Settings.WindowH = height();
-    SaveWindowPlace();
+    ViewLayout layout;
+    layout.columns = ServerTable()->horizontalHeader()->saveState().toBase64().toStdString();
+    if (m_pDetails->isVisible())
+        m_nPaneHeight = m_pSplitter->sizes().value(1);
+    layout.nPaneHeight = m_nPaneHeight;
+    layout.bDetailsShown = m_pDetails->isVisible();
+    SaveWindowPlaceAndLayout(layout);
+}
+
+void CBrowserDlg::FitEmptyHint() {
+    m_pEmptyHint->setGeometry(ServerTable()->viewport()->rect().adjusted(8, 8, -8, -8));
+}
+
+QTableView* CBrowserDlg::ServerTable() const {
+    return m_ctlServerList.View();
 }
 
 void CBrowserDlg::ApplySortOrder() {
     const SortColumn column = SortColumnFromInt(g_Settings.SortColumn);
     const bool bDescending = g_Settings.SortDescending != 0;
     m_ctlServerList.SetOrder(
-        [column, bDescending](const CListBox::Line& a, const CListBox::Line& b) {
-            return LineBefore(column, bDescending, g_ServerList.GetServer(a.id), a.text,
+        [column, bDescending](const CLineTable::Line& a, const CLineTable::Line& b) {
+            // Read at each comparison: the sheet may switch the groups.
+            const LineGroups groups{g_Settings.FavFirst != 0, g_Settings.FriendsFirst != 0};
+            return LineBefore(groups, column, bDescending, g_ServerList.GetServer(a.id), a.text,
                               g_ServerList.GetServer(b.id), b.text);
         });
-    m_pHeading->SetSorted(column, bDescending);
+    ServerTable()->horizontalHeader()->setSortIndicator(
+        static_cast<int>(column), bDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void CBrowserDlg::SortBy(SortColumn column) {
@@ -293,20 +410,24 @@ void CBrowserDlg::SortBy(SortColumn column) {
     }
     SaveSortChoice();
     ApplySortOrder();
-    const int caret = m_ctlServerList.GetCaretIndex();
-    auto* list = qobject_cast<QListWidget*>(m_ctlServerList.GetWidget());
-    if (list && caret >= 0 && list->currentItem())
-        list->scrollToItem(list->currentItem());
+    const QModelIndex current = ServerTable()->currentIndex();
+    if (current.isValid())
+        ServerTable()->scrollTo(current);
 }
 
 void CBrowserDlg::ApplyQuickFilter() {
     m_quickFilterText = m_pQuickFilter->text().toLatin1();
+    ApplyQuickFilterToLines();
+    ShowStatusLine();
+}
+
+void CBrowserDlg::ApplyQuickFilterToLines() {
     if (m_quickFilterText.isEmpty()) {
         m_ctlServerList.SetShownFilter(nullptr);
         return;
     }
     const QByteArray needle = m_quickFilterText;
-    m_ctlServerList.SetShownFilter([needle](const CListBox::Line& line) {
+    m_ctlServerList.SetShownFilter([needle](const CLineTable::Line& line) {
         return MatchesQuickFilter(g_ServerList.GetServer(line.id), line.text, needle.constData());
     });
 }
@@ -315,7 +436,25 @@ QString CBrowserDlg::LineToolTip(int index) const {
     const CServerInfo* info = ::RecordOfLine(*this, index);
     if (!info || info->m_bNoResponse || info->m_strHostName.empty())
         return {};
-    return ToDisplayText(info->m_strHostName.c_str());
+    const QString marks = LineMarks(index);
+    const QString name = ToDisplayText(info->m_strHostName.c_str());
+    return marks.isEmpty() ? name : name + QLatin1Char('\n') + marks;
+}
+
+QString CBrowserDlg::LineMarks(int index) const {
+    const CServerInfo* info = ::RecordOfLine(*this, index);
+    if (!info || info->m_bNoResponse)
+        return {};
+    QStringList marks;
+    if (info->m_bFavourite)
+        marks << QStringLiteral("Favourite");
+    if (const ServerPlayer* pal = info->m_bFriend ? g_Friends.FriendOn(*info) : nullptr)
+        marks << QStringLiteral("Friend: ") +
+                     ToDisplayText(pal->name.c_str(), std::min(pal->name.size(), kNameBytes));
+    if (const ServerPlayer* player = QuickFilterPlayer(info, m_quickFilterText.constData()))
+        marks << QStringLiteral("Player: ") +
+                     ToDisplayText(player->name.c_str(), std::min(player->name.size(), kNameBytes));
+    return marks.join(QLatin1Char('\n'));
 }
 
 void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
@@ -328,12 +467,10 @@ void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
         if (!m_ctlServerList.IsLineShown(i)) {
             m_pQuickFilter->clear();
         }
-        auto* list = qobject_cast<QListWidget*>(m_ctlServerList.GetWidget());
         m_ctlServerList.SetSel(-1, false);
         m_ctlServerList.SetCaretIndex(i);
         m_ctlServerList.SetSel(i, true);
-        if (list)
-            list->scrollToItem(list->item(i));
+        ServerTable()->scrollTo(m_ctlServerList.Model()->index(i, 0));
         return;
     }
 }
@@ -342,11 +479,12 @@ void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Return connects to the selected line, as a double click does; no
         // button takes it, so it never starts, loads or quits by accident.
-        QWidget* list = m_ctlServerList.GetWidget();
-        const int caret = m_ctlServerList.GetCaretIndex();
-        if (list->hasFocus() && caret >= 0 && m_ctlServerList.GetSel(caret) &&
-            m_ctlServerList.IsLineShown(caret))
-            OnDblclkServerList();
+        if (ServerTable()->hasFocus())
+            ConnectFromKeyboard();
+        event->accept();
+        return;
+    }
+    if (HandleListKey(event)) {
         event->accept();
         return;
     }
@@ -358,24 +496,105 @@ void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void CBrowserDlg::ConnectFromKeyboard() {
+    if (!ChosenCaretRecord()) {
+        // The caret off the selection: the first selected line is meant, and
+        // with nothing selected the first line shown.
+        const std::vector<int> selected = SelectedLines();
+        const int first = selected.empty() ? FirstShownLine(0) : selected.front();
+        if (first < 0)
+            return;
+        m_ctlServerList.SetSel(-1, false);
+        m_ctlServerList.SetCaretIndex(first);
+        m_ctlServerList.SetSel(first, true);
+    }
+    OnDblclkServerList();
+}
+
+int CBrowserDlg::FirstShownLine(int from) const {
+    for (int i = std::max(from, 0); i < LineCount(); ++i)
+        if (m_ctlServerList.IsLineShown(i))
+            return i;
+    return -1;
+}
+
+bool CBrowserDlg::FilterKey(QKeyEvent* key) {
+    const bool bAltLetter = (key->modifiers() & Qt::AltModifier) &&
+                            !(key->modifiers() & Qt::ControlModifier) && !key->text().isEmpty();
+    // The shortcut of a hidden or disabled button would otherwise type its
+    // letter into the filter.
+    if (bAltLetter)
+        return true;
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+        !m_pQuickFilter->text().isEmpty()) {
+        m_pQuickFilter->clear();
+        return true;
+    }
+    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+        QTableView* table = ServerTable();
+        table->setFocus(Qt::TabFocusReason);
+        if (!ChosenCaretRecord()) {
+            const int first = FirstShownLine(0);
+            if (first >= 0) {
+                m_ctlServerList.SetSel(-1, false);
+                m_ctlServerList.SetCaretIndex(first);
+                m_ctlServerList.SetSel(first, true);
+                table->scrollTo(m_ctlServerList.Model()->index(first, 0));
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
 bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
-    auto* list = qobject_cast<QListWidget*>(m_ctlServerList.GetWidget());
-    if (event->type() == QEvent::ToolTip && list && watched == list->viewport()) {
+    QTableView* table = ServerTable();
+    if (event->type() == QEvent::KeyPress && watched == m_pQuickFilter &&
+        FilterKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::KeyPress && table && watched == table) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+            !key->text().isEmpty())
+            return true;
+        if (key->matches(QKeySequence::Copy)) {
+            OnCopyAddress();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            if (m_btnDel.IsWindowEnabled() && m_btnDel.IsWindowVisible())
+                OnDel();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Resize && table && watched == table->viewport())
+        FitEmptyHint();
+    if (event->type() == QEvent::ToolTip && table && watched == table->viewport()) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = LineToolTip(list->row(list->itemAt(help->pos())));
+        const QModelIndex index = table->indexAt(help->pos());
+        QString tip = index.isValid() ? index.data(Qt::ToolTipRole).toString() : QString();
+        // Who the filter found, and the server's marks, under the cell's own text.
+        const QString marks = index.isValid() ? LineMarks(index.row()) : QString();
+        if (!marks.isEmpty())
+            tip = tip.isEmpty() ? marks : tip + QLatin1Char('\n') + marks;
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, list->viewport());
+            QToolTip::showText(help->globalPos(), tip, table->viewport(), table->visualRect(index));
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void CBrowserDlg::OnSelchangeServerList() {
-    m_btnRefresh.EnableWindow(m_ctlServerList.GetSelCount() > 0);
-    m_btnDel.EnableWindow(m_ctlServerList.GetSelCount() > 0);
+    UpdateSelectionButtons();
     FollowCaretInDetails();
+}
+
+void CBrowserDlg::UpdateSelectionButtons() {
+    const bool bSelection = m_ctlServerList.GetSelCount() > 0;
+    m_btnRefresh.EnableWindow(bSelection);
+    m_btnDel.EnableWindow(bSelection);
 }
 
 QMenu* CBrowserDlg::CreateContextMenu() {

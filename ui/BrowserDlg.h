@@ -1,25 +1,31 @@
-// The main window: command buttons, column heading, server list, progress bar
-// and status line.
+// The main window: command buttons, the quick filter, the server table with
+// the details pane below it, progress bar and status line.
 #pragma once
 
 #include "app/Views.h"
-#include "platform/qt/ListBox.h"
+#include "platform/qt/LineTable.h"
 #include "platform/qt/ProgressCtrl.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerOrder.h"
-#include "ui/ColumnHeading.h"
 
 #include <QDialog>
 #include <QIcon>
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 class CInputBlocker;
 class CServerDetailsDlg;
 class QLineEdit;
 class QMenu;
+class CWatch;
+class QKeyEvent;
+class QLabel;
 class QPoint;
+class QSplitter;
+class QTableView;
+class QTimer;
 
 class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
     Q_OBJECT
@@ -78,19 +84,40 @@ public:
     QMenu* CreateServerListMenu();
     // The addresses of the selected lines, one a line, to the clipboard.
     void OnCopyAddress();
-    // Opens the details window (or brings it up) for the caret's chosen
-    // line; from then on it follows the caret. Ctrl+I does the same.
+    // Ctrl+D and the menu's Favourite: marks the selected servers, or
+    // unmarks them when all are marked. Recent shows the joined servers; All
+    // servers the whole list through the filter again.
+    void OnFavourite();
+    void OnRecent();
+    void OnAllServers();
+    bool SelectionAllFavourites() const;
+    // Ctrl+F: the caret into the quick filter; Ctrl+D: Favourite. True when
+    // the key was one of them.
+    bool HandleListKey(QKeyEvent* event);
+    // Shows the details pane for the caret's chosen line; from then on it
+    // follows the caret until it is hidden. Ctrl+I does the same.
     void OnDetails();
-    // The details window, or null before it was first opened.
+    // "Refresh every N minutes", while no command runs.
+    CWatch* Watch() const { return m_pWatch; }
+    // The details pane below the list; hidden until asked for.
     CServerDetailsDlg* DetailsWindow() const { return m_pDetails; }
-    CColumnHeading* ColumnHeading() const { return m_pHeading; }
+    QSplitter* ListSplitter() const { return m_pSplitter; }
+    // The server table; its header sorts, resizes and moves the columns.
+    QTableView* ServerTable() const;
+    // The line an empty list shows: what Start does and where masters are set.
+    QLabel* EmptyHint() const { return m_pEmptyHint; }
     // The text field above the list that hides the lines not containing it.
     QLineEdit* QuickFilter() const { return m_pQuickFilter; }
     // A click on a column heading: that column, or the other way round when
     // it already is the order. The choice is kept in the profile.
     void SortBy(SortColumn column);
-    // The tooltip of a line: the record's server name in full.
+    // The tooltip of a line: the record's server name in full, whether it is
+    // a favourite, the friend on it and the player whose name the quick
+    // filter found.
     QString LineToolTip(int index) const;
+    // The line's favourite and friend marks and the player the quick filter
+    // found, a line each; empty when it has none.
+    QString LineMarks(int index) const;
 
     CButton m_btnSave;
     CButton m_btnLoad;
@@ -102,7 +129,7 @@ public:
     CButton m_btnStart;
     CProgressCtrl m_ctlProgress;
     CEdit m_ctlStatus;
-    CListBox m_ctlServerList;
+    CLineTable m_ctlServerList;
     QIcon m_hIcon;
 
 protected:
@@ -120,6 +147,8 @@ private:
 
     void ApplySortOrder();
     void ApplyQuickFilter();
+    void ApplyQuickFilterToLines();
+    void FitEmptyHint();
     void RestoreWindowPlace();
     void KeepWindowPlace();
     // Selects the record's line alone and scrolls it into view.
@@ -137,9 +166,35 @@ private:
     CServerInfo* ChosenCaretRecord() const;
     // A shown details window moves to the caret's chosen server.
     void FollowCaretInDetails();
+    // Shows the pane with room for its rows, growing the window if need be.
+    void ShowDetailsPane();
+    // Return in the list: the chosen line, or the first shown one.
+    void ConnectFromKeyboard();
+    // Refresh and Del act on the selection: enabled while there is one.
+    void UpdateSelectionButtons();
+    int FirstShownLine(int from) const;
+    // The quick filter's own keys; true when the key was used.
+    bool FilterKey(QKeyEvent* key);
+    // Keeps the first visible line where it was when a line comes above it.
+    void KeepTopLine(int insertedAt);
+    // Lets the table paint at most once a frame while lines pour in.
+    void PacePaint();
+    // The status line: the last status text, after the quick filter's count.
+    void ShowStatusLine();
+    // After lines came or went: the count and the empty list's hint follow.
+    void LinesChanged();
 
-    CColumnHeading* m_pHeading = nullptr;
+    QSplitter* m_pSplitter = nullptr;
+    bool m_bDetailsWanted = false;
+    int m_nPaneHeight = 0; // the pane's last height; 0 before it was shown
+    static constexpr int kPaintPaceMs = 40;
+    QTimer* m_pPaintPace = nullptr;
+    bool m_bPaintHeld = false;
+    QLabel* m_pEmptyHint = nullptr;
+    std::string m_statusText;
+    bool m_bStatusCountDue = false;
     QLineEdit* m_pQuickFilter = nullptr;
+    CWatch* m_pWatch = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;
     CInputBlocker* m_pInputBlocker = nullptr;

@@ -1,8 +1,16 @@
 // The main window as the views of the commands.
 #include "app/Globals.h"
+#include "platform/os/BoundedText.h"
+#include "platform/qt/DisplayText.h"
 #include "servers/ServerInfo.h"
+#include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
 #include "ui/InputBlocker.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -21,21 +29,62 @@ CButton* ButtonOf(CBrowserDlg& dlg, CommandButton button) {
 } // namespace
 
 int CBrowserDlg::ShowLine(ServerId id, const char* line) {
-    return m_ctlServerList.AddString(line, id);
+    const int index = m_ctlServerList.AddString(line, id);
+    KeepTopLine(index);
+    LinesChanged();
+    PacePaint();
+    const CServerInfo* info = g_ServerList.GetServer(id);
+    const int family = static_cast<int>(SortColumn::Family);
+    if (info && info->m_family != ProtocolFamily::Unknown && ServerTable()->isColumnHidden(family))
+        ServerTable()->setColumnHidden(family, false);
+    return index;
+}
+
+void CBrowserDlg::PacePaint() {
+    // A pass shows a line and serves the window after every server; painting
+    // the table each time would cost more than the probing. The first line
+    // paints at once, the ones that follow within a frame together after it.
+    QWidget* table = ServerTable();
+    if (m_bPaintHeld)
+        return;
+    if (m_pPaintPace->isActive()) {
+        m_bPaintHeld = true;
+        table->setUpdatesEnabled(false);
+        return;
+    }
+    m_pPaintPace->start();
+}
+
+void CBrowserDlg::KeepTopLine(int insertedAt) {
+    // At the top the view stays at the top; scrolled down, the line that was
+    // first in view stays first, so rows that come in above do not push it.
+    QScrollBar* bar = ServerTable()->verticalScrollBar();
+    if (insertedAt < 0 || bar->value() == 0)
+        return;
+    const int top = ServerTable()->rowAt(0);
+    if (top < 0 || insertedAt > top)
+        return;
+    // The range catches up with the new row only at the next layout.
+    const int step = ServerTable()->rowHeight(insertedAt);
+    bar->setMaximum(bar->maximum() + step);
+    bar->setValue(bar->value() + step);
 }
 
 void CBrowserDlg::RemoveLine(int index) {
     m_ctlServerList.DeleteString(index);
+    LinesChanged();
 }
 
 void CBrowserDlg::ClearLines() {
     m_ctlServerList.ResetContent();
+    LinesChanged();
 }
 
 void CBrowserDlg::ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) {
     LockWindowUpdate();
     m_ctlServerList.ResetLines(std::move(lines));
     UnlockWindowUpdate();
+    LinesChanged();
 }
 
 int CBrowserDlg::LineCount() const {
@@ -86,7 +135,36 @@ void CBrowserDlg::HideProgress() {
 }
 
 void CBrowserDlg::SetStatusText(const char* text) {
-    m_ctlStatus.SetWindowText(text);
+    m_statusText = text ? text : "";
+    ShowStatusLine();
+}
+
+void CBrowserDlg::ShowStatusLine() {
+    std::string line = m_statusText;
+    if (!m_quickFilterText.isEmpty()) {
+        char count[64];
+        FormatText(count, sizeof count, "%d of %d shown", m_ctlServerList.GetShownCount(),
+                   LineCount());
+        line = line.empty() ? std::string(count) : std::string(count) + ". " + line;
+    }
+    m_ctlStatus.SetWindowText(line.c_str());
+    // A long summary is cut by the field's width; the tooltip holds it whole.
+    m_ctlStatus.GetWidget()->setToolTip(ToDisplayText(line.c_str()));
+}
+
+void CBrowserDlg::LinesChanged() {
+    m_pEmptyHint->setVisible(LineCount() == 0);
+    // Emptying the list drops the selection without a word of it.
+    if (LineCount() == 0)
+        UpdateSelectionButtons();
+    // Coalesced: a pass adds lines one by one and the count follows once a turn.
+    if (!m_quickFilterText.isEmpty() && !m_bStatusCountDue) {
+        m_bStatusCountDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bStatusCountDue = false;
+            ShowStatusLine();
+        });
+    }
 }
 
 void CBrowserDlg::EnterBusy() {

@@ -1,18 +1,40 @@
 #include "ui/ServerDetailsDlg.h"
 
+#include "app/People.h"
 #include "platform/qt/DisplayText.h"
+#include "servers/QuakeText.h"
 #include "ui/PlayerColours.h"
 
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 enum PlayerColumn { kName, kFrags, kTime, kPing, kShirt, kPants, kTeam, kPlayerColumns };
+enum SpectatorColumn { kSpectatorName, kSpectatorTime, kSpectatorPing, kSpectatorColumns };
+
+// Quake's own characters in their plain form: the gold digits as digits,
+// the coloured letters as letters.
+template <std::size_t N> std::string Plain(const char (&field)[N]) {
+    return PlainQuakeText(std::string_view(field, strnlen(field, N)));
+}
+
+// Players by frags, most first; the same frags by the plain name.
+bool PlaysBefore(const PlayerDetails* a, const PlayerDetails* b) {
+    if (a->nFrags != b->nFrags)
+        return a->nFrags > b->nFrags;
+    return QString::fromStdString(Plain(a->szName))
+               .compare(QString::fromStdString(Plain(b->szName)), Qt::CaseInsensitive) < 0;
+}
 
 template <std::size_t N> QString Shown(const char (&field)[N]) {
     return ToDisplayText(field, strnlen(field, N));
@@ -28,8 +50,22 @@ QTableWidgetItem* Cell(const QString& text) {
     return item;
 }
 
+// A cell that sorts by a number of its own rather than by its text.
+class CKeyedCell : public QTableWidgetItem {
+public:
+    CKeyedCell(const QString& text, qlonglong key) : QTableWidgetItem(text) {
+        setData(kSortKeyRole, key);
+        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    bool operator<(const QTableWidgetItem& other) const override {
+        return data(kSortKeyRole).toLongLong() < other.data(kSortKeyRole).toLongLong();
+    }
+    static constexpr int kSortKeyRole = Qt::UserRole + 7;
+};
+
 QTableWidgetItem* NumberCell(int n, bool bTold = true) {
-    QTableWidgetItem* item = Cell(bTold ? QString::number(n) : QStringLiteral("-"));
+    QTableWidgetItem* item =
+        new CKeyedCell(bTold ? QString::number(n) : QStringLiteral("-"), bTold ? n : -1);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
@@ -52,12 +88,30 @@ QTableWidget* Table(QWidget* parent, const char* name, const QStringList& headin
     table->setObjectName(QString::fromLatin1(name));
     table->setHorizontalHeaderLabels(headings);
     table->verticalHeader()->hide();
+    // Rows as tall as their text, so a pane shows many players at once.
+    const int row = table->fontMetrics().height() + 2;
+    table->verticalHeader()->setMinimumSectionSize(row);
+    table->verticalHeader()->setDefaultSectionSize(row);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setFocusPolicy(Qt::ClickFocus);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
 } // namespace
+
+void CServerDetailsDlg::MarkFriendRow(int row) {
+    for (int column = 0; column < kPlayerColumns; ++column) {
+        QTableWidgetItem* item = m_pPlayers->item(row, column);
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    }
+    m_pPlayers->item(row, kName)->setToolTip(QStringLiteral("A friend"));
+}
 
 CServerDetailsDlg::CServerDetailsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("serverDetails"));
@@ -72,12 +126,38 @@ CServerDetailsDlg::CServerDetailsDlg(QWidget* parent) : QDialog(parent) {
     m_pNote->setObjectName(QStringLiteral("detailsNote"));
     m_pPlayers =
         Table(this, "players", {"Name", "Frags", "Time", "Ping", "Shirt", "Pants", "Team"});
+    m_pPlayers->setSortingEnabled(true);
+    m_pPlayers->sortByColumn(kFrags, Qt::DescendingOrder);
     m_pRules = Table(this, "rules", {"Rule", "Value"});
-    layout->addWidget(m_pHeader);
+    // A rule's name is read whole; the value takes what is left.
+    m_pRules->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_pConnect = new QPushButton(QStringLiteral("Co&nnect"), this);
+    m_pConnect->setObjectName(QStringLiteral("detailsConnect"));
+    m_pConnect->setAutoDefault(false);
+    m_pRefresh = new QPushButton(QStringLiteral("R&efresh details"), this);
+    m_pRefresh->setObjectName(QStringLiteral("detailsRefresh"));
+    m_pRefresh->setAutoDefault(false);
+    connect(m_pConnect, &QPushButton::clicked, this, [this] { emit connectClicked(); });
+    connect(m_pRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_pHeader, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_pConnect);
+    buttons->addWidget(m_pRefresh);
+    buttons->addStretch(1);
+    top->addLayout(buttons);
+    m_pSpectators = Table(this, "spectators", {"Spectator", "Time", "Ping"});
+    m_pSpectators->hide();
+    auto* people = new QVBoxLayout;
+    people->addWidget(m_pPlayers, 3);
+    people->addWidget(m_pSpectators, 1);
+    auto* tables = new QHBoxLayout;
+    tables->addLayout(people, 3);
+    tables->addWidget(m_pRules, 2);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(top);
     layout->addWidget(m_pNote);
-    layout->addWidget(m_pPlayers, 3);
-    layout->addWidget(m_pRules, 2);
-    resize(560, 520);
+    layout->addLayout(tables, 1);
 }
 
 CServerDetailsDlg::~CServerDetailsDlg() {
@@ -95,8 +175,23 @@ void CServerDetailsDlg::ShowServer(const CServerInfo& info) {
         DriveWhileShown();
 }
 
+void CServerDetailsDlg::Refresh() {
+    if (!m_run)
+        return;
+    const CServerInfo server = m_run->Details().server;
+    m_runner.Release();
+    m_run = std::make_unique<CDetailsRun>(server, m_options);
+    Fill();
+    if (isVisible())
+        DriveWhileShown();
+}
+
 const ServerDetails* CServerDetailsDlg::Details() const {
     return m_run ? &m_run->Details() : nullptr;
+}
+
+QString CServerDetailsDlg::HeaderText() const {
+    return m_pHeader->text();
 }
 
 QString CServerDetailsDlg::NoteText() const {
@@ -128,36 +223,73 @@ void CServerDetailsDlg::Fill() {
         return;
     const ServerDetails& d = m_run->Details();
     const CServerInfo& s = d.server;
-    m_pHeader->setText(
+    const bool bQw = s.m_family == ProtocolFamily::QuakeWorld;
+    // A QuakeWorld server's names are shown in their plain form.
+    const auto text = [bQw](const std::string& raw) {
+        return bQw ? Shown(PlainQuakeText(raw)) : Shown(raw);
+    };
+    QString header =
         QStringLiteral("Address   %1  port %2\nName      %3\nMap       %4\nMod       %5\n"
                        "Protocol  %6\nPlayers   %7 of %8")
             .arg(QString::fromStdString(HostText(s.m_addr)))
             .arg(s.m_addr.port)
-            .arg(Shown(s.m_strHostName), Shown(s.m_strMapName), Shown(s.m_strModName),
+            .arg(text(s.m_strHostName), text(s.m_strMapName), text(s.m_strModName),
                  s.m_nProtocol ? QString::number(s.m_nProtocol) : QStringLiteral("-"))
             .arg(s.m_nPlayers)
-            .arg(s.m_nMaxPlayers));
+            .arg(s.m_nMaxPlayers);
+    // What KTX tells of the match: Standby, Countdown, "N min left".
+    for (const RuleDetails& rule : d.rules)
+        if (bQw && std::strcmp(rule.szName, "status") == 0)
+            header +=
+                QStringLiteral("\nMatch     %1").arg(QString::fromStdString(Plain(rule.szValue)));
+    m_pHeader->setText(header);
     char note[64];
     FormatSilenceNote(d, note, sizeof note);
     m_pNote->setText(QString::fromLatin1(note));
     m_pNote->setVisible(note[0] != '\0');
 
-    m_pPlayers->setRowCount(static_cast<int>(d.players.size()));
-    for (int row = 0; row < static_cast<int>(d.players.size()); ++row) {
-        const PlayerDetails& p = d.players[static_cast<std::size_t>(row)];
-        m_pPlayers->setItem(row, kName, Cell(Shown(p.szName)));
+    std::vector<const PlayerDetails*> playing;
+    std::vector<const PlayerDetails*> watching;
+    for (const PlayerDetails& p : d.players)
+        (p.bSpectator ? watching : playing).push_back(&p);
+    if (bQw)
+        std::stable_sort(playing.begin(), playing.end(), PlaysBefore);
+    const auto name = [bQw](const PlayerDetails& p) {
+        const QString shown = bQw ? QString::fromStdString(Plain(p.szName)) : Shown(p.szName);
+        return p.bBot ? shown + QStringLiteral(" (bot)") : shown;
+    };
+    // Sorting waits while the rows fill, then keeps the order chosen.
+    m_pPlayers->setSortingEnabled(false);
+    m_pPlayers->setRowCount(static_cast<int>(playing.size()));
+    for (int row = 0; row < static_cast<int>(playing.size()); ++row) {
+        const PlayerDetails& p = *playing[static_cast<std::size_t>(row)];
+        m_pPlayers->setItem(row, kName, Cell(name(p)));
         m_pPlayers->setItem(row, kFrags, NumberCell(p.nFrags));
-        m_pPlayers->setItem(row, kTime, Cell(ConnectTime(p.nConnectSeconds)));
+        m_pPlayers->setItem(row, kTime,
+                            new CKeyedCell(ConnectTime(p.nConnectSeconds), p.nConnectSeconds));
         m_pPlayers->setItem(row, kPing, NumberCell(p.nPing, p.nPing >= 0));
         m_pPlayers->setItem(row, kShirt, SwatchCell(p.nShirt));
         m_pPlayers->setItem(row, kPants, SwatchCell(p.nPants));
-        m_pPlayers->setItem(row, kTeam, Cell(Shown(p.szTeam)));
+        m_pPlayers->setItem(row, kTeam,
+                            Cell(bQw ? QString::fromStdString(Plain(p.szTeam)) : Shown(p.szTeam)));
+        if (g_Friends.Matches(std::string_view(p.szName, strnlen(p.szName, sizeof p.szName))))
+            MarkFriendRow(row);
     }
+    m_pPlayers->setSortingEnabled(true);
+    m_pSpectators->setRowCount(static_cast<int>(watching.size()));
+    for (int row = 0; row < static_cast<int>(watching.size()); ++row) {
+        const PlayerDetails& p = *watching[static_cast<std::size_t>(row)];
+        m_pSpectators->setItem(row, kSpectatorName, Cell(name(p)));
+        m_pSpectators->setItem(row, kSpectatorTime, Cell(ConnectTime(p.nConnectSeconds)));
+        m_pSpectators->setItem(row, kSpectatorPing, NumberCell(p.nPing, p.nPing >= 0));
+    }
+    m_pSpectators->setVisible(!watching.empty());
     m_pRules->setRowCount(static_cast<int>(d.rules.size()));
     for (int row = 0; row < static_cast<int>(d.rules.size()); ++row) {
         const RuleDetails& r = d.rules[static_cast<std::size_t>(row)];
         m_pRules->setItem(row, 0, Cell(Shown(r.szName)));
-        m_pRules->setItem(row, 1, Cell(Shown(r.szValue)));
+        m_pRules->setItem(row, 1,
+                          Cell(bQw ? QString::fromStdString(Plain(r.szValue)) : Shown(r.szValue)));
     }
-    static_assert(kPlayerColumns == 7);
+    static_assert(kPlayerColumns == 7 && kSpectatorColumns == 3);
 }

@@ -1,6 +1,6 @@
-// The details of one server beside the main window: its address, names and
-// counts, a table of players and one of rules, kept fresh while shown. It
-// follows the server chosen in the main list; one exists at a time.
+// The details of one server, as a pane of the main window: its address, names
+// and counts, a table of players and one of rules, kept fresh while shown,
+// with Connect and Refresh. It follows the server chosen in the main list.
 #pragma once
 
 #include "probe/DetailsRun.h"
@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 class CServerDetailsDlg : public QDialog {
@@ -28,11 +29,21 @@ public:
     // How long one walk request waits; taken when a server is given.
     void SetRequestWait(int nMs) { m_options.nRequestWaitMs = nMs; }
 
+    // Asks the server again from the start.
+    void Refresh();
+
     QTableWidget* PlayerTable() const { return m_pPlayers; }
     QTableWidget* RuleTable() const { return m_pRules; }
+    // QuakeWorld's spectators, apart from the players; hidden while none.
+    QTableWidget* SpectatorTable() const { return m_pSpectators; }
+    QString HeaderText() const;
     QString NoteText() const;
     // What drives the run while the window is shown.
     const CIdleRunner& Runner() const { return m_runner; }
+
+signals:
+    // The Connect button: the main window connects to its chosen server.
+    void connectClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,6 +52,8 @@ protected:
 private:
     void DriveWhileShown();
     void Fill();
+    // Bold, with a tooltip: the player of that row is one of the friends.
+    void MarkFriendRow(int row);
 
     DetailsOptions m_options;
     std::unique_ptr<CDetailsRun> m_run;
@@ -49,4 +62,7 @@ private:
     QLabel* m_pNote = nullptr;
     QTableWidget* m_pPlayers = nullptr;
     QTableWidget* m_pRules = nullptr;
+    QPushButton* m_pConnect = nullptr;
+    QPushButton* m_pRefresh = nullptr;
+    QTableWidget* m_pSpectators = nullptr;
 };

@@ -1,20 +1,31 @@
 // The server list's own context menu: what can be done with the chosen lines.
 #include "app/CommandGuard.h"
+#include "app/Commands.h"
 #include "app/LineRecord.h"
+#include "app/People.h"
+#include "app/PeopleCommands.h"
 #include "servers/ServerInfo.h"
 #include "ui/BrowserDlg.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 
 namespace {
-QAction* AddAction(QMenu* menu, const char* objectName, const char* text, bool bEnabled) {
+// The key shows beside the entry; the window itself handles the key.
+QAction* AddAction(QMenu* menu, const char* objectName, const char* text, bool bEnabled,
+                   const QKeySequence& key = {}) {
     QAction* action = menu->addAction(QString::fromLatin1(text));
     action->setObjectName(QString::fromLatin1(objectName));
     action->setEnabled(bEnabled);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
     return action;
 }
 } // namespace
@@ -28,14 +39,25 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
         nCaret >= 0 && m_ctlServerList.GetSel(nCaret) && m_ctlServerList.IsLineShown(nCaret);
     // A running command refuses the others; the menu says so beforehand.
     const bool bIdle = !CommandRunning();
-    QAction* connectAction = AddAction(menu, "connect", "&Connect", bIdle && bCaretChosen);
+    QAction* connectAction =
+        AddAction(menu, "connect", "&Connect", bIdle && bCaretChosen, QKeySequence(Qt::Key_Return));
     QAction* refresh = AddAction(menu, "refresh", "&Refresh", bIdle && bSelection);
     // Details run beside any command: they keep their own pace.
-    QAction* details = AddAction(menu, "details", "De&tails", bCaretChosen);
+    QAction* details =
+        AddAction(menu, "details", "De&tails", bCaretChosen, QKeySequence(Qt::CTRL | Qt::Key_I));
     menu->addSeparator();
-    QAction* copy = AddAction(menu, "copyAddress", "Copy &address", bSelection);
+    QAction* copy = AddAction(menu, "copyAddress", "Copy &address", bSelection,
+                              QKeySequence(QKeySequence::Copy));
+    QAction* favourite = AddAction(menu, "favourite", "Fa&vourite", bSelection,
+                                   QKeySequence(Qt::CTRL | Qt::Key_D));
+    favourite->setCheckable(true);
+    favourite->setChecked(bSelection && SelectionAllFavourites());
     menu->addSeparator();
-    QAction* del = AddAction(menu, "delete", "&Delete", bIdle && bSelection);
+    QAction* recent = AddAction(menu, "recent", "Rece&nt servers", bIdle);
+    QAction* all = AddAction(menu, "all", "A&ll servers", bIdle);
+    menu->addSeparator();
+    QAction* del =
+        AddAction(menu, "delete", "&Delete", bIdle && bSelection, QKeySequence(Qt::Key_Delete));
     // Queued: an action runs while the menu still handles its key or click,
     // and a command that pumps events there could delete the menu under it.
     const auto later = [this](QAction* action, void (CBrowserDlg::*command)()) {
@@ -49,6 +71,9 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     later(details, &CBrowserDlg::OnDetails);
     later(copy, &CBrowserDlg::OnCopyAddress);
     later(del, &CBrowserDlg::OnDel);
+    later(favourite, &CBrowserDlg::OnFavourite);
+    later(recent, &CBrowserDlg::OnRecent);
+    later(all, &CBrowserDlg::OnAllServers);
     return menu;
 }
 
@@ -67,8 +92,50 @@ void CBrowserDlg::OnCopyAddress() {
 }
 
 void CBrowserDlg::ShowServerListMenu(const QPoint& viewportPos) {
-    auto* list = static_cast<QListWidget*>(m_ctlServerList.GetWidget());
+    QTableView* list = ServerTable();
     QMenu* menu = CreateServerListMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(list->viewport()->mapToGlobal(viewportPos));
+}
+
+bool CBrowserDlg::SelectionAllFavourites() const {
+    bool bAny = false;
+    for (int index : SelectedLines()) {
+        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
+        if (!pInfo)
+            continue;
+        if (!g_Favourites.Contains(pInfo->m_addr))
+            return false;
+        bAny = true;
+    }
+    return bAny;
+}
+
+void CBrowserDlg::OnFavourite() {
+    ToggleFavouriteSelected();
+}
+
+void CBrowserDlg::OnRecent() {
+    ShowRecentServers();
+    FinishPendingClose();
+}
+
+void CBrowserDlg::OnAllServers() {
+    RefilterList();
+    FinishPendingClose();
+}
+
+bool CBrowserDlg::HandleListKey(QKeyEvent* event) {
+    if (event->modifiers() != Qt::ControlModifier)
+        return false;
+    if (event->key() == Qt::Key_F) {
+        m_pQuickFilter->setFocus(Qt::ShortcutFocusReason);
+        m_pQuickFilter->selectAll();
+        return true;
+    }
+    if (event->key() == Qt::Key_D) {
+        OnFavourite();
+        return true;
+    }
+    return false;
 }

@@ -44,6 +44,7 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"ServEmpty", &s.m_Page2.ServEmpty, nullptr},
         {"AddrFamily", &s.m_Page2.AddrFamily, nullptr},
         {"CmdLine", nullptr, &s.m_Page3.CmdLine},
+        {"QWCmdLine", nullptr, &s.m_Page3.QWCmdLine},
         {"WorkDir", nullptr, &s.m_Page3.WorkDir},
         {"QScript", &s.m_Page3.QScript, nullptr},
         {"DisConA", &s.m_Page3.DisConA, nullptr},
@@ -65,6 +66,20 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"MasterHost2", nullptr, &s.m_Page6.MasterHost2},
         {"MasterHost3", nullptr, &s.m_Page6.MasterHost3},
         {"MasterGames", nullptr, &s.m_Page6.MasterGames},
+        {"QWMaster1", &s.m_Page6.QWMaster1, nullptr},
+        {"QWMaster2", &s.m_Page6.QWMaster2, nullptr},
+        {"QWMaster3", &s.m_Page6.QWMaster3, nullptr},
+        {"QWMasterHost1", nullptr, &s.m_Page6.QWMasterHost1},
+        {"QWMasterHost2", nullptr, &s.m_Page6.QWMasterHost2},
+        {"QWMasterHost3", nullptr, &s.m_Page6.QWMasterHost3},
+        {"Friends", nullptr, &s.m_Page7.Friends},
+        {"FriendsFirst", &s.m_Page7.FriendsFirst, nullptr},
+        {"Notify", &s.m_Page7.Notify, nullptr},
+        {"FavOnly", &s.m_Page7.FavOnly, nullptr},
+        {"FavFirst", &s.m_Page7.FavFirst, nullptr},
+        {"NotifyCount", &s.m_Page7.NotifyCount, nullptr},
+        {"CountBots", &s.m_Page7.CountBots, nullptr},
+        {"WatchMinutes", &s.m_Page7.WatchMinutes, nullptr},
     };
     for (const SheetField& field : fields) {
         if (std::strcmp(field.key, key) == 0)

@@ -9,8 +9,6 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BrowserDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrowserDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/BrowserViews.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ColumnHeading.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ColumnHeading.h
     ${CMAKE_CURRENT_LIST_DIR}/DataExchange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataExchange.h
     ${CMAKE_CURRENT_LIST_DIR}/DetailsCommand.cpp
@@ -25,6 +23,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Resource.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerColumns.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerColumns.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerListMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.h
@@ -45,4 +45,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp5.h
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp6.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp6.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp7.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnProp7.h
+    ${CMAKE_CURRENT_LIST_DIR}/Watch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Watch.h
 )

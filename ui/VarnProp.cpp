@@ -27,6 +27,7 @@ CVarnProp::CVarnProp(QWidget* parent) : QDialog(parent) {
     AddPage(&m_Page3);
     AddPage(&m_Page4);
     AddPage(&m_Page6);
+    AddPage(&m_Page7);
 
     const QRect button = DialogUnitsToPixels(DialogFont(), 0, 0, 50, 14);
     m_pOk = new QPushButton(QStringLiteral("OK"), this);
@@ -87,7 +88,8 @@ CVarnProp::~CVarnProp() {
     disconnect(m_pTabs, nullptr, this, nullptr);
     for (CVarnPage* page : {static_cast<CVarnPage*>(&m_Page1), static_cast<CVarnPage*>(&m_Page2),
                             static_cast<CVarnPage*>(&m_Page3), static_cast<CVarnPage*>(&m_Page4),
-                            static_cast<CVarnPage*>(&m_Page5), static_cast<CVarnPage*>(&m_Page6)})
+                            static_cast<CVarnPage*>(&m_Page5), static_cast<CVarnPage*>(&m_Page6),
+                            static_cast<CVarnPage*>(&m_Page7)})
         page->setParent(nullptr);
 }
 

@@ -1,4 +1,4 @@
-// The configuration sheet: six pages of settings as tabs, with OK and
+// The configuration sheet: seven pages of settings as tabs, with OK and
 // Cancel. It works on copies; nothing is applied before OK.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "ui/VarnProp4.h"
 #include "ui/VarnProp5.h"
 #include "ui/VarnProp6.h"
+#include "ui/VarnProp7.h"
 
 #include <QDialog>
 
@@ -40,6 +41,7 @@ public:
     CVarnProp4 m_Page4;
     CVarnProp5 m_Page5;
     CVarnProp6 m_Page6;
+    CVarnProp7 m_Page7;
 
 public slots:
     // OK: the shown page must give up its values first.

@@ -3,6 +3,7 @@
 #include "sources/BuiltinSources.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -24,10 +25,19 @@ CVarnProp1::CVarnProp1() : CVarnPage(106, "Server Source", 241, 110) {
     AddEdit(1002, 74, 64, 160, 14, kUserTextLimit);
     AddEdit(1003, 74, 76, 160, 14, kUserTextLimit);
     AddEdit(1004, 74, 88, 160, 14, kUserTextLimit);
-    AddLabel("(Ebrisk's List)", 181, 31, 50, 8);
-    AddLabel("(Oskrel's List)", 181, 19, 46, 8);
-    AddLabel("(Vornak's List)", 181, 7, 50, 8);
-    AddLabel("(Tepik's List)", 181, 43, 36, 8);
+    // The four built-in lists went offline long ago; the page says so rather
+    // than offer them as live choices, and the list's name stays in reach.
+    struct Gone {
+        int id;
+        const char* list;
+        int y;
+    };
+    for (const Gone& g : {Gone{1010, "Vornak's List", 7}, Gone{1028, "Oskrel's List", 19},
+                          Gone{1009, "Ebrisk's List", 31}, Gone{1029, "Tepik's List", 43}}) {
+        const QString tip = QStringLiteral("%1: no longer online").arg(QString::fromLatin1(g.list));
+        AddLabel("(no longer online)", 181, g.y, 58, 8)->setToolTip(tip);
+        CheckBox(g.id)->setToolTip(tip);
+    }
     FitControls();
 }
 

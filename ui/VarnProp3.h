@@ -12,6 +12,7 @@ public:
     CVarnProp3();
 
     std::string CmdLine;
+    std::string QWCmdLine;
     std::string WorkDir;
     int QScript = 0;
     int DisConA = 0;

@@ -23,7 +23,7 @@ void ExchangeHost(CDataExchange& dx, QLineEdit* pEdit, const char* pszName, std:
 }
 } // namespace
 
-CVarnProp6::CVarnProp6() : CVarnPage(141, "Masters", 241, 94) {
+CVarnProp6::CVarnProp6() : CVarnPage(141, "Masters", 241, 148) {
     AddCheckBox(1040, "Master 1", 7, 9, 50, 10);
     AddEdit(1041, 60, 7, 174, 12, kHostLimit);
     AddCheckBox(1042, "Master 2", 7, 25, 50, 10);
@@ -32,6 +32,13 @@ CVarnProp6::CVarnProp6() : CVarnPage(141, "Masters", 241, 94) {
     AddEdit(1045, 60, 39, 174, 12, kHostLimit);
     AddLabel("Games asked for (separated by blanks)", 7, 59, 150, 8);
     AddEdit(1046, 7, 69, 227, 12, kGamesLimit);
+    AddLabel("QuakeWorld masters (port 27000 unless given)", 7, 89, 170, 8);
+    AddCheckBox(1047, "QW Master 1", 7, 101, 50, 10);
+    AddEdit(1048, 60, 99, 174, 12, kHostLimit);
+    AddCheckBox(1049, "QW Master 2", 7, 117, 50, 10);
+    AddEdit(1050, 60, 115, 174, 12, kHostLimit);
+    AddCheckBox(1051, "QW Master 3", 7, 133, 50, 10);
+    AddEdit(1052, 60, 131, 174, 12, kHostLimit);
     FitControls();
 }
 
@@ -44,4 +51,10 @@ void CVarnProp6::DoDataExchange(CDataExchange& dx) {
     ExchangeHost(dx, Edit(1045), "Master 3", MasterHost3);
     DDX_Text(dx, Edit(1046), MasterGames);
     DDV_MaxChars(dx, MasterGames, kGamesLimit);
+    DDX_Check(dx, CheckBox(1047), QWMaster1);
+    ExchangeHost(dx, Edit(1048), "QW Master 1", QWMasterHost1);
+    DDX_Check(dx, CheckBox(1049), QWMaster2);
+    ExchangeHost(dx, Edit(1050), "QW Master 2", QWMasterHost2);
+    DDX_Check(dx, CheckBox(1051), QWMaster3);
+    ExchangeHost(dx, Edit(1052), "QW Master 3", QWMasterHost3);
 }

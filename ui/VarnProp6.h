@@ -1,5 +1,5 @@
 // "Masters" page: the master servers an update asks after the list sources,
-// and the games it asks them for.
+// the games it asks them for, and the QuakeWorld masters.
 #pragma once
 
 #include "ui/VarnPage.h"
@@ -19,6 +19,12 @@ public:
     std::string MasterHost2;
     std::string MasterHost3;
     std::string MasterGames;
+    int QWMaster1 = 0;
+    int QWMaster2 = 0;
+    int QWMaster3 = 0;
+    std::string QWMasterHost1;
+    std::string QWMasterHost2;
+    std::string QWMasterHost3;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

@@ -24,6 +24,8 @@ constexpr unsigned MB_OKCANCEL = 0x1;
 constexpr unsigned MB_YESNOCANCEL = 0x3;
 constexpr unsigned MB_ICONERROR = 0x10;
 constexpr unsigned MB_ICONWARNING = 0x30;
+// With MB_OKCANCEL: the OK button reads "Join anyway".
+constexpr unsigned MB_JOINANYWAY = 0x100;
 
 // The one cursor over the main window.
 enum HCURSOR { HCURSOR_NONE = 0, HCURSOR_ARROW = 1, HCURSOR_BUSY = 2 };

@@ -5,6 +5,7 @@
 #include "platform/qt/DisplayText.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 int Present(const char* text, const char* caption, unsigned flags) {
@@ -27,6 +28,8 @@ int Present(const char* text, const char* caption, unsigned flags) {
     if ((flags & 0x0F) == MB_OKCANCEL) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
+        if (flags & MB_JOINANYWAY)
+            box.button(QMessageBox::Ok)->setText(QStringLiteral("&Join anyway"));
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }

@@ -2,10 +2,14 @@
 set(VARN_PLATFORM_QT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DialogUnits.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogUnits.h
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopNotifier.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopNotifier.h
     ${CMAKE_CURRENT_LIST_DIR}/DisplayText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayText.h
-    ${CMAKE_CURRENT_LIST_DIR}/LineDelegate.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LineDelegate.h
+    ${CMAKE_CURRENT_LIST_DIR}/LineTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LineTable.h
+    ${CMAKE_CURRENT_LIST_DIR}/LineTableModel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LineTableModel.h
     ${CMAKE_CURRENT_LIST_DIR}/ListBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListBox.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxPresenter.cpp

@@ -74,7 +74,9 @@ StartResult RunTheApplication() {
 TEST(BrowserApp, WithoutAnEchoSocketOneBoxTellsTheFixesAndTheWindowOpens) {
     ResetProgramState();
     ScopedProfile profile;
-    profile.Write("[Varn Sources]\nVornak=0\n[Varn Masters]\nMaster1=0\nMaster2=0\nMaster3=0\n");
+    profile.Write("[Varn Sources]\nVornak=0\n[Varn "
+                  "Masters]\nMaster1=0\nMaster2=0\nMaster3=0\nQWMaster1=0\nQWMaster2=0\n"
+                  "QWMaster3=0\n");
     CIcmpLibrary* const kept = g_hIcmp;
     ClearMessageBoxHistory();
     StartResult r;
@@ -133,7 +135,9 @@ template <typename Fn> int RenamesOnto(const std::string& dir, const std::string
 TEST(BrowserApp, QuittingReplacesTheProfileOnceAndOnlyWhenThePlaceChanged) {
     ResetProgramState();
     ScopedProfile profile;
-    profile.Write("[Varn Sources]\nVornak=0\n[Varn Masters]\nMaster1=0\nMaster2=0\nMaster3=0\n");
+    profile.Write("[Varn Sources]\nVornak=0\n[Varn "
+                  "Masters]\nMaster1=0\nMaster2=0\nMaster3=0\nQWMaster1=0\nQWMaster2=0\n"
+                  "QWMaster3=0\n");
     CIcmpLibrary* const kept = g_hIcmp;
     const std::size_t slash = profile.Path().rfind('/');
     const std::string dir = profile.Path().substr(0, slash);

@@ -86,7 +86,7 @@ TEST(Settings, OverlongValuesAreCutToTheirFields) {
     EXPECT_STREQ(s.UserFing, ""); // the neighbour of WorkDir is intact
 }
 
-TEST(Settings, SaveFromNothingWritesSixSectionsAndAllKeysInOrder) {
+TEST(Settings, SaveFromNothingWritesEverySectionAndAllKeysInOrder) {
     ScopedProfile profile;
     Settings s{};
     s.Load();
@@ -100,7 +100,7 @@ TEST(Settings, SaveFromNothingWritesSixSectionsAndAllKeysInOrder) {
         "UserHttp3=\n"
         "[Varn Filtering]\nServDown=0\nServFull=0\nServPing=0\nServTime=0\n"
         "PingTime=0\nTimeOuts=0\nMapStart=0\nMapName=\nServEmpty=0\nAddrFamily=0\n"
-        "[Varn Quake]\nCmdLine=quakespasm\nWorkDir=" +
+        "[Varn Quake]\nCmdLine=quakespasm\nQWCmdLine=ezquake\nWorkDir=" +
         std::string(s.WorkDir) +
         "\nQScript=1\nDisConA=0\nDisConK=Q\n"
         "[Varn Ping]\nNbrPings=2\nPingResp=800\nQueryResp=800\nMaxProbes=200\nSendRate=2000\n"
@@ -108,9 +108,14 @@ TEST(Settings, SaveFromNothingWritesSixSectionsAndAllKeysInOrder) {
         "SortColumn=0\nSortDescending=0\nWindowX=0\nWindowY=0\nWindowW=0\nWindowH=0\n"
         "[Varn Masters]\nMaster1=1\nMaster2=1\nMaster3=0\nMasterHost1=master.frag-net.com\n"
         "MasterHost2=dpmaster.deathmask.net\nMasterHost3=dpmaster.tchr.no\n"
-        "MasterGames=DarkPlaces-Quake FTE-Quake\n";
+        "MasterGames=DarkPlaces-Quake FTE-Quake\nQWMaster1=1\nQWMaster2=1\nQWMaster3=0\n"
+        "QWMasterHost1=master.quakeworld.nu\nQWMasterHost2=master.quakeservers.net\n"
+        "QWMasterHost3=qwmaster.fodquake.net\n"
+        "[Varn Friends]\nFriends=\nFriendsFirst=0\nNotify=1\n"
+        "[Varn Favourites]\nFavOnly=0\nFavFirst=0\nNotifyCount=0\n"
+        "[Varn Players]\nCountBots=0\n[Varn Watch]\nWatchMinutes=0\n";
     EXPECT_EQ(ReadFile(profile.Path()), expected);
-    EXPECT_EQ(kSettingKeyCount, 50u);
+    EXPECT_EQ(kSettingKeyCount, 65u);
     Settings again{};
     again.Load();
     EXPECT_EQ(again.NbrPings, 2);

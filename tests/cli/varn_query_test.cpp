@@ -4,6 +4,8 @@
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeMaster.h"
 #include "tools/fixtures/FakeQuakeServer.h"
+#include "tools/fixtures/FakeQwMaster.h"
+#include "tools/fixtures/FakeQwServer.h"
 #include "tools/fixtures/NetNamespace.h"
 #include "tools/fixtures/ProcessTools.h"
 #include "tools/fixtures/TextServer.h"
@@ -109,7 +111,8 @@ TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
         << other;
     // A server that answers only the 12-byte request tells no mod or protocol.
     EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other Port\",\"map\":\"dm2\","
-                         "\"players\":1,\"maxPlayers\":4,\"protocol\":0,\"source\":\"list\"}"),
+                         "\"players\":1,\"maxPlayers\":4,\"protocol\":0,\"family\":\"netquake\","
+                         "\"source\":\"list\"}"),
               std::string::npos)
         << other;
     EXPECT_NE(silent.find(("\"address\":\"" + H(2) + "\",\"port\":26000,")), std::string::npos)
@@ -127,7 +130,7 @@ TEST_F(VarnQueryTest, JsonTellsTheModAndProtocolOfAServerThatSpeaksGetinfo) {
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_NE(r.lines[0].find("\"hostName\":\"Other Port\",\"map\":\"dm2\",\"mod\":\"ctf "
                               "\\\"q\\\"\",\"players\":1,\"maxPlayers\":4,\"protocol\":15,"
-                              "\"source\":\"argument\"}"),
+                              "\"family\":\"darkplaces\",\"source\":\"argument\"}"),
               std::string::npos)
         << r.lines[0];
 }
@@ -206,6 +209,30 @@ TEST(VarnQueryIpv6, JsonNamesIpv6ServersOfArgumentsListFilesAndMasters) {
             << line;
         EXPECT_NE(line.find("\"source\":\"" + e.source + "\"}"), std::string::npos) << line;
     }
+}
+
+// A QuakeWorld master's servers are probed as QuakeWorld servers: status 23
+// alone, and the family in the output.
+TEST_F(VarnQueryTest, QuakeWorldMastersAddQuakeWorldServers) {
+    fixtures::FakeQwServer qw(H(120), 0, 20000);
+    ASSERT_TRUE(qw.Ok());
+    qw.SetStatusParts(
+        {fixtures::FakeQwServer::StatusText("QW one", "dm6", 8, {"1 5 2 30 \"p\" \"\" 1 2 \"\""})});
+    fixtures::FakeQwMaster master(H(121));
+    ASSERT_TRUE(master.Ok());
+    master.SetExtra({{H(120), qw.Port()}});
+    const Result r = RunQuery(
+        kQuick + QStringList{"--json", "--qw-master", QString::fromStdString(master.HostText())});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 1u) << r.errors;
+    EXPECT_NE(r.lines[0].find("\"hostName\":\"QW one\",\"map\":\"dm6\",\"mod\":\"ktx\","
+                              "\"players\":1,\"maxPlayers\":8,\"protocol\":0,"
+                              "\"family\":\"quakeworld\""),
+              std::string::npos)
+        << r.lines[0];
+    EXPECT_EQ(master.ListRequests(), 1);
+    EXPECT_EQ(qw.StatusRequests(), 1);
+    EXPECT_NE(r.errors.find(H(121) + ": 1 servers"), std::string::npos) << r.errors;
 }
 
 TEST_F(VarnQueryTest, ListSourcesAddTheirServersWithTheirPorts) {

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/ListChanges.h"
+#include "app/People.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
@@ -120,6 +121,12 @@ void ResetProgramState() {
         ScopedProfile empty;
         g_Settings.Load();
     }
+    g_Favourites.Clear();
+    g_JoinHistory.Clear();
+    g_Friends.SetText("");
+    // The QuakeWorld masters are real hosts and on by default; a test that
+    // asks masters names its own.
+    g_Settings.QWMaster1 = g_Settings.QWMaster2 = g_Settings.QWMaster3 = 0;
     // A fresh program has nothing unsaved.
     MarkListSaved();
     ScriptMessageBoxes(true);

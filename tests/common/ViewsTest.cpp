@@ -12,7 +12,8 @@ void ViewsTest::SetUp() {
     for (int Settings::*source :
          {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
           &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
-          &Settings::Master1, &Settings::Master2, &Settings::Master3})
+          &Settings::Master1, &Settings::Master2, &Settings::Master3, &Settings::QWMaster1,
+          &Settings::QWMaster2, &Settings::QWMaster3})
         g_Settings.*source = 0;
     g_Settings.NbrPings = 1;
     g_Settings.PingResp = 150;

@@ -7,6 +7,8 @@
 #include "fuzz/ListFileCheck.h"
 #include "fuzz/MasterReplyCheck.h"
 #include "fuzz/ProfileCheck.h"
+#include "fuzz/QwMasterReplyCheck.h"
+#include "fuzz/QwStatusCheck.h"
 #include "fuzz/ReplyCheck.h"
 #include "tests/common/TestSupport.h"
 
@@ -278,3 +280,44 @@ TEST_F(FuzzRegressionTest, HttpResponse) {
 }
 
 } // namespace
+
+// The length prefix of one datagram for the QuakeWorld checks.
+std::string Datagram(const std::string& bytes) {
+    return std::string(1, static_cast<char>(bytes.size() >> 8)) +
+           static_cast<char>(bytes.size() & 0xFF) + bytes;
+}
+
+TEST_F(FuzzRegressionTest, QuakeWorldReplies) {
+    const std::string list("\xFF\xFF\xFF\xFF"
+                           "d\n",
+                           6);
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckQwMasterReply(Bytes(s), s.size()); },
+        "qw_master_reply",
+        {{"empty", ""},
+         {"header alone", std::string(1, '\0') + Datagram(list)},
+         {"header one byte short", std::string(1, '\0') + Datagram(list.substr(0, 5))},
+         {"an entry cut short", std::string(1, '\0') + Datagram(list + "\x0a\x01\x02\x03\x6b")},
+         {"loopback from afar", std::string(1, '\0') + Datagram(list + "\x7f\x00\x00\x01\x6b\x6c")},
+         {"a thousand copies over the limits",
+          std::string(1, '\x02') +
+              Repeat(Datagram(list + Repeat("\x0a\x01\x02\x03\x6b\x6c", 600)), 40000)},
+         {"a datagram as long as its length allows",
+          std::string(1, '\0') + Datagram(list + Repeat("\x0a\x01\x02\x03\x6b\x6c", 65529))}});
+    const std::string part("\xFF\xFF\xFF\xFFn", 5);
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckQwStatus(Bytes(s), s.size()); },
+        "qw_status",
+        {{"empty", ""},
+         {"header alone", Datagram(part)},
+         {"NUL inside", Datagram(part + std::string("\\a\\b\0\\c\\d\n", 10))},
+         {"nine copies of one part", Repeat(Datagram(part + "\\a\\b"), 9 * (part.size() + 6))},
+         {"a part of 16 KB and more",
+          Datagram(part + "\\h\\x\n" + Repeat("1 2 3 4 \"n\" \"s\" 1 2 \"t\"\n", 17000))},
+         {"three hundred clients",
+          Datagram(part + "\\maxclients\\300\n" +
+                   Repeat("1 -9999 3 -4 \"\\s\\n\" \"s\" 99 -2 \"t\"\n", 12000))},
+         {"quote never closed", Datagram(part + "\\a\\b\n1 2 3 4 \"abc")},
+         {"numbers past int",
+          Datagram(part + "\\a\\b\n99999999999 -99999999999 1 2 \"n\" \"s\" 1 2\n")}});
+}

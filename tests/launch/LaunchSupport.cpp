@@ -41,18 +41,20 @@ std::string QuietProfile(const std::string& workDir,
         const char* value;
     };
     const Key keys[] = {
-        {"Varn Sources", "Vornak", "0"},   {"Varn Sources", "Ebrisk", "0"},
-        {"Varn Sources", "Oskrel", "0"},   {"Varn Sources", "Tepik", "0"},
-        {"Varn Sources", "Finger1", "0"},  {"Varn Sources", "Http1", "0"},
-        {"Varn Sources", "Http2", "0"},    {"Varn Sources", "Http3", "0"},
-        {"Varn Sources", "UserHttp1", ""}, {"Varn Quake", "WorkDir", ""},
-        {"Varn Quake", "CmdLine", "game"}, {"Varn Quake", "QScript", "1"},
-        {"Varn Quake", "DisConA", "0"},    {"Varn Ping", "NbrPings", "1"},
-        {"Varn Ping", "PingResp", "200"},  {"Varn Ping", "QueryResp", "20"},
-        {"Varn", "TermVarn", "0"},         {"Varn", "PingLoad", "0"},
-        {"Varn", "AutoSave", "0"},         {"Varn", "AutoLoad", "0"},
-        {"Varn", "AutoStart", "0"},        {"Varn Masters", "Master1", "0"},
-        {"Varn Masters", "Master2", "0"},  {"Varn Masters", "Master3", "0"},
+        {"Varn Sources", "Vornak", "0"},    {"Varn Sources", "Ebrisk", "0"},
+        {"Varn Sources", "Oskrel", "0"},    {"Varn Sources", "Tepik", "0"},
+        {"Varn Sources", "Finger1", "0"},   {"Varn Sources", "Http1", "0"},
+        {"Varn Sources", "Http2", "0"},     {"Varn Sources", "Http3", "0"},
+        {"Varn Sources", "UserHttp1", ""},  {"Varn Quake", "WorkDir", ""},
+        {"Varn Quake", "CmdLine", "game"},  {"Varn Quake", "QScript", "1"},
+        {"Varn Quake", "DisConA", "0"},     {"Varn Ping", "NbrPings", "1"},
+        {"Varn Ping", "PingResp", "200"},   {"Varn Ping", "QueryResp", "20"},
+        {"Varn", "TermVarn", "0"},          {"Varn", "PingLoad", "0"},
+        {"Varn", "AutoSave", "0"},          {"Varn", "AutoLoad", "0"},
+        {"Varn", "AutoStart", "0"},         {"Varn Masters", "Master1", "0"},
+        {"Varn Masters", "Master2", "0"},   {"Varn Masters", "Master3", "0"},
+        {"Varn Masters", "QWMaster1", "0"}, {"Varn Masters", "QWMaster2", "0"},
+        {"Varn Masters", "QWMaster3", "0"},
     };
     std::string text;
     std::string section;

@@ -15,9 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -314,7 +314,7 @@ TEST_F(GameLaunchWindowTest, WithTermVarnTheWindowClosesAndTheListIsSaved) {
 
 TEST_F(GameLaunchWindowTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
     auto* quit = m_dlg->findChild<QPushButton*>(QStringLiteral("quit"));
-    auto* list = m_dlg->findChild<QListWidget*>(QStringLiteral("serverList"));
+    auto* list = m_dlg->ServerTable();
     ASSERT_TRUE(quit && list);
     m_dlg->m_ctlServerList.SetSel(0, true);
     QSignalSpy clicks(quit, &QPushButton::clicked);

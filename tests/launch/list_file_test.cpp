@@ -7,7 +7,6 @@
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
@@ -259,9 +258,9 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->m_strHostName, "Loaded") << "the query runs either way";
         EXPECT_EQ(info->m_nTimeouts, 0);
-        // Where this user may open an echo socket the kernel answers the
-        // echo, so only a series that ran gives a ping.
-        if (c.pingLoad && g_hIcmp)
+        // Only a load that pings gives a ping: the kernel's echo where this
+        // user may open an echo socket, else the query's round trip.
+        if (c.pingLoad)
             EXPECT_LT(info->m_nPing, 9999);
         else
             EXPECT_EQ(info->m_nPing, 9999);
@@ -284,6 +283,10 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProgramState();
+        // The defaults name real masters: here only the built-in source,
+        // under .invalid, is asked, and it is never looked up.
+        for (int Settings::*master : {&Settings::Master1, &Settings::Master2, &Settings::Master3})
+            g_Settings.*master = 0;
         CopyText(g_Settings.WorkDir, m_work.Path().c_str());
         g_Settings.QueryResp = 20;
         g_Settings.PingLoad = 0;
@@ -296,7 +299,8 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
         g_bStartAfterLoad = 1;
         LoadList();
         EXPECT_EQ(g_bStartAfterLoad, 0);
-        EXPECT_EQ(Status(), c.status);
+        // Whatever the sources and masters of the run said comes before the counts.
+        EXPECT_TRUE(Status().ends_with(c.status)) << Status();
     }
 }
 

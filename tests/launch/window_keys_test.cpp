@@ -1,6 +1,7 @@
 // The main window's keys and closing routes never destroy work: Return only
 // connects, Start without a source keeps the list, a Start right after a
-// Stop is ignored, and closing over unsaved servers asks first.
+// Stop is ignored, closing or loading over unsaved servers asks first, and a
+// full server is joined only when the player says so.
 #include "app/CommandGuard.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
@@ -12,8 +13,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -43,9 +45,7 @@ protected:
         FormatServerLine(info, line);
         m_dlg->m_ctlServerList.AddString(line, info->m_id);
     }
-    QListWidget* List() const {
-        return qobject_cast<QListWidget*>(m_dlg->m_ctlServerList.GetWidget());
-    }
+    QTableView* List() const { return m_dlg->ServerTable(); }
     std::string Label() const {
         char text[256];
         m_dlg->m_btnStart.GetWindowText(text, sizeof text);
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsOnlyToASelectedLine) {
+TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsToTheSelectedOrTheFirstLine) {
     OpenWindow();
     WriteWholeFile(m_work.File("game"), "#!/bin/sh\necho done > marker.txt\n");
     ::chmod(m_work.File("game").c_str(), 0755);
@@ -74,10 +74,15 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsOnlyToASelectedLine) {
     EXPECT_EQ(Label(), "&Start");
 
     ShowRecord(H(1));
+    ShowRecord(H(2));
     List()->setFocus();
-    m_dlg->m_ctlServerList.SetCaretIndex(0);
-    QTest::keyClick(List(), Qt::Key_Return); // the caret line is not selected
-    EXPECT_FALSE(Exists("marker.txt"));
+    m_dlg->m_ctlServerList.SetCaretIndex(1);
+    QTest::keyClick(List(), Qt::Key_Return); // nothing selected: the first line
+    EXPECT_TRUE(Exists("marker.txt"));
+    EXPECT_NE(
+        ReadWholeFile(m_work.File("id1/Varn.cfg")).find(std::string("connect ") + H(1) + "\n"),
+        std::string::npos);
+    m_dlg->m_ctlServerList.SetSel(-1, false);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QFile::remove(QString::fromStdString(m_work.File("marker.txt")));
         m_dlg->m_ctlServerList.SetSel(0, true);
@@ -87,7 +92,117 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsOnlyToASelectedLine) {
         EXPECT_EQ(ReadWholeFile(m_work.File("id1/Varn.cfg")).substr(0, first.size()), first);
     }
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    EXPECT_EQ(g_ServerList.GetCount(), 2);
+}
+
+TEST_F(WindowKeysTest, TheQuickFiltersKeysClearItMoveIntoTheListAndTypeNoShortcuts) {
+    OpenWindow();
+    for (const char* address : {"127.0.4.1", "127.0.4.2", "127.0.4.3"})
+        ShowRecord(address);
+    QLineEdit* filter = m_dlg->QuickFilter();
+    filter->setFocus();
+    QTest::keyClicks(filter, QStringLiteral("4.2"));
+    ASSERT_EQ(m_dlg->m_ctlServerList.GetShownCount(), 1);
+    // Alt and the letter of a disabled button (Refresh, Del) type nothing.
+    ASSERT_FALSE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    QTest::keyClick(filter, Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(filter, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(filter->text(), QStringLiteral("4.2"));
+    // Escape clears the filter and leaves the window open.
+    QTest::keyClick(filter, Qt::Key_Escape);
+    EXPECT_TRUE(filter->text().isEmpty());
+    EXPECT_EQ(m_dlg->m_ctlServerList.GetShownCount(), 3);
+    EXPECT_TRUE(m_dlg->isVisible());
+    // Down moves into the list onto its first line, which Return connects to.
+    QTest::keyClick(filter, Qt::Key_Down);
+    EXPECT_TRUE(List()->hasFocus());
+    EXPECT_EQ(m_dlg->SelectedLines(), std::vector<int>{0});
+    EXPECT_EQ(m_dlg->CaretLine(), 0);
+    // With the filter empty, Escape ends the window as it always has.
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Escape);
+    EXPECT_FALSE(m_dlg->isVisible());
+}
+
+TEST_F(WindowKeysTest, DeleteRemovesTheSelectedServersAndSelectsTheLineBelow) {
+    OpenWindow();
+    for (const char* address : {"127.0.4.1", "127.0.4.2", "127.0.4.3", "127.0.4.4"})
+        ShowRecord(address);
+    List()->setFocus();
+    m_dlg->m_ctlServerList.SetCaretIndex(1);
+    m_dlg->m_ctlServerList.SetSel(1, true);
+    m_dlg->m_ctlServerList.SetSel(2, true);
+    QTest::keyClick(List(), Qt::Key_Delete);
+    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(g_ServerList.FindServer("127.0.4.2"), nullptr);
+    EXPECT_EQ(g_ServerList.FindServer("127.0.4.3"), nullptr);
+    ASSERT_EQ(m_dlg->SelectedLines(), std::vector<int>{1});
+    EXPECT_EQ(ServerText(g_ServerList.GetServer(m_dlg->ServerOfLine(1))->m_addr), "127.0.4.4");
+    // At the end of the list the line above takes the selection.
+    QTest::keyClick(List(), Qt::Key_Delete);
+    ASSERT_EQ(m_dlg->SelectedLines(), std::vector<int>{0});
+    EXPECT_EQ(ServerText(g_ServerList.GetServer(m_dlg->ServerOfLine(0))->m_addr), "127.0.4.1");
+}
+
+TEST_F(WindowKeysTest, AFullServerIsJoinedOnlyAfterAskingAndRefreshNeedsASelection) {
+    OpenWindow();
+    WriteWholeFile(m_work.File("game"), "#!/bin/sh\necho done > marker.txt\n");
+    ::chmod(m_work.File("game").c_str(), 0755);
+    ShowRecord("127.0.4.1");
+    CServerInfo* full = g_ServerList.FindServer("127.0.4.1");
+    full->m_nPlayers = 8;
+    full->m_nMaxPlayers = 8;
+    struct Case {
+        int answer;
+        bool bJoined;
+    };
+    for (const Case c : {Case{IDCANCEL, false}, Case{IDOK, true}}) {
+        SCOPED_TRACE(c.answer);
+        ClearMessageBoxHistory();
+        QFile::remove(QString::fromStdString(m_work.File("marker.txt")));
+        QFile::remove(QString::fromStdString(m_work.File("id1/Varn.cfg")));
+        QueueMessageBoxAnswer(c.answer);
+        m_dlg->m_ctlServerList.SetCaretIndex(0);
+        m_dlg->m_ctlServerList.SetSel(0, true);
+        m_dlg->OnDblclkServerList();
+        ASSERT_EQ(MessageBoxHistory().size(), 1u);
+        EXPECT_EQ(MessageBoxHistory()[0].text, "127.0.4.1 is full: 8 of 8 players.");
+        EXPECT_EQ(MessageBoxHistory()[0].flags, MB_OKCANCEL | MB_ICONWARNING | MB_JOINANYWAY);
+        EXPECT_EQ(Exists("marker.txt"), c.bJoined);
+        EXPECT_EQ(Exists("id1/Varn.cfg"), c.bJoined) << "no script for a join given up";
+    }
+    // A free slot asks nothing.
+    ClearMessageBoxHistory();
+    full->m_nPlayers = 7;
+    m_dlg->OnDblclkServerList();
+    EXPECT_TRUE(MessageBoxHistory().empty());
+    // Emptying the list leaves nothing to refresh or delete.
+    ASSERT_TRUE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    m_dlg->ClearLines();
+    EXPECT_FALSE(m_dlg->m_btnRefresh.IsWindowEnabled());
+    EXPECT_FALSE(m_dlg->m_btnDel.IsWindowEnabled());
+}
+
+TEST_F(WindowKeysTest, LoadAsksOnlyWhenTheListHasUnsavedServers) {
+    WriteWholeFile(m_work.File("Varn.dat"), "127.0.4.31\n127.0.4.32\n");
+    OpenWindow({{"PingLoad", "0"}});
+    struct Step {
+        const char* what;
+        bool bChange;
+        bool bAsks;
+    };
+    for (const Step s :
+         {Step{"an empty list", false, false}, Step{"the list as loaded", false, false},
+          Step{"a server added since", true, true}}) {
+        SCOPED_TRACE(s.what);
+        if (s.bChange)
+            g_ServerList.AddServer("127.0.4.40");
+        ClearMessageBoxHistory();
+        QueueMessageBoxAnswer(IDOK);
+        m_dlg->OnLoad();
+        EXPECT_EQ(MessageBoxHistory().size(), s.bAsks ? 1u : 0u);
+        EXPECT_EQ(g_ServerList.GetCount(), 2);
+    }
 }
 
 TEST_F(WindowKeysTest, StartWithNoSourceKeepsTheListAndSaysSo) {

@@ -1,25 +1,19 @@
 #include "tests/probe/DarkPlacesServer.h"
 
+#include "tests/probe/ServerProcess.h"
 #include "tools/fixtures/LoopbackSocket.h"
 #include "tools/fixtures/TinyQuakeGame.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-
 namespace {
 // The belt: whatever happens to a test, the server ends by then.
 constexpr int kLifetimeSeconds = 8;
-
-QString Find(const QString& program) {
-    return QStandardPaths::findExecutable(program, {"/usr/games", "/usr/bin", "/usr/local/bin"});
-}
 
 // A UDP port free on the address just now.
 std::uint16_t FreePort(const char* address) {
@@ -35,17 +29,12 @@ std::uint16_t FreePort(const char* address) {
 } // namespace
 
 CDarkPlacesServer::~CDarkPlacesServer() {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate(); // timeout passes it on to the server
-        if (!m_process.waitForFinished(2000)) {
-            m_process.kill();
-            m_process.waitForFinished(1000);
-        }
-    }
+    serverprocess::End(m_process);
 }
 
 bool CDarkPlacesServer::Available() {
-    return !Find("darkplaces-server").isEmpty() && !Find("fteqcc").isEmpty();
+    return !serverprocess::Find("darkplaces-server").isEmpty() &&
+           !serverprocess::Find("fteqcc").isEmpty();
 }
 
 bool CDarkPlacesServer::Start(const char* address, const char* hostName, int nMaxPlayers,
@@ -65,7 +54,7 @@ bool CDarkPlacesServer::Start(const char* address, const char* hostName, int nMa
     QProcess compile;
     compile.setWorkingDirectory(base.filePath("qc"));
     compile.setProcessChannelMode(QProcess::MergedChannels);
-    compile.start(Find("fteqcc"), {});
+    compile.start(serverprocess::Find("fteqcc"), {});
     if (!compile.waitForFinished(5000) || !QFileInfo::exists(base.filePath("id1/progs.dat"))) {
         why = "fteqcc made no progs.dat: " + compile.readAll().toStdString();
         return false;
@@ -84,8 +73,8 @@ bool CDarkPlacesServer::Start(const char* address, const char* hostName, int nMa
     // Never on a real master's list: public only to a test's own master,
     // which also takes the place of every built-in master name (an empty
     // argument would only print the names); bound to loopback alone.
-    QStringList args = {QString::number(kLifetimeSeconds), Find("darkplaces-server"), "-basedir",
-                        m_dir.path(), "-nohome"};
+    QStringList args = {QString::number(kLifetimeSeconds), serverprocess::Find("darkplaces-server"),
+                        "-basedir", m_dir.path(), "-nohome"};
     if (m_master.empty()) {
         args << "+sv_public"
              << "0";
@@ -108,13 +97,7 @@ bool CDarkPlacesServer::Start(const char* address, const char* hostName, int nMa
         return false;
     }
     const QByteArray listening = "Server listening on address " + QByteArray(address);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!m_log.contains(listening) && std::chrono::steady_clock::now() < end &&
-           m_process.state() == QProcess::Running) {
-        m_process.waitForReadyRead(100);
-        m_log += m_process.readAll();
-    }
-    if (!m_log.contains(listening)) {
+    if (!serverprocess::WaitForOutput(m_process, m_log, listening, 5000)) {
         why = "the server never listened: " + m_log.toStdString();
         return false;
     }

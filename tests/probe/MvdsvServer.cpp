@@ -1,26 +1,20 @@
 #include "tests/probe/MvdsvServer.h"
 
+#include "tests/probe/ServerProcess.h"
 #include "tools/fixtures/LoopbackSocket.h"
 #include "tools/fixtures/TinyQuakeGame.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-
 namespace {
 constexpr int kLifetimeSeconds = 8;
 constexpr const char* kKtxGame = "/usr/lib/quakeworld/ktx/qwprogs.so";
-
-QString Find(const QString& program) {
-    return QStandardPaths::findExecutable(program, {"/usr/games", "/usr/bin", "/usr/local/bin"});
-}
 
 // A UDP port that no socket of any local address holds just now: the
 // server binds all of them.
@@ -37,17 +31,11 @@ std::uint16_t FreePort() {
 } // namespace
 
 CMvdsvServer::~CMvdsvServer() {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(2000)) {
-            m_process.kill();
-            m_process.waitForFinished(1000);
-        }
-    }
+    serverprocess::End(m_process);
 }
 
 bool CMvdsvServer::Available() {
-    return !Find("mvdsv").isEmpty() && QFileInfo::exists(kKtxGame);
+    return !serverprocess::Find("mvdsv").isEmpty() && QFileInfo::exists(kKtxGame);
 }
 
 bool CMvdsvServer::Start(const char* hostName, const char* pszMaster, std::string& why) {
@@ -68,7 +56,7 @@ bool CMvdsvServer::Start(const char* hostName, const char* pszMaster, std::strin
         return false;
     }
     QStringList args{QString::number(kLifetimeSeconds),
-                     Find("mvdsv"),
+                     serverprocess::Find("mvdsv"),
                      "-basedir",
                      m_dir.path(),
                      "-port",
@@ -93,13 +81,7 @@ bool CMvdsvServer::Start(const char* hostName, const char* pszMaster, std::strin
     }
     // The game prints its mode once the map runs and the port answers.
     const QByteArray running = "k_mode";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!m_log.contains(running) && std::chrono::steady_clock::now() < end &&
-           m_process.state() == QProcess::Running) {
-        m_process.waitForReadyRead(100);
-        m_log += m_process.readAll();
-    }
-    if (!m_log.contains(running)) {
+    if (!serverprocess::WaitForOutput(m_process, m_log, running, 5000)) {
         why = "the server never ran its map: " + m_log.toStdString();
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include "app/RunDriver.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/EchoSocket.h"
 #include "probe/ProbeRun.h"
 #include "probe/QueryPace.h"
 #include "servers/ServerAddress.h"
@@ -15,6 +16,14 @@
 #include <vector>
 
 namespace probetest {
+
+// Whether this user may open an echo socket, as a probe run opens its own.
+// Without one a run sends no echo and an answered query's round trip is the
+// ping.
+inline bool EchoSocketOpens() {
+    CEchoSocket echo;
+    return echo.Open();
+}
 
 // What an earlier probe left in a record.
 constexpr int kEarlierPing = 777;

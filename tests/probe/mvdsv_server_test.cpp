@@ -1,5 +1,9 @@
 // What a real QuakeWorld server says, read by the QuakeWorld readers: its
 // heartbeat to a master, its status reply and its ping reply.
+#include "app/RunDriver.h"
+#include "probe/DetailsRun.h"
+#include "probe/ProbeRun.h"
+#include "probe/QueryPace.h"
 #include "probe/QwStatus.h"
 #include "tests/probe/MvdsvServer.h"
 #include "tools/fixtures/LoopbackSocket.h"
@@ -99,6 +103,86 @@ TEST(MvdsvServer, HeartbeatsStatusAndPingAreWhatTheReadersExpect) {
     EXPECT_EQ(datagram.bytes, std::vector<std::uint8_t>{'l'});
     close(client);
     close(master);
+}
+
+// A server of unknown family, as one typed in: the exchange of three
+// queries finds it speaking QuakeWorld and fills the record from its
+// status; asked again, it gets status 23 alone and answers that.
+TEST(MvdsvServer, IsProbedAsAQuakeWorldServerWithItsServerInfo) {
+    if (!CMvdsvServer::Available())
+        GTEST_SKIP() << "needs Debian's mvdsv and ktx";
+    CMvdsvServer server;
+    std::string why;
+    ASSERT_TRUE(server.Start("Varn QW duel", nullptr, why)) << why;
+    QueryPace::Clear();
+    CServerInfo info;
+    // Bound to every address, it answers from the one its kernel picks for
+    // the way back: 127.0.0.1 on loopback.
+    ParseServerText("127.0.0.1", 9, info.m_addr);
+    info.m_addr.port = server.Port();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QueryPace::Clear();
+        ProbeOptions options;
+        options.bPing = false;
+        options.nQueryWaitMs = 500;
+        CProbeRun run(options);
+        run.Add(&info);
+        CRunDriver driver(run.Clock());
+        driver.Add(run);
+        for (int i = 0; i < 1000 && !run.Finished(); ++i)
+            driver.Turn(10);
+        ASSERT_TRUE(run.Finished());
+        EXPECT_FALSE(info.m_bNoResponse) << server.Log();
+        EXPECT_EQ(info.m_family, ProtocolFamily::QuakeWorld);
+        EXPECT_EQ(info.m_strHostName, "Varn QW duel");
+        EXPECT_EQ(info.m_strMapName, "varn");
+        EXPECT_EQ(info.m_strModName, "ktx");
+        EXPECT_GT(info.m_nMaxPlayers, 0);
+        EXPECT_EQ(info.m_nPlayers, 0);
+        bool bVersion = false;
+        bool bStatus = false;
+        for (const ServerRule& rule : info.m_rules) {
+            bVersion = bVersion || (rule.key == "*version" && rule.value.find("MVDSV") == 0);
+            bStatus = bStatus || (rule.key == "status" && rule.value == "Standby");
+        }
+        EXPECT_TRUE(bVersion && bStatus);
+    }
+}
+
+// Its details, as the details window asks them: one status 23 a round, the
+// server info as rules, KTX's match state among them.
+TEST(MvdsvServer, ItsDetailsHoldTheServerInfoAndTheMatchState) {
+    if (!CMvdsvServer::Available())
+        GTEST_SKIP() << "needs Debian's mvdsv and ktx";
+    CMvdsvServer server;
+    std::string why;
+    ASSERT_TRUE(server.Start("Varn details", nullptr, why)) << why;
+    QueryPace::Clear();
+    CServerInfo info;
+    ParseServerText("127.0.0.1", 9, info.m_addr);
+    info.m_addr.port = server.Port();
+    info.m_family = ProtocolFamily::QuakeWorld;
+    DetailsOptions options;
+    options.nRequestWaitMs = 500;
+    options.nRounds = 1;
+    CDetailsRun run(info, options);
+    CRunDriver driver(RealClock());
+    driver.Add(run);
+    for (int i = 0; i < 1000 && !run.Finished(); ++i)
+        driver.Turn(10);
+    ASSERT_TRUE(run.Finished());
+    const ServerDetails& details = run.Details();
+    EXPECT_TRUE(details.bEverAnswered) << server.Log();
+    EXPECT_EQ(details.server.m_strHostName, "Varn details");
+    EXPECT_TRUE(details.players.empty());
+    bool bStatus = false;
+    for (const RuleDetails& rule : details.rules)
+        bStatus = bStatus ||
+                  (std::string(rule.szName) == "status" && std::string(rule.szValue) == "Standby");
+    EXPECT_TRUE(bStatus);
+    EXPECT_EQ(run.RequestsSent(), 1);
+    QueryPace::Clear();
 }
 
 } // namespace

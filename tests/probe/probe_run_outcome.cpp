@@ -201,9 +201,9 @@ TEST_F(ProbeRunOutcome, HundredsOfLoopbackServersGetWhatOneAtATimeProbingGives) 
     std::sort(done.begin(), done.end());
     EXPECT_EQ(std::unique(done.begin(), done.end()), done.end()) << "each reported once";
 
-    const bool bEcho = records[0]->m_nPing != kEarlierPing;
+    const bool bEcho = probetest::EchoSocketOpens();
     if (!bEcho)
-        std::printf("no echo socket here: the echo part is not looked at\n");
+        std::printf("no echo socket here: an answered query's round trip is the ping\n");
     for (int i = 0; i < kServers; ++i) {
         const Server& s = servers[i];
         const CServerInfo& info = *records[i];
@@ -219,6 +219,14 @@ TEST_F(ProbeRunOutcome, HundredsOfLoopbackServersGetWhatOneAtATimeProbingGives) 
             EXPECT_EQ(info.m_nTimeouts, 0);
             EXPECT_GE(info.m_nPing, 0);
             EXPECT_LE(info.m_nPing, options.nPingWaitMs);
+        } else if (IsAnswered(s.kind)) {
+            // The reply came within the query's three waits.
+            EXPECT_EQ(info.m_nTimeouts, 0);
+            EXPECT_GE(info.m_nPing, 0);
+            EXPECT_LE(info.m_nPing, 3 * options.nQueryWaitMs);
+        } else {
+            EXPECT_EQ(info.m_nPing, kEarlierPing);
+            EXPECT_EQ(info.m_nTimeouts, kEarlierTimeouts);
         }
     }
 }

@@ -78,7 +78,10 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     EXPECT_EQ(finished.m_strHostName, "fast");
     EXPECT_EQ(finished.m_nPlayers, 4);
     EXPECT_FALSE(finished.m_bNoResponse);
-    const bool bEcho = finished.m_nPing != kEarlierPing;
+    EXPECT_EQ(finished.m_nTimeouts, 0);
+    EXPECT_GE(finished.m_nPing, 0);
+    EXPECT_LT(finished.m_nPing, kWaitMs) << "the echoes', or the query's round trip without them";
+    const bool bEcho = probetest::EchoSocketOpens();
     for (int i = 0; i < kSilent + 1 + kQueued; ++i) {
         const CServerInfo& info = *records[i + 1];
         SCOPED_TRACE(ServerText(info.m_addr));
@@ -93,6 +96,10 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
             EXPECT_EQ(info.m_nTimeouts, 0);
             EXPECT_TRUE(info.m_nPing == 9999 || (info.m_nPing >= 0 && info.m_nPing < kWaitMs))
                 << info.m_nPing;
+        } else {
+            // No echo ran and no query was answered: ping and timeouts stay.
+            EXPECT_EQ(info.m_nPing, kEarlierPing);
+            EXPECT_EQ(info.m_nTimeouts, kEarlierTimeouts);
         }
         EXPECT_EQ(info.m_nPlayers, kEarlierPlayers);
         if (silent[i]->Received().empty()) {

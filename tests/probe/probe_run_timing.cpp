@@ -3,6 +3,7 @@
 // three waits of a query and what spends them, the send rate, the places of
 // the cap, and Stop.
 #include "probe/QueryFamily.h"
+#include "probe/QwStatus.h"
 #include "probe/ServerReply.h"
 #include "tests/probe/ProbeClockRig.h"
 #include "tests/probe/ProbeRunSupport.h"
@@ -45,6 +46,10 @@ Bytes ReplyFrom(const CSink& sink, const std::string& host) {
 bool IsRequest(const Bytes& d) {
     return d.size() == kServerInfoRequestSize &&
            std::equal(d.begin(), d.end(), std::begin(kServerInfoRequest));
+}
+
+bool IsQwStatus(const Bytes& d) {
+    return d == Bytes(kQwStatusRequest, kQwStatusRequest + kQwStatusRequestSize);
 }
 
 bool IsGetinfo(const Bytes& d) {
@@ -104,7 +109,7 @@ TEST_F(ProbeRunTiming, AReplyCountsByItsReceiveStampAgainstItsDeadline) {
             GTEST_SKIP() << "no echo socket could be opened";
         }
         if (!c.bEcho) {
-            ASSERT_EQ(sink.Take(1000).size(), 2u);
+            ASSERT_EQ(sink.Take(1000).size(), 3u);
             EXPECT_EQ(run.NextDue(), sent + queryDeadline);
             sink.Reply(ReplyFrom(sink, "on time"));
         } else {
@@ -154,7 +159,7 @@ TEST_F(ProbeRunTiming, WhatEndsOrSpendsTheQuerysThreeWaits) {
         const TimePoint sent = clock.Now();
         Process(run);
         if (sink) {
-            ASSERT_EQ(sink->Take(1000).size(), 2u);
+            ASSERT_EQ(sink->Take(1000).size(), 3u);
             for (int i = 0; i < c.nBad; ++i)
                 sink->Reply(bad);
         }
@@ -179,9 +184,9 @@ TEST_F(ProbeRunTiming, WhatEndsOrSpendsTheQuerysThreeWaits) {
     }
 }
 
-TEST_F(ProbeRunTiming, TheSendRateAllowsABurstAndTakesTheSecondDatagramOnCredit) {
+TEST_F(ProbeRunTiming, TheSendRateAllowsABurstAndTakesTheOtherDatagramsOnCredit) {
     // 1,000 packets a second: a burst of five tokens. A server of unknown
-    // family takes one token and one on credit for its two datagrams.
+    // family takes one token and two on credit for its three datagrams.
     constexpr int kServers = 12;
     std::vector<std::unique_ptr<CSink>> sinks;
     std::vector<std::unique_ptr<CServerInfo>> records;
@@ -202,8 +207,10 @@ TEST_F(ProbeRunTiming, TheSendRateAllowsABurstAndTakesTheSecondDatagramOnCredit)
             const std::vector<Bytes> got =
                 sinks[static_cast<std::size_t>(i)]->Take(i == 0 ? 50 : 10);
             if (!got.empty()) {
-                // One exchange: getinfo, then the 12-byte request.
-                EXPECT_TRUE(got.size() == 2u && IsGetinfo(got[0]) && IsRequest(got[1])) << i;
+                // One exchange: getinfo, the 12-byte request, status 23.
+                EXPECT_TRUE(got.size() == 3u && IsGetinfo(got[0]) && IsRequest(got[1]) &&
+                            IsQwStatus(got[2]))
+                    << i;
                 asked.push_back(i);
             }
         }
@@ -211,19 +218,19 @@ TEST_F(ProbeRunTiming, TheSendRateAllowsABurstAndTakesTheSecondDatagramOnCredit)
     };
     const TimePoint t0 = clock.Now();
     Process(run);
-    // 5 -> 3 -> 1 -> -1: three servers, then the fourth waits two tokens off.
-    EXPECT_EQ(askedNow(), (std::vector<int>{0, 1, 2}));
+    // 5 -> 2 -> -1: two servers, then the third waits two tokens off.
+    EXPECT_EQ(askedNow(), (std::vector<int>{0, 1}));
     EXPECT_EQ(run.NextDue(), t0 + 2ms);
     clock.Set(t0 + 2ms - 1ns);
     Process(run);
     EXPECT_TRUE(askedNow().empty());
     clock.Set(t0 + 2ms);
     Process(run);
-    EXPECT_EQ(askedNow(), (std::vector<int>{3}));
-    // A long pause fills the bucket to its cap, not beyond: three again.
+    EXPECT_EQ(askedNow(), (std::vector<int>{2}));
+    // A long pause fills the bucket to its cap, not beyond: two again.
     clock.Set(t0 + 10s);
     Process(run);
-    EXPECT_EQ(askedNow(), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(askedNow(), (std::vector<int>{3, 4}));
 }
 
 TEST_F(ProbeRunTiming, APlaceThatOnlyWaitsGoesToTheNextServerAfterOneWait) {
@@ -354,7 +361,7 @@ TEST_F(ProbeRunTiming, AQueryHeldByThePaceGoesOutLaterWithItsFullWaits) {
     CProbeRun run(QueryOnly(), clock);
     run.Add(first.get());
     Process(run);
-    ASSERT_EQ(sink.Take(1000).size(), 2u);
+    ASSERT_EQ(sink.Take(1000).size(), 3u);
     clock.Set(t0 + 300ms);
     CProbeRun later(QueryOnly(), clock);
     later.Add(second.get());
@@ -364,7 +371,7 @@ TEST_F(ProbeRunTiming, AQueryHeldByThePaceGoesOutLaterWithItsFullWaits) {
     EXPECT_EQ(later.NextDue(), t0 + 1100ms);
     clock.Set(t0 + 1100ms);
     Process(later);
-    EXPECT_EQ(sink.Take(1000).size(), 2u) << "the exchange goes whole";
+    EXPECT_EQ(sink.Take(1000).size(), 3u) << "the exchange goes whole";
     EXPECT_EQ(later.NextDue(), t0 + 1100ms + 3 * kWait);
     sink.Reply(ReplyFrom(sink, "paced"));
     AwaitReply(later);

@@ -50,5 +50,6 @@ TEST_F(QueryPaceTest, TheSweepKeepsServersAskedWithinTheWindow) {
     EXPECT_EQ(QueryPace::NextAllowed(recent, t0 + 600ms), t0 + 1100ms);
     EXPECT_EQ(QueryPace::NextAllowed(twelve, t0 + 600ms), t0 + 1s);
     EXPECT_EQ(QueryPace::NextAllowed(old, t0 + 600ms), t0 + 600ms);
-    EXPECT_EQ(QueryPace::NextAllowed(ServerAddress::FromIpv4(0x0a000000u, 26000), t0 + 600ms), t0 + 1600ms);
+    EXPECT_EQ(QueryPace::NextAllowed(ServerAddress::FromIpv4(0x0a000000u, 26000), t0 + 600ms),
+              t0 + 1600ms);
 }

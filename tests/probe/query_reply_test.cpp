@@ -1,5 +1,6 @@
-// Reading server-information replies into a record: what is taken from
-// where, and that malformed datagrams are refused without a read past them.
+// Reading server-information replies into a value and the value into a
+// record: what is taken from where, and that malformed datagrams are refused
+// without a read past them.
 #include "probe/ServerReply.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
@@ -16,28 +17,28 @@ using fixtures::FakeQuakeServer;
 
 // An allocation of exactly the datagram's size, so that the sanitizer sees
 // any read behind it.
-bool Parse(const Bytes& datagram, CServerInfo* info) {
+bool Parse(const Bytes& datagram, NetQuakeReply* reply) {
     std::unique_ptr<unsigned char[]> exact(new unsigned char[datagram.size()]);
     if (!datagram.empty())
         std::memcpy(exact.get(), datagram.data(), datagram.size());
-    return ParseServerReply(exact.get(), static_cast<int>(datagram.size()), info);
+    return ParseServerReply(exact.get(), static_cast<int>(datagram.size()), reply);
 }
 
-CServerInfo Earlier() {
-    CServerInfo info;
-    info.m_strHostName = "old host";
-    info.m_strMapName = "old map";
-    info.m_nPlayers = 3;
-    info.m_nMaxPlayers = 8;
-    return info;
+NetQuakeReply Earlier() {
+    NetQuakeReply reply;
+    reply.hostName = "old host";
+    reply.mapName = "old map";
+    reply.nPlayers = 3;
+    reply.nMaxPlayers = 8;
+    return reply;
 }
 
-void ExpectUnchanged(const CServerInfo& info) {
-    const CServerInfo before = Earlier();
-    EXPECT_EQ(info.m_strHostName, before.m_strHostName);
-    EXPECT_EQ(info.m_strMapName, before.m_strMapName);
-    EXPECT_EQ(info.m_nPlayers, before.m_nPlayers);
-    EXPECT_EQ(info.m_nMaxPlayers, before.m_nMaxPlayers);
+void ExpectUnchanged(const NetQuakeReply& reply) {
+    const NetQuakeReply before = Earlier();
+    EXPECT_EQ(reply.hostName, before.hostName);
+    EXPECT_EQ(reply.mapName, before.mapName);
+    EXPECT_EQ(reply.nPlayers, before.nPlayers);
+    EXPECT_EQ(reply.nMaxPlayers, before.nMaxPlayers);
 }
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -75,8 +76,11 @@ TEST(ServerReply, TakesNamesFromTheTextsAndCountsFromTheEnd) {
         {"empty names", FakeQuakeServer::BuildReply("", "", "", 0, 0), "", "", 0, 0},
         {"long names kept whole", FakeQuakeServer::BuildReply("x", twenty, twentyUVW, 1, 2),
          twenty.c_str(), twentyUVW.c_str(), 1, 2},
-        {"counts are signed bytes", FakeQuakeServer::BuildReply("x", "h", "m", 200, 255), "h", "m",
-         200 - 256, -1},
+        // Unsigned bytes: a server of 200 slots is no server of -56.
+        {"four of two hundred", FakeQuakeServer::BuildReply("x", "h", "m", 4, 200), "h", "m", 4,
+         200},
+        {"the largest counts", FakeQuakeServer::BuildReply("x", "h", "m", 255, 255), "h", "m", 255,
+         255},
         // The counts are the third- and second-last bytes, wherever the map ends.
         {"bytes after the version",
          Concat({kHead, Text("a"), Text("host"), Text("map"), {7, 9, 3, 11, 12, 13}}), "host",
@@ -87,12 +91,12 @@ TEST(ServerReply, TakesNamesFromTheTextsAndCountsFromTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CServerInfo info = Earlier();
-        ASSERT_TRUE(Parse(c.datagram, &info));
-        EXPECT_EQ(info.m_strHostName, c.host);
-        EXPECT_EQ(info.m_strMapName, c.map);
-        EXPECT_EQ(info.m_nPlayers, c.players);
-        EXPECT_EQ(info.m_nMaxPlayers, c.maxPlayers);
+        NetQuakeReply reply = Earlier();
+        ASSERT_TRUE(Parse(c.datagram, &reply));
+        EXPECT_EQ(reply.hostName, c.host);
+        EXPECT_EQ(reply.mapName, c.map);
+        EXPECT_EQ(reply.nPlayers, c.players);
+        EXPECT_EQ(reply.nMaxPlayers, c.maxPlayers);
     }
 }
 
@@ -114,9 +118,9 @@ TEST(ServerReply, RefusesDatagramsWithoutThreeTextsAndThreeBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CServerInfo info = Earlier();
-        EXPECT_FALSE(Parse(c.datagram, &info));
-        ExpectUnchanged(info);
+        NetQuakeReply reply = Earlier();
+        EXPECT_FALSE(Parse(c.datagram, &reply));
+        ExpectUnchanged(reply);
     }
 }
 
@@ -124,19 +128,34 @@ TEST(ServerReply, EveryCutOfAValidReplyIsRefused) {
     const Bytes whole = FakeQuakeServer::BuildReply("127.0.2.1:26000", "host", "map", 5, 16);
     for (std::size_t n = 0; n < whole.size(); ++n) {
         SCOPED_TRACE(n);
-        CServerInfo info = Earlier();
-        EXPECT_FALSE(Parse(Bytes(whole.begin(), whole.begin() + static_cast<long>(n)), &info));
-        ExpectUnchanged(info);
+        NetQuakeReply reply = Earlier();
+        EXPECT_FALSE(Parse(Bytes(whole.begin(), whole.begin() + static_cast<long>(n)), &reply));
+        ExpectUnchanged(reply);
     }
-    CServerInfo info = Earlier();
-    EXPECT_TRUE(Parse(whole, &info));
+    NetQuakeReply reply = Earlier();
+    EXPECT_TRUE(Parse(whole, &reply));
 }
 
 TEST(ServerReply, NullArgumentsAreRefused) {
     const Bytes whole = FakeQuakeServer::BuildReply("a", "h", "m", 1, 2);
-    CServerInfo info = Earlier();
-    EXPECT_FALSE(ParseServerReply(nullptr, 10, &info));
+    NetQuakeReply reply = Earlier();
+    EXPECT_FALSE(ParseServerReply(nullptr, 10, &reply));
     EXPECT_FALSE(ParseServerReply(whole.data(), static_cast<int>(whole.size()), nullptr));
-    EXPECT_FALSE(ParseServerReply(whole.data(), -1, &info));
-    ExpectUnchanged(info);
+    EXPECT_FALSE(ParseServerReply(whole.data(), -1, &reply));
+    ExpectUnchanged(reply);
+}
+
+TEST(ServerReply, AppliedToARecordNamesAndCountsAreTaken) {
+    NetQuakeReply reply;
+    reply.hostName = "ABCDEFGHIJKLMNOPQRSTUVW";
+    reply.mapName = "e1m1";
+    reply.nPlayers = 4;
+    reply.nMaxPlayers = 200;
+    CServerInfo info;
+    info.m_strHostName = "old host";
+    ApplyServerReply(reply, info);
+    EXPECT_EQ(info.m_strHostName, "ABCDEFGHIJKLMNOPQRSTUVW");
+    EXPECT_EQ(info.m_strMapName, "e1m1");
+    EXPECT_EQ(info.m_nPlayers, 4);
+    EXPECT_EQ(info.m_nMaxPlayers, 200);
 }

@@ -53,17 +53,25 @@ TEST(QwStatusText, JoinsDatagramsSplitInsideALineAndKeepsItsBounds) {
     }
 
     CQwStatusText many;
-    const Datagram small(Part("a"));
-    for (int i = 0; i < CQwStatusText::kMaxDatagrams; ++i)
+    std::string expected;
+    for (int i = 0; i < CQwStatusText::kMaxDatagrams; ++i) {
+        const std::string text(1, static_cast<char>('a' + i));
+        const Datagram small(Part(text));
         EXPECT_TRUE(many.Take(small.data.get(), small.size));
-    EXPECT_FALSE(many.Take(small.data.get(), small.size)) << "one datagram too many";
+        EXPECT_FALSE(many.Take(small.data.get(), small.size)) << "a copy adds nothing";
+        expected += text;
+    }
+    const Datagram last(Part("z"));
+    EXPECT_FALSE(many.Take(last.data.get(), last.size)) << "one datagram too many";
     EXPECT_TRUE(many.Full());
-    EXPECT_EQ(many.Text(), std::string(CQwStatusText::kMaxDatagrams, 'a'));
+    EXPECT_EQ(many.Text(), expected);
+    EXPECT_EQ(many.Datagrams(), CQwStatusText::kMaxDatagrams);
 
     CQwStatusText big;
     const Datagram half(Part(std::string(CQwStatusText::kMaxBytes / 2, 'b')));
+    const Datagram otherHalf(Part(std::string(CQwStatusText::kMaxBytes / 2, 'B')));
     EXPECT_TRUE(big.Take(half.data.get(), half.size));
-    EXPECT_TRUE(big.Take(half.data.get(), half.size));
+    EXPECT_TRUE(big.Take(otherHalf.data.get(), otherHalf.size));
     const Datagram more(Part("c"));
     EXPECT_FALSE(big.Take(more.data.get(), more.size)) << "one byte past the text's bound";
     EXPECT_EQ(big.Text().size(), CQwStatusText::kMaxBytes);
@@ -92,7 +100,10 @@ TEST(QwClientLine, ReadsPlayersSpectatorsAndBotsAndRefusesOtherShapes) {
         {"4 0 0 12x \"name\" \"skin\" 1 2 \"team\"", false, 0, 0, "", "", false, false},
         {"4 0 0 \"name\" \"skin\" 1 2 \"team\"", false, 0, 0, "", "", false, false},
         {"4 0 0 12 name \"skin\" 1 2 \"team\"", false, 0, 0, "", "", false, false},
-        {"99999999999 0 0 12 \"n\" \"s\" 1 2 \"t\"", false, 0, 0, "", "", false, false},
+        {"99999999999 99999999999 0 -99999999999 \"n\" \"s\" 1 99 \"t\"", true, 999999, -99999, "n",
+         "t", true, false},
+        {"4 0 0 +12 \"name\" \"skin\" 1 2", true, 0, 12, "name", "", false, false},
+        {"4 0 0 - \"name\" \"skin\" 1 2", false, 0, 0, "", "", false, false},
         {"", false, 0, 0, "", "", false, false},
     };
     for (const Case& c : cases) {
@@ -114,6 +125,72 @@ TEST(QwClientLine, ReadsPlayersSpectatorsAndBotsAndRefusesOtherShapes) {
     QwClientLine longName;
     const std::string tooLong = "1 0 0 1 \"" + std::string(65, 'n') + "\" \"\" 0 0 \"\"";
     EXPECT_FALSE(ParseQwClientLine(tooLong, longName)) << "a field past its bound";
+}
+
+TEST(QwStatus, ReadsTheServerInfoAndClientsAndAppliesThemToTheRecord) {
+    const std::string text = "\\hostname\\Duel \x8D\x8E\\map\\dm6\\maxclients\\4\\maxspectators\\2"
+                             "\\*gamedir\\ktx\\status\\Standby\n"
+                             "1 12 7 38 \"one\" \"base\" 13 4 \"blue\"\n"
+                             "2 -9999 3 -68 \"\\s\\eye\" \"\" 0 0 \"\"\n"
+                             "not a client line\n"
+                             "3 0 1 999 \"BOT:two\" \"base\" 1 2 \"red\"\r\n";
+    QwStatus status;
+    ASSERT_TRUE(ParseQwStatus(text, status));
+    ASSERT_EQ(status.clients.size(), 3u);
+    EXPECT_EQ(status.nMaxSpectators, 2);
+    ASSERT_EQ(status.rules.size(), 6u);
+    EXPECT_EQ(status.rules[5].key, "status");
+    EXPECT_EQ(status.rules[5].value, "Standby");
+
+    CServerInfo info;
+    info.m_nProtocol = 15;
+    ApplyQwStatus(status, info);
+    EXPECT_EQ(info.m_strHostName, "Duel \x8D\x8E") << "kept as sent; shown plain";
+    EXPECT_EQ(info.m_strMapName, "dm6");
+    EXPECT_EQ(info.m_strModName, "ktx");
+    EXPECT_EQ(info.m_nPlayers, 2) << "the spectator is no player";
+    EXPECT_EQ(info.m_nMaxPlayers, 4);
+    EXPECT_EQ(info.m_nProtocol, 0);
+    ASSERT_EQ(info.m_players.size(), 3u);
+    EXPECT_EQ(info.m_players[0].nSeconds, 7 * 60);
+    EXPECT_EQ(info.m_players[0].nShirt, 13);
+    EXPECT_EQ(info.m_players[0].team, "blue");
+    EXPECT_TRUE(info.m_players[1].bSpectator);
+    EXPECT_EQ(info.m_players[1].name, "eye");
+    EXPECT_EQ(info.m_players[1].nPing, 68);
+    EXPECT_TRUE(info.m_players[2].bBot);
+    EXPECT_EQ(info.m_rules.size(), 6u);
+
+    struct Refused {
+        const char* what;
+        std::string text;
+    };
+    const Refused refused[] = {
+        {"no server info", "1 12 7 38 \"one\" \"base\" 13 4 \"blue\"\n"},
+        {"a key told twice", "\\map\\a\\map\\b\n"},
+        {"maxclients no number", "\\maxclients\\many\n"},
+        {"maxspectators no number", "\\maxspectators\\x2\n"},
+        {"empty", ""},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.what);
+        QwStatus untouched;
+        untouched.nMaxSpectators = 7;
+        EXPECT_FALSE(ParseQwStatus(r.text, untouched));
+        EXPECT_EQ(untouched.nMaxSpectators, 7);
+    }
+
+    // gamedir falls back on modname; a reply without them leaves no old mod.
+    QwStatus mod;
+    ASSERT_TRUE(ParseQwStatus("\\modname\\fortress\n", mod));
+    ApplyQwStatus(mod, info);
+    EXPECT_EQ(info.m_strModName, "fortress");
+    EXPECT_EQ(info.m_nPlayers, 0);
+    EXPECT_TRUE(info.m_players.empty());
+    QwStatus none;
+    ASSERT_TRUE(ParseQwStatus("\\hostname\\x", none));
+    ApplyQwStatus(none, info);
+    EXPECT_EQ(info.m_strModName, "");
 }
 
 } // namespace

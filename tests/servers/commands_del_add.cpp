@@ -124,6 +124,9 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
         {host + ":26000", host + " added", host},
         {zeroed, zeroed + noServer, ""},
         {host + ":0", host + ":0" + noServer, ""},
+        // A name is looked up; one that cannot exist is told as not found.
+        {"quake.invalid:26001", "quake.invalid: host name not found", ""},
+        {"quake.invalid:0", "quake.invalid:0" + noServer, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -138,6 +141,14 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(other.WaitQuiet(), 1u);
     EXPECT_EQ(game.WaitQuiet(), 1u);
+}
+
+TEST_F(DelAddTest, AddTakesAHostNameAndKeepsTheAddressItNames) {
+    g_Settings.QueryResp = 100;
+    AddByAddress("localhost:26999");
+    ASSERT_NE(g_ServerList.FindServer("127.0.0.1:26999"), nullptr) << Status();
+    EXPECT_EQ(Status().rfind("127.0.0.1:26999 added", 0), 0u) << Status();
+    EXPECT_GE(LineOf("127.0.0.1:26999"), 0);
 }
 
 TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {

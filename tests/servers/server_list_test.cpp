@@ -58,6 +58,33 @@ TEST(ServerList, RemoveUnlinksHeadMiddleAndTail) {
     EXPECT_EQ(Walk(list), (std::vector<std::string>{"6.6.6.6"}));
 }
 
+TEST(ServerList, MoveToHeadRelinksTailMiddleAndHeadAndKeepsIds) {
+    CServerList list;
+    for (const char* a : {"1.1.1.1", "2.2.2.2", "3.3.3.3", "4.4.4.4"})
+        list.AddServer(a);
+    const ServerId tail = list.FindServer("1.1.1.1")->m_id;
+    const unsigned long changes = list.GetChangeCount();
+    list.MoveToHead(tail);
+    EXPECT_EQ(Walk(list), (std::vector<std::string>{"1.1.1.1", "4.4.4.4", "3.3.3.3", "2.2.2.2"}));
+    list.MoveToHead(list.FindServer("3.3.3.3")->m_id); // middle
+    list.MoveToHead(list.FindServer("3.3.3.3")->m_id); // head: stays
+    list.MoveToHead(kNoServer);
+    list.MoveToHead(tail + 100);
+    EXPECT_EQ(Walk(list), (std::vector<std::string>{"3.3.3.3", "1.1.1.1", "4.4.4.4", "2.2.2.2"}));
+    EXPECT_EQ(list.GetCount(), 4);
+    // The records are the same; only the order moved.
+    EXPECT_EQ(list.GetChangeCount(), changes);
+    EXPECT_EQ(list.GetServer(tail), list.FindServer("1.1.1.1"));
+    // The links hold for removal at either end afterwards.
+    list.RemoveServer("2.2.2.2");
+    list.RemoveServer("3.3.3.3");
+    list.AddServer("5.5.5.5");
+    EXPECT_EQ(Walk(list), (std::vector<std::string>{"5.5.5.5", "1.1.1.1", "4.4.4.4"}));
+    list.MoveToHead(list.FindServer("4.4.4.4")->m_id);
+    list.RemoveServer("1.1.1.1");
+    EXPECT_EQ(Walk(list), (std::vector<std::string>{"4.4.4.4", "5.5.5.5"}));
+}
+
 TEST(ServerList, OnlyServerAddressesMakeRecords) {
     CServerList list;
     const char* refused[] = {"alpha.beta.gamma.de", "10.00.0.1", "0177.0.0.1",  "10.0.0.1:0",

@@ -174,17 +174,20 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
     EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.79");
 }
 
-TEST_F(SourcesTest, AfterAStopOnlyTheFirstSourceIsTried) {
+TEST_F(SourcesTest, AfterAStopNothingIsRead) {
     TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
+    http.SetReply("127.0.3.76\n");
     g_Settings.Vornak = 1;
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
     g_bAbort = 1;
     EXPECT_EQ(FetchSources(), 0);
-    EXPECT_EQ(Status(), "vornak.invalid: connecting ...");
-    EXPECT_EQ(http.Connections(), 0);
+    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    // Both were asked at once and ended by the stop before anything came.
+    for (const std::string& status : m_views.m_statuses)
+        EXPECT_EQ(status.find("Receiving"), std::string::npos) << status;
 }
 
 TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {

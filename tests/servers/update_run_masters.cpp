@@ -123,7 +123,9 @@ TEST_F(UpdateRunMastersTest, MastersOffOrWithoutHostsCountAsNoSource) {
     EXPECT_LT(SecondsSince(start), 2.0);
     EXPECT_TRUE(HasStatus("master.invalid: host name not found"))
         << ::testing::PrintToString(m_views.m_statuses);
-    EXPECT_EQ(Status(), "0 total servers, 0 servers matched filter criteria.");
+    // The lookup's failure is the run's last word, not hidden by the counts.
+    EXPECT_EQ(Status(), "1 of 1 masters did not answer: master.invalid: host name not found. "
+                        "0 total servers, 0 servers matched filter criteria.");
     ExpectIdle();
 }
 

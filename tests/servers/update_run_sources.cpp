@@ -1,5 +1,4 @@
 // The update run against loopback list services and fake Quake servers.
-#include "platform/os/IcmpEcho.h"
 #include "tests/common/ViewsTest.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 #include "tools/fixtures/TextServer.h"
@@ -61,12 +60,9 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     EXPECT_NE(a.find("Alpha"), std::string::npos) << a;
     EXPECT_NE(a.find("e1m1"), std::string::npos) << a;
     EXPECT_NE(a.find(" 3 of  8"), std::string::npos) << a;
-    // Where this user may open an echo socket the kernel answers, so the ping
-    // is measured; without one no echo runs and the ping stays unknown.
-    if (g_hIcmp)
-        EXPECT_LT(std::stoi(a.substr(0, 4)), 9999) << a;
-    else
-        EXPECT_EQ(a.substr(0, 4), "9999") << a;
+    // The ping is measured: by the kernel's echo where this user may open an
+    // echo socket, else by the query's round trip.
+    EXPECT_LT(std::stoi(a.substr(0, 4)), 9999) << a;
     const std::string& c = lines[static_cast<std::size_t>(ic)];
     EXPECT_EQ(c.substr(31), "No response") << c;
     EXPECT_EQ(Status(), "3 total servers, 3 servers matched filter criteria.");
@@ -137,7 +133,12 @@ TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
     EXPECT_EQ(g_ServerList.GetCount(), 2);
     EXPECT_NE(LineOf(a11), -1);
     EXPECT_NE(LineOf(a12), -1);
-    EXPECT_EQ(Status(), "2 total servers, 2 servers matched filter criteria.");
+    // The failures stay in the run's last word, before the counts.
+    EXPECT_EQ(Status(), "2 of 3 list sources failed: Servers@vornak.invalid: no answer; "
+                        "Servers@" +
+                            TestHost(250) +
+                            ": no answer. "
+                            "2 total servers, 2 servers matched filter criteria.");
     ExpectIdle();
 }
 
@@ -151,7 +152,9 @@ TEST_F(UpdateRunTest, NoSourceReadMeansNoProbePass) {
     StartUpdateRun();
     EXPECT_EQ(known.WaitQuiet(), 0u);
     EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(Status(), "1 total servers, 0 servers matched filter criteria.");
+    EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@" + TestHost(250) +
+                            ": no answer. "
+                            "1 total servers, 0 servers matched filter criteria.");
     ExpectIdle();
 }
 

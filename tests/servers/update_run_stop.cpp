@@ -23,7 +23,7 @@ TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
     g_Settings.Http1 = 1;
     const std::string base = "http://127.0.0.1:" + std::to_string(http.Port());
     CopyText(g_Settings.UserHttp1, (base + "/slow.html").c_str());
-    // A later source must not be tried once Stop was pressed.
+    // Every source is asked at once, and Stop ends them all.
     g_Settings.Http2 = 1;
     CopyText(g_Settings.UserHttp2, (base + "/second.html").c_str());
 
@@ -42,7 +42,6 @@ TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
     ASSERT_TRUE(bPressed);
     EXPECT_TRUE(bBusyWhilePressed);
     EXPECT_EQ(g_bAbort, 1);
-    EXPECT_EQ(http.Connections(), 1);
     // A stopped fetch is not scanned, and no probe pass runs.
     EXPECT_EQ(g_ServerList.GetCount(), 0);
     EXPECT_EQ(server.WaitQuiet(), 0u);
@@ -102,7 +101,9 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
         SetStatus("before");
         m_dlg->OnStart();
         EXPECT_EQ(g_bAbort, 0) << label;
-        EXPECT_EQ(Status(), "0 total servers, 0 servers matched filter criteria.") << label;
+        EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@vornak.invalid: no answer. "
+                            "0 total servers, 0 servers matched filter criteria.")
+            << label;
         ExpectIdle();
     }
     g_Settings.Vornak = 0;

@@ -1,5 +1,5 @@
-// The address dialog: four digit fields joined with dots, and the Add
-// command that hands the text on.
+// The address dialog: four digit fields joined with dots or one text with a
+// host name or an IPv6 address, and the Add command that hands the text on.
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
@@ -293,4 +293,37 @@ TEST_F(AddCommandTest, CancelAddsNothingAndLeavesTheStatus) {
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 0);
     EXPECT_EQ(Status(), before);
     EXPECT_TRUE(MessageBoxHistory().empty());
+}
+
+TEST(AddressDlg, AHostNameOrAnIpv6TextIsTakenWholeInsteadOfTheNumbers) {
+    struct Case {
+        const char* name;
+        const char* server;
+    };
+    const Case cases[] = {
+        {"quake.example.net:26000", "quake.example.net:26000"},
+        {"[2001:db8::7]:26001", "[2001:db8::7]:26001"},
+        {"  localhost  ", "localhost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAddressDlg dlg;
+        const int result = RunDialog(dlg, [&](CAddressDlg* d) {
+            EXPECT_FALSE(d->OkButton()->isEnabled());
+            QTest::keyClicks(d->NameField(), QString::fromLatin1(c.name));
+            EXPECT_TRUE(d->OkButton()->isEnabled());
+            QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(dlg.ServerText(), c.server);
+    }
+    // Without a name the numbers are the server, with a port only when not 26000.
+    CAddressDlg dlg;
+    RunDialog(dlg, [](CAddressDlg* d) {
+        const char* parts[] = {"10", "0", "0", "1", "27500"};
+        for (int i = 0; i < CAddressDlg::kFieldCount; ++i)
+            QTest::keyClicks(d->Field(i), QString::fromLatin1(parts[i]));
+        QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dlg.ServerText(), "10.0.0.1:27500");
 }

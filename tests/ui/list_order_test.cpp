@@ -1,5 +1,5 @@
-// The server list's columns as sort keys, the quick filter above it, and the
-// window's order, size and place kept across a restart.
+// The server table's columns as sort keys, the quick filter above it, and the
+// window's order, columns, size and place kept across a restart.
 #include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
@@ -7,14 +7,21 @@
 #include "app/ShowServer.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/Profile.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -88,11 +95,24 @@ protected:
                 order.emplace_back(ServerText(RecordOfLine(*m_dlg, i)->m_addr));
         return order;
     }
+    QHeaderView* Header() const { return m_dlg->ServerTable()->horizontalHeader(); }
+    // A click on the column's heading, where it stands now.
     void Click(SortColumn column) {
-        QTest::mouseClick(m_dlg->ColumnHeading()->Caption(column), Qt::LeftButton);
+        const int n = static_cast<int>(column);
+        ASSERT_FALSE(Header()->isSectionHidden(n));
+        const QPoint at(Header()->sectionViewportPosition(n) + Header()->sectionSize(n) / 2,
+                        Header()->height() / 2);
+        QTest::mouseClick(Header()->viewport(), Qt::LeftButton, {}, at);
     }
-    static std::vector<std::string> Reversed(std::vector<std::string> v) {
-        return {v.rbegin(), v.rend()};
+    void Record(const char* address, int ping, int players, int noResponse = 0) {
+        g_ServerList.AddServer(address);
+        CServerInfo* r = g_ServerList.FindServer(address);
+        r->m_nPing = ping;
+        r->m_nPlayers = players;
+        r->m_nMaxPlayers = 16;
+        r->m_strHostName = "same";
+        r->m_bNoResponse = noResponse;
+        ShowServer(r);
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
@@ -101,21 +121,39 @@ protected:
 
 using Addresses = std::vector<std::string>;
 
-TEST_F(ListOrderTest, EachHeadingSortsByItsColumnAndAgainTheOtherWay) {
+TEST_F(ListOrderTest, EachHeadingSortsByItsColumnBothWaysAndTheSilentGoLast) {
     // The default: servers that answered by ping, then the silent ones.
     EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"}));
     struct Case {
         SortColumn column;
         Addresses ascending;
+        Addresses descending;
     };
+    // 10.0.0.2 has the fastest echo and the most time-outs, but never
+    // answered the query: last in either direction.
     const Case cases[] = {
-        {SortColumn::Timeouts, {"10.0.0.10", "9.0.0.1", "10.0.0.9", "10.0.0.2"}},
-        {SortColumn::Address, {"9.0.0.1", "10.0.0.2", "10.0.0.9", "10.0.0.10"}},
-        {SortColumn::Name, {"10.0.0.2", "10.0.0.10", "10.0.0.9", "9.0.0.1"}},
-        {SortColumn::Map, {"10.0.0.2", "10.0.0.10", "10.0.0.9", "9.0.0.1"}},
-        // Equal counts go by the line text.
-        {SortColumn::Players, {"10.0.0.2", "9.0.0.1", "10.0.0.9", "10.0.0.10"}},
-        {SortColumn::Ping, {"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"}},
+        {SortColumn::Timeouts,
+         {"10.0.0.10", "9.0.0.1", "10.0.0.9", "10.0.0.2"},
+         {"10.0.0.9", "9.0.0.1", "10.0.0.10", "10.0.0.2"}},
+        {SortColumn::Address,
+         {"9.0.0.1", "10.0.0.9", "10.0.0.10", "10.0.0.2"},
+         {"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"}},
+        {SortColumn::Name,
+         {"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"},
+         {"9.0.0.1", "10.0.0.9", "10.0.0.10", "10.0.0.2"}},
+        {SortColumn::Map,
+         {"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"},
+         {"9.0.0.1", "10.0.0.9", "10.0.0.10", "10.0.0.2"}},
+        {SortColumn::Players,
+         {"9.0.0.1", "10.0.0.9", "10.0.0.10", "10.0.0.2"},
+         {"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"}},
+        // No mod told anywhere: every key is equal, so ping decides both ways.
+        {SortColumn::Mod,
+         {"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"},
+         {"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"}},
+        {SortColumn::Ping,
+         {"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"},
+         {"9.0.0.1", "10.0.0.9", "10.0.0.10", "10.0.0.2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.column));
@@ -123,24 +161,46 @@ TEST_F(ListOrderTest, EachHeadingSortsByItsColumnAndAgainTheOtherWay) {
         EXPECT_EQ(Order(), c.ascending);
         EXPECT_EQ(AppProfile().GetInt("Varn", "SortColumn", -1), static_cast<int>(c.column));
         EXPECT_EQ(AppProfile().GetInt("Varn", "SortDescending", -1), 0);
+        EXPECT_EQ(Header()->sortIndicatorSection(), static_cast<int>(c.column));
+        EXPECT_EQ(Header()->sortIndicatorOrder(), Qt::AscendingOrder);
         Click(c.column);
-        EXPECT_EQ(Order(), Reversed(c.ascending));
+        EXPECT_EQ(Order(), c.descending);
         EXPECT_EQ(AppProfile().GetInt("Varn", "SortDescending", -1), 1);
+        EXPECT_EQ(Header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+}
+
+TEST_F(ListOrderTest, EqualKeysGoByPingThenByTheAddressAsANumber) {
+    g_ServerList.RemoveAll();
+    m_dlg->ClearLines();
+    Record("10.0.0.100", 30, 2);
+    Record("10.0.0.11", 30, 2);
+    Record("10.0.0.12", 10, 2);
+    Record("10.0.0.3", 1, 2, 1);
+    for (bool bDescending : {false, true}) {
+        SCOPED_TRACE(bDescending);
+        g_Settings.SortColumn = bDescending ? static_cast<int>(SortColumn::Players) : -1;
+        g_Settings.SortDescending = 0;
+        m_dlg->SortBy(SortColumn::Players);
+        ASSERT_EQ(g_Settings.SortDescending != 0, bDescending);
+        EXPECT_EQ(Order(), (Addresses{"10.0.0.12", "10.0.0.11", "10.0.0.100", "10.0.0.3"}));
     }
 }
 
 TEST_F(ListOrderTest, TheOrderChosenComesBackInANewWindowAndHoldsForNewLines) {
     Click(SortColumn::Address);
     Click(SortColumn::Address);
-    const Addresses descending{"10.0.0.10", "10.0.0.9", "10.0.0.2", "9.0.0.1"};
+    const Addresses descending{"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"};
     ASSERT_EQ(Order(), descending);
     Restart();
     EXPECT_EQ(g_Settings.SortColumn, static_cast<int>(SortColumn::Address));
     EXPECT_EQ(Order(), descending);
+    EXPECT_EQ(Header()->sortIndicatorSection(), static_cast<int>(SortColumn::Address));
+    EXPECT_EQ(Header()->sortIndicatorOrder(), Qt::DescendingOrder);
     // A line added later takes its place in that order.
     g_ServerList.AddServer("10.0.0.5");
     ShowServer(g_ServerList.FindServer("10.0.0.5"));
-    EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "10.0.0.9", "10.0.0.5", "10.0.0.2", "9.0.0.1"}));
+    EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "10.0.0.9", "10.0.0.5", "9.0.0.1", "10.0.0.2"}));
 }
 
 TEST_F(ListOrderTest, TheQuickFilterHidesLinesAndHiddenLinesAreNeverSelected) {
@@ -176,6 +236,35 @@ TEST_F(ListOrderTest, TheQuickFilterHidesLinesAndHiddenLinesAreNeverSelected) {
     EXPECT_EQ(Order(true), (Addresses{"10.0.0.10", "10.0.0.9", "10.0.0.2"}));
 }
 
+TEST_F(ListOrderTest, TheStatusLineCountsWhatTheQuickFilterLeavesShown) {
+    QLineEdit* filter = m_dlg->QuickFilter();
+    SetStatus("4 total servers, 4 servers matched filter criteria.");
+    auto status = [&] { return m_dlg->m_ctlStatus.GetWidget()->property("text").toString(); };
+    QTest::keyClicks(filter, QStringLiteral("10.0.0."));
+    EXPECT_EQ(status(),
+              QStringLiteral("3 of 4 shown. 4 total servers, 4 servers matched filter criteria."));
+    EXPECT_EQ(m_dlg->m_ctlStatus.GetWidget()->toolTip(), status()) << "whole in the tooltip";
+    // A line that comes in later counts once the window has had its turn.
+    g_ServerList.AddServer("10.0.0.77");
+    ShowServer(g_ServerList.FindServer("10.0.0.77"));
+    QApplication::processEvents();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("4 of 5 shown. "))) << status().toStdString();
+    filter->clear();
+    EXPECT_EQ(status(), QStringLiteral("4 total servers, 4 servers matched filter criteria."));
+}
+
+TEST_F(ListOrderTest, AnEmptyListSaysWhatStartDoesAndWhereTheMastersAreSet) {
+    QLabel* hint = m_dlg->EmptyHint();
+    EXPECT_FALSE(hint->isVisible());
+    m_dlg->ClearLines();
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("Start")));
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("Masters")));
+    EXPECT_TRUE(m_dlg->ServerTable()->viewport()->rect().contains(hint->geometry()));
+    ShowServer(g_ServerList.FindServer("10.0.0.9"));
+    EXPECT_FALSE(hint->isVisible());
+}
+
 TEST_F(ListOrderTest, HideEmptyServersLeavesOnlyServersWithPlayers) {
     g_Settings.ServEmpty = 1;
     RefilterList();
@@ -185,19 +274,110 @@ TEST_F(ListOrderTest, HideEmptyServersLeavesOnlyServersWithPlayers) {
     EXPECT_EQ(Order().size(), 4u);
 }
 
-TEST_F(ListOrderTest, ALineShowsTheFullServerNameAsItsTooltip) {
+TEST_F(ListOrderTest, ANameTooLongForItsColumnIsElidedAndWholeInItsTooltip) {
+    QTableView* table = m_dlg->ServerTable();
+    const int name = static_cast<int>(SortColumn::Name);
+    Header()->resizeSection(name, QFontMetrics(table->font()).horizontalAdvance("Bravo"));
+    QApplication::processEvents();
+    const int row = m_dlg->m_ctlServerList.FindId(g_ServerList.FindServer("10.0.0.9")->m_id);
+    ASSERT_GE(row, 0);
+    const QModelIndex cell = table->model()->index(row, name);
+    // The cell holds the whole name, wider than its column, and the view
+    // elides what does not fit.
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("Bravo's Big Arena19"));
+    EXPECT_GT(QFontMetrics(table->font()).horizontalAdvance(cell.data().toString()),
+              table->visualRect(cell).width());
+    EXPECT_EQ(table->textElideMode(), Qt::ElideRight);
+    // Hovering shows the whole name.
+    const QPoint at = table->visualRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Bravo's Big Arena19"));
+    QToolTip::hideText();
+    // A silent server names nothing to repeat.
     for (int i = 0; i < m_dlg->LineCount(); ++i) {
         const CServerInfo* r = RecordOfLine(*m_dlg, i);
         const QString tip = m_dlg->LineToolTip(i);
-        if (r->m_bNoResponse)
-            EXPECT_TRUE(tip.isEmpty());
-        else
-            EXPECT_EQ(tip.toStdString(), r->m_strHostName);
+        EXPECT_EQ(tip.toStdString(), r->m_bNoResponse ? "" : r->m_strHostName);
     }
+    // The line text, which the script and the list file read, keeps its widths.
     char line[256];
-    m_dlg->m_ctlServerList.GetText(1, line);
-    EXPECT_EQ(std::string(line).find("Bravo's Big Arena19"), std::string::npos)
-        << "cut in the line";
+    m_dlg->m_ctlServerList.GetText(row, line);
+    EXPECT_EQ(std::string(line).find("Bravo's Big Arena19"), std::string::npos);
+    EXPECT_NE(std::string(line).find("Bravo's Big Aren"), std::string::npos);
+}
+
+TEST_F(ListOrderTest, NumbersAlignRightInTheFixedFontAndNamesLeft) {
+    QTableView* table = m_dlg->ServerTable();
+    const QModelIndex ping = table->model()->index(0, static_cast<int>(SortColumn::Ping));
+    const QModelIndex name = table->model()->index(0, static_cast<int>(SortColumn::Name));
+    EXPECT_TRUE(ping.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_TRUE(name.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+    const QFontMetrics fixed(ping.data(Qt::FontRole).value<QFont>());
+    EXPECT_EQ(fixed.horizontalAdvance(QLatin1Char('1')), fixed.horizontalAdvance(QLatin1Char('8')));
+}
+
+TEST_F(ListOrderTest, ColumnWidthsAndOrderComeBackAtTheNextStart) {
+    const int name = static_cast<int>(SortColumn::Name);
+    const int mod = static_cast<int>(SortColumn::Mod);
+    Header()->resizeSection(name, 333);
+    Header()->moveSection(Header()->visualIndex(mod), 0);
+    m_dlg->close();
+    ASSERT_FALSE(m_dlg->isVisible());
+    EXPECT_FALSE(AppProfile().GetString("Varn", "ListColumns", "").empty());
+    // The sheet's own save keeps the window's keys.
+    ASSERT_TRUE(g_Settings.Save());
+    Restart();
+    EXPECT_EQ(Header()->sectionSize(name), 333);
+    EXPECT_EQ(Header()->visualIndex(mod), 0);
+    EXPECT_TRUE(Header()->stretchLastSection());
+    EXPECT_TRUE(Header()->sectionsMovable());
+    // The order of the lines is still the sort's, whatever the columns' order.
+    EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"}));
+}
+
+TEST_F(ListOrderTest, RowsComeInOneByOneAndTheViewKeepsItsPlace) {
+    QTableView* table = m_dlg->ServerTable();
+    QSignalSpy resets(table->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(table->model(), &QAbstractItemModel::rowsInserted);
+    // At the top, new rows above keep the view at the top.
+    char address[32];
+    for (int i = 0; i < 150; ++i) {
+        FormatText(address, sizeof address, "10.1.%d.%d", i / 200, i % 200 + 1);
+        Record(address, 100 + i, 1);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserts.count(), 150);
+    EXPECT_EQ(table->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(table->rowAt(0), 0);
+    // Scrolled down to a chosen line, rows that come in above leave it in view
+    // where it was.
+    const int chosen = 120;
+    m_dlg->m_ctlServerList.SetCaretIndex(chosen);
+    m_dlg->m_ctlServerList.SetSel(chosen, true);
+    table->scrollTo(table->model()->index(chosen, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    const ServerId top = m_dlg->ServerOfLine(table->rowAt(0));
+    const ServerId chosenId = m_dlg->ServerOfLine(chosen);
+    const int y = table->visualRect(table->model()->index(chosen, 0)).y();
+    for (int i = 0; i < 40; ++i) {
+        FormatText(address, sizeof address, "10.2.0.%d", i + 1);
+        Record(address, 1 + i, 1); // faster than every line: above them all
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(m_dlg->ServerOfLine(table->rowAt(0)), top);
+    const int row = m_dlg->m_ctlServerList.FindId(chosenId);
+    EXPECT_EQ(row, chosen + 40);
+    EXPECT_TRUE(m_dlg->m_ctlServerList.GetSel(row));
+    EXPECT_EQ(table->visualRect(table->model()->index(row, 0)).y(), y);
+    // A burst of lines paints together within a frame, never later.
+    for (int i = 0; i < 20; ++i) {
+        FormatText(address, sizeof address, "10.3.0.%d", i + 1);
+        Record(address, 500 + i, 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->updatesEnabled(); }, 200));
 }
 
 TEST_F(ListOrderTest, SizeAndPlaceComeBackAtTheNextStart) {

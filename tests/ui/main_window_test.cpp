@@ -7,16 +7,19 @@
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
 #include "ui/Resource.h"
+#include "ui/ServerDetailsDlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -75,15 +78,16 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     EXPECT_FALSE(Child<QProgressBar>("progress")->isVisible());
     EXPECT_EQ(g_pView, static_cast<IBrowserView*>(m_dlg.get()));
     EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
-    // One fixed-pitch font lines the server lines up under the heading.
-    const QFontMetrics metrics(Child<QListWidget>("serverList")->font());
-    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
-              metrics.horizontalAdvance(QLatin1Char('W')));
-    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char(' ')),
-              metrics.horizontalAdvance(QLatin1Char('9')));
-    EXPECT_EQ(m_dlg->ColumnHeading()->font(), Child<QListWidget>("serverList")->font());
-    EXPECT_EQ(m_dlg->ColumnHeading()->Text(),
-              QStringLiteral("Ping T/O IP Address            Server Name      Map Name Players"));
+    // The table's columns in their order; the protocol waits for a family.
+    QTableView* table = m_dlg->ServerTable();
+    QStringList headings;
+    for (int i = 0; i < table->model()->columnCount(); ++i)
+        headings << table->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, (QStringList{"Ping", "T/O", "Address", "Server Name", "Map Name", "Players",
+                                     "Mod", "Protocol"}));
+    EXPECT_TRUE(table->isColumnHidden(7));
+    EXPECT_TRUE(table->horizontalHeader()->stretchLastSection());
+    EXPECT_FALSE(m_dlg->DetailsWindow()->isVisible()) << "the pane waits to be asked for";
 }
 
 TEST_F(MainWindowTest, TabOrderFollowsTheTemplate) {
@@ -103,20 +107,17 @@ TEST_F(MainWindowTest, TabOrderFollowsTheTemplate) {
 }
 
 TEST_F(MainWindowTest, TheListFollowsBothEdgesAndTheWindowNeverShrinksBelowItsFirstSize) {
-    QWidget* list = Child<QListWidget>("serverList");
+    QWidget* list = m_dlg->ListSplitter();
     QWidget* status = Child<QLineEdit>("status");
     QWidget* filter = m_dlg->QuickFilter();
-    QWidget* heading = m_dlg->ColumnHeading();
     const QRect list0 = list->geometry();
     const QRect status0 = status->geometry();
     const QRect filter0 = filter->geometry();
     const QRect start0 = Button("start")->geometry();
     const QRect quit0 = Button("quit")->geometry();
-    const QRect heading0 = heading->geometry();
     const QSize size0 = m_dlg->size();
-    // The filter and the heading stand over the list.
-    EXPECT_LT(filter0.bottom(), heading0.top());
-    EXPECT_LE(heading0.bottom(), list0.top());
+    // The filter stands over the list.
+    EXPECT_LT(filter0.bottom(), list0.top());
 
     struct Case {
         int dx;
@@ -129,7 +130,6 @@ TEST_F(MainWindowTest, TheListFollowsBothEdgesAndTheWindowNeverShrinksBelowItsFi
         EXPECT_EQ(list->geometry(), list0.adjusted(0, 0, c.dx, c.dy));
         EXPECT_EQ(status->geometry(), status0.translated(0, c.dy).adjusted(0, 0, c.dx, 0));
         EXPECT_EQ(filter->geometry(), filter0.adjusted(0, 0, c.dx, 0));
-        EXPECT_EQ(heading->geometry(), heading0.adjusted(0, 0, c.dx, 0));
         EXPECT_EQ(Button("start")->geometry(), start0);
         EXPECT_EQ(Button("quit")->geometry(), quit0.translated(c.dx, 0));
     }
@@ -144,8 +144,8 @@ TEST_F(MainWindowTest, TheListFollowsBothEdgesAndTheWindowNeverShrinksBelowItsFi
 TEST_F(MainWindowTest, SelectionEnablesRefreshAndDel) {
     m_dlg->m_ctlServerList.AddString("  45   0 10.0.0.1");
     m_dlg->m_ctlServerList.AddString(" 120   0 10.0.0.2");
-    auto* list = Child<QListWidget>("serverList");
-    list->item(1)->setSelected(true);
+    m_dlg->m_ctlServerList.SetSel(1, true);
+    QTableView* list = m_dlg->ServerTable();
     EXPECT_TRUE(Button("refresh")->isEnabled());
     EXPECT_TRUE(Button("del")->isEnabled());
     list->clearSelection();
@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, OneCursorOverTheWholeWindow) {
     SetCursor(g_hCursor);
     EXPECT_EQ(m_dlg->cursor().shape(), Qt::BusyCursor);
     EXPECT_EQ(Child<QLineEdit>("status")->cursor().shape(), Qt::BusyCursor);
-    EXPECT_EQ(Child<QListWidget>("serverList")->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(m_dlg->ServerTable()->cursor().shape(), Qt::BusyCursor);
     g_hCursor = g_hArrowCursor;
     SetCursor(g_hCursor);
     EXPECT_EQ(Child<QLineEdit>("status")->cursor().shape(), Qt::ArrowCursor);

@@ -5,6 +5,7 @@
 // pumps events, and may be closed or moved to another server meanwhile.
 #include "app/Commands.h"
 #include "app/LineRecord.h"
+#include "app/People.h"
 #include "app/Settings.h"
 #include "probe/QueryPace.h"
 #include "servers/ServerLine.h"
@@ -21,6 +22,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -145,6 +149,8 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
         << header->text().toStdString();
     EXPECT_TRUE(header->text().contains(QStringLiteral("Players   2 of 16")));
     EXPECT_TRUE(details->NoteText().isEmpty());
+    for (int column = 0; column < players->columnCount(); ++column)
+        EXPECT_FALSE(players->item(0, column)->font().bold()) << "no friends yet";
 
     // The caret moves to the getinfo server: one player, its status rules.
     Choose(1);
@@ -155,6 +161,87 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer(H(2))->m_addr);
     EXPECT_EQ(m_walk.Requests().empty(), false);
     EXPECT_FALSE(m_status.Requests().empty());
+}
+
+TEST_F(ServerDetailsDlgTest, AFriendsRowIsMarked) {
+    // The coloured name's plain form, matched by a wildcard.
+    g_Friends.SetText("nobody, AN*");
+    Choose(0);
+    m_dlg->OnDetails();
+    CServerDetailsDlg* details = m_dlg->DetailsWindow();
+    ASSERT_NE(details, nullptr);
+    QTableWidget* players = details->PlayerTable();
+    ASSERT_TRUE(WaitFor([&] { return players->rowCount() == 2; }));
+    for (int column = 0; column < players->columnCount(); ++column) {
+        EXPECT_TRUE(players->item(0, column)->font().bold()) << column;
+        EXPECT_FALSE(players->item(1, column)->font().bold()) << column;
+    }
+    EXPECT_EQ(players->item(0, 0)->toolTip(), QStringLiteral("A friend"));
+    EXPECT_TRUE(players->item(1, 0)->toolTip().isEmpty());
+}
+
+TEST_F(ServerDetailsDlgTest, ThePaneSitsBelowTheListWithCompactSortableRowsAndKeepsItsSize) {
+    Choose(0);
+    QTest::keyClick(m_dlg->m_ctlServerList.GetWidget(), Qt::Key_I, Qt::ControlModifier);
+    CServerDetailsDlg* details = m_dlg->DetailsWindow();
+    ASSERT_TRUE(details->isVisible());
+    // A pane of the main window, below the list, not a window of its own.
+    EXPECT_FALSE(details->isWindow());
+    EXPECT_EQ(details->parentWidget(), m_dlg->ListSplitter());
+    EXPECT_GT(details->geometry().top(), m_dlg->ServerTable()->geometry().bottom());
+    QTableWidget* players = details->PlayerTable();
+    QTableWidget* rules = details->RuleTable();
+    ASSERT_TRUE(WaitFor([&] { return rules->rowCount() == 2 && players->rowCount() == 2; }));
+    // Rows as tall as their text, read-only, the rule names whole.
+    EXPECT_LE(players->rowHeight(0), players->fontMetrics().height() + 4);
+    EXPECT_EQ(players->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_GE(rules->columnWidth(0), rules->fontMetrics().horizontalAdvance("deathmatch"));
+    // Players by frags, most first; by name; by connect time as a number.
+    EXPECT_EQ(Column(players, 1), (QStringList{"9", "-2"}));
+    struct Sort {
+        int column;
+        Qt::SortOrder order;
+        QStringList names;
+    };
+    for (const Sort& c :
+         {Sort{0, Qt::AscendingOrder, {"Ana ", "Bo"}}, Sort{1, Qt::AscendingOrder, {"Bo", "Ana "}},
+          Sort{2, Qt::DescendingOrder, {"Ana ", "Bo"}},
+          Sort{2, Qt::AscendingOrder, {"Bo", "Ana "}}}) {
+        players->sortByColumn(c.column, c.order);
+        EXPECT_EQ(Column(players, 0), c.names) << c.column;
+    }
+    // Connect and Refresh stand in the pane.
+    EXPECT_NE(details->findChild<QPushButton*>(QStringLiteral("detailsConnect")), nullptr);
+    auto* refresh = details->findChild<QPushButton*>(QStringLiteral("detailsRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    const std::size_t asked = m_walk.Requests().size();
+    refresh->click();
+    EXPECT_TRUE(WaitFor([&] { return m_walk.Requests().size() > asked; }));
+    // Its size comes back at the next start, and it shows with the first
+    // chosen server.
+    QList<int> sizes = m_dlg->ListSplitter()->sizes();
+    sizes[1] += 30;
+    sizes[0] -= 30;
+    m_dlg->ListSplitter()->setSizes(sizes);
+    sizes = m_dlg->ListSplitter()->sizes();
+    m_dlg->close();
+    m_dlg = std::make_unique<CBrowserDlg>();
+    m_dlg->OnInitDialog();
+    m_dlg->show();
+    for (const char* address : {H(1), H(2)}) {
+        char line[256];
+        FormatServerLine(g_ServerList.FindServer(address), line);
+        m_dlg->m_ctlServerList.AddString(line, g_ServerList.FindServer(address)->m_id);
+    }
+    EXPECT_FALSE(m_dlg->DetailsWindow()->isVisible());
+    Choose(0);
+    EXPECT_TRUE(m_dlg->DetailsWindow()->isVisible());
+    EXPECT_EQ(m_dlg->ListSplitter()->sizes()[1], sizes[1]);
+    // Escape in the pane hides it until it is asked for again.
+    QTest::keyClick(m_dlg->DetailsWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(m_dlg->DetailsWindow()->isVisible());
+    Choose(1);
+    EXPECT_FALSE(m_dlg->DetailsWindow()->isVisible());
 }
 
 TEST_F(ServerDetailsDlgTest, ASilentServerKeepsItsDetailsWithANote) {

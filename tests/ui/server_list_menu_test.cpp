@@ -1,5 +1,6 @@
 // The server list's own menu and its keys, on a real window offscreen.
 #include "app/LineRecord.h"
+#include "app/People.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "servers/ServerLine.h"
@@ -12,9 +13,9 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ protected:
             FormatServerLine(info, line);
             m_dlg->m_ctlServerList.AddString(line, info->m_id);
         }
-        m_list = m_dlg->findChild<QListWidget*>(QStringLiteral("serverList"));
+        m_list = m_dlg->ServerTable();
         ASSERT_NE(m_list, nullptr);
     }
     void TearDown() override {
@@ -96,13 +97,14 @@ protected:
     ScopedProfile m_profile;
     QTemporaryDir m_work;
     std::unique_ptr<CBrowserDlg> m_dlg;
-    QListWidget* m_list = nullptr;
+    QTableView* m_list = nullptr;
 };
 
 TEST_F(ServerListMenuTest, TheListHasItsOwnMenuAndTheWindowKeepsAbout) {
     Choose(1, {1});
-    const QStringList listEntries{"&Connect", "&Refresh", "De&tails", "Copy &address", "&Delete"};
-    const QPoint onLine = m_list->visualItemRect(m_list->item(1)).center();
+    const QStringList listEntries{"&Connect",   "&Refresh",        "De&tails",     "Copy &address",
+                                  "Fa&vourite", "Rece&nt servers", "A&ll servers", "&Delete"};
+    const QPoint onLine = m_list->visualRect(m_list->model()->index(1, 0)).center();
     QMenu* byMouse = PopupFor(m_list->viewport(), QContextMenuEvent::Mouse, onLine);
     ASSERT_NE(byMouse, nullptr) << "the right button";
     EXPECT_EQ(Entries(byMouse), listEntries);
@@ -204,14 +206,14 @@ TEST_F(ServerListMenuTest, ConnectAndReturnWriteTheScriptForTheCaretLine) {
         EXPECT_NE(Script().find(c.connect), std::string::npos) << Script();
         EXPECT_TRUE(m_dlg->isVisible());
     }
-    // Return with the caret on a line that is not chosen connects nowhere.
+    // Return with the caret off the selection connects to the selected line.
     // The window's default button is disabled here, so that nothing else
     // could take the key and start an update run.
     m_dlg->m_btnStart.EnableWindow(false);
     RemoveScript();
     Choose(0, {1});
     QTest::keyClick(m_list, Qt::Key_Return);
-    EXPECT_EQ(Script(), "");
+    EXPECT_NE(Script().find(std::string("connect ") + H(2) + "\n"), std::string::npos) << Script();
 }
 
 } // namespace
@@ -228,7 +230,7 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
         const char* action;
         int keyDowns; // Down presses from no entry to the action
     };
-    const Case cases[] = {{"refresh", 2}, {"connect", 1}, {"delete", 5}};
+    const Case cases[] = {{"refresh", 2}, {"connect", 1}, {"favourite", 5}, {"delete", 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         for (const char* address : {H(1), H(2)}) {
@@ -248,10 +250,12 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
                 return g_ServerList.FindServer(H(2))->m_bNoResponse != 0;
             if (std::string(c.action) == "connect")
                 return !Script().empty();
+            if (std::string(c.action) == "favourite")
+                return g_Favourites.Contains(g_ServerList.FindServer(H(2))->m_addr);
             return g_ServerList.FindServer(H(2)) == nullptr;
         };
         Choose(1, {1});
-        const QPoint onLine = m_list->visualItemRect(m_list->item(1)).center();
+        const QPoint onLine = m_list->visualRect(m_list->model()->index(1, 0)).center();
         QPointer<QMenu> menu = PopupFor(m_list->viewport(), QContextMenuEvent::Mouse, onLine);
         ASSERT_FALSE(menu.isNull());
         for (int i = 0; i < c.keyDowns; ++i)

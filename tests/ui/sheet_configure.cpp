@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -249,7 +250,7 @@ TEST_F(ConfigureTest, CtrlTabAndCtrlPageKeysChangePagesWhereverTheFocusIs) {
         {Qt::Key_PageDown, Qt::ControlModifier, 2},
         {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
         {Qt::Key_PageUp, Qt::ControlModifier, 0},
-        {Qt::Key_PageUp, Qt::ControlModifier, 5}, // round from the first to the last
+        {Qt::Key_PageUp, Qt::ControlModifier, 6}, // round from the first to the last
         {Qt::Key_Tab, Qt::ControlModifier, 0},
     };
     Configure([&](CVarnProp* sheet) {
@@ -612,7 +613,8 @@ TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {
         QStringList labels;
         for (int i = 0; i < tabs->count(); ++i)
             labels << tabs->tabText(i);
-        EXPECT_EQ(labels.join(QLatin1Char(',')), "Varn,Server Source,Filtering,Quake,Ping,Masters");
+        EXPECT_EQ(labels.join(QLatin1Char(',')),
+                  "Varn,Server Source,Filtering,Quake,Ping,Masters,People");
         EXPECT_EQ(tabs->currentIndex(), 0);
         QStringList buttons;
         for (QPushButton* b : sheet->findChildren<QPushButton*>())
@@ -627,6 +629,12 @@ TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {
         EXPECT_EQ(p.CheckBox(1028)->text(), "Finger quake@oskrel.invalid");
         EXPECT_EQ(p.CheckBox(1029)->text(), "http://tepik.invalid/quake/index.byname.html");
         EXPECT_TRUE(p.CheckBox(1010)->isChecked());
+        // The four built-in lists are told as gone, each beside its switch.
+        int nGone = 0;
+        for (const QLabel* label : p.findChildren<QLabel*>())
+            nGone += label->text() == QStringLiteral("(no longer online)") ? 1 : 0;
+        EXPECT_EQ(nGone, 4);
+        EXPECT_EQ(p.CheckBox(1010)->toolTip(), QStringLiteral("Vornak's List: no longer online"));
         EXPECT_EQ(p.Edit(1002)->text(), QLatin1String(kDefaultUserHttp1));
         QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
     });

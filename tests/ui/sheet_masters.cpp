@@ -46,8 +46,11 @@ protected:
     }
     static void ShowMasters(CVarnProp* sheet) {
         QTabBar* bar = sheet->TabControl()->tabBar();
-        ASSERT_EQ(bar->tabText(bar->count() - 1), "Masters");
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bar->count() - 1).center());
+        int index = 0;
+        while (index < bar->count() && bar->tabText(index) != "Masters")
+            ++index;
+        ASSERT_LT(index, bar->count());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
         ASSERT_EQ(sheet->GetActivePage(), &sheet->m_Page6);
     }
     static void Retype(QLineEdit* edit, const std::string& text) {

@@ -1,0 +1,103 @@
+#include "app/People.h"
+
+#include "app/Settings.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/ReadableFile.h"
+#include "servers/PlayerCount.h"
+#include "servers/ServerInfo.h"
+#include "servers/ServerList.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+
+CFavourites g_Favourites;
+CJoinHistory g_JoinHistory;
+CFriendList g_Friends;
+
+namespace {
+// Ten thousand server texts, or fifty joins, fit well within this.
+constexpr long long kMaxPeopleFileBytes = 1024 * 1024;
+
+// The file's text; "" for a missing file. False when it is there but cannot
+// be read.
+bool ReadWhole(const std::string& path, std::string& text, std::string& reason) {
+    text.clear();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return true;
+    std::FILE* file = OpenRegularFile(path.c_str(), kMaxPeopleFileBytes, reason);
+    if (!file)
+        return false;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    std::fclose(file);
+    return true;
+}
+
+bool WriteWhole(const std::string& path, const std::string& text, int* pnError) {
+    CAtomicFile file;
+    bool bOk = file.Open(path.c_str());
+    if (bOk) {
+        file.Write(text);
+        bOk = file.Commit();
+    }
+    if (pnError)
+        *pnError = bOk ? 0 : file.Error();
+    return bOk;
+}
+} // namespace
+
+std::string FavouritesPath() {
+    return std::string(g_Settings.WorkDir) + "Varn.fav";
+}
+
+std::string JoinHistoryPath() {
+    return std::string(g_Settings.WorkDir) + "Varn.hst";
+}
+
+void ApplyPeopleSettings() {
+    g_Friends.SetText(g_Settings.Friends);
+    SetBotsCounted(g_Settings.CountBots != 0);
+    MarkAllRecords();
+}
+
+bool LoadPeople(std::string* pReason) {
+    std::string reason;
+    std::string text;
+    bool bOk = true;
+    if (ReadWhole(FavouritesPath(), text, reason))
+        g_Favourites.Parse(text);
+    else
+        bOk = false;
+    if (ReadWhole(JoinHistoryPath(), text, reason))
+        g_JoinHistory.Parse(text);
+    else
+        bOk = false;
+    if (pReason)
+        *pReason = reason;
+    ApplyPeopleSettings();
+    return bOk;
+}
+
+bool SaveFavourites(int* pnError) {
+    return WriteWhole(FavouritesPath(), g_Favourites.Text(), pnError);
+}
+
+bool SaveJoinHistory(int* pnError) {
+    return WriteWhole(JoinHistoryPath(), g_JoinHistory.Text(), pnError);
+}
+
+void MarkRecord(CServerInfo& info) {
+    info.m_bFavourite = g_Favourites.Contains(info.m_addr);
+    info.m_bFriend = g_Friends.FriendOn(info) != nullptr;
+    const std::vector<JoinEntry>& joins = g_JoinHistory.Joins();
+    info.m_bLastJoined = !joins.empty() && joins.back().address == info.m_addr;
+}
+
+void MarkAllRecords() {
+    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
+        MarkRecord(*g_ServerList.GetNext(pos));
+}

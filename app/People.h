@@ -1,0 +1,35 @@
+// The people side of the list: favourites, the join history and friends.
+// Favourites and history are kept in files of their own beside the list
+// file (Varn.fav and Varn.hst in the Quake directory), each replaced whole
+// by one atomic write; the friends are a setting.
+#pragma once
+
+#include "servers/Favourites.h"
+#include "servers/FriendList.h"
+#include "servers/JoinHistory.h"
+
+#include <string>
+
+class CServerInfo;
+
+extern CFavourites g_Favourites;
+extern CJoinHistory g_JoinHistory;
+extern CFriendList g_Friends;
+
+std::string FavouritesPath();
+std::string JoinHistoryPath();
+
+// Takes the friends and the bots' choice from the settings and marks every
+// record anew.
+void ApplyPeopleSettings();
+// Reads both files (a missing one is an empty list), applies the settings
+// and marks every record. False when a file was there but could not be
+// read; the reason in words in *pReason.
+bool LoadPeople(std::string* pReason = nullptr);
+// Each writes its whole file at once; false with the errno in *pnError.
+bool SaveFavourites(int* pnError = nullptr);
+bool SaveJoinHistory(int* pnError = nullptr);
+
+// Sets the record's favourite and friend marks from the lists.
+void MarkRecord(CServerInfo& info);
+void MarkAllRecords();

@@ -1,0 +1,122 @@
+#include "app/PeopleCommands.h"
+
+#include "app/CommandGuard.h"
+#include "app/Commands.h"
+#include "app/LineRecord.h"
+#include "app/People.h"
+#include "app/Settings.h"
+#include "app/Views.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
+#include "servers/ServerLine.h"
+#include "servers/ServerList.h"
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+void TellWriteFailure(const std::string& path, int nError) {
+    char text[512];
+    FormatText(text, sizeof text, "%s could not be written: %s", path.c_str(),
+               std::strerror(nError));
+    SetStatus(text);
+}
+// The lines of the records take their new marks: each goes to its place in
+// an order that puts favourites first, and one no longer a favourite leaves
+// a list of favourites only. The other filters are not asked again, so no
+// other line comes or goes.
+void ShowMarkedAnew(IListView& view, const std::vector<CServerInfo*>& records) {
+    // Otherwise the lines stay where they are: the mark is read off the
+    // record when a line is drawn. A running command may be walking the
+    // lines by index; it shows them anew itself.
+    if ((!g_Settings.FavOnly && !g_Settings.FavFirst) || CommandRunning())
+        return;
+    char szLine[256];
+    for (CServerInfo* info : records) {
+        for (int i = view.LineCount() - 1; i >= 0; --i) {
+            if (view.ServerOfLine(i) != info->m_id)
+                continue;
+            view.RemoveLine(i);
+            if (g_Settings.FavOnly && !info->m_bFavourite)
+                break;
+            FormatServerLine(info, szLine, sizeof szLine);
+            view.SelectLine(view.ShowLine(info->m_id, szLine));
+            break;
+        }
+    }
+}
+} // namespace
+
+void ToggleFavouriteSelected() {
+    if (!g_pView)
+        return;
+    std::vector<CServerInfo*> chosen;
+    for (int index : g_pView->SelectedLines()) {
+        if (CServerInfo* info = RecordOfLine(*g_pView, index))
+            chosen.push_back(info);
+    }
+    if (chosen.empty())
+        return;
+    bool bAll = true;
+    for (const CServerInfo* info : chosen)
+        bAll = bAll && g_Favourites.Contains(info->m_addr);
+    for (CServerInfo* info : chosen) {
+        if (bAll)
+            g_Favourites.Remove(info->m_addr);
+        else
+            g_Favourites.Add(info->m_addr);
+        MarkRecord(*info);
+    }
+    int nError = 0;
+    const bool bSaved = SaveFavourites(&nError);
+    ShowMarkedAnew(*g_pView, chosen);
+    if (!bSaved) {
+        TellWriteFailure(FavouritesPath(), nError);
+        return;
+    }
+    char text[128];
+    FormatText(text, sizeof text,
+               bAll ? "%d servers are favourites no more." : "%d favourites marked.",
+               static_cast<int>(chosen.size()));
+    SetStatus(text);
+}
+
+void ShowRecentServers() {
+    CCommandScope scope;
+    if (!scope || !g_pView)
+        return;
+    std::vector<std::pair<std::string, ServerId>> lines;
+    char szLine[256];
+    for (const ServerAddress& address : g_JoinHistory.RecentServers()) {
+        CServerInfo* info = g_ServerList.AddServer(address);
+        if (!info)
+            continue;
+        MarkRecord(*info);
+        FormatServerLine(info, szLine, sizeof szLine);
+        lines.emplace_back(szLine, info->m_id);
+    }
+    g_pView->ReplaceLines(std::move(lines));
+    FormatText(szLine, sizeof szLine, "%d recently joined servers shown.", g_pView->LineCount());
+    SetStatus(szLine);
+    if (g_pView->LineCount() > 0)
+        g_pView->EnableCommand(CommandButton::Save, true);
+}
+
+void RecordJoin(const CServerInfo& info) {
+    JoinEntry entry;
+    entry.address = info.m_addr;
+    entry.name = info.m_strHostName;
+    entry.mod = info.m_strModName;
+    entry.time = static_cast<std::int64_t>(std::time(nullptr));
+    g_JoinHistory.Record(std::move(entry));
+    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
+        CServerInfo* other = g_ServerList.GetNext(pos);
+        other->m_bLastJoined = other->m_addr == info.m_addr;
+    }
+    int nError = 0;
+    if (!SaveJoinHistory(&nError))
+        TellWriteFailure(JoinHistoryPath(), nError);
+}

@@ -1,0 +1,72 @@
+#include "cli/QueryPlayers.h"
+
+#include "app/RunDriver.h"
+#include "probe/DetailsRun.h"
+#include "servers/FriendList.h"
+#include "servers/PlayerNames.h"
+#include "servers/ServerInfo.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+namespace {
+// A round never takes this long: 255 players at twenty requests a second,
+// every one answered; silence ends sooner.
+constexpr auto kRoundLimit = std::chrono::seconds(60);
+
+void KeepPlayers(CServerInfo& info, const ServerDetails& details) {
+    info.m_players.clear();
+    const std::size_t n = std::min(details.players.size(), kMaxKeptPlayers);
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlayerDetails& p = details.players[i];
+        ServerPlayer player;
+        player.name.assign(p.szName, strnlen(p.szName, std::min(sizeof p.szName, kNameBytes)));
+        player.team.assign(p.szTeam, strnlen(p.szTeam, sizeof p.szTeam));
+        player.nFrags = p.nFrags;
+        player.nSeconds = p.nConnectSeconds;
+        player.nPing = p.nPing;
+        player.nShirt = p.nShirt;
+        player.nPants = p.nPants;
+        info.m_players.push_back(std::move(player));
+    }
+}
+} // namespace
+
+void FetchPlayers(const std::vector<CServerInfo*>& servers, int nWaitMs) {
+    DetailsOptions options;
+    options.nRequestWaitMs = nWaitMs;
+    options.nRounds = 1;
+    std::vector<std::pair<CServerInfo*, std::unique_ptr<CDetailsRun>>> runs;
+    CRunDriver driver;
+    for (CServerInfo* info : servers) {
+        if (info->m_bNoResponse || info->m_nPlayers <= 0 || !info->m_players.empty())
+            continue;
+        runs.emplace_back(info, std::make_unique<CDetailsRun>(*info, options));
+        driver.Add(*runs.back().second);
+    }
+    const auto end = std::chrono::steady_clock::now() + kRoundLimit;
+    const auto finished = [&] {
+        return std::all_of(runs.begin(), runs.end(),
+                           [](const auto& r) { return r.second->Finished(); });
+    };
+    while (!finished() && std::chrono::steady_clock::now() < end) {
+        driver.Turn();
+        QCoreApplication::processEvents();
+    }
+    for (auto& [info, run] : runs)
+        KeepPlayers(*info, run->Details());
+}
+
+bool HasPlayerMatching(const CServerInfo& info, const std::string& text) {
+    const std::string pattern = "*" + FoldedName(text) + "*";
+    const std::size_t n = std::min(info.m_players.size(), kMaxKeptPlayers);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (WildcardMatch(pattern, FoldedName(info.m_players[i].name)))
+            return true;
+    }
+    return false;
+}

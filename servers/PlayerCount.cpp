@@ -1,0 +1,48 @@
+#include "servers/PlayerCount.h"
+
+#include "servers/PlayerNames.h"
+#include "servers/ServerInfo.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+bool g_bBotsCounted = false;
+
+int RuleBots(const CServerInfo& info) {
+    for (const ServerRule& rule : info.m_rules) {
+        if (rule.key != "bots")
+            continue;
+        int n = 0;
+        const char* end = rule.value.data() + rule.value.size();
+        const auto result = std::from_chars(rule.value.data(), end, n);
+        return result.ec == std::errc{} ? n : 0;
+    }
+    return 0;
+}
+} // namespace
+
+int BotCount(const CServerInfo& info) {
+    int marked = 0;
+    const std::size_t n = std::min(info.m_players.size(), kMaxKeptPlayers);
+    for (std::size_t i = 0; i < n; ++i)
+        marked += info.m_players[i].bBot ? 1 : 0;
+    const int bots = std::max(marked, RuleBots(info));
+    return std::clamp(bots, 0, std::max(info.m_nPlayers, 0));
+}
+
+int CountedPlayers(const CServerInfo& info, bool bCountBots) {
+    return bCountBots ? info.m_nPlayers : info.m_nPlayers - BotCount(info);
+}
+
+int CountedPlayers(const CServerInfo& info) {
+    return CountedPlayers(info, g_bBotsCounted);
+}
+
+void SetBotsCounted(bool bCounted) {
+    g_bBotsCounted = bCounted;
+}
+
+bool BotsCounted() {
+    return g_bBotsCounted;
+}

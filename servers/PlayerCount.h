@@ -1,0 +1,18 @@
+// How many players a server counts, with or without its bots.
+#pragma once
+
+class CServerInfo;
+
+// The bots among the players: those the kept players mark as bots, or the
+// number the server's "bots" rule tells where that is more; never more
+// than the players.
+int BotCount(const CServerInfo& info);
+
+// The players the list shows, sorts by and filters on: the server's count,
+// less its bots unless they count.
+int CountedPlayers(const CServerInfo& info, bool bCountBots);
+// The same by the user's choice, which the settings set; bots do not count
+// until they do.
+int CountedPlayers(const CServerInfo& info);
+void SetBotsCounted(bool bCounted);
+bool BotsCounted();

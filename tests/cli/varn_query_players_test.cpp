@@ -1,0 +1,135 @@
+// varn-query --players and --find as a user runs them, against fake servers
+// on loopback that tell their players.
+#include "tests/cli/QueryProgram.h"
+#include "tools/fixtures/FakeDetailsServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+using fixtures::FakeDetailsServer;
+
+struct Output {
+    int exitCode = -1;
+    std::string out;
+};
+
+Output RunQuery(const QStringList& arguments) {
+    QProcess process;
+    process.start(QueryProgram(), arguments);
+    Output r;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return r;
+    }
+    r.exitCode = process.exitCode();
+    r.out = process.readAllStandardOutput().toStdString();
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+FakeDetailsServer::Player Player(const std::string& name, int frags) {
+    FakeDetailsServer::Player p;
+    p.name = name;
+    p.frags = frags;
+    p.shirt = 0;
+    p.pants = 0;
+    return p;
+}
+
+class VarnQueryPlayersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (FakeDetailsServer* s : {&m_one, &m_two, &m_empty})
+            ASSERT_TRUE(s->Ok());
+        m_one.SetServer("One", "dm4", 8);
+        // Coloured letters, a comma and a control byte in names.
+        m_one.SetPlayers({Player("\xC1na", 12), Player("Bo,b\x01", -1)});
+        m_two.SetServer("Two", "e1m1", 8);
+        m_two.SetPlayers({Player("Carla", 3)});
+        m_two.SetStatus(true, FakeDetailsServer::StatusForm::Colours);
+        m_empty.SetServer("Empty", "start", 8);
+        m_empty.SetPlayers({});
+    }
+    const QStringList kQuick{"--pings", "1",          "--ping-wait", "100",       "--query-wait",
+                             "200",     "127.0.74.1", "127.0.74.2",  "127.0.74.3"};
+    FakeDetailsServer m_one{"127.0.74.1"};
+    FakeDetailsServer m_two{"127.0.74.2"};
+    FakeDetailsServer m_empty{"127.0.74.3"};
+};
+
+TEST_F(VarnQueryPlayersTest, PlayersFollowEveryLineAndEveryObject) {
+    Output r = RunQuery(kQuick + QStringList{"--players"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    for (const std::string& line : lines) {
+        if (line.find("127.0.74.1 ") != std::string::npos)
+            EXPECT_NE(line.find(" players: Ana 12, Bo b  -1"), std::string::npos) << line;
+        else if (line.find("127.0.74.2 ") != std::string::npos)
+            EXPECT_NE(line.find(" players: Carla 3"), std::string::npos) << line;
+        else
+            EXPECT_EQ(line.substr(line.size() - 9), " players:") << line;
+    }
+
+    r = RunQuery(kQuick + QStringList{"--players", "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    for (const std::string& line : lines) {
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        ASSERT_FALSE(o.isEmpty()) << line;
+        const QJsonArray players = o.value("playerList").toArray();
+        if (o.value("address").toString() == "127.0.74.1") {
+            ASSERT_EQ(players.size(), 2) << line;
+            EXPECT_EQ(players[0].toObject().value("name").toString(), "Ana");
+            EXPECT_EQ(players[0].toObject().value("frags").toInt(), 12);
+            EXPECT_EQ(players[1].toObject().value("name").toString(), "Bo,b ");
+        } else if (o.value("address").toString() == "127.0.74.3") {
+            EXPECT_TRUE(o.contains("playerList")) << line;
+            EXPECT_TRUE(players.isEmpty()) << line;
+        }
+    }
+    // Without the option the objects stay as they were.
+    r = RunQuery(kQuick + QStringList{"--json"});
+    EXPECT_EQ(r.out.find("playerList"), std::string::npos) << r.out;
+}
+
+TEST_F(VarnQueryPlayersTest, FindPrintsOnlyTheServersWhereAMatchingPlayerIs) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> servers;
+    };
+    const Case cases[] = {
+        {"ana", {"127.0.74.1"}}, // the coloured name's plain form, any case
+        {"CAR", {"127.0.74.2"}}, // part of a name
+        {"c*a", {"127.0.74.2"}}, // a wildcard: Carla, not Ana
+        {"zed", {}},
+    };
+    for (const Case& c : cases) {
+        const Output r = RunQuery(kQuick + QStringList{"--find", c.name});
+        ASSERT_EQ(r.exitCode, 0) << c.name << r.out;
+        std::vector<std::string> servers;
+        for (const std::string& line : Lines(r.out))
+            servers.push_back(line.substr(9, line.find(' ', 9) - 9));
+        EXPECT_EQ(servers, c.servers) << c.name << "\n" << r.out;
+    }
+    EXPECT_EQ(RunQuery({"--find"}).exitCode, 2);
+    EXPECT_EQ(RunQuery({"--find", std::string(33, 'x').c_str()}).exitCode, 2);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// A session bus of the test's own (dbus-daemon, Debian's dbus package),
+// ended with the test, and a fake notification service that records what it
+// was sent.
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
+
+struct SentNotification {
+    QString appName;
+    QString summary;
+    QString body;
+};
+
+class FakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    std::vector<SentNotification> sent;
+
+    // Serves the service on the connection; false when it could not.
+    bool Serve(QDBusConnection& bus);
+    void Withdraw(QDBusConnection& bus);
+
+public slots:
+    uint Notify(const QString& appName, uint replacesId, const QString& icon,
+                const QString& summary, const QString& body, const QStringList& actions,
+                const QVariantMap& hints, int timeout);
+};
+
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // False where no dbus-daemon could be started.
+    bool Ok() const { return !m_address.isEmpty(); }
+    QDBusConnection Connect(const QString& name);
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_names;
+};
+
+// Pumps events until done() holds or ms pass; returns done().
+bool PumpEventsUntil(const std::function<bool()>& done, int ms = 5000);

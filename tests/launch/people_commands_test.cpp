@@ -1,0 +1,268 @@
+// Favourites, joins, friends and players on a real window offscreen, with
+// real files in a temporary Quake directory: what is marked survives the
+// window's end and an interrupted write, every join is kept, the quick filter
+// finds players, and bots count only when asked.
+#include "app/CommandGuard.h"
+#include "app/Commands.h"
+#include "app/LineRecord.h"
+#include "app/People.h"
+#include "app/PeopleCommands.h"
+#include "app/Settings.h"
+#include "app/ShowServer.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/BoundedText.h"
+#include "servers/ServerList.h"
+#include "tests/launch/LaunchSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+class PeopleCommandsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        OpenWindow();
+    }
+    // A fresh program on the same profile and Quake directory: nothing in
+    // memory but what the files give back.
+    void Restart() {
+        m_dlg.reset();
+        g_Favourites.Clear();
+        g_JoinHistory.Clear();
+        g_ServerList.RemoveAll();
+        OpenWindow();
+    }
+    CServerInfo* Show(const char* address, const char* name = "A server", int players = 0) {
+        CServerInfo* info = g_ServerList.AddServer(address);
+        info->m_strHostName = name;
+        info->m_nPing = 20;
+        info->m_nPlayers = players;
+        info->m_nMaxPlayers = 16;
+        ShowServer(info);
+        return info;
+    }
+    std::vector<std::string> ShownServers() const {
+        std::vector<std::string> shown;
+        for (int i = 0; i < m_dlg->LineCount(); ++i) {
+            if (!m_dlg->m_ctlServerList.IsLineShown(i))
+                continue;
+            const CServerInfo* info = RecordOfLine(*m_dlg, i);
+            shown.push_back(info ? ServerText(info->m_addr) : "?");
+        }
+        return shown;
+    }
+    void Select(std::initializer_list<const char*> addresses) {
+        m_dlg->m_ctlServerList.SetSel(-1, false);
+        for (const char* address : addresses) {
+            for (int i = 0; i < m_dlg->LineCount(); ++i) {
+                if (RecordOfLine(*m_dlg, i) == g_ServerList.FindServer(address)) {
+                    m_dlg->m_ctlServerList.SetCaretIndex(i);
+                    m_dlg->m_ctlServerList.SetSel(i, true);
+                }
+            }
+        }
+    }
+    void PressOnList(Qt::Key key) {
+        QWidget* list = m_dlg->m_ctlServerList.GetWidget();
+        list->setFocus();
+        QTest::keyClick(list, key, Qt::ControlModifier);
+    }
+    std::string File(const char* name) const { return ReadWholeFile(m_work.File(name)); }
+};
+
+TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) {
+    Show("127.0.6.1", "One");
+    Show("127.0.6.2", "Two");
+    Show("127.0.6.3", "Three");
+    Select({"127.0.6.1", "127.0.6.3"});
+    PressOnList(Qt::Key_D);
+    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.1")->m_bFavourite);
+    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.2")->m_bFavourite);
+    const std::string marked = File("Varn.fav");
+    EXPECT_EQ(marked.size(), std::string("127.0.6.1\n127.0.6.3\n").size()) << marked;
+    EXPECT_NE(marked.find("127.0.6.1\n"), std::string::npos);
+    EXPECT_NE(marked.find("127.0.6.3\n"), std::string::npos);
+    // The list file keeps its own format and is not written by a mark.
+    bool bListExists = true;
+    ReadWholeFile(m_work.File("Varn.dat"), &bListExists);
+    EXPECT_FALSE(bListExists);
+
+    // Both marked already: the key unmarks them; then once more marks them.
+    PressOnList(Qt::Key_D);
+    EXPECT_EQ(File("Varn.fav"), "");
+    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.3")->m_bFavourite);
+    PressOnList(Qt::Key_D);
+    EXPECT_EQ(File("Varn.fav").size(), marked.size());
+
+    // A write that never finished leaves its temporary text and no change.
+    {
+        CAtomicFile interrupted;
+        ASSERT_TRUE(interrupted.Open(m_work.File("Varn.fav").c_str()));
+        interrupted.Write("127.0.6.2\n");
+    }
+    WriteWholeFile(m_work.File("Varn.fav.tmp.1.1"), "127.0.6.2\n");
+
+    Restart();
+    EXPECT_EQ(g_Favourites.Count(), 2u);
+    Show("127.0.6.1");
+    Show("127.0.6.2");
+    Show("127.0.6.3");
+    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.3")->m_bFavourite);
+    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.2")->m_bFavourite);
+
+    g_Settings.FavFirst = 1;
+    g_ServerList.FindServer("127.0.6.2")->m_nPing = 1;
+    RefilterList();
+    std::vector<std::string> shown = ShownServers();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2], "127.0.6.2") << "the fastest server, but no favourite";
+
+    // A command that walks the lines by index keeps them as they are; the
+    // mark and the file change at once.
+    {
+        CCommandScope command;
+        Select({"127.0.6.2"});
+        PressOnList(Qt::Key_D);
+        EXPECT_EQ(ShownServers(), shown);
+        EXPECT_TRUE(g_ServerList.FindServer("127.0.6.2")->m_bFavourite);
+        EXPECT_NE(File("Varn.fav").find("127.0.6.2\n"), std::string::npos);
+        PressOnList(Qt::Key_D);
+    }
+
+    g_Settings.FavOnly = 1;
+    RefilterList();
+    shown = ShownServers();
+    EXPECT_EQ(shown, (std::vector<std::string>{"127.0.6.1", "127.0.6.3"}));
+    // With favourites only, one unmarked leaves the list at once.
+    Select({"127.0.6.1"});
+    PressOnList(Qt::Key_D);
+    EXPECT_EQ(ShownServers(), std::vector<std::string>{"127.0.6.3"});
+}
+
+TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
+    const std::string game = m_work.File("game");
+    WriteWholeFile(game, "#!/bin/sh\nexit 0\n");
+    ::chmod(game.c_str(), 0755);
+    Show("127.0.6.11", "First");
+    // A name that could break the file's lines, and the script's, if it
+    // reached them as it is.
+    CServerInfo* odd = Show("127.0.6.12", "Odd\n\"name\"\t;quit");
+    odd->m_strModName = "ctf";
+    Show("127.0.6.13", "Never joined");
+    for (const char* address : {"127.0.6.11", "127.0.6.12", "127.0.6.11"}) {
+        Select({address});
+        EXPECT_FALSE(ConnectToCaret());
+    }
+    ASSERT_EQ(g_JoinHistory.Joins().size(), 3u);
+    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.11")->m_bLastJoined);
+    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.12")->m_bLastJoined);
+    const std::string script = File("Varn.cfg");
+    EXPECT_EQ(script.find("\"name\""), std::string::npos) << script;
+    EXPECT_EQ(script.find(";quit"), std::string::npos) << script;
+
+    Restart();
+    ASSERT_EQ(g_JoinHistory.Joins().size(), 3u);
+    const JoinEntry& second = g_JoinHistory.Joins()[1];
+    EXPECT_EQ(ServerText(second.address), "127.0.6.12");
+    EXPECT_EQ(second.name, "Odd\n\"name\"\t;quit");
+    EXPECT_EQ(second.mod, "ctf");
+    EXPECT_GT(second.time, 1700000000);
+    EXPECT_LE(g_JoinHistory.Joins()[1].time, g_JoinHistory.Joins()[2].time);
+
+    // A fresh program knows no servers; Recent brings back the joined ones.
+    Show("127.0.6.13", "Never joined");
+    ShowRecentServers();
+    std::vector<std::string> shown = ShownServers();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"127.0.6.11", "127.0.6.12"}));
+    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.11")->m_bLastJoined);
+    EXPECT_EQ(Status(), "2 recently joined servers shown.");
+    RefilterList();
+    EXPECT_EQ(ShownServers().size(), 3u);
+}
+
+TEST_F(PeopleCommandsTest, TheQuickFilterFindsPlayersAndTellsWhoMatched) {
+    CServerInfo* withAna = Show("127.0.6.21", "Arena", 2);
+    ServerPlayer ana;
+    ana.name = "\xc1na\x01" + std::string(40, 'x'); // coloured, a control byte, too long
+    ServerPlayer bob;
+    bob.name = "Bob";
+    withAna->m_players = {bob, ana};
+    CServerInfo* withBob = Show("127.0.6.22", "Other", 1);
+    withBob->m_players = {bob};
+    Show("127.0.6.23", "Empty");
+
+    PressOnList(Qt::Key_F);
+    EXPECT_EQ(QApplication::focusWidget(), m_dlg->QuickFilter());
+    QTest::keyClicks(m_dlg->QuickFilter(), "ANA");
+    EXPECT_EQ(ShownServers(), std::vector<std::string>{"127.0.6.21"});
+    int line = -1;
+    for (int i = 0; i < m_dlg->LineCount(); ++i)
+        if (RecordOfLine(*m_dlg, i) == withAna)
+            line = i;
+    const QString tip = m_dlg->LineToolTip(line);
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("Arena\nPlayer: "))) << tip.toStdString();
+    // The name as the list shows it, cut to the kept 32 bytes.
+    EXPECT_EQ(tip.size(), QStringLiteral("Arena\nPlayer: ").size() + 32) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QChar(1)));
+
+    m_dlg->QuickFilter()->setText(QStringLiteral("bob"));
+    std::vector<std::string> shown = ShownServers();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"127.0.6.21", "127.0.6.22"}));
+    // The text a name holds past its kept bytes matches nothing.
+    m_dlg->QuickFilter()->setText(QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"));
+    EXPECT_TRUE(ShownServers().empty());
+}
+
+TEST_F(PeopleCommandsTest, FriendsAreMarkedAndSortedFirstAndBotsCountWhenAsked) {
+    CServerInfo* bots = Show("127.0.6.31", "Bots only", 2);
+    ServerPlayer bot;
+    bot.name = "[BOT] Grunt";
+    bot.bBot = true;
+    bots->m_players = {bot, bot};
+    CServerInfo* friendly = Show("127.0.6.32", "Friendly", 1);
+    ServerPlayer pal;
+    pal.name = "\x10"
+               "xx\x11 Pal";
+    friendly->m_players = {pal};
+    friendly->m_nPing = 200;
+    Show("127.0.6.33", "Busy", 5);
+
+    CopyText(g_Settings.Friends, "nobody, [XX]*");
+    g_Settings.FriendsFirst = 1;
+    g_Settings.ServEmpty = 1;
+    RefilterList();
+    EXPECT_TRUE(friendly->m_bFriend);
+    EXPECT_FALSE(bots->m_bFriend);
+    // The name as the list shows it: Quake's bracket glyphs are control bytes.
+    EXPECT_EQ(m_dlg->LineToolTip(0), QStringLiteral("Friendly\nFriend:  xx  Pal"));
+    EXPECT_EQ(ShownServers(), (std::vector<std::string>{"127.0.6.32", "127.0.6.33"}))
+        << "the bots' server is empty of players; the friend's comes first";
+    char text[256];
+    m_dlg->m_ctlServerList.GetText(0, text);
+    EXPECT_NE(std::string(text).find(" 1 of 16"), std::string::npos) << text;
+
+    g_Settings.CountBots = 1;
+    RefilterList();
+    EXPECT_EQ(ShownServers().size(), 3u);
+    bool bFound = false;
+    for (int i = 0; i < m_dlg->LineCount(); ++i) {
+        if (RecordOfLine(*m_dlg, i) != bots)
+            continue;
+        m_dlg->m_ctlServerList.GetText(i, text);
+        EXPECT_NE(std::string(text).find(" 2 of 16"), std::string::npos) << text;
+        bFound = true;
+    }
+    EXPECT_TRUE(bFound);
+}
+
+} // namespace

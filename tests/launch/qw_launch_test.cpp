@@ -1,0 +1,139 @@
+// Joining a QuakeWorld server: its own client (QWCmdLine), found as the
+// NetQuake game is, started in the Quake directory with "+connect
+// a.b.c.d:port" made from the record's numbers; what the server told
+// (names, mod) reaches no command line. A NetQuake server joins as before.
+#include "app/Commands.h"
+#include "app/LineRecord.h"
+#include "app/Settings.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/MessageBox.h"
+#include "servers/ServerLine.h"
+#include "servers/ServerList.h"
+#include "tests/common/TestSupport.h"
+#include "tests/common/ViewsTest.h"
+#include "tests/launch/LaunchSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+constexpr const char* kFakeClient = "#!/bin/sh\n"
+                                    "printf '%s\\n' \"$@\" > args.txt\n"
+                                    "pwd -P > cwd.txt\n";
+
+class QwLaunchTest : public ViewsTest {
+protected:
+    void SetUp() override {
+        ViewsTest::SetUp();
+        m_profile->Write(QuietProfile(m_work.Path()));
+        g_Settings.Load();
+        g_Settings.TermVarn = 0;
+        for (const char* name : {"qwclient", "game"}) {
+            WriteWholeFile(m_work.File(name), kFakeClient);
+            ::chmod(m_work.File(name).c_str(), 0755);
+        }
+        CopyText(g_Settings.QWCmdLine, "qwclient -w");
+    }
+    // One line in the window: the server at text, its caret on it.
+    CServerInfo* Show(const std::string& text, ProtocolFamily family) {
+        CServerInfo* info = g_ServerList.AddServer(text.c_str());
+        info->m_family = family;
+        char line[256];
+        FormatServerLine(info, line);
+        m_views.ShowLine(info->m_id, line);
+        m_views.SetCaret(m_views.LineCount() - 1);
+        return info;
+    }
+    std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
+    bool Exists(const char* name) const {
+        return QFile::exists(QString::fromStdString(m_work.File(name)));
+    }
+    void RemoveOutputs() const {
+        for (const char* name : {"args.txt", "cwd.txt", "id1/Varn.cfg"})
+            QFile::remove(QString::fromStdString(m_work.File(name)));
+    }
+    TempWorkDir m_work;
+};
+} // namespace
+
+TEST_F(QwLaunchTest, AQuakeWorldServerStartsItsClientWithTheConnectOnly) {
+    struct Case {
+        const char* what;
+        std::string server;
+        std::string host, mod; // as the server told them
+        const char* args;
+    };
+    const Case cases[] = {
+        {
+            "plain",
+            TestHost(1) + ":27500",
+            "Duel",
+            "ktx",
+            "-w\n+connect\n",
+        },
+        {"hostile names and mod", TestHost(2) + ":28001", "x\"; rm -rf ~; +quit \\",
+         "../ktx;+exec evil", "-w\n+connect\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveOutputs();
+        CServerInfo* info = Show(c.server, ProtocolFamily::QuakeWorld);
+        info->m_strHostName = c.host;
+        info->m_strModName = c.mod;
+        ConnectToCaret();
+        EXPECT_TRUE(MessageBoxHistory().empty());
+        EXPECT_EQ(Output("args.txt"), std::string(c.args) + c.server + "\n");
+        EXPECT_EQ(
+            Output("cwd.txt"),
+            QFileInfo(QString::fromStdString(m_work.Path())).canonicalFilePath().toStdString() +
+                "\n");
+        EXPECT_FALSE(Exists("id1/Varn.cfg")) << "the client execs no script of Varn's";
+    }
+
+    // A NetQuake server of the same list joins with CmdLine as ever.
+    RemoveOutputs();
+    CopyText(g_Settings.CmdLine, "game");
+    Show(TestHost(3), ProtocolFamily::NetQuake);
+    ConnectToCaret();
+    EXPECT_EQ(Output("args.txt"), "+exec\nVarn.cfg\n");
+    EXPECT_TRUE(Exists("id1/Varn.cfg"));
+}
+
+TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
+    TempWorkDir bin;
+    WriteWholeFile(bin.File("onpath"), kFakeClient);
+    ::chmod(bin.File("onpath").c_str(), 0755);
+    const char* old = std::getenv("PATH");
+    const std::string kept = old ? old : "";
+    ::setenv("PATH", (bin.Path() + ":" + kept).c_str(), 1);
+    Show(TestHost(1) + ":27500", ProtocolFamily::QuakeWorld);
+    for (const std::string& cmdLine : {bin.File("onpath") + " -a", std::string("onpath -a")}) {
+        SCOPED_TRACE(cmdLine);
+        RemoveOutputs();
+        CopyText(g_Settings.QWCmdLine, cmdLine.c_str());
+        ConnectToCaret();
+        EXPECT_TRUE(MessageBoxHistory().empty());
+        EXPECT_EQ(Output("args.txt"), "-a\n+connect\n" + TestHost(1) + ":27500\n");
+    }
+    ::setenv("PATH", kept.c_str(), 1);
+
+    RemoveOutputs();
+    CopyText(g_Settings.QWCmdLine, "no-such-client");
+    SetStatus("before");
+    ConnectToCaret();
+    EXPECT_FALSE(Exists("args.txt"));
+    // Told with the path tried in the Quake directory, as for the game.
+    EXPECT_NE(Status().find("no-such-client: No such file or directory"), std::string::npos)
+        << Status();
+    ClearMessageBoxHistory();
+
+    // An IPv6 server is not joined by the QuakeWorld client.
+    CopyText(g_Settings.QWCmdLine, "qwclient");
+    Show("[::1]:27500", ProtocolFamily::QuakeWorld);
+    ConnectToCaret();
+    EXPECT_FALSE(Exists("args.txt"));
+    ASSERT_EQ(MessageBoxHistory().size(), 1u);
+}

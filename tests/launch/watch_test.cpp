@@ -1,0 +1,120 @@
+// The watch on a real window offscreen: it waits on the injected clock, is
+// driven by the idle adapter alone, re-probes a fake server on loopback and
+// tells what it found through a fake notification service on a private bus.
+#include "app/CommandGuard.h"
+#include "app/People.h"
+#include "app/Settings.h"
+#include "app/ShowServer.h"
+#include "platform/os/BoundedText.h"
+#include "servers/ServerList.h"
+#include "tests/common/PrivateBus.h"
+#include "tests/launch/LaunchSupport.h"
+#include "tools/fixtures/FakeDetailsServer.h"
+#include "ui/Watch.h"
+
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+using namespace std::chrono_literals;
+using fixtures::FakeDetailsServer;
+
+class WatchTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        OpenWindow();
+        if (!m_bus.Ok())
+            GTEST_SKIP() << "needs dbus-daemon (Debian's dbus package) to start a private bus";
+        m_service = m_bus.Connect(QStringLiteral("watch-service"));
+        ASSERT_TRUE(m_fake.Serve(m_service));
+        QDBusConnection client = m_bus.Connect(QStringLiteral("watch-client"));
+        m_watch = std::make_unique<CWatch>(nullptr, m_clock, CDesktopNotifier(client));
+
+        ASSERT_TRUE(m_server.Ok());
+        m_server.SetServer("Watched <&>", "dm2", 8);
+        FakeDetailsServer::Player a;
+        a.name = "Bob";
+        FakeDetailsServer::Player b;
+        b.name = "Eve";
+        m_server.SetPlayers({a, b});
+
+        CServerInfo* info = g_ServerList.AddServer("127.0.76.1");
+        // Who is on it, as a pass that brings the players would leave it.
+        ServerPlayer bob;
+        bob.name = "\xC2ob";
+        info->m_players = {bob};
+        g_Favourites.Add(info->m_addr);
+        CopyText(g_Settings.Friends, "bob");
+        g_Settings.Notify = 1;
+        g_Settings.NotifyCount = 2;
+        g_Settings.QueryResp = 200;
+        g_Settings.WatchMinutes = 1;
+        ApplyPeopleSettings();
+        ShowServer(info);
+    }
+    void TearDown() override {
+        m_watch.reset();
+        WindowTest::TearDown();
+    }
+    // The clock moves on and the adapter is armed anew, as a real wait would
+    // have it by then.
+    void Pass(std::chrono::seconds by) {
+        m_clock.Advance(by);
+        m_watch->ApplySettings();
+    }
+
+    PrivateBus m_bus;
+    QDBusConnection m_service{QString()};
+    FakeNotifications m_fake;
+    CManualClock m_clock;
+    std::unique_ptr<CWatch> m_watch;
+    FakeDetailsServer m_server{"127.0.76.1"};
+};
+
+TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
+    m_watch->ApplySettings();
+    EXPECT_EQ(Status(), "Next refresh in 1 minute.");
+    Pass(30s);
+    QTest::qWait(100);
+    EXPECT_EQ(m_watch->Refreshes(), 0) << "not due yet";
+    EXPECT_TRUE(m_server.Requests().empty());
+
+    Pass(30s);
+    ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->Refreshes() == 1; }));
+    EXPECT_EQ(g_ServerList.FindServer("127.0.76.1")->m_nPlayers, 2) << "probed again";
+    EXPECT_EQ(Status(), "The list was refreshed. Next refresh in 1 minute.");
+    ASSERT_TRUE(PumpEventsUntil([&] { return m_fake.sent.size() == 2; }));
+    EXPECT_EQ(m_fake.sent[0].summary, QStringLiteral("A friend is playing"));
+    EXPECT_EQ(m_fake.sent[0].body, QStringLiteral("Bob is on Watched &lt;&amp;&gt; (127.0.76.1)"));
+    EXPECT_EQ(m_fake.sent[1].body,
+              QStringLiteral("Watched &lt;&amp;&gt; (127.0.76.1) has 2 players"));
+
+    // Nothing new: nothing told.
+    Pass(60s);
+    ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->Refreshes() == 2; }));
+    QTest::qWait(100);
+    EXPECT_EQ(m_fake.sent.size(), 2u);
+
+    // A command runs when the time comes: the watch looks again shortly.
+    {
+        CCommandScope command;
+        Pass(60s);
+        ASSERT_TRUE(PumpEventsUntil(
+            [&] { return m_watch->Run().NextDue() == m_clock.Now() + CWatchRun::kRetry; }));
+        EXPECT_EQ(m_watch->Refreshes(), 2);
+    }
+    Pass(CWatchRun::kRetry);
+    ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->Refreshes() == 3; }));
+
+    // Switched off, it never wakes again.
+    g_Settings.WatchMinutes = 0;
+    Pass(120s);
+    QTest::qWait(100);
+    EXPECT_EQ(m_watch->Refreshes(), 3);
+    EXPECT_EQ(m_watch->Runner().Driven(), nullptr);
+}
+
+} // namespace

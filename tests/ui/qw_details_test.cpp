@@ -1,0 +1,83 @@
+// The details window for a QuakeWorld server, offscreen, against the fake
+// QuakeWorld server: its reply in two parts read whole, the players by
+// frags with their plain names, the spectators apart, the bots marked, and
+// the match state that KTX tells.
+#include "app/Settings.h"
+#include "probe/QueryPace.h"
+#include "tests/common/TestSupport.h"
+#include "tools/fixtures/FakeQwServer.h"
+#include "ui/ServerDetailsDlg.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+using fixtures::FakeQwServer;
+
+bool WaitFor(const std::function<bool()>& condition, int ms = 8000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QTest::qWait(10);
+    return condition();
+}
+
+QStringList Column(QTableWidget* table, int column) {
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+} // namespace
+
+TEST(QwDetails, ShowsPlayersByFragsWithPlainNamesSpectatorsApartAndTheMatchState) {
+    ResetProgramState();
+    QueryPace::Clear();
+    FakeQwServer server(TestHost(1), 0, 20000);
+    ASSERT_TRUE(server.Ok());
+    std::string text =
+        FakeQwServer::StatusText("\xD1\xD7 \x12\x13 duel", "dm6", 2,
+                                 {"1 3 12 40 \"zed\" \"base\" 4 11 \"red\"",
+                                  "2 -9999 3 -60 \"\\s\\\xE5\xF9\xE5\" \"\" 0 0 \"\"",
+                                  "3 17 1 999 \"BOT:Ranger\" \"base\" 1 2 \"\xE2lue\"",
+                                  "4 3 5 25 \"\xC1na\" \"base\" 0 0 \"red\""});
+    text.replace(text.find("Standby"), 7, "3 min left");
+    const std::size_t cut = text.find("zed") + 1; // inside a line
+    server.SetStatusParts({text.substr(0, cut), text.substr(cut)});
+
+    CServerInfo info;
+    ParseServerText(TestHostText(1), std::char_traits<char>::length(TestHostText(1)), info.m_addr);
+    info.m_addr.port = server.Port();
+    info.m_family = ProtocolFamily::QuakeWorld;
+    CServerDetailsDlg dlg;
+    dlg.SetRequestWait(200);
+    dlg.ShowServer(info);
+    dlg.show();
+    QTableWidget* players = dlg.PlayerTable();
+    ASSERT_TRUE(WaitFor([&] { return players->rowCount() == 3; }));
+
+    // Most frags first; the same frags by the plain name.
+    EXPECT_EQ(Column(players, 0), (QStringList{"BOT:Ranger (bot)", "Ana", "zed"}));
+    EXPECT_EQ(Column(players, 1), (QStringList{"17", "3", "3"}));
+    EXPECT_EQ(Column(players, 2), (QStringList{"1:00", "5:00", "12:00"}));
+    EXPECT_EQ(Column(players, 3), (QStringList{"999", "25", "40"}));
+    EXPECT_EQ(Column(players, 6), (QStringList{"blue", "red", "red"}));
+    QTableWidget* spectators = dlg.SpectatorTable();
+    EXPECT_TRUE(spectators->isVisible());
+    EXPECT_EQ(Column(spectators, 0), QStringList{"eye"});
+    EXPECT_EQ(Column(spectators, 2), QStringList{"60"});
+    const std::string header = dlg.HeaderText().toStdString();
+    EXPECT_NE(header.find("Name      QW 01 duel"), std::string::npos) << header;
+    EXPECT_NE(header.find("Mod       ktx"), std::string::npos) << header;
+    EXPECT_NE(header.find("Players   3 of 2"), std::string::npos) << header;
+    EXPECT_NE(header.find("Match     3 min left"), std::string::npos) << header;
+    EXPECT_TRUE(Column(dlg.RuleTable(), 0).contains(QStringLiteral("*version")));
+    EXPECT_EQ(server.StatusRequests(), 1);
+    QueryPace::Clear();
+    ResetProgramState();
+}

@@ -1,0 +1,96 @@
+#include "ui/ServerColumns.h"
+
+#include "platform/qt/DisplayText.h"
+#include "servers/ServerList.h"
+
+namespace {
+bool IsNumber(SortColumn column) {
+    return column == SortColumn::Ping || column == SortColumn::Timeouts ||
+           column == SortColumn::Players;
+}
+
+bool IsFixed(SortColumn column) {
+    return IsNumber(column) || column == SortColumn::Address;
+}
+
+// Names that a column may be too narrow for.
+bool IsName(SortColumn column) {
+    return column == SortColumn::Name || column == SortColumn::Map || column == SortColumn::Mod;
+}
+} // namespace
+
+QStringList ServerColumnHeadings() {
+    return {QStringLiteral("Ping"),        QStringLiteral("T/O"),      QStringLiteral("Address"),
+            QStringLiteral("Server Name"), QStringLiteral("Map Name"), QStringLiteral("Players"),
+            QStringLiteral("Mod"),         QStringLiteral("Protocol")};
+}
+
+QString FamilyText(ProtocolFamily family) {
+    switch (family) {
+    case ProtocolFamily::NetQuake:
+        return QStringLiteral("NetQuake");
+    case ProtocolFamily::DarkPlacesText:
+        return QStringLiteral("DarkPlaces");
+    case ProtocolFamily::QuakeWorld:
+        return QStringLiteral("QuakeWorld");
+    case ProtocolFamily::Unknown:
+        break;
+    }
+    return {};
+}
+
+QString ServerCellText(const CServerInfo& info, SortColumn column) {
+    const bool bSilent = info.m_bNoResponse != 0;
+    switch (column) {
+    case SortColumn::Ping:
+        return QString::number(info.m_nPing);
+    case SortColumn::Timeouts:
+        return QString::number(info.m_nTimeouts);
+    case SortColumn::Address:
+        return QString::fromStdString(ServerText(info.m_addr));
+    case SortColumn::Name:
+        return bSilent ? QStringLiteral("No response") : ToDisplayText(info.m_strHostName.c_str());
+    case SortColumn::Map:
+        return bSilent ? QString() : ToDisplayText(info.m_strMapName.c_str());
+    case SortColumn::Players:
+        return bSilent
+                   ? QString()
+                   : QStringLiteral("%1 of %2").arg(info.m_nPlayers, 2).arg(info.m_nMaxPlayers, 2);
+    case SortColumn::Mod:
+        return bSilent ? QString() : ToDisplayText(info.m_strModName.c_str());
+    case SortColumn::Family:
+        return FamilyText(info.m_family);
+    }
+    return {};
+}
+
+CLineTableModel::Cell ServerCells(const QFont& fixed) {
+    return [fixed](const CLineTableModel::Row& row, int n, int role) -> QVariant {
+        const SortColumn column = SortColumnFromInt(n);
+        const CServerInfo* info = g_ServerList.GetServer(row.id);
+        if (!info) {
+            // A line whose record has gone shows its own text once.
+            if (role == Qt::DisplayRole && n == 0)
+                return QString::fromLatin1(row.text);
+            return {};
+        }
+        switch (role) {
+        case Qt::DisplayRole:
+            return ServerCellText(*info, column);
+        case Qt::ToolTipRole:
+            if (IsName(column) && !info->m_bNoResponse) {
+                const QString text = ServerCellText(*info, column);
+                return text.isEmpty() ? QVariant() : QVariant(text);
+            }
+            return {};
+        case Qt::FontRole:
+            return IsFixed(column) ? QVariant(fixed) : QVariant();
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(
+                Qt::Alignment(IsNumber(column) ? Qt::AlignRight : Qt::AlignLeft) |
+                Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    };
+}

@@ -1,0 +1,20 @@
+// The columns of the server table: their headings and what each cell of a
+// line shows, read from the line's record in the store.
+#pragma once
+
+#include "platform/qt/LineTableModel.h"
+#include "servers/ServerInfo.h"
+#include "servers/ServerOrder.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// One heading per SortColumn, in its order.
+QStringList ServerColumnHeadings();
+// Digits and addresses in the fixed font, so they line up; numbers right.
+CLineTableModel::Cell ServerCells(const QFont& fixed);
+// "NetQuake", "DarkPlaces", "QuakeWorld", or empty while unknown.
+QString FamilyText(ProtocolFamily family);
+// The text a cell shows in full, which its tooltip repeats.
+QString ServerCellText(const CServerInfo& info, SortColumn column);
