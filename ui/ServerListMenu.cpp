@@ -48,8 +48,8 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     menu->addSeparator();
     QAction* copy = AddAction(menu, "copyAddress", "Copy &address", bSelection,
                               QKeySequence(QKeySequence::Copy));
-    QAction* favourite = AddAction(menu, "favourite", "Fa&vourite", bSelection,
-                                   QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction* favourite =
+        AddAction(menu, "favourite", "Fa&vourite", bSelection, QKeySequence(Qt::CTRL | Qt::Key_D));
     favourite->setCheckable(true);
     favourite->setChecked(bSelection && SelectionAllFavourites());
     menu->addSeparator();

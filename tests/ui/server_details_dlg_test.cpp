@@ -88,7 +88,7 @@ protected:
             g_ServerList.AddServer(address);
             CServerInfo* info = g_ServerList.FindServer(address);
             info->m_family = std::string(address) == H(2) ? ProtocolFamily::DarkPlacesText
-                                                           : ProtocolFamily::Unknown;
+                                                          : ProtocolFamily::Unknown;
             char line[256];
             FormatServerLine(info, line);
             m_dlg->m_ctlServerList.AddString(line, info->m_id);
@@ -321,8 +321,7 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
             // The first round went by while the command ran.
             EXPECT_GT(details->Runner().Turns(), turnsBefore + 2);
             EXPECT_EQ(details->RuleTable()->rowCount(), 2);
-            EXPECT_EQ(details->Details()->server.m_addr,
-                      g_ServerList.FindServer(H(1))->m_addr);
+            EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer(H(1))->m_addr);
             break;
         case During::Close:
             EXPECT_FALSE(details->isVisible());
@@ -334,8 +333,7 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
             break;
         case During::MoveCaret:
             ASSERT_TRUE(WaitFor([&] { return details->PlayerTable()->rowCount() == 1; }));
-            EXPECT_EQ(details->Details()->server.m_addr,
-                      g_ServerList.FindServer(H(2))->m_addr);
+            EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer(H(2))->m_addr);
             break;
         }
         // A second command after it, and the window again.
