@@ -149,3 +149,17 @@ const char* TestHostText(int n) {
         text = TestHost(n);
     return text.c_str();
 }
+
+std::unique_ptr<QTimer> WhenThen(std::function<bool()> condition, std::function<void()> action) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(0);
+    QTimer* t = timer.get();
+    QObject::connect(t, &QTimer::timeout, [t, condition, action] {
+        if (condition()) {
+            t->stop();
+            action();
+        }
+    });
+    timer->start();
+    return timer;
+}

@@ -3,7 +3,11 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 
 // The loopback range of the running test, 127.x.y.0/24, so tests that run at
@@ -67,3 +71,10 @@ bool Ipv6LoopbackWorks();
         if (!Ipv6LoopbackWorks())                                                                  \
             GTEST_SKIP() << "this machine has no IPv6 on loopback (::1 does not bind)";            \
     } while (0)
+
+// Runs action once, at the first event pump at which condition holds.
+std::unique_ptr<QTimer> WhenThen(std::function<bool()> condition, std::function<void()> action);
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}

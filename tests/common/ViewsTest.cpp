@@ -66,18 +66,3 @@ void ViewsTest::ShowUnprobed(const std::vector<std::string>& addresses) {
                          ("9999   0 " + Padded(a) + " No response").c_str());
     }
 }
-
-std::unique_ptr<QTimer> ViewsTest::WhenThen(std::function<bool()> condition,
-                                            std::function<void()> action) {
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(0);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, [t, condition, action] {
-        if (condition()) {
-            t->stop();
-            action();
-        }
-    });
-    timer->start();
-    return timer;
-}

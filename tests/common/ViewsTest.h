@@ -42,13 +42,6 @@ protected:
     void ShowUnprobed(const std::vector<std::string>& addresses);
     void Select(const std::string& address) { m_views.SetSelected(LineOf(address), true); }
 
-    // Runs action once, at the first event pump at which condition holds.
-    static std::unique_ptr<QTimer> WhenThen(std::function<bool()> condition,
-                                            std::function<void()> action);
-    static double SecondsSince(std::chrono::steady_clock::time_point start) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-
     std::optional<ScopedProfile> m_profile;
     CFakeViews m_views;
 };

@@ -1,31 +1,16 @@
 #include "tests/probe/DarkPlacesServer.h"
 
 #include "tests/probe/ServerProcess.h"
-#include "tools/fixtures/LoopbackSocket.h"
 #include "tools/fixtures/TinyQuakeGame.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 // The belt: whatever happens to a test, the server ends by then.
 constexpr int kLifetimeSeconds = 8;
 
-// A UDP port free on the address just now.
-std::uint16_t FreePort(const char* address) {
-    const int fd = fixtures::BindLoopback(address, 0, SOCK_DGRAM);
-    if (fd < 0)
-        return 0;
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
-    close(fd);
-    return ntohs(local.sin_port);
-}
 } // namespace
 
 CDarkPlacesServer::~CDarkPlacesServer() {
@@ -59,7 +44,7 @@ bool CDarkPlacesServer::Start(const char* address, const char* hostName, int nMa
         why = "fteqcc made no progs.dat: " + compile.readAll().toStdString();
         return false;
     }
-    m_nPort = FreePort(address);
+    m_nPort = serverprocess::FreeUdpPort(address);
     if (m_nPort == 0) {
         why = "no free port";
         return false;

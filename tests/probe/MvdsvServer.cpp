@@ -1,33 +1,17 @@
 #include "tests/probe/MvdsvServer.h"
 
 #include "tests/probe/ServerProcess.h"
-#include "tools/fixtures/LoopbackSocket.h"
 #include "tools/fixtures/TinyQuakeGame.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 constexpr int kLifetimeSeconds = 8;
 constexpr const char* kKtxGame = "/usr/lib/quakeworld/ktx/qwprogs.so";
 
-// A UDP port that no socket of any local address holds just now: the
-// server binds all of them.
-std::uint16_t FreePort() {
-    const int fd = fixtures::BindLoopback("0.0.0.0", 0, SOCK_DGRAM);
-    if (fd < 0)
-        return 0;
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
-    close(fd);
-    return ntohs(local.sin_port);
-}
 } // namespace
 
 CMvdsvServer::~CMvdsvServer() {
@@ -50,7 +34,7 @@ bool CMvdsvServer::Start(const char* hostName, const char* pszMaster, std::strin
         why = "the game data could not be written";
         return false;
     }
-    m_nPort = FreePort();
+    m_nPort = serverprocess::FreeUdpPort("0.0.0.0");
     if (m_nPort == 0) {
         why = "no free port";
         return false;

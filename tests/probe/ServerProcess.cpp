@@ -1,6 +1,11 @@
 #include "tests/probe/ServerProcess.h"
 
+#include "tools/fixtures/LoopbackSocket.h"
+
 #include <QStandardPaths>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -18,6 +23,15 @@ bool WaitForOutput(QProcess& process, QByteArray& log, const QByteArray& ready, 
         log += process.readAll();
     }
     return log.contains(ready);
+}
+
+std::uint16_t FreeUdpPort(const char* address) {
+    std::uint16_t port = 0;
+    const int fd = fixtures::BindLoopback(address, 0, SOCK_DGRAM, &port);
+    if (fd < 0)
+        return 0;
+    close(fd);
+    return port;
 }
 
 void End(QProcess& process) {

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <cstdint>
+
 namespace serverprocess {
 
 // A game program in Debian's places, or empty.
@@ -15,6 +17,10 @@ QString Find(const QString& program);
 // Reads the output into log until it holds ready, the program ends or
 // waitMs pass; whether ready came.
 bool WaitForOutput(QProcess& process, QByteArray& log, const QByteArray& ready, int waitMs);
+
+// A UDP port that no socket of address holds just now ("0.0.0.0": of no
+// local address); 0 when none could be had.
+std::uint16_t FreeUdpPort(const char* address);
 
 // Asks the program to end, then kills it if it does not.
 void End(QProcess& process);

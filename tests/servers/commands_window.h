@@ -104,26 +104,6 @@ protected:
         ProbeAll(1);
     }
 
-    // Runs action once, at the first event pump at which condition holds.
-    static std::unique_ptr<QTimer> WhenThen(std::function<bool()> condition,
-                                            std::function<void()> action) {
-        auto timer = std::make_unique<QTimer>();
-        timer->setInterval(0);
-        QTimer* t = timer.get();
-        QObject::connect(t, &QTimer::timeout, [t, condition, action] {
-            if (condition()) {
-                t->stop();
-                action();
-            }
-        });
-        timer->start();
-        return timer;
-    }
-
-    static double SecondsSince(std::chrono::steady_clock::time_point start) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-
     std::optional<ScopedProfile> m_profile;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
