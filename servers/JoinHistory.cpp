@@ -1,5 +1,7 @@
 #include "servers/JoinHistory.h"
 
+#include "servers/NumberReader.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -18,16 +20,6 @@ void Escape(std::string& out, std::string_view text) {
             out += c;
         }
     }
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool Unescape(std::string_view text, std::string& out) {

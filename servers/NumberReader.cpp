@@ -31,3 +31,13 @@ bool ParseDecimal(std::string_view text, int low, int high, int& out) {
     out = value;
     return true;
 }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}

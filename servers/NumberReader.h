@@ -16,3 +16,6 @@ bool ReadDecimal(std::string_view& text, int low, int high, int& out);
 
 // Reads text that is one number and nothing more.
 bool ParseDecimal(std::string_view text, int low, int high, int& out);
+
+// The value of one hexadecimal digit, either case; -1 for any other byte.
+int HexDigit(char c);

@@ -1,6 +1,7 @@
 #include "servers/ServerAddress.h"
 
 #include "platform/os/BoundedText.h"
+#include "servers/NumberReader.h"
 
 #include <cstring>
 
@@ -40,16 +41,6 @@ bool ParseQuad(const char* text, std::size_t length, bool bLeadingZeros, std::ui
         return false;
     std::memcpy(bytes, parsed, sizeof bytes);
     return true;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The text between the brackets: eight groups of 1 to 4 hex digits, or

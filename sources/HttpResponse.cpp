@@ -1,6 +1,7 @@
 #include "sources/HttpResponse.h"
 
 #include "platform/os/BoundedText.h"
+#include "servers/NumberReader.h"
 
 #include <cstring>
 #include <strings.h>
@@ -9,16 +10,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool IsBlank(char c) {
@@ -152,7 +143,7 @@ int CChunkedDecoder::Feed(const char* in, int nIn, char* out, int nOut, int* pUs
         }
         switch (m_state) {
         case State::Size: {
-            const int digit = HexValue(c);
+            const int digit = HexDigit(c);
             if (digit >= 0) {
                 // Far beyond any list page; a longer size is a broken reply.
                 if (++m_nDigits > 12) {
