@@ -45,8 +45,9 @@ varn_test_area(platform
     platform/atomic_file_test.cpp
     platform/controls_test.cpp
     platform/desktop_notifier_test.cpp
-    platform/list_box_locale_test.cpp
     platform/ipv6_sockets_test.cpp
+    platform/line_table_locale_test.cpp
+    platform/line_table_test.cpp
     platform/net_guard_test.cpp
     platform/out_of_memory_test.cpp
     platform/profile_test.cpp
