@@ -136,6 +136,7 @@ varn_test_area(ui
     ui/main_window_test.cpp
     ui/pumping_commands_test.cpp
     ui/qw_details_test.cpp
+    ui/resort_during_command_test.cpp
     ui/server_details_dlg_test.cpp
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp
