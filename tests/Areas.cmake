@@ -15,6 +15,8 @@ varn_test_area(cli
 set(VARN_TEST_COMMON_SOURCES
     common/FakeViews.cpp
     common/FakeViews.h
+    common/NameServerChild.cpp
+    common/NameServerChild.h
     common/PrivateBus.cpp
     common/PrivateBus.h
     common/TestMain.cpp
