@@ -53,6 +53,9 @@ void CBrowserDlg::OnAdd() {
     if (dlg.DoModal() != IDOK)
         return;
     SelectRecordLine(AddByAddress(dlg.ServerText().c_str()));
+    // Add has no busy state to leave: a Stop during its lookup or its query
+    // disabled Start until the command was over.
+    m_btnStart.EnableWindow(true);
     FinishPendingClose();
 }
 
