@@ -1,19 +1,25 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/OneServerProbes.h"
+#include "app/RunDriver.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/HostLookup.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
+#include "sources/ListHostNames.h"
 
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
+// Longer than the C library's own tries take, so that its answer decides;
+// Stop ends the wait sooner.
+constexpr int kLookupMs = 20000;
+
 // "host" or "host:port" with a letter in the host, so that a mistyped
 // dotted quad is refused rather than looked up.
 bool SplitHostName(const char* pszText, std::string& host, std::uint16_t& port) {
@@ -34,7 +40,7 @@ bool SplitHostName(const char* pszText, std::string& host, std::uint16_t& port) 
 }
 
 // The server that the text names: an address as it stands, or a host name
-// looked up while the window is served.
+// looked up as a run of the loop, so the window is served and Stop ends it.
 CServerInfo* AddNamedServer(const char* pszAddress) {
     if (CServerInfo* pInfo = g_ServerList.AddServer(pszAddress))
         return pInfo;
@@ -45,13 +51,21 @@ CServerInfo* AddNamedServer(const char* pszAddress) {
     char szText[300];
     FormatText(szText, sizeof szText, "%s: looking up ...", host.c_str());
     SetStatus(szText);
-    std::uint32_t ip = 0;
-    if (!LookupHost(host.c_str(), &ip)) {
+    CHostNameLookups lookup({{host, port}}, kLookupMs);
+    CRunDriver driver(lookup.Clock());
+    driver.Add(lookup);
+    if (!driver.RunToEnd()) {
+        FormatText(szText, sizeof szText, "%s: lookup stopped", host.c_str());
+        SetStatus(szText);
+        return nullptr;
+    }
+    const std::vector<ServerAddress> found = lookup.Found();
+    if (found.empty()) {
         FormatText(szText, sizeof szText, "%s: host name not found", host.c_str());
         SetStatus(szText);
         return nullptr;
     }
-    return g_ServerList.AddServer(ServerAddress::FromIpv4(ip, port));
+    return g_ServerList.AddServer(found.front());
 }
 } // namespace
 

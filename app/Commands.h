@@ -18,7 +18,8 @@ void RequestStop();
 void RefreshSelected();
 // The part of Add after the address dialog: one server by its address text
 // ("a.b.c.d[:port]", "[v6][:port]") or by a host name ("name[:port]"), which
-// is looked up while the window is served.
+// is looked up as a run of the command's loop: the window is served, and
+// Stop ends the lookup.
 // Returns the server's record, or null when none was added.
 CServerInfo* AddByAddress(const char* pszAddress);
 // Del: removes the selected lines and their records.

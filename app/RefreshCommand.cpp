@@ -9,6 +9,7 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
+#include "servers/ServerList.h"
 
 #include <vector>
 
@@ -27,14 +28,22 @@ void RefreshSelected() {
     const ServerId caretId = view.ServerOfLine(view.CaretLine());
     view.ShowProgress(static_cast<int>(selected.size()));
 
-    // Bottom up, so the indices still to come stay valid; records are
-    // gathered in list order, top line first.
+    // Kept by id, not line number: the events served between removals may
+    // sort the lines again (a click on a heading). Bottom up, so that each
+    // line is otherwise still where it was; the records are gathered in
+    // list order, top line first.
+    std::vector<ServerId> chosen;
+    chosen.reserve(selected.size());
+    for (const int index : selected)
+        chosen.push_back(view.ServerOfLine(index));
     std::vector<CServerInfo*> records;
     view.BeginBulkChange();
-    for (auto it = selected.rbegin(); it != selected.rend() && !g_bAbort; ++it) {
-        if (CServerInfo* pInfo = RecordOfLine(view, *it)) {
+    for (std::size_t k = chosen.size(); k-- > 0 && !g_bAbort;) {
+        CServerInfo* pInfo = g_ServerList.GetServer(chosen[k]);
+        const int line = pInfo ? LineOfServer(view, chosen[k], selected[k]) : -1;
+        if (line >= 0) {
             records.insert(records.begin(), pInfo);
-            view.RemoveLine(*it);
+            view.RemoveLine(line);
         }
         PumpMessages();
     }
@@ -52,13 +61,13 @@ void RefreshSelected() {
             view.StepProgress();
         },
         true);
-    // The caret's server is found by its record, wherever later lines moved it.
-    if (bCaretShown)
-        for (int i = 0; i < view.LineCount(); ++i)
-            if (view.ServerOfLine(i) == caretId) {
-                view.SelectLine(i);
-                break;
-            }
+    // The caret's server is found by its record, wherever later lines, or a
+    // new order, moved it.
+    if (bCaretShown) {
+        const int line = LineOfServer(view, caretId);
+        if (line >= 0)
+            view.SelectLine(line);
+    }
 
     view.HideProgress();
     view.LeaveBusy();

@@ -15,6 +15,8 @@ varn_test_area(cli
 set(VARN_TEST_COMMON_SOURCES
     common/FakeViews.cpp
     common/FakeViews.h
+    common/NameServerChild.cpp
+    common/NameServerChild.h
     common/PrivateBus.cpp
     common/PrivateBus.h
     common/TestMain.cpp
@@ -45,8 +47,9 @@ varn_test_area(platform
     platform/atomic_file_test.cpp
     platform/controls_test.cpp
     platform/desktop_notifier_test.cpp
-    platform/list_box_locale_test.cpp
     platform/ipv6_sockets_test.cpp
+    platform/line_table_locale_test.cpp
+    platform/line_table_test.cpp
     platform/net_guard_test.cpp
     platform/out_of_memory_test.cpp
     platform/profile_test.cpp
@@ -135,6 +138,7 @@ varn_test_area(ui
     ui/main_window_test.cpp
     ui/pumping_commands_test.cpp
     ui/qw_details_test.cpp
+    ui/resort_during_command_test.cpp
     ui/server_details_dlg_test.cpp
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp

@@ -2,6 +2,7 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/Globals.h"
+#include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
@@ -52,19 +53,39 @@ void CBrowserDlg::OnAdd() {
     if (dlg.DoModal() != IDOK)
         return;
     SelectRecordLine(AddByAddress(dlg.ServerText().c_str()));
+    // Add has no busy state to leave: a Stop during its lookup or its query
+    // disabled Start until the command was over.
+    m_btnStart.EnableWindow(true);
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnDel() {
     const std::vector<int> selected = SelectedLines();
+    // The line that is to take the first deleted one's place: the first
+    // shown one after it that stays, or at the end of the list the last one
+    // shown before it. Known by its record, since the status text that Del
+    // writes serves events, and a click on a heading there sorts the lines
+    // again.
+    int after = -1;
+    if (!selected.empty()) {
+        for (int i = selected.front() + 1; after < 0 && i < LineCount(); ++i)
+            if (m_ctlServerList.IsLineShown(i) && !m_ctlServerList.GetSel(i))
+                after = i;
+        for (int i = selected.front() - 1; after < 0 && i >= 0; --i)
+            if (m_ctlServerList.IsLineShown(i))
+                after = i;
+    }
+    const ServerId afterId = ServerOfLine(after);
     const int nBefore = LineCount();
     DeleteSelected();
     UpdateSelectionButtons();
     if (selected.empty() || LineCount() == nBefore)
         return;
-    // The line that came after the first deleted one takes its place; at
-    // the end of the list the last line shown does.
-    int next = FirstShownLine(selected.front());
+    int next = LineOfServer(*this, afterId);
+    // A line without a record has no id to be found by; it is found by its
+    // place.
+    if (next < 0)
+        next = FirstShownLine(selected.front());
     for (int i = std::min(selected.front(), LineCount()) - 1; next < 0 && i >= 0; --i)
         if (m_ctlServerList.IsLineShown(i))
             next = i;

@@ -71,7 +71,8 @@ CLineTableModel::Cell ServerCells(const QFont& fixed) {
         if (!info) {
             // A line whose record has gone shows its own text once.
             if (role == Qt::DisplayRole && n == 0)
-                return QString::fromLatin1(row.text);
+                return ToDisplayText(row.text.constData(),
+                                     static_cast<std::size_t>(row.text.size()));
             return {};
         }
         switch (role) {

@@ -1,6 +1,6 @@
 // Host names to IPv4 (and, when asked, IPv6) addresses without blocking the
-// window: the lookup runs inside the C library while the command's loop
-// polls it in short slices, so Stop can abandon it at once.
+// window: the lookup runs inside the C library while a run on the command's
+// loop looks at it each turn, so Stop can abandon it at once.
 #pragma once
 
 #include "platform/os/NetIp.h"

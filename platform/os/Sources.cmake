@@ -2,8 +2,6 @@
 set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.h
-    ${CMAKE_CURRENT_LIST_DIR}/BlockingSocket.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BlockingSocket.h
     ${CMAKE_CURRENT_LIST_DIR}/BoundedText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoundedText.h
     ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
@@ -18,8 +16,6 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EventPump.h
     ${CMAKE_CURRENT_LIST_DIR}/ExecutableFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExecutableFile.h
-    ${CMAKE_CURRENT_LIST_DIR}/HostLookup.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HostLookup.h
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEcho.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEcho.h
     ${CMAKE_CURRENT_LIST_DIR}/InternetChecksum.h

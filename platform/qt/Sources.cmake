@@ -10,8 +10,6 @@ set(VARN_PLATFORM_QT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LineTable.h
     ${CMAKE_CURRENT_LIST_DIR}/LineTableModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineTableModel.h
-    ${CMAKE_CURRENT_LIST_DIR}/ListBox.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ListBox.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxPresenter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxPresenter.h
     ${CMAKE_CURRENT_LIST_DIR}/ProgressCtrl.cpp

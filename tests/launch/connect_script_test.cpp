@@ -1,14 +1,16 @@
-// The connection script, written from a real list box filled with display
-// lines of records set by hand.
+// The connection script, written from a real server table filled with the
+// display lines of records set by hand.
 #include "app/Settings.h"
 #include "launch/ConnectScript.h"
 #include "platform/os/BoundedText.h"
-#include "platform/qt/ListBox.h"
+#include "platform/qt/LineTable.h"
+#include "platform/qt/LineTableModel.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
+#include "ui/ServerColumns.h"
 
-#include <QListWidget>
+#include <QTableView>
 
 namespace {
 
@@ -22,7 +24,8 @@ class ConnectScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_box.Attach(&m_widget);
+        m_view.setModel(new CLineTableModel(ServerColumnHeadings(), ServerCells(QFont()), &m_view));
+        m_box.Attach(&m_view);
         CopyText(g_Settings.WorkDir, m_work.Path().c_str());
         g_Settings.QScript = 1;
         g_Settings.DisConA = 1;
@@ -41,7 +44,7 @@ protected:
         FormatServerLine(info, line);
         m_box.AddString(line, info->m_id);
     }
-    // The script for the list box's lines and caret, as a double-click writes it.
+    // The script for the table's lines and caret, as a double-click writes it.
     void Write() {
         std::vector<const CServerInfo*> lines;
         for (int i = 0; i < m_box.GetCount(); ++i)
@@ -57,8 +60,8 @@ protected:
     }
 
     TempWorkDir m_work;
-    QListWidget m_widget;
-    CListBox m_box;
+    QTableView m_view;
+    CLineTable m_box;
 };
 
 TEST_F(ConnectScriptTest, TheWorkedExampleByteForByte) {

@@ -1,10 +1,10 @@
 // The test runner's network guard: which names and addresses it lets
 // through, and that every socket that sends refuses loudly what it does not.
-#include "platform/os/BlockingSocket.h"
 #include "platform/os/DatagramSocket.h"
 #include "platform/os/EchoSocket.h"
 #include "platform/os/Net.h"
 #include "platform/os/NetGuard.h"
+#include "platform/os/Resolver.h"
 #include "platform/os/StreamSocket.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"
@@ -126,17 +126,10 @@ TEST(NetGuard, EverySocketThatSendsRefusesWhatTheGuardRefuses) {
         const char* refusal;
     };
     const SocketCase cases[] = {
-        {"stream connect to an address",
+        {"name lookup",
          [] {
-             CBlockingSocket s;
-             return s.Create(CBlockingSocket::kStream, 0, false) && s.Connect("192.0.2.1", 80);
-         },
-         "connect to 192.0.2.1"},
-        {"stream connect to a name",
-         [] {
-             CBlockingSocket s;
-             return s.Create(CBlockingSocket::kStream, 0, false) &&
-                    s.Connect("master.frag-net.com", 27950);
+             CHostLookup lookup;
+             return lookup.Start("master.frag-net.com") != CHostLookup::State::Failed;
          },
          "to look up \"master.frag-net.com\""},
         {"datagram",

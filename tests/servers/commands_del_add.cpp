@@ -2,8 +2,11 @@
 #include "app/Commands.h"
 #include "app/LineRecord.h"
 #include "platform/os/MessageBox.h"
+#include "tests/common/NameServerChild.h"
 #include "tests/common/ViewsTest.h"
 #include "tools/fixtures/FakeQuakeServer.h"
+
+#include <chrono>
 
 namespace {
 
@@ -149,6 +152,33 @@ TEST_F(DelAddTest, AddTakesAHostNameAndKeepsTheAddressItNames) {
     ASSERT_NE(g_ServerList.FindServer("127.0.0.1:26999"), nullptr) << Status();
     EXPECT_EQ(Status().rfind("127.0.0.1:26999 added", 0), 0u) << Status();
     EXPECT_GE(LineOf("127.0.0.1:26999"), 0);
+}
+
+TEST_F(DelAddTest, StopEndsTheLookupOfAHostNameWhileTheWindowIsServed) {
+    SKIP_UNLESS_ROOT("a mount namespace with a resolv.conf of its own");
+    const std::string nameServer = TestHost(54);
+    ExpectChildSucceeds([&] {
+        // The one name server never answers: the name stays in flight.
+        if (const int step = SilentNameServer(nameServer))
+            return step;
+        // A timer's turns are the window's events: several are served while
+        // the name is looked up, then Stop comes as a click on it would.
+        int nTurns = 0;
+        const std::string looking = "slow.varn.test: looking up ...";
+        auto stop =
+            WhenThen([&] { return Status() == looking && ++nTurns == 5; }, [] { RequestStop(); });
+        const auto start = std::chrono::steady_clock::now();
+        if (AddByAddress("slow.varn.test:26001") != nullptr)
+            return 20;
+        if (nTurns != 5)
+            return 21;
+        if (Status() != "slow.varn.test: lookup stopped")
+            return 22;
+        if (g_ServerList.GetCount() != 0 || !Lines().empty())
+            return 23;
+        // The name server would hold the lookup for 30 s.
+        return SecondsSince(start) < 5 ? 0 : 24;
+    });
 }
 
 TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {

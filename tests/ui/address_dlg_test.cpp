@@ -1,5 +1,6 @@
 // The address dialog: four digit fields joined with dots or one text with a
 // host name or an IPv6 address, and the Add command that hands the text on.
+#include "app/CommandGuard.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -293,6 +295,32 @@ TEST_F(AddCommandTest, CancelAddsNothingAndLeavesTheStatus) {
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 0);
     EXPECT_EQ(Status(), before);
     EXPECT_TRUE(MessageBoxHistory().empty());
+}
+
+TEST_F(AddCommandTest, AStopWhileAddWaitsEndsItAndLeavesStartUsable) {
+    // Nothing answers, and the query would wait longer than the test.
+    g_Settings.QueryResp = 5000;
+    auto* start = m_dlg->findChild<QPushButton*>(QStringLiteral("start"));
+    ASSERT_NE(start, nullptr);
+    bool bClicked = false;
+    // Start reads Stop while a command runs.
+    auto stop = WhenThen([] { return CommandRunning(); },
+                         [&] {
+                             bClicked = true;
+                             start->click();
+                         });
+    const QStringList parts = QString(H(22)).split('.');
+    const QByteArray part[4] = {parts[0].toLatin1(), parts[1].toLatin1(), parts[2].toLatin1(),
+                                parts[3].toLatin1()};
+    const char* fields[4] = {part[0].constData(), part[1].constData(), part[2].constData(),
+                             part[3].constData()};
+    const auto begun = std::chrono::steady_clock::now();
+    Add(fields, true);
+    ASSERT_TRUE(bClicked);
+    EXPECT_LT(SecondsSince(begun), 5.0) << "the query's wait was not cut short";
+    EXPECT_FALSE(CommandRunning());
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(start->text(), QStringLiteral("&Start"));
 }
 
 TEST(AddressDlg, AHostNameOrAnIpv6TextIsTakenWholeInsteadOfTheNumbers) {

@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,6 +306,42 @@ TEST_F(ListOrderTest, ANameTooLongForItsColumnIsElidedAndWholeInItsTooltip) {
     m_dlg->m_ctlServerList.GetText(row, line);
     EXPECT_EQ(std::string(line).find("Bravo's Big Arena19"), std::string::npos);
     EXPECT_NE(std::string(line).find("Bravo's Big Aren"), std::string::npos);
+}
+
+TEST_F(ListOrderTest, QuakeBytesShowAsSevenBitCharactersFromTheRecordAndFromALineLeftAlone) {
+    // Quake's coloured characters are the plain ones with the high bit set;
+    // control bytes show as blanks.
+    CServerInfo* r = g_ServerList.FindServer("10.0.0.9");
+    r->m_strHostName = std::string("\xC2ig\x01\xC1rena\x7f!");
+    r->m_strMapName = "\xE4m\xB6";
+    r->m_strModName = "\xF1w";
+    QTableView* table = m_dlg->ServerTable();
+    const int row = m_dlg->m_ctlServerList.FindId(r->m_id);
+    ASSERT_GE(row, 0);
+    const auto cell = [&](SortColumn column, int role = Qt::DisplayRole) {
+        return table->model()->index(row, static_cast<int>(column)).data(role).toString();
+    };
+    EXPECT_EQ(cell(SortColumn::Name), QStringLiteral("Big Arena !"));
+    EXPECT_EQ(cell(SortColumn::Name, Qt::ToolTipRole), QStringLiteral("Big Arena !"));
+    EXPECT_EQ(cell(SortColumn::Map), QStringLiteral("dm6"));
+    EXPECT_EQ(cell(SortColumn::Mod), QStringLiteral("qw"));
+    // A line whose record has left the store shows its own text once, in
+    // the same characters.
+    m_dlg->RemoveLine(row);
+    ShowServer(r);
+    const int line = m_dlg->m_ctlServerList.FindId(r->m_id);
+    ASSERT_GE(line, 0);
+    char raw[256];
+    m_dlg->m_ctlServerList.GetText(line, raw);
+    ASSERT_NE(std::string(raw).find("\xC2ig\x01\xC1rena"), std::string::npos) << raw;
+    g_ServerList.RemoveServer("10.0.0.9");
+    const QString shown = table->model()->index(line, 0).data().toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Big Arena"))) << shown.toStdString();
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    })) << shown.toStdString();
+    for (int column = 1; column < table->model()->columnCount(); ++column)
+        EXPECT_FALSE(table->model()->index(line, column).data().isValid());
 }
 
 TEST_F(ListOrderTest, NumbersAlignRightInTheFixedFontAndNamesLeft) {

@@ -1,11 +1,12 @@
-// The list's byte-wise order holds under a real locale: a user's language
+// The table's byte-wise order holds under a real locale: a user's language
 // must not move the blank-padded pings, the case of a name or Quake's
 // coloured bytes.
-#include "platform/qt/ListBox.h"
+#include "platform/qt/LineTable.h"
+#include "platform/qt/LineTableModel.h"
 
-#include <QListWidget>
 #include <QLocale>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -65,9 +66,9 @@ private:
     bool m_bOk = false;
 };
 
-std::vector<std::string> Lines(const CListBox& list) {
+std::vector<std::string> Lines(const CLineTable& list) {
     std::vector<std::string> lines;
-    char buf[CListBox::kLineBufferSize];
+    char buf[CLineTable::kLineBufferSize];
     for (int i = 0; i < list.GetCount(); ++i) {
         list.GetText(i, buf);
         lines.emplace_back(buf);
@@ -77,9 +78,10 @@ std::vector<std::string> Lines(const CListBox& list) {
 
 // Lines added one by one, all replaced at once, and sorted again.
 void ExpectByteOrder() {
-    QListWidget widget;
-    CListBox list;
-    list.Attach(&widget);
+    QTableView view;
+    view.setModel(new CLineTableModel({QStringLiteral("Line")}, nullptr, &view));
+    CLineTable list;
+    list.Attach(&view);
     for (const std::size_t i : kArrival)
         list.AddString(kOrdered[i].c_str());
     EXPECT_EQ(Lines(list), kOrdered) << "added one by one";
@@ -88,14 +90,14 @@ void ExpectByteOrder() {
         batch.emplace_back(kOrdered[*i], 0);
     list.ResetLines(batch);
     EXPECT_EQ(Lines(list), kOrdered) << "replaced at once";
-    list.SetOrder([](const CListBox::Line& a, const CListBox::Line& b) {
+    list.SetOrder([](const CLineTable::Line& a, const CLineTable::Line& b) {
         return std::string(a.text) > std::string(b.text);
     });
     list.SetOrder(nullptr);
     EXPECT_EQ(Lines(list), kOrdered) << "sorted again";
 }
 
-TEST(ListBoxLocale, LinesKeepByteOrderUnderARealLocale) {
+TEST(LineTableLocale, LinesKeepByteOrderUnderARealLocale) {
     // en_US.UTF-8 collates unlike bytes; where the system has none installed
     // it is built from the system's locale sources into a directory of the
     // test's own.
