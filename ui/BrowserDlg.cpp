@@ -16,6 +16,7 @@
 #include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
+#include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
 #include "ui/Resource.h"
 #include "ui/ServerColumns.h"
@@ -235,7 +236,6 @@ void CBrowserDlg::CreateControls() {
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
     m_pWatch = new CWatch(this);
-    connect(m_pWatch, &CWatch::refreshEnded, this, [this] { FinishPendingClose(); });
     m_pPaintPace = new QTimer(this);
     m_pPaintPace->setSingleShot(true);
     m_pPaintPace->setInterval(kPaintPaceMs);
@@ -291,6 +291,10 @@ BOOL CBrowserDlg::OnInitDialog() {
     g_Settings.Load();
     LoadPeople();
     m_pWatch->ApplySettings();
+    if (!m_pTray) {
+        m_pTray = new CFriendsTray(this);
+        connect(m_pWatch, &CWatch::refreshed, m_pTray, &CFriendsTray::Update);
+    }
     ApplySortOrder();
     FormatText(g_szText, sizeof g_szText, "Welcome to %s!", kVersionText);
     SetStatus(g_szText);
@@ -658,6 +662,7 @@ void CBrowserDlg::done(int result) {
         m_bEnded = true;
         g_bAbort = 1;
         KeepWindowPlace();
+        m_pWatch->Shutdown();
         OnDestroy();
     }
     QDialog::done(result);

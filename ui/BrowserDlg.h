@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class CFriendsTray;
 class CInputBlocker;
 class CServerDetailsDlg;
 class QLineEdit;
@@ -58,6 +59,7 @@ public:
     // The views that the commands drive.
     int ShowLine(ServerId id, const char* line) override;
     void RemoveLine(int index) override;
+    int UpdateLine(int index, const char* line) override;
     void ClearLines() override;
     void ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) override;
     int LineCount() const override;
@@ -99,6 +101,8 @@ public:
     void OnDetails();
     // "Refresh every N minutes", while no command runs.
     CWatch* Watch() const { return m_pWatch; }
+    // The friends playing in the tray, made when the window opens.
+    CFriendsTray* FriendsTray() const { return m_pTray; }
     // The details pane below the list; hidden until asked for.
     CServerDetailsDlg* DetailsWindow() const { return m_pDetails; }
     QSplitter* ListSplitter() const { return m_pSplitter; }
@@ -177,6 +181,8 @@ private:
     bool FilterKey(QKeyEvent* key);
     // Keeps the first visible line where it was when a line comes above it.
     void KeepTopLine(int insertedAt);
+    // The protocol column shows once some server has told its family.
+    void ShowFamilyColumnFor(ServerId id);
     // Lets the table paint at most once a frame while lines pour in.
     void PacePaint();
     // The status line: the last status text, after the quick filter's count.
@@ -195,6 +201,7 @@ private:
     bool m_bStatusCountDue = false;
     QLineEdit* m_pQuickFilter = nullptr;
     CWatch* m_pWatch = nullptr;
+    CFriendsTray* m_pTray = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;
     CInputBlocker* m_pInputBlocker = nullptr;
