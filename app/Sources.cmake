@@ -54,6 +54,10 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SettingsKeys.h
     ${CMAKE_CURRENT_LIST_DIR}/ShowServer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShowServer.h
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWait.h
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaitCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaitRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaitRun.h
     ${CMAKE_CURRENT_LIST_DIR}/StartCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartCheck.h
     ${CMAKE_CURRENT_LIST_DIR}/Statics.cpp

@@ -38,6 +38,7 @@ varn_test_area(launch
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
     launch/people_commands_test.cpp
+    launch/watch_commands_test.cpp
     launch/watch_test.cpp
     launch/window_keys_test.cpp
 )
@@ -108,6 +109,7 @@ varn_test_area(servers
     servers/update_run_overlap.cpp
     servers/update_run_sources.cpp
     servers/update_run_stop.cpp
+    servers/watch_probe_test.cpp
 )
 varn_test_area(sources
     sources/extract_addresses.cpp

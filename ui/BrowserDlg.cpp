@@ -2,11 +2,13 @@
 
 #include "app/CloseQuestion.h"
 #include "app/CommandGuard.h"
+#include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/QuickFilter.h"
 #include "app/Settings.h"
+#include "app/SlotWait.h"
 #include "app/Strings.h"
 #include "app/ViewKeys.h"
 #include "platform/os/BoundedText.h"
@@ -480,6 +482,12 @@ void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
 }
 
 void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape ends the wait for a slot, not the window.
+    if (event->key() == Qt::Key_Escape && WaitingForSlot()) {
+        RequestStop();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Return connects to the selected line, as a double click does; no
         // button takes it, so it never starts, loads or quits by accident.
@@ -529,6 +537,10 @@ bool CBrowserDlg::FilterKey(QKeyEvent* key) {
     // letter into the filter.
     if (bAltLetter)
         return true;
+    if (key->key() == Qt::Key_Escape && WaitingForSlot()) {
+        RequestStop();
+        return true;
+    }
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
         !m_pQuickFilter->text().isEmpty()) {
         m_pQuickFilter->clear();

@@ -48,6 +48,9 @@ public:
     void OnLoad();
     void OnSave();
     void OnDblclkServerList();
+    // The menu's "Join when a slot frees" for the caret's full server: waits
+    // as a command (Stop or Escape ends it), then joins.
+    void OnJoinWhenSlotFrees();
     void OnSelchangeServerList();
     void OnSysCommand(unsigned nID);
     void OnTimer(int nIDEvent);
