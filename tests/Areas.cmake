@@ -38,6 +38,7 @@ varn_test_area(launch
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
     launch/people_commands_test.cpp
+    launch/slot_wait_window_test.cpp
     launch/watch_commands_test.cpp
     launch/watch_test.cpp
     launch/window_keys_test.cpp
@@ -103,6 +104,7 @@ varn_test_area(servers
     servers/server_list_test.cpp
     servers/plain_name_order_test.cpp
     servers/server_order_test.cpp
+    servers/slot_wait_test.cpp
     servers/sources_fetch.cpp
     servers/sources_host_names.cpp
     servers/update_run_masters.cpp
@@ -132,6 +134,7 @@ varn_test_area(sources
 varn_test_area(ui
     ui/about_dlg_test.cpp
     ui/address_dlg_test.cpp
+    ui/friends_tray_test.cpp
     ui/idle_runner_test.cpp
     ui/list_order_test.cpp
     ui/main_window_test.cpp

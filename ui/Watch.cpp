@@ -70,6 +70,11 @@ void CWatch::StartRefresh() {
     g_PeopleAlerts.TakeAlerts();
     m_probe = std::make_unique<CWatchProbe>(*g_pView, ProbeOptionsFromSettings(true), m_clock);
     m_runner.Drive(m_probe.get(), [this] { AfterProbeTurn(); });
+    // An empty list has nothing to probe, and the adapter never turns a
+    // finished run.
+    if (m_probe->Finished())
+        QMetaObject::invokeMethod(
+            this, [this] { EndRefresh(); }, Qt::QueuedConnection);
 }
 
 void CWatch::AfterProbeTurn() {

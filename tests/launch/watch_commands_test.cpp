@@ -103,4 +103,14 @@ TEST_F(WatchCommandsTest, ACommandStopsTheRefreshWhichComesAgainWithoutTheDelete
     EXPECT_EQ(Status(), "The list was refreshed. Next refresh in 1 minute.");
 }
 
+TEST_F(WatchCommandsTest, AnEmptyListEndsItsRefreshAndWaitsForTheNext) {
+    m_watch->ApplySettings();
+    Pass(60s);
+    ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->Refreshes() == 1; }));
+    EXPECT_EQ(m_watch->Probe(), nullptr);
+    EXPECT_EQ(m_watch->Run().NextDue(), m_clock.Now() + 60s);
+    Pass(60s);
+    ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->Refreshes() == 2; }));
+}
+
 } // namespace
