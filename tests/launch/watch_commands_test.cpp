@@ -13,6 +13,7 @@
 #include "ui/Watch.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -101,6 +102,51 @@ TEST_F(WatchCommandsTest, ACommandStopsTheRefreshWhichComesAgainWithoutTheDelete
     EXPECT_EQ(slowRecord->m_bNoResponse, 1);
     EXPECT_EQ(m_dlg->LineCount(), 2);
     EXPECT_EQ(Status(), "The list was refreshed. Next refresh in 1 minute.");
+}
+
+TEST_F(WatchCommandsTest, EveryCommandStopsTheRefreshFirst) {
+    const std::string slow = TestHost(1);
+    FakeQuakeServer sSlow(slow, 26000, 20000);
+    ASSERT_TRUE(sSlow.Ok());
+    sSlow.SetSilent();
+    const CServerInfo* slowRecord = Show(slow, "Slow before");
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+    };
+    // Refresh last: its query goes on the real clock, which the pace that
+    // every query shares would then hold the manual clock's queries behind.
+    const Case cases[] = {
+        {"Start", [&] { m_dlg->OnStart(); }},
+        {"Save", [&] { m_dlg->OnSave(); }},
+        {"Recent servers", [&] { m_dlg->OnRecent(); }},
+        {"All servers", [&] { m_dlg->OnAllServers(); }},
+        {"Refresh", [&] { m_dlg->OnRefresh(); }},
+    };
+    m_watch->ApplySettings();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_dlg->LineCount() == 0)
+            ShowServer(g_ServerList.FindServer(slow.c_str()));
+        Choose(slowRecord);
+        const std::size_t queries = sSlow.WaitQuiet(10);
+        Pass(60s);
+        ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->Probe() != nullptr; }));
+        // Its query is out and waits on the manual clock.
+        ASSERT_TRUE(PumpEventsUntil([&] { return sSlow.WaitQuiet(10) > queries; }));
+        const TimePoint before = m_clock.Now();
+        c.command();
+        EXPECT_EQ(m_watch->Probe(), nullptr);
+        EXPECT_EQ(m_watch->Stopped(), ++n);
+        EXPECT_EQ(m_watch->Run().NextDue(), before + CWatchRun::kRetry);
+        // The next refresh starts from a full wait again.
+        g_Settings.WatchMinutes = 0;
+        m_watch->ApplySettings();
+        g_Settings.WatchMinutes = 1;
+        m_watch->ApplySettings();
+    }
+    EXPECT_EQ(m_watch->Refreshes(), 0);
 }
 
 TEST_F(WatchCommandsTest, AnEmptyListEndsItsRefreshAndWaitsForTheNext) {
