@@ -17,3 +17,17 @@ private:
 };
 
 bool CommandRunning();
+
+// Work beside the window (the watch's refresh, the tray's count) that must
+// give way when a command starts, or look again once it has ended.
+class ICommandListener {
+public:
+    virtual ~ICommandListener() = default;
+    // Before the command touches anything: a run beside it stops here.
+    virtual void CommandStarting() {}
+    virtual void CommandEnded() {}
+};
+
+// The listener must stay until it is removed.
+void AddCommandListener(ICommandListener* listener);
+void RemoveCommandListener(ICommandListener* listener);

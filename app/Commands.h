@@ -2,6 +2,8 @@
 // to start while another runs (CommandGuard.h).
 #pragma once
 
+#include "servers/ServerId.h"
+
 class CServerInfo;
 
 // The probe pass over the whole list: with bPing an echo series before each
@@ -34,3 +36,6 @@ void LoadList();
 // Writes the connect script for the caret line and starts the game. True
 // when the window should close now (TermVarn).
 bool ConnectToCaret();
+// The same for the server of that record: the script's other lines are the
+// list's first ones, as for the caret.
+bool ConnectToServer(ServerId id);

@@ -4,6 +4,7 @@
 #include "app/LineRecord.h"
 #include "app/PeopleCommands.h"
 #include "app/Settings.h"
+#include "app/SlotWait.h"
 #include "app/Strings.h"
 #include "app/Views.h"
 #include "launch/ConnectScript.h"
@@ -18,6 +19,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerInfo.h"
+#include "servers/ServerList.h"
 
 #include <cstring>
 #include <string>
@@ -61,15 +63,25 @@ void TellStartFailure(const char* pszCommandLine, int nError) {
 }
 
 // A full server would only turn the player away; asked first, the player may
-// still try, as a slot can free up while the game starts.
-bool JoinEvenIfFull(const CServerInfo* pCaret) {
-    if (!pCaret || pCaret->m_bNoResponse || pCaret->m_nMaxPlayers <= 0 ||
-        pCaret->m_nPlayers < pCaret->m_nMaxPlayers)
-        return true;
+// still try, as a slot can free up while the game starts, or wait for one.
+enum class FullAnswer { Join, Cancel, WaitForSlot };
+
+FullAnswer JoinEvenIfFull(const CServerInfo* pTarget) {
+    if (!pTarget || pTarget->m_bNoResponse || pTarget->m_nMaxPlayers <= 0 ||
+        pTarget->m_nPlayers < pTarget->m_nMaxPlayers)
+        return FullAnswer::Join;
     char text[160];
     FormatText(text, sizeof text, "%s is full: %d of %d players.",
-               ServerText(pCaret->m_addr).c_str(), pCaret->m_nPlayers, pCaret->m_nMaxPlayers);
-    return ::MessageBox(text, kVersionText, MB_OKCANCEL | MB_ICONWARNING | MB_JOINANYWAY) == IDOK;
+               ServerText(pTarget->m_addr).c_str(), pTarget->m_nPlayers, pTarget->m_nMaxPlayers);
+    switch (::MessageBox(text, kVersionText,
+                         MB_OKCANCEL | MB_ICONWARNING | MB_JOINANYWAY | MB_WAITFORSLOT)) {
+    case IDOK:
+        return FullAnswer::Join;
+    case IDRETRY:
+        return FullAnswer::WaitForSlot;
+    default:
+        return FullAnswer::Cancel;
+    }
 }
 
 int g_bWaitingForGame = 0;
@@ -122,8 +134,8 @@ bool BuildQwLine(const CServerInfo& caret, char* line, std::size_t size) {
 }
 
 // Writes the script and starts the game: 0 when it runs, with its id in
-// *pProcess, else -1.
-int StartGameForCaret(IBrowserView& view, long* pProcess) {
+// *pProcess, else -1; *pbWait when the user would rather wait for a slot.
+int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, long* pProcess, bool* pbWait) {
     // Without a line there is no server to connect to: nothing is written
     // and nothing started.
     if (view.LineCount() == 0)
@@ -131,9 +143,15 @@ int StartGameForCaret(IBrowserView& view, long* pProcess) {
     std::vector<const CServerInfo*> lines;
     for (int i = 0; i < view.LineCount() && i < 10; ++i)
         lines.push_back(RecordOfLine(view, i));
-    const CServerInfo* pCaret = RecordOfLine(view, view.CaretLine());
-    if (!JoinEvenIfFull(pCaret))
+    switch (JoinEvenIfFull(pCaret)) {
+    case FullAnswer::Join:
+        break;
+    case FullAnswer::WaitForSlot:
+        *pbWait = true;
         return -1;
+    case FullAnswer::Cancel:
+        return -1;
+    }
     char szCommandLine[256];
     if (pCaret && pCaret->m_family == ProtocolFamily::QuakeWorld) {
         if (!BuildQwLine(*pCaret, szCommandLine, sizeof szCommandLine))
@@ -157,13 +175,26 @@ int StartGameForCaret(IBrowserView& view, long* pProcess) {
 } // namespace
 
 bool ConnectToCaret() {
+    const CServerInfo* pCaret = g_pView ? RecordOfLine(*g_pView, g_pView->CaretLine()) : nullptr;
+    return ConnectToServer(pCaret ? pCaret->m_id : kNoServer);
+}
+
+bool ConnectToServer(ServerId id) {
     long nProcess = 0;
+    bool bWait = false;
+    bool bStarted = false;
     {
         CCommandScope scope;
         // One game at a time, even for a connect that comes by no click.
-        if (!scope || !g_pView || g_bWaitingForGame || StartGameForCaret(*g_pView, &nProcess) != 0)
+        if (!scope || !g_pView || g_bWaitingForGame)
             return false;
+        bStarted = StartGameFor(*g_pView, g_ServerList.GetServer(id), &nProcess, &bWait) == 0;
     }
+    // The wait is a command of its own, which joins once a slot is free.
+    if (bWait)
+        return JoinWhenSlotFrees(id);
+    if (!bStarted)
+        return false;
     // The close route stops a running command and saves as AutoSave asks.
     if (g_Settings.TermVarn)
         return true;

@@ -12,6 +12,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FetchMasters.h
     ${CMAKE_CURRENT_LIST_DIR}/FetchSources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FetchSources.h
+    ${CMAKE_CURRENT_LIST_DIR}/FriendsPlaying.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FriendsPlaying.h
     ${CMAKE_CURRENT_LIST_DIR}/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Globals.h
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.cpp
@@ -36,6 +38,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProbeLoop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeLoop.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbePass.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProbedCopy.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProbedCopy.h
     ${CMAKE_CURRENT_LIST_DIR}/QuickFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuickFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/RefilterCommand.cpp
@@ -50,6 +54,10 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SettingsKeys.h
     ${CMAKE_CURRENT_LIST_DIR}/ShowServer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShowServer.h
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWait.h
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaitCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaitRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaitRun.h
     ${CMAKE_CURRENT_LIST_DIR}/StartCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartCheck.h
     ${CMAKE_CURRENT_LIST_DIR}/Statics.cpp
@@ -60,8 +68,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ViewKeys.h
     ${CMAKE_CURRENT_LIST_DIR}/Views.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Views.h
-    ${CMAKE_CURRENT_LIST_DIR}/WatchRefresh.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WatchRefresh.h
+    ${CMAKE_CURRENT_LIST_DIR}/WatchProbe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WatchProbe.h
     ${CMAKE_CURRENT_LIST_DIR}/WatchRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WatchRun.h
 )

@@ -18,6 +18,10 @@ public:
     // Adds the record's line at its sorted place and returns its index.
     virtual int ShowLine(ServerId id, const char* line) = 0;
     virtual void RemoveLine(int index) = 0;
+    // The line's record was probed anew: the line gets its new text and
+    // moves to its sorted place, its selection and the caret with it.
+    // Returns its new index, or -1 for an index out of range.
+    virtual int UpdateLine(int index, const char* line) = 0;
     virtual void ClearLines() = 0;
     // Replaces every line at once; lines with equal texts keep the order
     // given, as adding them one by one would.

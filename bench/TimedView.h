@@ -24,6 +24,7 @@ public:
 
     int ShowLine(ServerId, const char*) override;
     void RemoveLine(int) override { --m_nLines; }
+    int UpdateLine(int index, const char*) override { return index; }
     void ClearLines() override { m_nLines = 0; }
     void ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) override {
         m_nLines = static_cast<int>(lines.size());

@@ -40,6 +40,8 @@ varn_test_area(launch
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
     launch/people_commands_test.cpp
+    launch/slot_wait_window_test.cpp
+    launch/watch_commands_test.cpp
     launch/watch_test.cpp
     launch/window_keys_test.cpp
 )
@@ -105,12 +107,14 @@ varn_test_area(servers
     servers/server_list_test.cpp
     servers/plain_name_order_test.cpp
     servers/server_order_test.cpp
+    servers/slot_wait_test.cpp
     servers/sources_fetch.cpp
     servers/sources_host_names.cpp
     servers/update_run_masters.cpp
     servers/update_run_overlap.cpp
     servers/update_run_sources.cpp
     servers/update_run_stop.cpp
+    servers/watch_probe_test.cpp
 )
 varn_test_area(sources
     sources/extract_addresses.cpp
@@ -133,6 +137,7 @@ varn_test_area(sources
 varn_test_area(ui
     ui/about_dlg_test.cpp
     ui/address_dlg_test.cpp
+    ui/friends_tray_test.cpp
     ui/idle_runner_test.cpp
     ui/list_order_test.cpp
     ui/main_window_test.cpp

@@ -129,4 +129,7 @@ void CBrowserDlg::OnConfigure() {
 void CBrowserDlg::OnDblclkServerList() {
     if (ConnectToCaret())
         close();
+    // The full server's question may have started a wait for a slot, which
+    // a close then had to wait for.
+    FinishPendingClose();
 }

@@ -2,11 +2,13 @@
 
 #include "app/CloseQuestion.h"
 #include "app/CommandGuard.h"
+#include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/QuickFilter.h"
 #include "app/Settings.h"
+#include "app/SlotWait.h"
 #include "app/Strings.h"
 #include "app/ViewKeys.h"
 #include "platform/os/BoundedText.h"
@@ -16,6 +18,7 @@
 #include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
+#include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
 #include "ui/Resource.h"
 #include "ui/ServerColumns.h"
@@ -235,7 +238,6 @@ void CBrowserDlg::CreateControls() {
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
     m_pWatch = new CWatch(this);
-    connect(m_pWatch, &CWatch::refreshEnded, this, [this] { FinishPendingClose(); });
     m_pPaintPace = new QTimer(this);
     m_pPaintPace->setSingleShot(true);
     m_pPaintPace->setInterval(kPaintPaceMs);
@@ -291,6 +293,10 @@ BOOL CBrowserDlg::OnInitDialog() {
     g_Settings.Load();
     LoadPeople();
     m_pWatch->ApplySettings();
+    if (!m_pTray) {
+        m_pTray = new CFriendsTray(this);
+        connect(m_pWatch, &CWatch::refreshed, m_pTray, &CFriendsTray::Update);
+    }
     ApplySortOrder();
     FormatText(g_szText, sizeof g_szText, "Welcome to %s!", kVersionText);
     SetStatus(g_szText);
@@ -476,6 +482,12 @@ void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
 }
 
 void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape ends the wait for a slot, not the window.
+    if (event->key() == Qt::Key_Escape && WaitingForSlot()) {
+        RequestStop();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Return connects to the selected line, as a double click does; no
         // button takes it, so it never starts, loads or quits by accident.
@@ -525,6 +537,10 @@ bool CBrowserDlg::FilterKey(QKeyEvent* key) {
     // letter into the filter.
     if (bAltLetter)
         return true;
+    if (key->key() == Qt::Key_Escape && WaitingForSlot()) {
+        RequestStop();
+        return true;
+    }
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
         !m_pQuickFilter->text().isEmpty()) {
         m_pQuickFilter->clear();
@@ -658,6 +674,7 @@ void CBrowserDlg::done(int result) {
         m_bEnded = true;
         g_bAbort = 1;
         KeepWindowPlace();
+        m_pWatch->Shutdown();
         OnDestroy();
     }
     QDialog::done(result);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class CFriendsTray;
 class CInputBlocker;
 class CServerDetailsDlg;
 class QLineEdit;
@@ -47,6 +48,9 @@ public:
     void OnLoad();
     void OnSave();
     void OnDblclkServerList();
+    // The menu's "Join when a slot frees" for the caret's full server: waits
+    // as a command (Stop or Escape ends it), then joins.
+    void OnJoinWhenSlotFrees();
     void OnSelchangeServerList();
     void OnSysCommand(unsigned nID);
     void OnTimer(int nIDEvent);
@@ -58,6 +62,7 @@ public:
     // The views that the commands drive.
     int ShowLine(ServerId id, const char* line) override;
     void RemoveLine(int index) override;
+    int UpdateLine(int index, const char* line) override;
     void ClearLines() override;
     void ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) override;
     int LineCount() const override;
@@ -99,6 +104,8 @@ public:
     void OnDetails();
     // "Refresh every N minutes", while no command runs.
     CWatch* Watch() const { return m_pWatch; }
+    // The friends playing in the tray, made when the window opens.
+    CFriendsTray* FriendsTray() const { return m_pTray; }
     // The details pane below the list; hidden until asked for.
     CServerDetailsDlg* DetailsWindow() const { return m_pDetails; }
     QSplitter* ListSplitter() const { return m_pSplitter; }
@@ -177,6 +184,8 @@ private:
     bool FilterKey(QKeyEvent* key);
     // Keeps the first visible line where it was when a line comes above it.
     void KeepTopLine(int insertedAt);
+    // The protocol column shows once some server has told its family.
+    void ShowFamilyColumnFor(ServerId id);
     // Lets the table paint at most once a frame while lines pour in.
     void PacePaint();
     // The status line: the last status text, after the quick filter's count.
@@ -195,6 +204,7 @@ private:
     bool m_bStatusCountDue = false;
     QLineEdit* m_pQuickFilter = nullptr;
     CWatch* m_pWatch = nullptr;
+    CFriendsTray* m_pTray = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;
     CInputBlocker* m_pInputBlocker = nullptr;

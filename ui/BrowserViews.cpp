@@ -33,11 +33,28 @@ int CBrowserDlg::ShowLine(ServerId id, const char* line) {
     KeepTopLine(index);
     LinesChanged();
     PacePaint();
+    ShowFamilyColumnFor(id);
+    return index;
+}
+
+int CBrowserDlg::UpdateLine(int index, const char* line) {
+    const ServerId id = ServerOfLine(index);
+    const int to = m_ctlServerList.UpdateString(index, line);
+    if (to < 0)
+        return to;
+    PacePaint();
+    ShowFamilyColumnFor(id);
+    // The quick filter may see other players now.
+    if (!m_quickFilterText.isEmpty())
+        LinesChanged();
+    return to;
+}
+
+void CBrowserDlg::ShowFamilyColumnFor(ServerId id) {
     const CServerInfo* info = g_ServerList.GetServer(id);
     const int family = static_cast<int>(SortColumn::Family);
     if (info && info->m_family != ProtocolFamily::Unknown && ServerTable()->isColumnHidden(family))
         ServerTable()->setColumnHidden(family, false);
-    return index;
 }
 
 void CBrowserDlg::PacePaint() {

@@ -4,6 +4,7 @@
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/PeopleCommands.h"
+#include "app/SlotWait.h"
 #include "servers/ServerInfo.h"
 #include "ui/BrowserDlg.h"
 
@@ -41,6 +42,10 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     const bool bIdle = !CommandRunning();
     QAction* connectAction =
         AddAction(menu, "connect", "&Connect", bIdle && bCaretChosen, QKeySequence(Qt::Key_Return));
+    // A full server's slot may free up; a server with room is simply joined.
+    const bool bFull = bCaretChosen && SlotWaitFits(m_ctlServerList.GetItemId(nCaret));
+    QAction* waitForSlot =
+        AddAction(menu, "joinWhenSlotFrees", "Join when a slot &frees", bIdle && bFull);
     QAction* refresh = AddAction(menu, "refresh", "&Refresh", bIdle && bSelection);
     // Details run beside any command: they keep their own pace.
     QAction* details =
@@ -67,6 +72,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
         });
     };
     later(connectAction, &CBrowserDlg::OnDblclkServerList);
+    later(waitForSlot, &CBrowserDlg::OnJoinWhenSlotFrees);
     later(refresh, &CBrowserDlg::OnRefresh);
     later(details, &CBrowserDlg::OnDetails);
     later(copy, &CBrowserDlg::OnCopyAddress);
@@ -75,6 +81,13 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     later(recent, &CBrowserDlg::OnRecent);
     later(all, &CBrowserDlg::OnAllServers);
     return menu;
+}
+
+void CBrowserDlg::OnJoinWhenSlotFrees() {
+    const CServerInfo* info = ChosenCaretRecord();
+    if (info && JoinWhenSlotFrees(info->m_id))
+        close();
+    FinishPendingClose();
 }
 
 void CBrowserDlg::OnCopyAddress() {

@@ -1,67 +1,137 @@
 #include "ui/Watch.h"
 
 #include "app/PeopleAlerts.h"
+#include "app/ProbeLoop.h"
 #include "app/Settings.h"
-#include "app/WatchRefresh.h"
+#include "app/Views.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 
-#include <QPointer>
-
-#include <cstring>
+namespace {
+// The status line without the pump of SetStatus: the watch is called from
+// the adapter's turns, which must not serve events.
+void ShowStatus(const char* text) {
+    if (g_pView)
+        g_pView->SetStatusText(text);
+}
+} // namespace
 
 CWatch::CWatch(QObject* parent, IClock& clock, const CDesktopNotifier& notifier)
-    : QObject(parent), m_clock(clock), m_notifier(notifier), m_runner(this, clock) {}
+    : QObject(parent), m_clock(clock), m_notifier(notifier), m_runner(this, clock) {
+    AddCommandListener(this);
+}
 
 CWatch::~CWatch() {
+    RemoveCommandListener(this);
     m_runner.Release();
 }
 
 void CWatch::ApplySettings() {
+    if (m_bShutDown)
+        return;
+    const bool bChanged = g_Settings.WatchMinutes != m_run.Minutes();
+    if (bChanged)
+        StopRefresh();
     // The same minutes keep the wait going; it is only armed anew.
-    if (g_Settings.WatchMinutes != m_run.Minutes() || !m_runner.Driven()) {
-        const bool bChanged = g_Settings.WatchMinutes != m_run.Minutes();
+    if (bChanged || (!m_probe && !m_runner.Driven())) {
         m_run.SetMinutes(g_Settings.WatchMinutes, m_clock.Now());
         char next[64];
         m_run.FormatNext(next, sizeof next, m_clock.Now());
         if (bChanged && next[0])
-            SetStatus(next);
+            ShowStatus(next);
     }
-    m_runner.Drive(m_run.Minutes() > 0 ? &m_run : nullptr, [this] { AfterProcess(); });
+    if (m_probe)
+        m_runner.Drive(m_probe.get(), [this] { AfterProbeTurn(); });
+    else
+        DriveWait();
 }
 
-void CWatch::AfterProcess() {
-    if (!m_run.TakeDue())
-        return;
-    // Out of the adapter's turn: the refresh pumps events.
-    QMetaObject::invokeMethod(
-        this, [this] { RefreshNow(); }, Qt::QueuedConnection);
+void CWatch::Shutdown() {
+    StopRefresh();
+    m_bShutDown = true;
+    m_runner.Release();
 }
 
-void CWatch::RefreshNow() {
-    if (!RefreshWatched()) {
+void CWatch::DriveWait() {
+    m_runner.Drive(m_run.Minutes() > 0 ? &m_run : nullptr, [this] { AfterWaitTurn(); });
+}
+
+void CWatch::AfterWaitTurn() {
+    if (m_run.TakeDue())
+        StartRefresh();
+}
+
+void CWatch::StartRefresh() {
+    if (CommandRunning() || !g_pView) {
         m_run.Deferred(m_clock.Now());
-        m_runner.Drive(&m_run, [this] { AfterProcess(); });
+        DriveWait();
         return;
     }
-    // The window may have been closed while the refresh pumped events.
-    QPointer<CWatch> self(this);
-    emit refreshEnded();
-    if (!self)
+    // What the user saw before the refresh is the mark to compare with.
+    g_PeopleAlerts.TakeAlerts();
+    m_probe = std::make_unique<CWatchProbe>(*g_pView, ProbeOptionsFromSettings(true), m_clock);
+    m_runner.Drive(m_probe.get(), [this] { AfterProbeTurn(); });
+    // An empty list has nothing to probe, and the adapter never turns a
+    // finished run.
+    if (m_probe->Finished())
+        QMetaObject::invokeMethod(
+            this, [this] { EndRefresh(); }, Qt::QueuedConnection);
+}
+
+void CWatch::AfterProbeTurn() {
+    if (!m_probe || !g_pView)
         return;
+    m_probe->ApplyFinished(*g_pView, g_Settings.Notify != 0);
+    if (!m_probe->Finished())
+        return;
+    // Out of the adapter's turn: the end tells the desktop and the status line.
+    QMetaObject::invokeMethod(
+        this, [this] { EndRefresh(); }, Qt::QueuedConnection);
+}
+
+void CWatch::EndRefresh() {
+    if (!m_probe || !m_probe->Finished())
+        return;
+    // The adapter lets go of the run before it goes.
+    m_run.Refreshed(m_clock.Now());
+    DriveWait();
+    m_probe.reset();
     ++m_nRefreshes;
+    TellAlerts();
+    char next[64];
+    m_run.FormatNext(next, sizeof next, m_clock.Now());
+    char status[256];
+    FormatText(status, sizeof status, "The list was refreshed. %s", next);
+    ShowStatus(status);
+    emit refreshed();
+}
+
+void CWatch::CommandStarting() {
+    if (!m_probe)
+        return;
+    StopRefresh();
+    // The refresh did not end: it comes again once the command is over.
+    m_run.Deferred(m_clock.Now());
+    if (!m_bShutDown)
+        DriveWait();
+}
+
+void CWatch::StopRefresh() {
+    if (!m_probe)
+        return;
+    // What finished is the records' already; the rest stays as it was.
+    if (g_pView)
+        m_probe->ApplyFinished(*g_pView, g_Settings.Notify != 0);
+    m_probe->Stop();
+    m_runner.Release();
+    m_probe.reset();
+    ++m_nStopped;
+    TellAlerts();
+}
+
+void CWatch::TellAlerts() {
     for (const PeopleAlert& alert : g_PeopleAlerts.TakeAlerts()) {
         if (g_Settings.Notify && m_notifier.Notify(alert.summary.data(), alert.summary.size(),
                                                    alert.body.data(), alert.body.size()))
             ++m_nNotified;
     }
-    m_run.Refreshed(m_clock.Now());
-    // The adapter re-arms only after a turn of its own; the new due time
-    // needs a drive anew.
-    m_runner.Drive(&m_run, [this] { AfterProcess(); });
-    char next[64];
-    m_run.FormatNext(next, sizeof next, m_clock.Now());
-    char status[256];
-    FormatText(status, sizeof status, "The list was refreshed. %s", next);
-    SetStatus(status);
 }

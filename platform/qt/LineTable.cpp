@@ -66,6 +66,32 @@ int CLineTable::AddString(const char* line, std::uint64_t id) {
     return lo;
 }
 
+int CLineTable::UpdateString(int index, const char* line) {
+    CLineTableModel* model = Model();
+    if (!model || !line || index < 0 || index >= model->Count())
+        return -1;
+    model->SetText(index, QByteArray(line));
+    // After every other line that does not come after it, as AddString has it.
+    const CLineTableModel::Row& row = model->At(index);
+    const auto other = [&](int i) -> const CLineTableModel::Row& {
+        return model->At(i < index ? i : i + 1);
+    };
+    int lo = 0;
+    int hi = model->Count() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (Before(row, other(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    model->Move(index, lo);
+    // Hidden rows are the view's row numbers, which moved between the two.
+    for (int i = std::min(index, lo); i <= std::max(index, lo); ++i)
+        ApplyShown(i);
+    return lo;
+}
+
 void CLineTable::SetOrder(Order order) {
     m_order = std::move(order);
     CLineTableModel* model = Model();

@@ -28,6 +28,10 @@ public:
     // Inserts the line after every line that does not come after it (in the
     // order set, byte-wise without one) and returns its index.
     int AddString(const char* line, std::uint64_t id = 0);
+    // A new text for the line, which then moves to its sorted place among
+    // the others (its record may have moved it as much as its text); its
+    // selection and the caret go with it. Returns its index, -1 out of range.
+    int UpdateString(int index, const char* line);
     // The order from now on; the lines are sorted again at once, equal ones
     // keeping their places, the selection and the caret kept.
     void SetOrder(Order order);

@@ -48,6 +48,27 @@ void CLineTableModel::Remove(int row) {
     endRemoveRows();
 }
 
+void CLineTableModel::SetText(int row, QByteArray text) {
+    if (row < 0 || row >= Count())
+        return;
+    m_rows[static_cast<std::size_t>(row)].text = std::move(text);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void CLineTableModel::Move(int from, int to) {
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
+        return;
+    // The destination counts the rows as they are before the move.
+    if (!beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
+        return;
+    const auto first = m_rows.begin();
+    if (to > from)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+    endMoveRows();
+}
+
 void CLineTableModel::Replace(std::vector<Row> rows) {
     beginResetModel();
     m_rows = std::move(rows);

@@ -35,6 +35,11 @@ public:
     // Inserts at row, announcing the one row, so a view keeps its place.
     void Insert(int row, Row line);
     void Remove(int row);
+    // A new text for the row; its cells are asked anew.
+    void SetText(int row, QByteArray text);
+    // The row moves to the index to, announced as a move so that the
+    // selection and the caret go with it.
+    void Move(int from, int to);
     void Replace(std::vector<Row> rows);
     // Rows in a new order: the new row i is the old row from[i]. Persistent
     // indices (selection, caret) move with their rows.

@@ -30,6 +30,15 @@ int Present(const char* text, const char* caption, unsigned flags) {
         box.setEscapeButton(QMessageBox::Cancel);
         if (flags & MB_JOINANYWAY)
             box.button(QMessageBox::Ok)->setText(QStringLiteral("&Join anyway"));
+        if (flags & MB_WAITFORSLOT) {
+            QPushButton* wait =
+                box.addButton(QStringLiteral("Join when a slot &frees"), QMessageBox::ActionRole);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.exec();
+            if (box.clickedButton() == wait)
+                return IDRETRY;
+            return box.clickedButton() == box.button(QMessageBox::Ok) ? IDOK : IDCANCEL;
+        }
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }

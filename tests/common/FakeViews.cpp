@@ -22,6 +22,17 @@ void CFakeViews::RemoveLine(int index) {
         m_lines.erase(m_lines.begin() + index);
 }
 
+int CFakeViews::UpdateLine(int index, const char* line) {
+    if (index < 0 || index >= LineCount())
+        return -1;
+    Line updated = m_lines[std::size_t(index)];
+    updated.text = line;
+    m_lines.erase(m_lines.begin() + index);
+    const auto at = std::upper_bound(m_lines.begin(), m_lines.end(), updated,
+                                     [this](const Line& a, const Line& b) { return Before(a, b); });
+    return static_cast<int>(m_lines.insert(at, updated) - m_lines.begin());
+}
+
 void CFakeViews::ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) {
     m_lines.clear();
     for (auto& [text, id] : lines)

@@ -44,6 +44,7 @@ public:
 
     int ShowLine(ServerId id, const char* line) override;
     void RemoveLine(int index) override;
+    int UpdateLine(int index, const char* line) override;
     void ClearLines() override { m_lines.clear(); }
     void ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) override;
     int LineCount() const override { return static_cast<int>(m_lines.size()); }

@@ -167,7 +167,8 @@ TEST_F(WindowKeysTest, AFullServerIsJoinedOnlyAfterAskingAndRefreshNeedsASelecti
         m_dlg->OnDblclkServerList();
         ASSERT_EQ(MessageBoxHistory().size(), 1u);
         EXPECT_EQ(MessageBoxHistory()[0].text, "127.0.4.1 is full: 8 of 8 players.");
-        EXPECT_EQ(MessageBoxHistory()[0].flags, MB_OKCANCEL | MB_ICONWARNING | MB_JOINANYWAY);
+        EXPECT_EQ(MessageBoxHistory()[0].flags,
+                  MB_OKCANCEL | MB_ICONWARNING | MB_JOINANYWAY | MB_WAITFORSLOT);
         EXPECT_EQ(Exists("marker.txt"), c.bJoined);
         EXPECT_EQ(Exists("id1/Varn.cfg"), c.bJoined) << "no script for a join given up";
     }

@@ -8,6 +8,7 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/Profile.h"
 #include "platform/os/RunControl.h"
+#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
@@ -235,6 +236,35 @@ TEST_F(ListOrderTest, TheQuickFilterHidesLinesAndHiddenLinesAreNeverSelected) {
     EXPECT_EQ(g_ServerList.FindServer("9.0.0.1"), nullptr);
     filter->clear();
     EXPECT_EQ(Order(true), (Addresses{"10.0.0.10", "10.0.0.9", "10.0.0.2"}));
+}
+
+TEST_F(ListOrderTest, ALineUpdatedInPlaceTakesItsSelectionCaretAndShownStateAlong) {
+    auto update = [&](const char* address) {
+        CServerInfo* r = g_ServerList.FindServer(address);
+        char line[256];
+        FormatServerLine(r, line);
+        return m_dlg->UpdateLine(m_dlg->m_ctlServerList.FindId(r->m_id), line);
+    };
+    m_dlg->m_ctlServerList.SetCaretIndex(1);
+    m_dlg->m_ctlServerList.SetSel(1, true);
+    g_ServerList.FindServer("10.0.0.9")->m_nPing = 90;
+    EXPECT_EQ(update("10.0.0.9"), 2);
+    EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "9.0.0.1", "10.0.0.9", "10.0.0.2"}));
+    EXPECT_EQ(m_dlg->SelectedLines(), std::vector<int>{2});
+    EXPECT_EQ(m_dlg->CaretLine(), 2);
+
+    // Rows hidden by the quick filter stay hidden as others move past them,
+    // and a line that the filter now finds shows.
+    m_dlg->QuickFilter()->setText(QStringLiteral("charlie"));
+    ASSERT_EQ(Order(true), Addresses{"9.0.0.1"});
+    g_ServerList.FindServer("10.0.0.10")->m_nPing = 95;
+    EXPECT_EQ(update("10.0.0.10"), 2);
+    EXPECT_EQ(Order(), (Addresses{"9.0.0.1", "10.0.0.9", "10.0.0.10", "10.0.0.2"}));
+    EXPECT_EQ(Order(true), Addresses{"9.0.0.1"});
+    g_ServerList.FindServer("10.0.0.10")->m_strHostName = "charlie two";
+    update("10.0.0.10");
+    EXPECT_EQ(Order(true), (Addresses{"9.0.0.1", "10.0.0.10"}));
+    EXPECT_EQ(m_dlg->UpdateLine(m_dlg->LineCount(), "out of range"), -1);
 }
 
 TEST_F(ListOrderTest, TheStatusLineCountsWhatTheQuickFilterLeavesShown) {

@@ -102,8 +102,9 @@ protected:
 
 TEST_F(ServerListMenuTest, TheListHasItsOwnMenuAndTheWindowKeepsAbout) {
     Choose(1, {1});
-    const QStringList listEntries{"&Connect",   "&Refresh",        "De&tails",     "Copy &address",
-                                  "Fa&vourite", "Rece&nt servers", "A&ll servers", "&Delete"};
+    const QStringList listEntries{
+        "&Connect",   "Join when a slot &frees", "&Refresh",     "De&tails", "Copy &address",
+        "Fa&vourite", "Rece&nt servers",         "A&ll servers", "&Delete"};
     const QPoint onLine = m_list->visualRect(m_list->model()->index(1, 0)).center();
     QMenu* byMouse = PopupFor(m_list->viewport(), QContextMenuEvent::Mouse, onLine);
     ASSERT_NE(byMouse, nullptr) << "the right button";

@@ -1,0 +1,35 @@
+#include "app/WatchProbe.h"
+
+#include "app/LineRecord.h"
+#include "app/People.h"
+#include "app/PeopleAlerts.h"
+#include "app/ProbedCopy.h"
+#include "app/Settings.h"
+#include "app/Views.h"
+
+CWatchProbe::CWatchProbe(const IListView& view, const ProbeOptions& options, IClock& clock)
+    : m_run(options, clock) {
+    for (int i = 0; i < view.LineCount(); ++i) {
+        if (const CServerInfo* record = RecordOfLine(view, i)) {
+            m_copies.push_back(CopyForProbe(*record));
+            m_run.Add(m_copies.back().get());
+        }
+    }
+}
+
+CWatchProbe::~CWatchProbe() = default;
+
+int CWatchProbe::ApplyFinished(IListView& view, bool bNotify) {
+    int n = 0;
+    for (const CServerInfo* copy : m_run.TakeCompleted()) {
+        CServerInfo* record = ApplyProbedCopy(*copy);
+        if (!record)
+            continue;
+        ++n;
+        if (bNotify)
+            g_PeopleAlerts.Look(*record, g_Friends, g_Settings.NotifyCount);
+        FollowRecordLine(view, *record);
+    }
+    m_nApplied += n;
+    return n;
+}

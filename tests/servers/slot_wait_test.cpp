@@ -1,0 +1,111 @@
+// The wait for a slot on a full server, on the manual clock against a fake
+// server on loopback: one query at a time, each kInterval after the last
+// answer, never more than the pace allows, until the count the list shows
+// is below the slots; a record deleted meanwhile ends the wait untouched.
+#include "app/ProbeLoop.h"
+#include "app/Settings.h"
+#include "app/SlotWaitRun.h"
+#include "platform/os/PollWait.h"
+#include "servers/ServerList.h"
+#include "tests/common/TestSupport.h"
+#include "tools/fixtures/FakeQuakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using fixtures::FakeQuakeServer;
+using namespace std::chrono_literals;
+
+class SlotWaitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        g_Settings.QueryResp = 150;
+    }
+    void TearDown() override { ResetProgramState(); }
+    // A turn as the command's driver gives it, then the clock moves on.
+    void Step(CSlotWaitRun& run, std::chrono::milliseconds by) {
+        Ready ready;
+        // Between queries there is nothing to wait on but the clock.
+        if (!run.Fds().empty())
+            PollWaits(run.Fds(), 30, ready);
+        run.Process(ready, m_clock.Now());
+        m_clock.Advance(by);
+    }
+    CServerInfo* FullRecord(const std::string& address) {
+        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        info->m_nPlayers = info->m_nMaxPlayers = 8;
+        return info;
+    }
+
+    CManualClock m_clock;
+};
+
+TEST_F(SlotWaitTest, QueriesAtTheIntervalWithinThePaceUntilASlotIsFree) {
+    const std::string address = TestHost(1);
+    FakeQuakeServer server(address, 26000, 60000);
+    ASSERT_TRUE(server.Ok());
+    server.SetReply("Full", "e1m1", 8, 8);
+    const CServerInfo* record = FullRecord(address);
+    CSlotWaitRun run(record->m_id, ProbeOptionsFromSettings(true), m_clock);
+
+    // Forty seconds of the clock in quarter seconds: the times queries went.
+    const TimePoint start = m_clock.Now();
+    std::vector<TimePoint> sent;
+    while (m_clock.Now() - start < 40s) {
+        const int before = run.Queries();
+        const TimePoint now = m_clock.Now();
+        Step(run, 250ms);
+        if (run.Queries() > before)
+            sent.push_back(now);
+        ASSERT_FALSE(run.Finished());
+    }
+    ASSERT_GE(sent.size(), 12u);
+    EXPECT_EQ(sent.front(), start) << "the first query goes at once";
+    for (std::size_t i = 1; i < sent.size(); ++i)
+        EXPECT_GE(sent[i] - sent[i - 1], CSlotWaitRun::kInterval) << i;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        const auto inWindow = std::count_if(sent.begin() + static_cast<long>(i), sent.end(),
+                                            [&](TimePoint t) { return t - sent[i] < 30s; });
+        EXPECT_LE(inWindow, 12) << "twelve in thirty seconds at most";
+        EXPECT_LE(inWindow, 10) << "the interval leaves room to spare";
+    }
+    EXPECT_EQ(server.WaitQuiet(), sent.size())
+        << "one request an exchange, once the family is known";
+    EXPECT_TRUE(run.TakeAnswered());
+    EXPECT_EQ(record->m_strHostName, "Full");
+
+    // Someone leaves: the next answer ends the wait.
+    server.SetReply("Full", "e1m1", 7, 8);
+    for (int i = 0; i < 40 && !run.Finished(); ++i)
+        Step(run, 250ms);
+    EXPECT_EQ(run.Ended(), CSlotWaitRun::End::SlotFree);
+    EXPECT_EQ(record->m_nPlayers, 7);
+}
+
+TEST_F(SlotWaitTest, NoAnswerKeepsWaitingAndADeletedRecordEndsItUntouched) {
+    const std::string address = TestHost(1);
+    FakeQuakeServer server(address, 26000, 60000);
+    ASSERT_TRUE(server.Ok());
+    server.SetSilent();
+    const ServerId id = FullRecord(address)->m_id;
+    CSlotWaitRun run(id, ProbeOptionsFromSettings(false), m_clock);
+    for (int i = 0; i < 12; ++i)
+        Step(run, 250ms);
+    EXPECT_FALSE(run.Finished()) << "a server that does not answer may come back";
+    EXPECT_EQ(g_ServerList.GetServer(id)->m_bNoResponse, 1);
+
+    // Deleted while a query is out: its answer, or its silence, goes nowhere.
+    for (int i = 0; i < 40 && server.WaitQuiet(20) < 2; ++i)
+        Step(run, 250ms);
+    g_ServerList.RemoveServer(address.c_str());
+    for (int i = 0; i < 40 && !run.Finished(); ++i)
+        Step(run, 250ms);
+    EXPECT_EQ(run.Ended(), CSlotWaitRun::End::Gone);
+}
+
+} // namespace
