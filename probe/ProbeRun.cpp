@@ -143,7 +143,7 @@ struct CProbeRun::Impl {
     void Open(TimePoint now) {
         bOpened = true;
         lastRefill = now;
-        sockets.Open(options.bPing, options.bQuery);
+        sockets.Open(options.bPing && options.bEchoSocket, options.bQuery);
     }
 
     // Seeded anew for each run, so that challenges cannot be foretold from

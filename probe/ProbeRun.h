@@ -23,6 +23,9 @@
 struct ProbeOptions {
     bool bPing = true;      // run the echo series; the query always runs
     bool bQuery = true;     // the one-server echo call turns it off
+    // False: no echo socket is opened, and the run pings as on a machine
+    // that grants none.
+    bool bEchoSocket = true;
     int nPings = 4;         // echo requests per server
     int nPingWaitMs = 800;  // each echo request's own deadline from its send
     int nQueryWaitMs = 800; // one wait; the query is given three of them
