@@ -236,7 +236,7 @@ struct CProbeRun::Impl {
     // Something sent to the server's port may still be answered.
     static bool Listening(const Server& s) {
         return s.query == Query::Waiting || s.query == Query::Gathering || s.walk.Active() ||
-               s.udpPing.Awaiting();
+               s.udpPing.Active();
     }
 
     // Where no echo socket opens, a QuakeWorld server's ping goes over UDP.
