@@ -573,8 +573,9 @@ struct CProbeRun::Impl {
                     AfterWalk(index);
                 continue;
             }
-            if (event.kind == DatagramEvent::Kind::Datagram && s.udpPing.Awaiting() &&
+            if (event.kind == DatagramEvent::Kind::Datagram && s.outcome.bUdpPingRan &&
                 IsQwPingReply(buffer, static_cast<std::size_t>(event.size))) {
+                // One after its wait is nobody's, and no answer to the query either.
                 s.udpPing.Take(event.received, received);
                 Settle(index);
                 continue;

@@ -157,7 +157,8 @@ TEST_F(ProbeRunUdpPing, OnlyTheServersOwnPortsLCountsAndALateOneDoesNot) {
     EXPECT_EQ(info->m_nPing, 9999) << "no l of its own, no answer to its query";
     EXPECT_TRUE(info->m_bNoResponse);
 
-    // An "l" that comes after its request's wait is a timeout, on the run's clock.
+    // An "l" that comes after its request's wait is a timeout, on the run's
+    // clock, and spends none of the query's waits still running.
     QueryPace::Clear();
     CSink sink(TestHost(2));
     ASSERT_TRUE(sink.Ok());
@@ -169,15 +170,19 @@ TEST_F(ProbeRunUdpPing, OnlyTheServersOwnPortsLCountsAndALateOneDoesNot) {
     Process(lateRun);
     const std::vector<Bytes> sent = sink.Take(50);
     ASSERT_EQ(sent.size(), 1u + kPings);
-    sink.Reply(StatusDatagram());
-    AwaitReply(lateRun);
-    Process(lateRun);
     clock.Set(t0 + std::chrono::milliseconds(kWaitMs) + 1ms);
+    Process(lateRun); // the k waits run out
     for (int i = 0; i < kPings; ++i)
         sink.Reply({'l'});
     AwaitReply(lateRun);
     Process(lateRun);
+    sink.Reply(StatusDatagram());
+    AwaitReply(lateRun);
+    Process(lateRun);
+    clock.Advance(1s);
+    Process(lateRun);
     EXPECT_TRUE(lateRun.Finished());
     EXPECT_EQ(late->m_nTimeouts, kPings);
     EXPECT_FALSE(late->m_bNoResponse);
+    EXPECT_EQ(late->m_strHostName, "QW");
 }
