@@ -9,7 +9,8 @@ ServerKind LinkedServers::KindOf(int i) {
     return key < 14 ? ServerKind::Answer : key < 17 ? ServerKind::QuerySilent : ServerKind::Absent;
 }
 
-LinkedServers::LinkedServers(int nServers, int lifetimeMs) : m_link(kOneWayDelayUs, lifetimeMs) {
+LinkedServers::LinkedServers(int nServers, int lifetimeMs, bool bPeople)
+    : m_link(kOneWayDelayUs, lifetimeMs) {
     if (!m_link.Ok()) {
         m_error = m_link.Error();
         return;
@@ -22,7 +23,8 @@ LinkedServers::LinkedServers(int nServers, int lifetimeMs) : m_link(kOneWayDelay
         if (KindOf(i) == ServerKind::Absent)
             continue;
         present.push_back(m_addresses.back());
-        farm.push_back({m_addresses.back(), HostName(i), KindOf(i) == ServerKind::Answer});
+        farm.push_back({m_addresses.back(), HostName(i), KindOf(i) == ServerKind::Answer,
+                        bPeople ? Players(i) : 0, bPeople && SpeaksText(i)});
     }
     if (!m_link.AddServerAddresses(present)) {
         m_error = "could not give the server side its addresses";

@@ -19,8 +19,11 @@ class LinkedServers {
 public:
     static constexpr int kOneWayDelayUs = 25000;
 
-    // Root only. Everything stops by itself after lifetimeMs.
-    LinkedServers(int nServers, int lifetimeMs);
+    // Root only. Everything stops by itself after lifetimeMs. With
+    // bPeople the live servers have 0 to 16 players, and every other one
+    // speaks the text queries (getstatus) instead of the 12-byte request;
+    // without, every one is an empty NetQuake server.
+    LinkedServers(int nServers, int lifetimeMs, bool bPeople = false);
     bool Ok() const { return m_error.empty(); }
     const std::string& Error() const { return m_error; }
 
@@ -33,8 +36,11 @@ public:
     int First(ServerKind kind) const;
 
     static ServerKind KindOf(int i);
-    // The host name that server i answers with.
+    // The host name that server i answers with; its players with bPeople,
+    // and whether it speaks the text queries.
     static std::string HostName(int i);
+    static int Players(int i) { return i % 17; }
+    static bool SpeaksText(int i) { return i % 2 == 1; }
 
 private:
     DelayedLink m_link;

@@ -1,5 +1,6 @@
 #include "bench/ServerFarm.h"
 
+#include "tools/fixtures/FakeDetailsServer.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 #include "tools/fixtures/LoopbackSocket.h"
 #include "tools/fixtures/NetNamespace.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 
 namespace bench {
 namespace {
@@ -27,17 +29,46 @@ bool IsServerInfoRequest(const std::uint8_t* data, std::size_t n) {
 }
 } // namespace
 
+std::vector<std::uint8_t> ServerFarm::Answer(const Answers& answers, const std::uint8_t* data,
+                                             std::size_t n) {
+    const Server& s = answers.server;
+    if (!s.bAnswer)
+        return {};
+    static const char kStatus[] = "\xFF\xFF\xFF\xFFgetstatus ";
+    const std::size_t prefix = sizeof kStatus - 1;
+    if (s.bTextQueries) {
+        if (n <= prefix || std::memcmp(data, kStatus, prefix) != 0)
+            return {};
+        std::string text = "\xFF\xFF\xFF\xFFstatusResponse\n\\hostname\\" + s.hostName +
+                           "\\mapname\\e1m1\\sv_maxclients\\16\\challenge\\" +
+                           std::string(data + prefix, data + n) + "\n";
+        for (int i = 0; i < s.nPlayers; ++i)
+            text += std::to_string(i) + " 50 \"player " + std::to_string(i) + "\"\n";
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }
+    if (IsServerInfoRequest(data, n))
+        return answers.reply;
+    // A player request: header, code 3, the number.
+    if (n == 6 && data[0] == 0x80 && data[4] == 3 && data[5] < s.nPlayers) {
+        fixtures::FakeDetailsServer::Player player;
+        player.name = "player " + std::to_string(data[5]);
+        return fixtures::FakeDetailsServer::PlayerReply(data[5], player);
+    }
+    return {};
+}
+
 ServerFarm::ServerFarm(const fixtures::NetNamespace& ns, const std::vector<Server>& servers,
                        std::uint16_t port, int lifetimeMs) {
     for (std::size_t i = 0; i < servers.size(); ++i) {
         in_addr ip{};
         if (inet_pton(AF_INET, servers[i].address.c_str(), &ip) != 1)
             continue;
-        m_replies[ip.s_addr] = servers[i].bAnswer
-                                   ? fixtures::FakeQuakeServer::BuildReply(
-                                         servers[i].address + ":" + std::to_string(port),
-                                         servers[i].hostName, "e1m1", static_cast<int>(i % 9), 16)
-                                   : std::vector<std::uint8_t>{};
+        Answers& answers = m_replies[ip.s_addr];
+        answers.server = servers[i];
+        if (servers[i].bAnswer)
+            answers.reply = fixtures::FakeQuakeServer::BuildReply(
+                servers[i].address + ":" + std::to_string(port), servers[i].hostName, "e1m1",
+                servers[i].nPlayers, 16);
     }
     int fd = -1;
     ns.RunInside([&fd, port] { fd = fixtures::BindLoopback("0.0.0.0", port, SOCK_DGRAM); });
@@ -93,11 +124,13 @@ void ServerFarm::Run(int lifetimeMs) {
             if (server == m_replies.end())
                 continue;
             ++m_nRequests;
-            if (server->second.empty() || !IsServerInfoRequest(buffer, static_cast<std::size_t>(n)))
+            const std::vector<std::uint8_t> answer =
+                Answer(server->second, buffer, static_cast<std::size_t>(n));
+            if (answer.empty())
                 continue;
             // The reply leaves from the address the request was sent to.
             alignas(cmsghdr) unsigned char source[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-            iovec out{server->second.data(), server->second.size()};
+            iovec out{const_cast<std::uint8_t*>(answer.data()), answer.size()};
             msghdr reply{};
             reply.msg_name = &from;
             reply.msg_namelen = sizeof from;
@@ -112,7 +145,7 @@ void ServerFarm::Run(int lifetimeMs) {
             in_pktinfo sourceInfo{};
             sourceInfo.ipi_spec_dst = info->ipi_addr;
             std::memcpy(CMSG_DATA(c), &sourceInfo, sizeof sourceInfo);
-            if (sendmsg(m_fd, &reply, 0) == static_cast<ssize_t>(server->second.size()))
+            if (sendmsg(m_fd, &reply, 0) == static_cast<ssize_t>(answer.size()))
                 ++m_nReplies;
         }
     }

@@ -1,5 +1,6 @@
 // Many fake Quake servers behind one UDP socket: it listens on every address
-// of a namespace and answers the server-information request from the
+// of a namespace and answers the server-information request (and the player
+// requests after it), or getstatus for a server of the text queries, from the
 // address it was sent to, for the addresses that answer; the others receive
 // and stay quiet. One thread for all of them, so a thousand cost no more
 // than one. It stops when destroyed, and by itself after its lifetime.
@@ -24,6 +25,8 @@ public:
         std::string address;  // dotted quad, already given to the namespace
         std::string hostName; // what the reply names
         bool bAnswer;         // false: the request is taken and not answered
+        int nPlayers = 0;
+        bool bTextQueries = false; // answers getstatus, not the 12-byte request
     };
 
     // Opens the socket inside the namespace; Ok() tells whether it could.
@@ -42,9 +45,15 @@ private:
     void Run(int lifetimeMs);
 
     int m_fd = -1;
-    // Destination address (network byte order) to its reply; an empty reply
-    // for a server that stays quiet.
-    std::map<std::uint32_t, std::vector<std::uint8_t>> m_replies;
+    struct Answers {
+        Server server;
+        std::vector<std::uint8_t> reply; // to the 12-byte request; empty: quiet
+    };
+    // The reply to the datagram, or nothing.
+    static std::vector<std::uint8_t> Answer(const Answers& answers, const std::uint8_t* data,
+                                            std::size_t n);
+    // By destination address, in network byte order.
+    std::map<std::uint32_t, Answers> m_replies;
     std::atomic<bool> m_stop{false};
     std::atomic<std::uint64_t> m_nRequests{0};
     std::atomic<std::uint64_t> m_nReplies{0};

@@ -93,7 +93,7 @@ void BM_DelayedProbePass(benchmark::State& state) {
         return;
     }
     const ProbeOptions options = DefaultOptions();
-    // The echoes, and the query's two datagrams (getinfo and the 12-byte
+    // The echoes, and the query's two datagrams (getstatus and the 12-byte
     // request), all through the one send pace.
     const double packets = static_cast<double>(nServers) * (options.nPings + 2);
     const double floor = 3.0 * options.nQueryWaitMs / 1000.0 + packets / options.nSendRate;

@@ -3,8 +3,12 @@
 // servers in flight and a pace for sending. It never waits itself: whoever
 // drives it polls its sockets until its next due time and hands it what
 // became ready. A server whose query family is known gets only its own
-// query (getinfo, or the 12-byte request); one not known yet gets both as
-// one exchange, and the first answer of either kind fills the record.
+// query (getstatus, the 12-byte request or status 23); one not known yet
+// gets all three as one exchange, and the first answer of any kind fills
+// the record. getstatus and status 23 bring the players with the answer; a
+// NetQuake server that told of players is walked for them, one player
+// request at a time within the walk's pace, and is done when the walk is.
+// Where no echo socket opens, a QuakeWorld server is pinged with "k".
 #pragma once
 
 #include "platform/os/Clock.h"
@@ -28,6 +32,9 @@ struct ProbeOptions {
     // leaves its place to the next.
     int nMaxInFlight = 200;
     int nSendRate = 2000; // packets per second, echo and query together
+    // False: no echo socket is opened, and the run pings as on a machine
+    // that grants none.
+    bool bEchoSocket = true;
 };
 
 class CProbeRun final : public IRun {
