@@ -23,12 +23,15 @@ using namespace std::chrono_literals;
 class WatchProbeTest : public ViewsTest {
 protected:
     // One turn as the idle adapter gives it: what became ready, then the
-    // finished servers to their records and lines.
+    // finished servers to their records and lines. A turn moves the clock
+    // a little, so the player walks that follow a reply go on, while 200
+    // turns stay well inside a silent server's wait.
     void Turn(CWatchProbe& run, int waitMs = 20) {
         Ready ready;
         PollWaits(run.Fds(), waitMs, ready);
         run.Process(ready, m_clock.Now());
         run.ApplyFinished(m_views, false);
+        m_clock.Advance(5ms);
     }
     bool TurnUntil(CWatchProbe& run, const std::function<bool()>& done) {
         for (int i = 0; i < 200 && !done(); ++i)
