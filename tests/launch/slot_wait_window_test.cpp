@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -101,6 +102,12 @@ TEST_F(SlotWaitWindowTest, ASlotThatFreesIsJoinedAsADoubleClickWould) {
     server.SetReply("Full", "e1m1", 8, 8);
     const CServerInfo* info = ShowFull(address);
     CManualClock clock;
+    // Each answer of a full server is followed by a walk of its players,
+    // paced on the clock: the clock runs on in small steps as the wait
+    // pumps events.
+    QTimer tick;
+    tick.callOnTimeout([&] { clock.Advance(10ms); });
+    tick.start(1);
 
     // The first answer finds it full; someone leaves before the next one.
     auto leave = WhenThen(

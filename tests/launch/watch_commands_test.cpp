@@ -63,7 +63,8 @@ TEST_F(WatchCommandsTest, ACommandStopsTheRefreshWhichComesAgainWithoutTheDelete
     const std::string live = TestHost(1), gone = TestHost(2), slow = TestHost(3);
     FakeQuakeServer sLive(live, 26000, 20000), sGone(gone, 26000, 20000), sSlow(slow, 26000, 20000);
     ASSERT_TRUE(sLive.Ok() && sGone.Ok() && sSlow.Ok());
-    sLive.SetReply("Live now", "e1m1", 3, 8);
+    // Empty, so no player walk waits on the manual clock after its reply.
+    sLive.SetReply("Live now", "e1m1", 0, 8);
     sGone.SetSilent();
     sSlow.SetSilent();
     const CServerInfo* liveRecord = Show(live, "Live before");

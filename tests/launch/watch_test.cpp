@@ -66,6 +66,15 @@ protected:
         m_watch->ApplySettings();
     }
 
+    // Pumps until the watch has refreshed n times. A refresh's player walks
+    // are paced on the clock, so the clock moves on a little as it waits.
+    bool RefreshedTimes(int n) {
+        return PumpEventsUntil([&] {
+            m_clock.Advance(5ms);
+            return m_watch->Refreshes() == n;
+        });
+    }
+
     PrivateBus m_bus;
     QDBusConnection m_service{QString()};
     FakeNotifications m_fake;
@@ -83,7 +92,7 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
     EXPECT_TRUE(m_server.Requests().empty());
 
     Pass(30s);
-    ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->Refreshes() == 1; }));
+    ASSERT_TRUE(RefreshedTimes(1));
     EXPECT_EQ(g_ServerList.FindServer("127.0.76.1")->m_nPlayers, 2) << "probed again";
     EXPECT_EQ(Status(), "The list was refreshed. Next refresh in 1 minute.");
     ASSERT_TRUE(PumpEventsUntil([&] { return m_fake.sent.size() == 2; }));
@@ -94,7 +103,7 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
 
     // Nothing new: nothing told.
     Pass(60s);
-    ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->Refreshes() == 2; }));
+    ASSERT_TRUE(RefreshedTimes(2));
     QTest::qWait(100);
     EXPECT_EQ(m_fake.sent.size(), 2u);
 
@@ -107,7 +116,7 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
         EXPECT_EQ(m_watch->Refreshes(), 2);
     }
     Pass(CWatchRun::kRetry);
-    ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->Refreshes() == 3; }));
+    ASSERT_TRUE(RefreshedTimes(3));
 
     // Switched off, it never wakes again.
     g_Settings.WatchMinutes = 0;

@@ -53,13 +53,14 @@ TEST_F(SlotWaitTest, QueriesAtTheIntervalWithinThePaceUntilASlotIsFree) {
     const CServerInfo* record = FullRecord(address);
     CSlotWaitRun run(record->m_id, ProbeOptionsFromSettings(true), m_clock);
 
-    // Forty seconds of the clock in quarter seconds: the times queries went.
+    // Forty seconds of the clock in 50 ms steps (each reply of a full server
+    // is followed by a walk of its eight players): the times queries went.
     const TimePoint start = m_clock.Now();
     std::vector<TimePoint> sent;
     while (m_clock.Now() - start < 40s) {
         const int before = run.Queries();
         const TimePoint now = m_clock.Now();
-        Step(run, 250ms);
+        Step(run, 50ms);
         if (run.Queries() > before)
             sent.push_back(now);
         ASSERT_FALSE(run.Finished());
