@@ -1,6 +1,7 @@
 // varn-query --players and --find as a user runs them, against fake servers
 // on loopback that tell their players.
 #include "tests/cli/QueryProgram.h"
+#include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeDetailsServer.h"
 
 #include <QJsonArray>
@@ -65,11 +66,20 @@ protected:
         m_empty.SetServer("Empty", "start", 8);
         m_empty.SetPlayers({});
     }
-    const QStringList kQuick{"--pings", "1",          "--ping-wait", "100",       "--query-wait",
-                             "200",     "127.0.74.1", "127.0.74.2",  "127.0.74.3"};
-    FakeDetailsServer m_one{"127.0.74.1"};
-    FakeDetailsServer m_two{"127.0.74.2"};
-    FakeDetailsServer m_empty{"127.0.74.3"};
+    // Each test's own addresses: the tests of this file run at the same time.
+    const std::string kOne = TestHost(1), kTwo = TestHost(2), kEmpty = TestHost(3);
+    const QStringList kQuick{"--pings",
+                             "1",
+                             "--ping-wait",
+                             "100",
+                             "--query-wait",
+                             "200",
+                             QString::fromStdString(kOne),
+                             QString::fromStdString(kTwo),
+                             QString::fromStdString(kEmpty)};
+    FakeDetailsServer m_one{kOne};
+    FakeDetailsServer m_two{kTwo};
+    FakeDetailsServer m_empty{kEmpty};
 };
 
 TEST_F(VarnQueryPlayersTest, PlayersFollowEveryLineAndEveryObject) {
@@ -78,9 +88,9 @@ TEST_F(VarnQueryPlayersTest, PlayersFollowEveryLineAndEveryObject) {
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out;
     for (const std::string& line : lines) {
-        if (line.find("127.0.74.1 ") != std::string::npos)
+        if (line.find(kOne + " ") != std::string::npos)
             EXPECT_NE(line.find(" players: Ana 12, Bo b  -1"), std::string::npos) << line;
-        else if (line.find("127.0.74.2 ") != std::string::npos)
+        else if (line.find(kTwo + " ") != std::string::npos)
             EXPECT_NE(line.find(" players: Carla 3"), std::string::npos) << line;
         else
             EXPECT_EQ(line.substr(line.size() - 9), " players:") << line;
@@ -106,12 +116,12 @@ TEST_F(VarnQueryPlayersTest, PlayersFollowEveryLineAndEveryObject) {
         const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
         ASSERT_FALSE(o.isEmpty()) << line;
         const QJsonArray players = o.value("playerList").toArray();
-        if (o.value("address").toString() == "127.0.74.1") {
+        if (o.value("address").toString().toStdString() == kOne) {
             ASSERT_EQ(players.size(), 2) << line;
             EXPECT_EQ(players[0].toObject().value("name").toString(), "Ana");
             EXPECT_EQ(players[0].toObject().value("frags").toInt(), 12);
             EXPECT_EQ(players[1].toObject().value("name").toString(), "Bo,b ");
-        } else if (o.value("address").toString() == "127.0.74.3") {
+        } else if (o.value("address").toString().toStdString() == kEmpty) {
             EXPECT_TRUE(o.contains("playerList")) << line;
             EXPECT_TRUE(players.isEmpty()) << line;
         }
@@ -127,9 +137,9 @@ TEST_F(VarnQueryPlayersTest, FindPrintsOnlyTheServersWhereAMatchingPlayerIs) {
         std::vector<std::string> servers;
     };
     const Case cases[] = {
-        {"ana", {"127.0.74.1"}}, // the coloured name's plain form, any case
-        {"CAR", {"127.0.74.2"}}, // part of a name
-        {"c*a", {"127.0.74.2"}}, // a wildcard: Carla, not Ana
+        {"ana", {kOne}}, // the coloured name's plain form, any case
+        {"CAR", {kTwo}}, // part of a name
+        {"c*a", {kTwo}}, // a wildcard: Carla, not Ana
         {"zed", {}},
     };
     for (const Case& c : cases) {
