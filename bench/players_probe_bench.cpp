@@ -1,0 +1,104 @@
+// The players of every server over the 50 ms link: 200 NetQuake and
+// DarkPlaces servers (a third of unknown family), the live ones with 0 to 16
+// players. The time from the pass's start until every live server's record
+// holds the players the farm serves, beside the pass alone: its floor, the
+// three query waits after the last packet at the paced rate, which the pass
+// without players keeps to. Goal: at most a second over it. A pass that
+// brings no players says so and ends when the pass ends.
+#include "bench/DelayedPass.h"
+#include "bench/ServerPlan.h"
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+constexpr int kLifetimeMs = 5 * 60 * 1000;
+constexpr int kServers = 200;
+constexpr double kGoalOverPassS = 1.0;
+
+void BM_PlayersPass(benchmark::State& state) {
+    if (geteuid() != 0) {
+        state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
+        return;
+    }
+    bench::PlanSpec spec;
+    spec.families = {bench::GameFamily::NetQuake, bench::GameFamily::DarkPlaces};
+    spec.nUnknownEvery = 3;
+    spec.bPlayers = true;
+    bench::LinkedServers servers(bench::MakePlan(kServers, spec), kLifetimeMs);
+    if (!servers.Ok()) {
+        state.SkipWithError(servers.Error().c_str());
+        return;
+    }
+    if (servers.Link().PingMs(bench::DelayedLink::kServerEnd, 5) < 0) {
+        state.SkipWithError("no echo across the link (is ping installed?)");
+        return;
+    }
+    std::vector<int> live;
+    int nWithPlayers = 0;
+    for (int i = 0; i < servers.Count(); ++i) {
+        if (servers.Kind(i) == bench::ServerKind::Answer) {
+            live.push_back(i);
+            nWithPlayers += !servers.Planned(i).farm.players.empty();
+        }
+    }
+    const ProbeOptions options = bench::DefaultProbeOptions();
+    double passTotal = 0;
+    double playersTotal = 0;
+    double floor = 0;
+    bool bAlwaysKnown = true;
+    int nKnownAtEnd = 0;
+    int nWrong = 0;
+    for (auto _ : state) {
+        std::vector<CServerInfo> records = bench::PlannedRecords(servers);
+        floor = bench::PassFloor(options, records);
+        // Asked after every turn: cheap beside a turn's wait, and it sees the
+        // players the moment the last of them lands.
+        const auto allKnown = [&] {
+            for (const int i : live) {
+                if (!bench::PlayersKnown(servers.Planned(i), records[static_cast<std::size_t>(i)]))
+                    return false;
+            }
+            return true;
+        };
+        const bench::PassResult pass =
+            bench::RunPass(servers.Link().Client(), options, records, allKnown);
+        if (!pass.bBounded) {
+            state.SkipWithError("the pass did not finish within its bound");
+            return;
+        }
+        state.SetIterationTime(pass.watchSeconds >= 0 ? pass.watchSeconds : pass.seconds);
+        passTotal += pass.seconds;
+        playersTotal += pass.watchSeconds;
+        bAlwaysKnown = bAlwaysKnown && pass.watchSeconds >= 0;
+        for (const int i : live)
+            nKnownAtEnd +=
+                bench::PlayersKnown(servers.Planned(i), records[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < servers.Count(); ++i)
+            nWrong += !bench::RecordFits(servers.Planned(i), records[static_cast<std::size_t>(i)]);
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double players = bAlwaysKnown ? playersTotal / n : -1;
+    state.counters["pass_s"] = passTotal / n;
+    state.counters["floor_s"] = floor;
+    // -1: in some pass the players of a live server never became known.
+    state.counters["players_s"] = players;
+    state.counters["players_over_floor_s"] = bAlwaysKnown ? players - floor : -1;
+    state.counters["live"] = static_cast<double>(live.size());
+    state.counters["live_with_players"] = nWithPlayers;
+    // Per pass: live servers whose players were known when it ended.
+    state.counters["players_known"] = nKnownAtEnd / n;
+    state.counters["wrong"] = nWrong;
+    state.counters["goal_met"] = bAlwaysKnown && players <= floor + kGoalOverPassS && nWrong == 0;
+    state.counters["dropped"] = static_cast<double>(servers.Link().Line()->Dropped());
+    if (!bAlwaysKnown)
+        state.SetLabel("players not known when the pass ended: " +
+                       std::to_string(static_cast<int>(nKnownAtEnd / n)) + " of " +
+                       std::to_string(live.size()) + " live servers (those with none)");
+}
+} // namespace
+
+BENCHMARK(BM_PlayersPass)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
