@@ -84,6 +84,7 @@ void BM_PlayersPass(benchmark::State& state) {
     const double players = bAlwaysKnown ? playersTotal / n : -1;
     state.counters["pass_s"] = passTotal / n;
     state.counters["floor_s"] = floor;
+    state.counters["ratio"] = passTotal / n / floor;
     // -1: in some pass the players of a live server never became known.
     state.counters["players_s"] = players;
     state.counters["players_over_floor_s"] = bAlwaysKnown ? players - floor : -1;
