@@ -92,12 +92,12 @@ bool PlayersKnown(const PlannedServer& server, const CServerInfo& record) {
     return true;
 }
 
-bool RecordFits(const PlannedServer& server, const CServerInfo& record) {
+bool RecordFits(const PlannedServer& server, const CServerInfo& record, bool bSilentPings) {
     switch (server.kind) {
     case ServerKind::Absent:
         return record.m_nPing == 9999 && record.m_bNoResponse;
     case ServerKind::QuerySilent:
-        return record.m_bNoResponse && record.m_nPing != 9999;
+        return record.m_bNoResponse && (record.m_nPing != 9999) == bSilentPings;
     case ServerKind::Answer:
         break;
     }

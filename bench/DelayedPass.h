@@ -39,9 +39,10 @@ double PassFloor(const ProbeOptions& options, const std::vector<CServerInfo>& re
 
 // Whether the record shows what its server is: a live one answered, with
 // its family, name and player count (and, for QuakeWorld, whose status
-// carries them, its players); a silent one marked unanswered; an absent one
-// without echo or answer.
-bool RecordFits(const PlannedServer& server, const CServerInfo& record);
+// carries them, its players); a silent one marked unanswered, with a ping
+// where echoes measure it (a server quiet to its queries is quiet to the
+// QuakeWorld ping too); an absent one without ping or answer.
+bool RecordFits(const PlannedServer& server, const CServerInfo& record, bool bSilentPings = true);
 
 // Whether the record's players are the ones the farm serves, in order.
 bool PlayersKnown(const PlannedServer& server, const CServerInfo& record);

@@ -1,5 +1,6 @@
 // The probe pass over the 50 ms link with every family: 200 QuakeWorld
-// servers known from a master; 300 of NetQuake, DarkPlaces and QuakeWorld,
+// servers known from a master (with echoes, and with the game's own ping
+// where no echo socket opens); 300 of NetQuake, DarkPlaces and QuakeWorld,
 // a third of each of unknown family; and 200 of the three, half over IPv6.
 // Beside its floor, and whether every server shows right: a live one with
 // its family, name and players.
@@ -42,7 +43,8 @@ bool IsIpv6(const bench::PlannedServer& s) {
     return s.farm.address.find(':') != std::string::npos;
 }
 
-void FamilyPass(benchmark::State& state, int nServers, const bench::PlanSpec& spec) {
+void FamilyPass(benchmark::State& state, int nServers, const bench::PlanSpec& spec,
+                const ProbeOptions& options = bench::DefaultProbeOptions()) {
     if (geteuid() != 0) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
         return;
@@ -66,7 +68,9 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanSpec& sp
             return;
         }
     }
-    const ProbeOptions options = bench::DefaultProbeOptions();
+    // Without an echo socket only the QuakeWorld ping measures, and a
+    // server quiet to its queries does not answer it.
+    const bool bEchoes = options.bEchoSocket;
     double total = 0;
     double floor = 0;
     int nWrong = 0;
@@ -86,8 +90,9 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanSpec& sp
         for (int i = 0; i < nServers; ++i) {
             const bench::PlannedServer& s = servers.Planned(i);
             const CServerInfo& r = records[static_cast<std::size_t>(i)];
-            nWrong += !bench::RecordFits(s, r);
-            if (s.kind == bench::ServerKind::Absent)
+            nWrong += !bench::RecordFits(s, r, bEchoes);
+            if (s.kind == bench::ServerKind::Absent ||
+                (!bEchoes && s.kind != bench::ServerKind::Answer))
                 continue;
             nLive += s.kind == bench::ServerKind::Answer;
             // A live server without an echo counts with its 9999.
@@ -132,6 +137,18 @@ void BM_MixedFamilyPass(benchmark::State& state) {
     FamilyPass(state, 300, spec);
 }
 
+// The same QuakeWorld servers where no echo socket opens: the pings are
+// the game's own "k" and "l".
+void BM_QuakeWorldPassWithoutEcho(benchmark::State& state) {
+    bench::PlanSpec spec;
+    spec.families = {bench::GameFamily::QuakeWorld};
+    spec.nUnknownEvery = 0;
+    spec.bPlayers = true;
+    ProbeOptions options = bench::DefaultProbeOptions();
+    options.bEchoSocket = false;
+    FamilyPass(state, 200, spec, options);
+}
+
 void BM_DualStackPass(benchmark::State& state) {
     bench::PlanSpec spec;
     spec.families = kAllFamilies;
@@ -143,5 +160,9 @@ void BM_DualStackPass(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_QuakeWorldPass)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuakeWorldPassWithoutEcho)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedFamilyPass)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DualStackPass)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

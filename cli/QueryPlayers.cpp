@@ -2,6 +2,7 @@
 
 #include "app/RunDriver.h"
 #include "probe/DetailsRun.h"
+#include "probe/PlayerRecord.h"
 #include "servers/FriendList.h"
 #include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
@@ -18,22 +19,6 @@ namespace {
 // every one answered; silence ends sooner.
 constexpr auto kRoundLimit = std::chrono::seconds(60);
 
-void KeepPlayers(CServerInfo& info, const ServerDetails& details) {
-    info.m_players.clear();
-    const std::size_t n = std::min(details.players.size(), kMaxKeptPlayers);
-    for (std::size_t i = 0; i < n; ++i) {
-        const PlayerDetails& p = details.players[i];
-        ServerPlayer player;
-        player.name.assign(p.szName, strnlen(p.szName, std::min(sizeof p.szName, kNameBytes)));
-        player.team.assign(p.szTeam, strnlen(p.szTeam, sizeof p.szTeam));
-        player.nFrags = p.nFrags;
-        player.nSeconds = p.nConnectSeconds;
-        player.nPing = p.nPing;
-        player.nShirt = p.nShirt;
-        player.nPants = p.nPants;
-        info.m_players.push_back(std::move(player));
-    }
-}
 } // namespace
 
 void FetchPlayers(const std::vector<CServerInfo*>& servers, int nWaitMs) {
@@ -58,7 +43,8 @@ void FetchPlayers(const std::vector<CServerInfo*>& servers, int nWaitMs) {
         QCoreApplication::processEvents();
     }
     for (auto& [info, run] : runs)
-        KeepPlayers(*info, run->Details());
+        if (run->Details().bEverAnswered)
+            KeepPlayers(run->Details().players, *info);
 }
 
 bool HasPlayerMatching(const CServerInfo& info, const std::string& text) {

@@ -3,6 +3,7 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/DatagramSocket.h"
 #include "probe/PlayerInfo.h"
+#include "probe/PlayerRecord.h"
 #include "probe/QueryPace.h"
 #include "probe/QwQuery.h"
 #include "probe/QwStatus.h"
@@ -38,6 +39,16 @@ struct CDetailsRun::Impl {
         options.nRefreshMs = std::max(0, options.nRefreshMs);
         options.nRounds = std::max(0, options.nRounds);
         details.server = server;
+        // What the pass found shows at once; the first round replaces it.
+        details.players = PlayersOfRecord(server);
+        for (const ServerRule& rule : server.m_rules) {
+            if (details.rules.size() >= static_cast<std::size_t>(kMaxRules))
+                break;
+            RuleDetails r;
+            CutInto(r.szName, rule.key);
+            CutInto(r.szValue, rule.value);
+            details.rules.push_back(r);
+        }
         addr = server.m_addr;
         peer = PeerIp(addr);
         nextRound = clock.Now();

@@ -21,8 +21,9 @@ struct DetailsOptions {
 
 class CDetailsRun final : public IRun {
 public:
-    // The record is copied: it may go away while the run lives. The first
-    // round is due at once, by the clock given.
+    // The record is copied: it may go away while the run lives. Its players
+    // and rules are the details until the first round brings an answer,
+    // which is due at once, by the clock given.
     CDetailsRun(const CServerInfo& server, const DetailsOptions& options,
                 IClock& clock = RealClock());
     ~CDetailsRun() override;

@@ -16,6 +16,7 @@ std::size_t BuildPlayerInfoRequest(int nPlayer, unsigned char* out, std::size_t 
 // (NUL-terminated), the colours (shirt in the high nibble and pants in the
 // low nibble of the low byte of a little-endian word), frags and connect
 // seconds (little-endian words), the client's address (NUL-terminated).
+// A client whose address reads "botclient" is a bot (DarkPlaces' mark).
 // Bytes after that are ignored. Anything shorter is refused, leaving both
 // outputs alone; nothing beyond the n bytes is read. The name is cut to fit.
 bool ParsePlayerInfoReply(const unsigned char* data, int n, int* pPlayerNumber,

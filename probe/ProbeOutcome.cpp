@@ -16,6 +16,11 @@ void StoreOutcome(const ProbeOutcome& outcome, CServerInfo* info) {
         info->m_nTimeouts = outcome.echo.nTimeouts;
         if (outcome.echo.nAnswered == 0 && outcome.bQueryAnswered)
             info->m_nPing = outcome.nQueryRoundTrip;
+    } else if (outcome.bUdpPingRan) {
+        info->m_nPing = AveragePing(outcome.udpPing);
+        info->m_nTimeouts = outcome.udpPing.nTimeouts;
+        if (outcome.udpPing.nAnswered == 0 && outcome.bQueryAnswered)
+            info->m_nPing = outcome.nQueryRoundTrip;
     } else if (outcome.bEchoUnavailable && outcome.bQueryAnswered) {
         info->m_nPing = outcome.nQueryRoundTrip;
         info->m_nTimeouts = 0;

@@ -20,6 +20,10 @@ struct ProbeOutcome {
     // The series was asked for, but no echo socket opens for this user.
     bool bEchoUnavailable = false;
     EchoTally echo;
+    // With no echo socket, a QuakeWorld server's ping went as "k" and "l"
+    // datagrams instead, counted as echoes are.
+    bool bUdpPingRan = false;
+    EchoTally udpPing;
     bool bQueryRan = false; // the query was sent
     bool bQueryAnswered = false;
     int nQueryRoundTrip = 0; // whole ms from the query's send to its reply
@@ -34,7 +38,8 @@ bool NoResponseMarkDue(const ProbeOutcome& outcome);
 
 // Ping and timeouts when the series ran, the ping being the query's own
 // round trip when no echo came back but the query did, or when no echo
-// socket opens and the query was answered; the mark when due.
+// socket opens and the query was answered; the UDP ping's series stands for
+// the echoes where it ran. The mark when due.
 // The probe cleared the mark when it began; names and counts are the
 // query's own business.
 void StoreOutcome(const ProbeOutcome& outcome, CServerInfo* info);

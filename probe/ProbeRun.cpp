@@ -1,12 +1,16 @@
 #include "probe/ProbeRun.h"
 
 #include "probe/InfoResponse.h"
+#include "probe/PlayerRecord.h"
+#include "probe/PlayerWalk.h"
 #include "probe/ProbeOutcome.h"
 #include "probe/ProbeSockets.h"
 #include "probe/QueryFamily.h"
 #include "probe/QueryPace.h"
+#include "probe/QwPing.h"
 #include "probe/QwQuery.h"
 #include "probe/ServerReply.h"
+#include "probe/StatusResponse.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,11 +26,11 @@ using Duration = TimePoint::duration;
 
 constexpr int kQueryWaits = 3;
 // The reply to the 12-byte request fits the 255 bytes its readers have
-// always had; the buffer takes an infoResponse, and a QuakeWorld status
+// always had; the buffer takes a statusResponse, and a QuakeWorld status
 // part as long as the whole reply may be.
 constexpr int kServerReplyMaxSize = 255;
 constexpr std::size_t kReceiveBufferSize =
-    std::max(kInfoResponseMaxSize, CQwStatusText::kMaxBytes + 6);
+    std::max(kStatusResponseMaxSize, CQwStatusText::kMaxBytes + 6);
 // Room for the packets of a few milliseconds at full rate, no more.
 constexpr double kBurstSeconds = 0.005;
 constexpr double kMaxBurst = 20.0;
@@ -51,9 +55,11 @@ struct Server {
     Query query = Query::Off;
     QueryFamily family = QueryFamily::Unknown; // as known when it started
     WallTime querySentWall;                    // for the round trip of the 12-byte request
-    WallTime infoSentWall;                     // for the round trip of getinfo
+    WallTime infoSentWall;                     // for the round trip of getstatus
     WallTime qwSentWall;                       // for the round trip of status 23
     CQwGather qw;
+    CPlayerWalk walk;      // a NetQuake server's players, after its reply
+    CQwPingSeries udpPing; // a QuakeWorld server's ping where no echo socket opens
     char challenge[kChallengeSize] = {};
     // The query's waits as one-at-a-time probing has them: the current wait
     // began at waitStart, nWaitsUsed of the three are spent.
@@ -73,10 +79,12 @@ struct EchoRequest {
     TimePoint deadline;
 };
 
+enum class Due { Echo, Query, Walk, UdpPing };
+
 struct Deadline {
     TimePoint when;
     std::size_t server;
-    bool bEcho;
+    Due kind;
     std::uint16_t sequence;
     bool operator>(const Deadline& other) const { return when > other.when; }
 };
@@ -135,7 +143,7 @@ struct CProbeRun::Impl {
     void Open(TimePoint now) {
         bOpened = true;
         lastRefill = now;
-        sockets.Open(options.bPing, options.bQuery);
+        sockets.Open(options.bPing && options.bEchoSocket, options.bQuery);
     }
 
     // Seeded anew for each run, so that challenges cannot be foretold from
@@ -209,6 +217,8 @@ struct CProbeRun::Impl {
             s.family = KnownFamily(*s.info);
             if (sockets.UdpOpen(s.addr)) {
                 s.query = Query::Due;
+                if (s.family == QueryFamily::QuakeWorld)
+                    BeginUdpPing(s);
             } else {
                 // No socket: the names go as they would before a send.
                 ClearTold(s.info);
@@ -220,7 +230,33 @@ struct CProbeRun::Impl {
 
     bool IsDone(const Server& s) const {
         return s.nEchoesToSend == 0 && s.nEchoesPending == 0 && s.query != Query::Due &&
-               s.query != Query::Waiting && s.query != Query::Gathering;
+               !Listening(s);
+    }
+
+    // Something sent to the server's port may still be answered.
+    static bool Listening(const Server& s) {
+        return s.query == Query::Waiting || s.query == Query::Gathering || s.walk.Active() ||
+               s.udpPing.Active();
+    }
+
+    // Where no echo socket opens, a QuakeWorld server's ping goes over UDP.
+    void BeginUdpPing(Server& s) {
+        if (!s.outcome.bEchoUnavailable || s.outcome.bUdpPingRan)
+            return;
+        s.outcome.bUdpPingRan = true;
+        s.udpPing.Begin(options.nPings);
+    }
+
+    // The address is free for another server of the run once nothing sent
+    // there waits; the server is done when nothing is left to send either.
+    void Settle(std::size_t index) {
+        Server& s = servers[index];
+        if (!Listening(s)) {
+            const auto it = queries.find(s.addr);
+            if (it != queries.end() && it->second == index)
+                queries.erase(it);
+        }
+        FinishIfDone(index);
     }
 
     void LeavePlace(Server& s) {
@@ -234,6 +270,7 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         if (s.phase != Phase::Running || !IsDone(s))
             return;
+        s.outcome.udpPing = s.udpPing.Tally();
         StoreOutcome(s.outcome, s.info);
         s.phase = Phase::Done;
         LeavePlace(s);
@@ -248,7 +285,10 @@ struct CProbeRun::Impl {
         s.placeFreeAt = std::max(s.placeFreeAt, sent + milliseconds(nWaitMs));
     }
 
-    bool OnlyWaits(const Server& s) const { return s.nEchoesToSend == 0 && s.query != Query::Due; }
+    // A walk holds no place: it only follows an answer, at its own pace.
+    bool OnlyWaits(const Server& s) const {
+        return s.nEchoesToSend == 0 && s.udpPing.ToSend() == 0 && s.query != Query::Due;
+    }
 
     std::uint16_t FreeSequence() {
         // Unique among the requests still waiting; the 16 bits wrap only after
@@ -274,15 +314,17 @@ struct CProbeRun::Impl {
         echoes[sequence] = request;
         ++s.nEchoesPending;
         NoteSend(s, now, options.nPingWaitMs);
-        deadlines.push({request.deadline, index, true, sequence});
+        deadlines.push({request.deadline, index, Due::Echo, sequence});
     }
 
-    // What a query's answer tells goes before it is sent.
+    // What a query's answer tells goes before it is sent; a server that
+    // does not answer has no players known.
     static void ClearTold(CServerInfo* info) {
         info->m_strHostName.clear();
         info->m_strMapName.clear();
         info->m_strModName.clear();
         info->m_nProtocol = 0;
+        info->m_players.clear();
     }
 
     void NewChallenge(Server& s) {
@@ -297,7 +339,8 @@ struct CProbeRun::Impl {
     }
 
     // A server of a known family gets its own request alone. Otherwise all
-    // three go as one exchange: getinfo first, for a DarkPlaces server
+    // three go as one exchange: getstatus first (all that getinfo tells, and
+    // the players), for a DarkPlaces server
     // answers one query a second from an address and ignores the 12-byte
     // request on its own protocol; the 12-byte request right after, for the
     // servers that know nothing else; status 23 last, which only QuakeWorld
@@ -310,13 +353,15 @@ struct CProbeRun::Impl {
         // that nobody answers.
         if (s.family == QueryFamily::Unknown || s.family == QueryFamily::TextQueries) {
             NewChallenge(s);
-            unsigned char request[kInfoRequestMaxSize];
-            const std::size_t size = BuildInfoRequest(s.challenge, request, sizeof request);
+            unsigned char request[kStatusRequestMaxSize];
+            const std::size_t size = BuildStatusRequest(s.challenge, request, sizeof request);
             sockets.SendDatagram(s.addr, request, size, &s.infoSentWall);
         }
         if (s.family == QueryFamily::Unknown || s.family == QueryFamily::NetQuake) {
             sockets.SendDatagram(s.addr, kServerInfoRequest, kServerInfoRequestSize,
                                  &s.querySentWall);
+            // The player walk that may follow counts it in its own pace.
+            QueryPace::NoteWalkSent(s.addr, now);
         }
         if (s.family == QueryFamily::Unknown || s.family == QueryFamily::QuakeWorld) {
             sockets.SendDatagram(s.addr, kQwStatusRequest, kQwStatusRequestSize, &s.qwSentWall);
@@ -334,7 +379,7 @@ struct CProbeRun::Impl {
         s.queryDeadline = now + milliseconds(options.nQueryWaitMs) * kQueryWaits;
         NoteSend(s, now, options.nQueryWaitMs);
         queries[s.addr] = index;
-        deadlines.push({s.queryDeadline, index, false, 0});
+        deadlines.push({s.queryDeadline, index, Due::Query, 0});
     }
 
     // Starts what the cap allows and sends what the pace allows. Returns the
@@ -394,9 +439,57 @@ struct CProbeRun::Impl {
                     return false;
                 }
             }
+            while (s.query != Query::Due && s.udpPing.ToSend() > 0 && TakeToken())
+                SendUdpPing(index, now);
+            if (s.udpPing.ToSend() > 0 && s.query != Query::Due)
+                return false;
+            if (s.walk.Sendable()) {
+                const TimePoint allowed = QueryPace::NextWalkAllowed(s.addr, now);
+                if (allowed > now)
+                    held = std::min(held, allowed);
+                else if (TakeToken())
+                    SendWalk(index, now);
+                else
+                    return false;
+            }
             FinishIfDone(index);
         }
         return true;
+    }
+
+    void SendUdpPing(std::size_t index, TimePoint now) {
+        Server& s = servers[index];
+        WallTime sent;
+        if (!sockets.SendDatagram(s.addr, kQwPingRequest, kQwPingRequestSize, &sent)) {
+            s.udpPing.SendFailed();
+            return;
+        }
+        const TimePoint deadline = now + milliseconds(options.nPingWaitMs);
+        s.udpPing.Sent(sent, deadline);
+        NoteSend(s, now, options.nPingWaitMs);
+        deadlines.push({deadline, index, Due::UdpPing, 0});
+    }
+
+    void SendWalk(std::size_t index, TimePoint now) {
+        Server& s = servers[index];
+        unsigned char request[16];
+        const std::size_t size = s.walk.Request(request, sizeof request);
+        // An unsent request is one that nobody answers: its wait decides.
+        WallTime sent;
+        sockets.SendDatagram(s.addr, request, size, &sent);
+        QueryPace::NoteWalkSent(s.addr, now);
+        s.walk.Sent(now);
+        deadlines.push({s.walk.Deadline(), index, Due::Walk, 0});
+    }
+
+    // Whatever the walk ended with goes into the record.
+    void AfterWalk(std::size_t index) {
+        Server& s = servers[index];
+        if (s.walk.Ended()) {
+            KeepPlayers(s.walk.Players(), *s.info);
+            s.walk.Taken();
+        }
+        Settle(index);
     }
 
     void FreePlaces(TimePoint now) {
@@ -411,10 +504,11 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         s.query = result;
         s.outcome.bQueryAnswered = result == Query::Answered;
-        if (result == Query::Unanswered)
+        if (result == Query::Unanswered) {
             NoteFamily(*s.info, QueryFamily::Unknown);
-        queries.erase(s.addr);
-        FinishIfDone(index);
+            s.walk.End();
+        }
+        Settle(index);
     }
 
     // A datagram from the server that is no reply spends the wait it came in,
@@ -436,7 +530,7 @@ struct CProbeRun::Impl {
             return;
         }
         s.queryDeadline = at + wait * (kQueryWaits - s.nWaitsUsed);
-        deadlines.push({s.queryDeadline, index, false, 0});
+        deadlines.push({s.queryDeadline, index, Due::Query, 0});
     }
 
     void TakeEchoReplies(TimePoint now, WallTime wallNow) {
@@ -468,11 +562,30 @@ struct CProbeRun::Impl {
                 continue; // nobody of this run asked that address
             const std::size_t index = it->second;
             Server& s = servers[index];
+            const TimePoint received = ToRunTime(event.received, now, wallNow);
             if (event.kind == DatagramEvent::Kind::Unreachable) {
-                EndQuery(index, Query::Unanswered);
+                // Nobody listens there: nothing more will come.
+                s.udpPing.Expire(TimePoint::max());
+                s.walk.End();
+                if (s.query == Query::Waiting || s.query == Query::Gathering)
+                    EndQuery(index, Query::Unanswered);
+                else
+                    AfterWalk(index);
                 continue;
             }
-            const TimePoint received = ToRunTime(event.received, now, wallNow);
+            if (event.kind == DatagramEvent::Kind::Datagram && s.outcome.bUdpPingRan &&
+                IsQwPingReply(buffer, static_cast<std::size_t>(event.size))) {
+                // One after its wait is nobody's, and no answer to the query either.
+                s.udpPing.Take(event.received, received);
+                Settle(index);
+                continue;
+            }
+            if (s.query != Query::Waiting && s.query != Query::Gathering) {
+                // After the answer only the walk's replies count.
+                if (event.kind == DatagramEvent::Kind::Datagram && s.walk.Take(buffer, event.size))
+                    AfterWalk(index);
+                continue;
+            }
             if (s.query == Query::Gathering) {
                 TakeQwPart(index, buffer, event, received);
                 continue;
@@ -512,13 +625,14 @@ struct CProbeRun::Impl {
                 EndGathering(index);
             return;
         }
-        deadlines.push({s.qw.Due(), index, false, 0});
+        deadlines.push({s.qw.Due(), index, Due::Query, 0});
     }
 
     void EndGathering(std::size_t index) {
         Server& s = servers[index];
         if (s.qw.Apply(*s.info)) {
             NoteFamily(*s.info, QueryFamily::QuakeWorld);
+            BeginUdpPing(s);
             EndQuery(index, Query::Answered);
         } else {
             EndQuery(index, Query::Unanswered);
@@ -540,12 +654,12 @@ struct CProbeRun::Impl {
         }
         if (s.family == QueryFamily::QuakeWorld)
             return false;
-        if (LooksLikeInfoResponse(data, event.size)) {
-            InfoReply reply;
+        if (LooksLikeStatusResponse(data, event.size)) {
+            StatusReply reply;
             if (s.family == QueryFamily::NetQuake ||
-                !ParseInfoResponse(data, event.size, s.challenge, &reply))
+                !ParseStatusResponse(data, event.size, s.challenge, &reply))
                 return false;
-            ApplyInfoReply(reply, *s.info);
+            ApplyStatusToRecord(reply, *s.info);
             NoteFamily(*s.info, QueryFamily::TextQueries);
             sent = s.infoSentWall;
         } else {
@@ -557,8 +671,13 @@ struct CProbeRun::Impl {
             NoteFamily(*s.info, QueryFamily::NetQuake);
             sent = s.querySentWall;
         }
-        s.outcome.nQueryRoundTrip =
-            static_cast<int>(WholeMs(std::chrono::duration_cast<Duration>(event.received - sent)));
+        const Duration roundTrip = std::chrono::duration_cast<Duration>(event.received - sent);
+        s.outcome.nQueryRoundTrip = static_cast<int>(WholeMs(roundTrip));
+        if (s.info->m_family == ProtocolFamily::NetQuake) {
+            s.info->m_players.clear();
+            s.walk.Begin(s.info->m_nPlayers,
+                         CPlayerWalk::WaitFor(roundTrip, milliseconds(options.nQueryWaitMs)));
+        }
         return true;
     }
 
@@ -567,7 +686,17 @@ struct CProbeRun::Impl {
             const Deadline d = deadlines.top();
             deadlines.pop();
             Server& s = servers[d.server];
-            if (d.bEcho) {
+            if (s.phase != Phase::Running)
+                continue;
+            if (d.kind == Due::UdpPing) {
+                s.udpPing.Expire(now);
+                Settle(d.server);
+            } else if (d.kind == Due::Walk) {
+                if (s.walk.Waiting() && s.walk.Deadline() == d.when) {
+                    s.walk.Expire(now);
+                    AfterWalk(d.server);
+                }
+            } else if (d.kind == Due::Echo) {
                 const auto it = echoes.find(d.sequence);
                 if (it == echoes.end() || it->second.server != d.server ||
                     it->second.deadline != d.when)
@@ -602,7 +731,11 @@ struct CProbeRun::Impl {
         for (const std::size_t index : running) {
             Server& s = servers[index];
             // Echoes still waiting count neither way; a query still waiting
-            // is one without an answer, one not yet sent never ran.
+            // is one without an answer, one not yet sent never ran. A walk
+            // keeps the players it found.
+            s.outcome.udpPing = s.udpPing.Tally();
+            if (s.walk.Active())
+                KeepPlayers(s.walk.Players(), *s.info);
             StoreOutcome(s.outcome, s.info);
             s.phase = Phase::Stopped;
         }

@@ -3,8 +3,12 @@
 // servers in flight and a pace for sending. It never waits itself: whoever
 // drives it polls its sockets until its next due time and hands it what
 // became ready. A server whose query family is known gets only its own
-// query (getinfo, or the 12-byte request); one not known yet gets both as
-// one exchange, and the first answer of either kind fills the record.
+// query (getstatus, the 12-byte request or status 23); one not known yet
+// gets all three as one exchange, and the first answer of any kind fills
+// the record. getstatus and status 23 bring the players with the answer; a
+// NetQuake server that told of players is walked for them, one player
+// request at a time within the walk's pace, and is done when the walk is.
+// Where no echo socket opens, a QuakeWorld server is pinged with "k".
 #pragma once
 
 #include "platform/os/Clock.h"
@@ -19,6 +23,9 @@
 struct ProbeOptions {
     bool bPing = true;      // run the echo series; the query always runs
     bool bQuery = true;     // the one-server echo call turns it off
+    // False: no echo socket is opened, and the run pings as on a machine
+    // that grants none.
+    bool bEchoSocket = true;
     int nPings = 4;         // echo requests per server
     int nPingWaitMs = 800;  // each echo request's own deadline from its send
     int nQueryWaitMs = 800; // one wait; the query is given three of them

@@ -8,6 +8,10 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InfoResponse.h
     ${CMAKE_CURRENT_LIST_DIR}/PlayerInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerInfo.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerRecord.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerRecord.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerWalk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerWalk.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.cpp
@@ -18,6 +22,8 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QueryFamily.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.h
+    ${CMAKE_CURRENT_LIST_DIR}/QwPing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QwPing.h
     ${CMAKE_CURRENT_LIST_DIR}/QwQuery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QwQuery.h
     ${CMAKE_CURRENT_LIST_DIR}/QwStatus.cpp

@@ -1,9 +1,11 @@
 #include "probe/StatusResponse.h"
 
 #include "platform/os/BoundedText.h"
+#include "probe/PlayerRecord.h"
 #include "servers/KeyValueReader.h"
 #include "servers/NumberReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -107,6 +109,11 @@ std::size_t BuildStatusRequest(const char* challenge, unsigned char* out, std::s
     return prefix + length;
 }
 
+bool LooksLikeStatusResponse(const unsigned char* data, int n) {
+    const int prefix = static_cast<int>(sizeof kReplyPrefix - 1);
+    return data && n >= prefix && std::memcmp(data, kReplyPrefix, sizeof kReplyPrefix - 1) == 0;
+}
+
 bool ParseStatusResponse(const unsigned char* data, int n, const char* challenge,
                          StatusReply* reply) {
     const std::size_t prefix = sizeof kReplyPrefix - 1;
@@ -141,6 +148,13 @@ bool ParseStatusResponse(const unsigned char* data, int n, const char* challenge
             ReadPlayer(line, player))
             parsed.players.push_back(player);
     }
+    // DarkPlaces counts its bots in the rules and lists each with ping 0;
+    // a connected client's ping is never below 1 there.
+    int nBots = 0;
+    if (const auto bots = pairs.Find("bots");
+        bots && ParseDecimal(*bots, 0, INT_MAX, nBots) && nBots > 0)
+        for (PlayerDetails& player : parsed.players)
+            player.bBot = player.nPing == 0;
     *reply = std::move(parsed);
     return true;
 }
@@ -158,4 +172,24 @@ void ApplyStatusReply(const StatusReply& reply, CServerInfo& info) {
     if (told.nProtocol)
         info.m_nProtocol = *told.nProtocol;
     info.m_nPlayers = static_cast<int>(reply.players.size());
+}
+
+void ApplyStatusToRecord(const StatusReply& reply, CServerInfo& info) {
+    const InfoReply& told = reply.info;
+    info.m_strHostName = told.hostName.value_or("");
+    info.m_strMapName = told.mapName.value_or("");
+    info.m_strModName = told.modName.value_or("");
+    info.m_nMaxPlayers = told.nMaxPlayers.value_or(0);
+    info.m_nProtocol = told.nProtocol.value_or(0);
+    int nPlayers = static_cast<int>(reply.players.size());
+    info.m_rules.clear();
+    for (const RuleDetails& rule : reply.rules) {
+        info.m_rules.push_back({rule.szName, rule.szValue});
+        int nClients = 0;
+        if (std::strcmp(rule.szName, "clients") == 0 &&
+            ParseDecimal(rule.szValue, 0, kMaxStatusPlayers, nClients))
+            nPlayers = std::max(nPlayers, nClients);
+    }
+    info.m_nPlayers = nPlayers;
+    KeepPlayers(reply.players, info);
 }

@@ -12,11 +12,16 @@
 constexpr std::size_t kStatusChallengeMaxLength = 31;
 // The longest statusResponse taken.
 constexpr std::size_t kStatusResponseMaxSize = 8192;
+// The longest request BuildStatusRequest makes.
+constexpr std::size_t kStatusRequestMaxSize = 14 + kStatusChallengeMaxLength;
 
 // "\xFF\xFF\xFF\xFFgetstatus <challenge>" into out; returns its size, 0 when
 // it does not fit or the challenge is not 1 to 31 letters and digits (what
 // every server hands back untouched). Nothing is written then.
 std::size_t BuildStatusRequest(const char* challenge, unsigned char* out, std::size_t size);
+
+// Whether the n bytes start as a statusResponse does, whatever follows.
+bool LooksLikeStatusResponse(const unsigned char* data, int n);
 
 struct StatusReply {
     // What the rules tell of the server, by the names the text-query servers
@@ -36,7 +41,8 @@ struct StatusReply {
 // kMaxRules; the challenge may stand past them), and the maximum and the
 // protocol must be decimal numbers; otherwise the reply is refused and
 // *reply stays unchanged. A player line of another shape, or with anything
-// after its name, is passed over. Nothing beyond the n bytes is read; texts
+// after its name, is passed over. Where the rules count bots ("bots", as
+// DarkPlaces tells them), a player of ping 0 is one. Nothing beyond the n bytes is read; texts
 // are cut to their fields.
 bool ParseStatusResponse(const unsigned char* data, int n, const char* challenge,
                          StatusReply* reply);
@@ -45,3 +51,9 @@ bool ParseStatusResponse(const unsigned char* data, int n, const char* challenge
 // count of the players listed. What they left out stays as the record has
 // it.
 void ApplyStatusReply(const StatusReply& reply, CServerInfo& info);
+
+// The reply into the record as a probe's whole answer: a name it left out
+// reads as empty, a count as 0; the players and rules are the reply's (the
+// record keeps what PlayerRecord keeps of them). The count of players is
+// that of the lines, or the "clients" rule where a server cut its list short.
+void ApplyStatusToRecord(const StatusReply& reply, CServerInfo& info);

@@ -85,6 +85,18 @@ TEST_F(VarnQueryPlayersTest, PlayersFollowEveryLineAndEveryObject) {
         else
             EXPECT_EQ(line.substr(line.size() - 9), " players:") << line;
     }
+    // The pass brought them: one status reply, one walk of the players, and
+    // no details walk after it (that one asks the rules too).
+    const auto count = [](const FakeDetailsServer& server, FakeDetailsServer::Kind kind) {
+        int n = 0;
+        for (const FakeDetailsServer::Request& request : server.Requests())
+            n += request.kind == kind;
+        return n;
+    };
+    EXPECT_EQ(count(m_two, FakeDetailsServer::Kind::Status), 1);
+    EXPECT_EQ(count(m_one, FakeDetailsServer::Kind::Player), 2);
+    for (const FakeDetailsServer* server : {&m_one, &m_two, &m_empty})
+        EXPECT_EQ(count(*server, FakeDetailsServer::Kind::Rule), 0);
 
     r = RunQuery(kQuick + QStringList{"--players", "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.out;

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 namespace {
 // The belt: whatever happens to a test, the server ends by then.
 constexpr int kLifetimeSeconds = 8;

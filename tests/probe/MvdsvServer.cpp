@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace {
 constexpr int kLifetimeSeconds = 8;
 constexpr const char* kKtxGame = "/usr/lib/quakeworld/ktx/qwprogs.so";

@@ -237,3 +237,51 @@ TEST_F(DetailsRunTest, AnIpv6ServerShowsItsPlayersAndRules) {
 }
 
 } // namespace
+
+// What the pass found shows before any request goes: the record's players
+// (bots marked) and rules; the first round that brings an answer replaces
+// them, and a silent one keeps them with its note.
+TEST_F(DetailsRunTest, ShowsWhatTheRecordHoldsAtOnceAndRefreshesFromThere) {
+    for (const bool bAnswers : {true, false}) {
+        SCOPED_TRACE(bAnswers ? "answers" : "silent");
+        const std::string address = TestHost(bAnswers ? 51 : 52);
+        FakeDetailsServer server(address);
+        ASSERT_TRUE(server.Ok());
+        server.SetPlayers(Players(3));
+        server.SetStatus(true);
+        server.SetSilent(!bAnswers);
+        CServerInfo info = Record(address, true, 2);
+        for (const char* name : {"seen", "bot"}) {
+            ServerPlayer p;
+            p.name = name;
+            p.nFrags = 4;
+            p.nPing = 0;
+            p.bBot = std::strcmp(name, "bot") == 0;
+            info.m_players.push_back(p);
+        }
+        info.m_rules.push_back({"bots", "1"});
+        DetailsOptions options;
+        options.nRequestWaitMs = 100;
+        CDetailsRun run(info, options);
+        const ServerDetails& first = run.Details();
+        ASSERT_EQ(first.players.size(), 2u);
+        EXPECT_STREQ(first.players[0].szName, "seen");
+        EXPECT_FALSE(first.players[0].bBot);
+        EXPECT_TRUE(first.players[1].bBot);
+        EXPECT_EQ(first.players[1].nFrags, 4);
+        ASSERT_EQ(first.rules.size(), 1u);
+        EXPECT_STREQ(first.rules[0].szName, "bots");
+        EXPECT_EQ(run.RequestsSent(), 0);
+        RunRounds(run, 1);
+        ASSERT_EQ(run.RoundsDone(), 1);
+        const ServerDetails& after = run.Details();
+        if (bAnswers) {
+            ASSERT_EQ(after.players.size(), 3u);
+            EXPECT_EQ(std::string(after.players[0].szName), Kept(Players(3)[0].name, 32));
+        } else {
+            EXPECT_TRUE(after.bSilent);
+            ASSERT_EQ(after.players.size(), 2u);
+            EXPECT_STREQ(after.players[0].szName, "seen");
+        }
+    }
+}

@@ -107,7 +107,8 @@ TEST(MvdsvServer, HeartbeatsStatusAndPingAreWhatTheReadersExpect) {
 
 // A server of unknown family, as one typed in: the exchange of three
 // queries finds it speaking QuakeWorld and fills the record from its
-// status; asked again, it gets status 23 alone and answers that.
+// status; asked again, it gets status 23 alone and answers that. With no
+// echo socket its ping is that of "k" and "l", which it answers every time.
 TEST(MvdsvServer, IsProbedAsAQuakeWorldServerWithItsServerInfo) {
     if (!CMvdsvServer::Available())
         GTEST_SKIP() << "needs Debian's mvdsv and ktx";
@@ -124,8 +125,11 @@ TEST(MvdsvServer, IsProbedAsAQuakeWorldServerWithItsServerInfo) {
         SCOPED_TRACE(round);
         QueryPace::Clear();
         ProbeOptions options;
-        options.bPing = false;
+        options.bEchoSocket = false;
+        options.nPings = 3;
+        options.nPingWaitMs = 500;
         options.nQueryWaitMs = 500;
+        info.m_nTimeouts = 7;
         CProbeRun run(options);
         run.Add(&info);
         CRunDriver driver(run.Clock());
@@ -140,6 +144,9 @@ TEST(MvdsvServer, IsProbedAsAQuakeWorldServerWithItsServerInfo) {
         EXPECT_EQ(info.m_strModName, "ktx");
         EXPECT_GT(info.m_nMaxPlayers, 0);
         EXPECT_EQ(info.m_nPlayers, 0);
+        EXPECT_EQ(info.m_nTimeouts, 0) << "every k answered";
+        EXPECT_GE(info.m_nPing, 0);
+        EXPECT_LT(info.m_nPing, 500);
         bool bVersion = false;
         bool bStatus = false;
         for (const ServerRule& rule : info.m_rules) {

@@ -33,6 +33,8 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     FakeQuakeServer fast("127.0.50.1");
     ASSERT_TRUE(fast.Ok());
     fast.SetReply("fast", "e4m1", 4, 9);
+    // Its players come with its status reply: no walk waits on the clock.
+    fast.SetSpeaks(FakeQuakeServer::Speaks::Info);
     std::vector<std::unique_ptr<FakeQuakeServer>> silent;
     std::vector<std::unique_ptr<CServerInfo>> records;
     ProbeOptions options;
@@ -77,6 +79,7 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     const CServerInfo& finished = *records[0];
     EXPECT_EQ(finished.m_strHostName, "fast");
     EXPECT_EQ(finished.m_nPlayers, 4);
+    EXPECT_EQ(finished.m_players.size(), 4u);
     EXPECT_FALSE(finished.m_bNoResponse);
     EXPECT_EQ(finished.m_nTimeouts, 0);
     EXPECT_GE(finished.m_nPing, 0);

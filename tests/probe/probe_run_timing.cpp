@@ -39,8 +39,9 @@ std::unique_ptr<CServerInfo> RecordOf(const CSink& sink) {
     return Record(sink.Address(), sink.Port());
 }
 
+// An empty server's reply: no player walk follows it.
 Bytes ReplyFrom(const CSink& sink, const std::string& host) {
-    return FakeQuakeServer::BuildReply(sink.Address(), host, "e1m1", 1, 8);
+    return FakeQuakeServer::BuildReply(sink.Address(), host, "e1m1", 0, 8);
 }
 
 bool IsRequest(const Bytes& d) {
@@ -52,9 +53,11 @@ bool IsQwStatus(const Bytes& d) {
     return d == Bytes(kQwStatusRequest, kQwStatusRequest + kQwStatusRequestSize);
 }
 
-bool IsGetinfo(const Bytes& d) {
-    static const Bytes kGetinfo = {0xFF, 0xFF, 0xFF, 0xFF, 'g', 'e', 't', 'i', 'n', 'f', 'o'};
-    return d.size() > kGetinfo.size() && std::equal(kGetinfo.begin(), kGetinfo.end(), d.begin());
+bool IsGetstatus(const Bytes& d) {
+    static const Bytes kGetstatus = {0xFF, 0xFF, 0xFF, 0xFF, 'g', 'e', 't',
+                                     's',  't',  'a',  't',  'u', 's'};
+    return d.size() > kGetstatus.size() &&
+           std::equal(kGetstatus.begin(), kGetstatus.end(), d.begin());
 }
 
 class ProbeRunTiming : public ::testing::Test {
@@ -207,8 +210,8 @@ TEST_F(ProbeRunTiming, TheSendRateAllowsABurstAndTakesTheOtherDatagramsOnCredit)
             const std::vector<Bytes> got =
                 sinks[static_cast<std::size_t>(i)]->Take(i == 0 ? 50 : 10);
             if (!got.empty()) {
-                // One exchange: getinfo, the 12-byte request, status 23.
-                EXPECT_TRUE(got.size() == 3u && IsGetinfo(got[0]) && IsRequest(got[1]) &&
+                // One exchange: getstatus, the 12-byte request, status 23.
+                EXPECT_TRUE(got.size() == 3u && IsGetstatus(got[0]) && IsRequest(got[1]) &&
                             IsQwStatus(got[2]))
                     << i;
                 asked.push_back(i);

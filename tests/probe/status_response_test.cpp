@@ -2,6 +2,7 @@
 // record, and building the getstatus request: the challenge that must come
 // back, the player lines taken and passed over, texts cut inside their
 // fields, and nothing read or written past a buffer.
+#include "probe/PlayerInfo.h"
 #include "probe/StatusResponse.h"
 
 #include <gtest/gtest.h>
@@ -259,4 +260,77 @@ TEST(StatusResponse, AppliedToARecordWhatTheRulesLeaveOutStays) {
     EXPECT_EQ(info.m_nPlayers, 4);
     EXPECT_EQ(info.m_nMaxPlayers, 200);
     EXPECT_EQ(info.m_nProtocol, 7);
+}
+
+// The replies of Debian's DarkPlaces server with two bots of the tests' own
+// game, as captured: each bot lists with ping 0 in the status reply and
+// has "botclient" for its address in the player reply (the server on the
+// QUAKE protocol).
+TEST(BotMarks, DarkPlacesBotsAreToldApartInBothReplies) {
+    const std::string status =
+        kHeader +
+        "\\gamename\\DarkPlaces-Quake\\modname\\id1\\gameversion\\0\\sv_maxclients\\8"
+        "\\clients\\3\\bots\\2\\mapname\\varn\\hostname\\cap\\protocol\\3" +
+        kEcho + "\n3 0 \"Alpha\"\n0 0 \"Beta\"\n5 48 \"Human\"\n";
+    StatusReply reply;
+    ASSERT_TRUE(Parse(status, &reply));
+    ASSERT_EQ(reply.players.size(), 3u);
+    EXPECT_TRUE(reply.players[0].bBot);
+    EXPECT_TRUE(reply.players[1].bBot);
+    EXPECT_FALSE(reply.players[2].bBot);
+    // Without the bots rule a ping of 0 tells nothing: a server near enough
+    // may round a client's ping down to it.
+    const std::string noRule = kHeader + "\\sv_maxclients\\8" + kEcho + "\n3 0 \"Near\"\n";
+    ASSERT_TRUE(Parse(noRule, &reply));
+    ASSERT_EQ(reply.players.size(), 1u);
+    EXPECT_FALSE(reply.players[0].bBot);
+
+    const unsigned char bot[] = {0x80, 0x00, 0x00, 0x22, 0x84, 0x00, 'A',  'l',  'p',
+                                 'h',  'a',  0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00,
+                                 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 'b',  'o',  't',
+                                 'c',  'l',  'i',  'e',  'n',  't',  0x00};
+    std::string human(reinterpret_cast<const char*>(bot), 24);
+    human += std::string("127.0.0.1:26001") + '\0';
+    human[3] = static_cast<char>(human.size());
+    int number = -1;
+    PlayerDetails player;
+    ASSERT_TRUE(ParsePlayerInfoReply(bot, static_cast<int>(sizeof bot), &number, &player));
+    EXPECT_EQ(number, 0);
+    EXPECT_STREQ(player.szName, "Alpha");
+    EXPECT_EQ(player.nFrags, 3);
+    EXPECT_TRUE(player.bBot);
+    ASSERT_TRUE(ParsePlayerInfoReply(reinterpret_cast<const unsigned char*>(human.data()),
+                                     static_cast<int>(human.size()), &number, &player));
+    EXPECT_FALSE(player.bBot);
+}
+
+TEST(StatusResponse, AProbeTakesTheWholeAnswerWithPlayersAndRulesIntoTheRecord) {
+    CServerInfo info;
+    info.m_strMapName = "old map";
+    info.m_nProtocol = 7;
+    info.m_players.resize(3);
+    StatusReply reply;
+    const std::string name(40, 'n'); // longer than a name is kept
+    // A list cut short by its server: the clients rule counts the rest.
+    const std::string status =
+        kHeader + "\\hostname\\h\\clients\\70\\sv_maxclients\\80" + kEcho + "\n" + [&] {
+            std::string lines;
+            for (int i = 0; i < 66; ++i)
+                lines += std::to_string(i) + " 9 \"" + name + "\"\n";
+            return lines;
+        }();
+    ASSERT_TRUE(Parse(status, &reply));
+    ApplyStatusToRecord(reply, info);
+    EXPECT_EQ(info.m_strHostName, "h");
+    EXPECT_EQ(info.m_strMapName, "") << "left out: empty, as the whole answer";
+    EXPECT_EQ(info.m_nProtocol, 0);
+    EXPECT_EQ(info.m_nMaxPlayers, 80);
+    EXPECT_EQ(info.m_nPlayers, 70);
+    ASSERT_EQ(info.m_players.size(), 64u);
+    EXPECT_EQ(info.m_players[63].nFrags, 63);
+    EXPECT_LE(info.m_players[0].name.size(), 32u);
+    EXPECT_EQ(info.m_players[0].name, name.substr(0, info.m_players[0].name.size()));
+    ASSERT_EQ(info.m_rules.size(), 4u);
+    EXPECT_EQ(info.m_rules[1].key, "clients");
+    EXPECT_EQ(info.m_rules[1].value, "70");
 }

@@ -163,6 +163,29 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     EXPECT_FALSE(m_status.Requests().empty());
 }
 
+// What the pass put into the record shows as the pane opens, before any
+// reply; the server's own answer then takes its place.
+TEST_F(ServerDetailsDlgTest, ThePassesPlayersShowAtOnceAndTheServersAnswerFollows) {
+    CServerInfo* info = g_ServerList.FindServer(H(2));
+    ServerPlayer found;
+    found.name = "Pass";
+    found.nFrags = 5;
+    ServerPlayer bot;
+    bot.name = "Tin";
+    bot.bBot = true;
+    info->m_players = {found, bot};
+    info->m_nPlayers = 2;
+    Choose(Line(H(2)));
+    m_dlg->OnDetails();
+    CServerDetailsDlg* details = m_dlg->DetailsWindow();
+    ASSERT_NE(details, nullptr);
+    QTableWidget* players = details->PlayerTable();
+    QStringList names = Column(players, 0);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Pass", "Tin (bot)"}));
+    ASSERT_TRUE(WaitFor([&] { return Column(players, 0) == QStringList{"Bo"}; }));
+}
+
 TEST_F(ServerDetailsDlgTest, AFriendsRowIsMarked) {
     // The coloured name's plain form, matched by a wildcard.
     g_Friends.SetText("nobody, AN*");
