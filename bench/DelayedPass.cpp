@@ -80,6 +80,16 @@ double PassFloor(const ProbeOptions& options, const std::vector<CServerInfo>& re
     return 3.0 * options.nQueryWaitMs / 1000.0 + packets / options.nSendRate;
 }
 
+double WalkSeconds(const ProbeOptions& options, const LinkedServers& servers) {
+    double requests = 0;
+    for (int i = 0; i < servers.Count(); ++i) {
+        const PlannedServer& s = servers.Planned(i);
+        if (s.kind == ServerKind::Answer && s.farm.family == GameFamily::NetQuake)
+            requests += static_cast<double>(s.farm.players.size());
+    }
+    return requests / options.nSendRate;
+}
+
 bool PlayersKnown(const PlannedServer& server, const CServerInfo& record) {
     const std::vector<ServerFarm::Player>& served = server.farm.players;
     if (record.m_players.size() != served.size())

@@ -37,6 +37,10 @@ PassResult RunPass(const fixtures::NetNamespace& client, const ProbeOptions& opt
 // family, three for an unknown one).
 double PassFloor(const ProbeOptions& options, const std::vector<CServerInfo>& records);
 
+// The time the player walks' requests take of the send pace: one request
+// a player on every live NetQuake server. The floor leaves them out.
+double WalkSeconds(const ProbeOptions& options, const LinkedServers& servers);
+
 // Whether the record shows what its server is: a live one answered, with
 // its family, name and player count (and, for QuakeWorld, whose status
 // carries them, its players); a silent one marked unanswered, with a ping

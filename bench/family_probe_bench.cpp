@@ -105,6 +105,7 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanSpec& sp
     state.counters["wall_s"] = wall;
     state.counters["floor_s"] = floor;
     state.counters["ratio"] = wall / floor;
+    state.counters["walk_s"] = bench::WalkSeconds(options, servers);
     state.counters["link_rtt_ms"] = v4.rtt;
     state.counters["max_ping_dev_ms"] = std::max(v4.worst, v6.worst);
     if (spec.bMixIpv6) {

@@ -123,6 +123,7 @@ void BM_PlayersPass(benchmark::State& state) {
     state.counters["more_s"] = passTotal / n - aloneMean;
     state.counters["floor_s"] = floor;
     state.counters["ratio"] = passTotal / n / floor;
+    state.counters["walk_s"] = bench::WalkSeconds(options, servers);
     // -1: in some pass the players of a live server never became known.
     state.counters["players_s"] = players;
     state.counters["players_over_alone_s"] = bAlwaysKnown ? players - aloneMean : -1;
