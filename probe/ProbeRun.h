@@ -23,9 +23,6 @@
 struct ProbeOptions {
     bool bPing = true;      // run the echo series; the query always runs
     bool bQuery = true;     // the one-server echo call turns it off
-    // False: no echo socket is opened, and the run pings as on a machine
-    // that grants none.
-    bool bEchoSocket = true;
     int nPings = 4;         // echo requests per server
     int nPingWaitMs = 800;  // each echo request's own deadline from its send
     int nQueryWaitMs = 800; // one wait; the query is given three of them
@@ -35,6 +32,9 @@ struct ProbeOptions {
     // leaves its place to the next.
     int nMaxInFlight = 200;
     int nSendRate = 2000; // packets per second, echo and query together
+    // False: no echo socket is opened, and the run pings as on a machine
+    // that grants none.
+    bool bEchoSocket = true;
 };
 
 class CProbeRun final : public IRun {

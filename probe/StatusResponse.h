@@ -42,8 +42,8 @@ struct StatusReply {
 // protocol must be decimal numbers; otherwise the reply is refused and
 // *reply stays unchanged. A player line of another shape, or with anything
 // after its name, is passed over. Where the rules count bots ("bots", as
-// DarkPlaces tells them), a player of ping 0 is one. Nothing beyond the n bytes is read; texts
-// are cut to their fields.
+// DarkPlaces tells them), a player of ping 0 is one. Nothing beyond the n
+// bytes is read; texts are cut to their fields.
 bool ParseStatusResponse(const unsigned char* data, int n, const char* challenge,
                          StatusReply* reply);
 
