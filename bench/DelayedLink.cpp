@@ -132,17 +132,25 @@ DelayedLink::DelayedLink(int oneWayDelayUs, int lifetimeMs)
         return;
     }
     const std::string dev = kDevice;
-    const bool bClient =
-        IpBatch(m_client, {
-                              "link set dev " + dev + " up",
-                              "addr add " + std::string(kClientAddress) + "/32 dev " + dev,
-                              "route add 10.77.0.0/16 dev " + dev + " src " + kClientAddress,
-                          });
+    // A namespace may inherit IPv6 switched off; the tun device has no
+    // neighbour discovery, so its addresses skip the duplicate check.
+    m_client.SetSysctl("net/ipv6/conf/all/disable_ipv6", "0");
+    m_server.SetSysctl("net/ipv6/conf/all/disable_ipv6", "0");
+    const bool bClient = IpBatch(
+        m_client, {
+                      "link set dev " + dev + " up",
+                      "addr add " + std::string(kClientAddress) + "/32 dev " + dev,
+                      "route add 10.77.0.0/16 dev " + dev + " src " + kClientAddress,
+                      "addr add " + std::string(kClientAddress6) + "/128 dev " + dev + " nodad",
+                      "route add fd77::/64 dev " + dev + " src " + kClientAddress6,
+                  });
     const bool bServer =
         IpBatch(m_server, {
                               "link set dev " + dev + " up",
                               "addr add " + std::string(kServerEnd) + "/32 dev " + dev,
                               "route add " + std::string(kClientAddress) + "/32 dev " + dev,
+                              "addr add " + std::string(kServerEnd6) + "/128 dev " + dev + " nodad",
+                              "route add " + std::string(kClientAddress6) + "/128 dev " + dev,
                           });
     if (!bClient || !bServer) {
         m_error = "could not set the addresses and routes of the link";
@@ -164,7 +172,8 @@ bool DelayedLink::AddServerAddresses(const std::vector<std::string>& addresses) 
     std::vector<std::string> lines;
     lines.reserve(addresses.size());
     for (const std::string& a : addresses)
-        lines.push_back("addr add " + a + "/32 dev lo");
+        lines.push_back("addr add " + a + (a.find(':') != std::string::npos ? "/128" : "/32") +
+                        " dev lo");
     return Ok() && IpBatch(m_server, lines);
 }
 

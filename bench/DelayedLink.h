@@ -1,8 +1,8 @@
 // A delayed link between two network namespaces of the benchmark's own
 // (root only): a tun device on each side and a delay line between them. The
-// client side routes 10.77.0.0/16 over the link; addresses added to the
-// server side answer echo there, and any other address of the range crosses
-// the link and vanishes (the server side does not forward).
+// client side routes 10.77.0.0/16 and fd77::/64 over the link; addresses
+// added to the server side answer echo there, and any other address of the
+// ranges crosses the link and vanishes (the server side does not forward).
 #pragma once
 
 #include "bench/DelayLine.h"
@@ -18,6 +18,8 @@ class DelayedLink {
 public:
     static constexpr const char* kClientAddress = "10.77.0.1";
     static constexpr const char* kServerEnd = "10.77.0.2"; // the server side's own end
+    static constexpr const char* kClientAddress6 = "fd77::1";
+    static constexpr const char* kServerEnd6 = "fd77::2";
 
     // Removes what runs of this benchmark that died left behind, then makes
     // the namespaces, the devices and the line. Everything goes when it is
@@ -34,7 +36,8 @@ public:
     const fixtures::NetNamespace& Server() const { return m_server; }
     const DelayLine* Line() const { return m_line.get(); }
 
-    // Gives the server side these addresses (dotted quads of 10.77.0.0/16).
+    // Gives the server side these addresses (dotted quads of 10.77.0.0/16,
+    // or IPv6 ones of fd77::/64 without brackets).
     bool AddServerAddresses(const std::vector<std::string>& addresses);
 
     // The kernel's ping from the client side: count echoes, intervalS apart.

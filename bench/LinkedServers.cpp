@@ -1,5 +1,9 @@
 #include "bench/LinkedServers.h"
 
+#include "bench/ServerPlan.h"
+
+#include <utility>
+
 namespace bench {
 
 ServerKind LinkedServers::KindOf(int i) {
@@ -9,30 +13,31 @@ ServerKind LinkedServers::KindOf(int i) {
     return key < 14 ? ServerKind::Answer : key < 17 ? ServerKind::QuerySilent : ServerKind::Absent;
 }
 
-LinkedServers::LinkedServers(int nServers, int lifetimeMs, bool bPeople)
-    : m_link(kOneWayDelayUs, lifetimeMs) {
+LinkedServers::LinkedServers(int nServers, int lifetimeMs)
+    : LinkedServers(MakePlan(nServers, PlanSpec{}), lifetimeMs) {}
+
+LinkedServers::LinkedServers(std::vector<PlannedServer> plan, int lifetimeMs)
+    : m_link(kOneWayDelayUs, lifetimeMs), m_plan(std::move(plan)) {
     if (!m_link.Ok()) {
         m_error = m_link.Error();
         return;
     }
     std::vector<std::string> present;
     std::vector<ServerFarm::Server> farm;
-    for (int i = 0; i < nServers; ++i) {
-        m_addresses.push_back("10.77." + std::to_string(1 + i / 200) + "." +
-                              std::to_string(1 + i % 200));
-        if (KindOf(i) == ServerKind::Absent)
+    for (const PlannedServer& s : m_plan) {
+        if (s.kind == ServerKind::Absent)
             continue;
-        present.push_back(m_addresses.back());
-        farm.push_back({m_addresses.back(), HostName(i), KindOf(i) == ServerKind::Answer,
-                        bPeople ? Players(i) : 0, bPeople && SpeaksText(i)});
+        present.push_back(s.farm.address);
+        farm.push_back(s.farm);
+        farm.back().bAnswer = s.kind == ServerKind::Answer;
     }
     if (!m_link.AddServerAddresses(present)) {
         m_error = "could not give the server side its addresses";
         return;
     }
-    m_farm = std::make_unique<ServerFarm>(m_link.Server(), farm, 26000, lifetimeMs);
+    m_farm = std::make_unique<ServerFarm>(m_link.Server(), farm, lifetimeMs);
     if (!m_farm->Ok())
-        m_error = "the responder could not bind its socket";
+        m_error = "the farm could not bind its sockets";
 }
 
 std::string LinkedServers::HostName(int i) {
@@ -41,7 +46,7 @@ std::string LinkedServers::HostName(int i) {
 
 int LinkedServers::First(ServerKind kind) const {
     for (int i = 0; i < Count(); ++i) {
-        if (KindOf(i) == kind)
+        if (Kind(i) == kind)
             return i;
     }
     return -1;

@@ -1,7 +1,6 @@
 #include "bench/ServerFarm.h"
 
-#include "tools/fixtures/FakeDetailsServer.h"
-#include "tools/fixtures/FakeQuakeServer.h"
+#include "bench/FarmReplies.h"
 #include "tools/fixtures/LoopbackSocket.h"
 #include "tools/fixtures/NetNamespace.h"
 
@@ -13,7 +12,7 @@
 
 #include <chrono>
 #include <cstring>
-#include <string>
+#include <set>
 
 namespace bench {
 namespace {
@@ -21,133 +20,147 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSliceMs = 10;
 constexpr int kBatch = 64;
 
-// The server-information request of protocol 1 with game name "QUAKE".
-bool IsServerInfoRequest(const std::uint8_t* data, std::size_t n) {
-    static const std::uint8_t kRequest[] = {0x80, 0x00, 0x00, 0x0C, 0x02, 'Q',
-                                            'U',  'A',  'K',  'E',  0x00, 0x01};
-    return n == sizeof kRequest && std::memcmp(data, kRequest, n) == 0;
+// The address in inet_ntop's form, so that every spelling of one address
+// finds the same server; "" for no address.
+std::string NormalForm(const std::string& text) {
+    char out[INET6_ADDRSTRLEN] = {};
+    in6_addr v6{};
+    in_addr v4{};
+    if (inet_pton(AF_INET6, text.c_str(), &v6) == 1)
+        return inet_ntop(AF_INET6, &v6, out, sizeof out) ? out : "";
+    if (inet_pton(AF_INET, text.c_str(), &v4) == 1)
+        return inet_ntop(AF_INET, &v4, out, sizeof out) ? out : "";
+    return "";
+}
+
+// Each datagram's destination address says which server it was for.
+bool AskDestination(int fd, bool bIpv6) {
+    const int on = 1;
+    return bIpv6 ? setsockopt(fd, IPPROTO_IPV6, IPV6_RECVPKTINFO, &on, sizeof on) == 0
+                 : setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) == 0;
 }
 } // namespace
 
-std::vector<std::uint8_t> ServerFarm::Answer(const Answers& answers, const std::uint8_t* data,
-                                             std::size_t n) {
-    const Server& s = answers.server;
-    if (!s.bAnswer)
-        return {};
-    static const char kStatus[] = "\xFF\xFF\xFF\xFFgetstatus ";
-    const std::size_t prefix = sizeof kStatus - 1;
-    if (s.bTextQueries) {
-        if (n <= prefix || std::memcmp(data, kStatus, prefix) != 0)
-            return {};
-        std::string text = "\xFF\xFF\xFF\xFFstatusResponse\n\\hostname\\" + s.hostName +
-                           "\\mapname\\e1m1\\sv_maxclients\\16\\challenge\\" +
-                           std::string(data + prefix, data + n) + "\n";
-        for (int i = 0; i < s.nPlayers; ++i)
-            text += std::to_string(i) + " 50 \"player " + std::to_string(i) + "\"\n";
-        return std::vector<std::uint8_t>(text.begin(), text.end());
-    }
-    if (IsServerInfoRequest(data, n))
-        return answers.reply;
-    // A player request: header, code 3, the number.
-    if (n == 6 && data[0] == 0x80 && data[4] == 3 && data[5] < s.nPlayers) {
-        fixtures::FakeDetailsServer::Player player;
-        player.name = "player " + std::to_string(data[5]);
-        return fixtures::FakeDetailsServer::PlayerReply(data[5], player);
-    }
-    return {};
-}
-
 ServerFarm::ServerFarm(const fixtures::NetNamespace& ns, const std::vector<Server>& servers,
-                       std::uint16_t port, int lifetimeMs) {
-    for (std::size_t i = 0; i < servers.size(); ++i) {
-        in_addr ip{};
-        if (inet_pton(AF_INET, servers[i].address.c_str(), &ip) != 1)
+                       int lifetimeMs) {
+    std::set<std::pair<bool, std::uint16_t>> wanted;
+    for (const Server& s : servers) {
+        const std::string address = NormalForm(s.address);
+        if (address.empty())
             continue;
-        Answers& answers = m_replies[ip.s_addr];
-        answers.server = servers[i];
-        if (servers[i].bAnswer)
-            answers.reply = fixtures::FakeQuakeServer::BuildReply(
-                servers[i].address + ":" + std::to_string(port), servers[i].hostName, "e1m1",
-                servers[i].nPlayers, 16);
+        m_servers[{address, s.port}] = s;
+        wanted.insert({address.find(':') != std::string::npos, s.port});
     }
-    int fd = -1;
-    ns.RunInside([&fd, port] { fd = fixtures::BindLoopback("0.0.0.0", port, SOCK_DGRAM); });
-    if (fd < 0)
-        return;
-    // Each datagram's destination address says which server it was for.
-    const int on = 1;
-    if (setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0) {
-        close(fd);
-        return;
-    }
-    m_fd = fd;
-    m_thread = std::thread([this, lifetimeMs] { Run(lifetimeMs); });
+    bool bAll = true;
+    ns.RunInside([&] {
+        for (const auto& [bIpv6, port] : wanted) {
+            const int fd = fixtures::BindLoopback(bIpv6 ? "::" : "0.0.0.0", port, SOCK_DGRAM);
+            if (fd < 0 || !AskDestination(fd, bIpv6)) {
+                if (fd >= 0)
+                    close(fd);
+                bAll = false;
+                continue;
+            }
+            m_sockets.push_back({fd, bIpv6, port});
+        }
+    });
+    m_bOk = bAll && !m_sockets.empty();
+    if (m_bOk)
+        m_thread = std::thread([this, lifetimeMs] { Run(lifetimeMs); });
 }
 
 ServerFarm::~ServerFarm() {
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
-    if (m_fd >= 0)
-        close(m_fd);
+    for (const Socket& s : m_sockets)
+        close(s.fd);
 }
 
 void ServerFarm::Run(int lifetimeMs) {
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(lifetimeMs);
+    std::vector<pollfd> polls;
+    for (const Socket& s : m_sockets)
+        polls.push_back({s.fd, POLLIN, 0});
     while (!m_stop && Clock::now() < end) {
-        pollfd p{m_fd, POLLIN, 0};
-        if (poll(&p, 1, kSliceMs) <= 0)
+        if (poll(polls.data(), polls.size(), kSliceMs) <= 0)
             continue;
-        for (int i = 0; i < kBatch; ++i) {
-            std::uint8_t buffer[2048];
-            sockaddr_in from{};
-            alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(in_pktinfo))];
-            iovec io{buffer, sizeof buffer};
-            msghdr message{};
-            message.msg_name = &from;
-            message.msg_namelen = sizeof from;
-            message.msg_iov = &io;
-            message.msg_iovlen = 1;
-            message.msg_control = control;
-            message.msg_controllen = sizeof control;
-            const ssize_t n = recvmsg(m_fd, &message, MSG_DONTWAIT);
-            if (n < 0)
-                break;
-            const in_pktinfo* info = nullptr;
-            for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-                if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO)
-                    info = reinterpret_cast<const in_pktinfo*>(CMSG_DATA(c));
-            }
-            if (!info)
-                continue;
-            const auto server = m_replies.find(info->ipi_addr.s_addr);
-            if (server == m_replies.end())
-                continue;
-            ++m_nRequests;
-            const std::vector<std::uint8_t> answer =
-                Answer(server->second, buffer, static_cast<std::size_t>(n));
-            if (answer.empty())
-                continue;
-            // The reply leaves from the address the request was sent to.
-            alignas(cmsghdr) unsigned char source[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-            iovec out{const_cast<std::uint8_t*>(answer.data()), answer.size()};
-            msghdr reply{};
-            reply.msg_name = &from;
-            reply.msg_namelen = sizeof from;
-            reply.msg_iov = &out;
-            reply.msg_iovlen = 1;
-            reply.msg_control = source;
-            reply.msg_controllen = sizeof source;
-            cmsghdr* c = CMSG_FIRSTHDR(&reply);
-            c->cmsg_level = IPPROTO_IP;
-            c->cmsg_type = IP_PKTINFO;
-            c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-            in_pktinfo sourceInfo{};
-            sourceInfo.ipi_spec_dst = info->ipi_addr;
-            std::memcpy(CMSG_DATA(c), &sourceInfo, sizeof sourceInfo);
-            if (sendmsg(m_fd, &reply, 0) == static_cast<ssize_t>(answer.size()))
-                ++m_nReplies;
+        for (std::size_t i = 0; i < polls.size(); ++i) {
+            if (polls[i].revents & POLLIN)
+                Serve(m_sockets[i]);
         }
+    }
+}
+
+void ServerFarm::Serve(const Socket& socket) {
+    constexpr std::size_t kControlSize = CMSG_SPACE(sizeof(in6_pktinfo));
+    for (int i = 0; i < kBatch; ++i) {
+        std::uint8_t buffer[2048];
+        sockaddr_storage from{};
+        alignas(cmsghdr) unsigned char control[kControlSize];
+        iovec io{buffer, sizeof buffer};
+        msghdr message{};
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
+        message.msg_iov = &io;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t n = recvmsg(socket.fd, &message, MSG_DONTWAIT);
+        if (n < 0)
+            break;
+        // The destination, and the source the reply must leave from.
+        char address[INET6_ADDRSTRLEN] = {};
+        alignas(cmsghdr) unsigned char source[kControlSize] = {};
+        std::size_t sourceSize = 0;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            cmsghdr* out = reinterpret_cast<cmsghdr*>(source);
+            if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+                in_pktinfo info{};
+                std::memcpy(&info, CMSG_DATA(c), sizeof info);
+                inet_ntop(AF_INET, &info.ipi_addr, address, sizeof address);
+                in_pktinfo reply{};
+                reply.ipi_spec_dst = info.ipi_addr;
+                out->cmsg_level = IPPROTO_IP;
+                out->cmsg_type = IP_PKTINFO;
+                out->cmsg_len = CMSG_LEN(sizeof reply);
+                std::memcpy(CMSG_DATA(out), &reply, sizeof reply);
+                sourceSize = CMSG_SPACE(sizeof reply);
+            } else if (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_PKTINFO) {
+                in6_pktinfo info{};
+                std::memcpy(&info, CMSG_DATA(c), sizeof info);
+                inet_ntop(AF_INET6, &info.ipi6_addr, address, sizeof address);
+                in6_pktinfo reply{};
+                reply.ipi6_addr = info.ipi6_addr;
+                out->cmsg_level = IPPROTO_IPV6;
+                out->cmsg_type = IPV6_PKTINFO;
+                out->cmsg_len = CMSG_LEN(sizeof reply);
+                std::memcpy(CMSG_DATA(out), &reply, sizeof reply);
+                sourceSize = CMSG_SPACE(sizeof reply);
+            }
+        }
+        if (!sourceSize)
+            continue;
+        const auto server = m_servers.find({address, socket.port});
+        if (server == m_servers.end())
+            continue;
+        ++m_nRequests;
+        if (!server->second.bAnswer)
+            continue;
+        std::vector<std::uint8_t> reply =
+            FarmReply(server->second, buffer, static_cast<std::size_t>(n));
+        if (reply.empty())
+            continue;
+        iovec out{reply.data(), reply.size()};
+        msghdr answer{};
+        answer.msg_name = &from;
+        answer.msg_namelen = message.msg_namelen;
+        answer.msg_iov = &out;
+        answer.msg_iovlen = 1;
+        answer.msg_control = source;
+        answer.msg_controllen = sourceSize;
+        if (sendmsg(socket.fd, &answer, 0) == static_cast<ssize_t>(reply.size()))
+            ++m_nReplies;
     }
 }
 

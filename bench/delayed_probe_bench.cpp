@@ -1,11 +1,7 @@
 // The probe pass of the engine over 200 and 1,000 servers behind the 50 ms
 // link, with the default settings, beside its floor: three query waits after
 // the last packet, and every packet sent at the paced rate.
-#include "app/RunDriver.h"
-#include "bench/LinkedServers.h"
-#include "platform/os/BoundedText.h"
-#include "probe/ProbeRun.h"
-#include "servers/ServerInfo.h"
+#include "bench/DelayedPass.h"
 
 #include <unistd.h>
 
@@ -18,62 +14,7 @@
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
 constexpr int kLifetimeMs = 5 * 60 * 1000;
-// A pass still running after this is broken, not slow.
-constexpr auto kPassBound = std::chrono::seconds(60);
-
-ProbeOptions DefaultOptions() {
-    ProbeOptions options;
-    options.nPings = 4;
-    options.nPingWaitMs = 800;
-    options.nQueryWaitMs = 800;
-    options.nMaxInFlight = 200;
-    options.nSendRate = 2000;
-    return options;
-}
-
-struct PassResult {
-    double seconds = 0;
-    int nCompleted = 0;
-    bool bBounded = true;
-};
-
-// One pass from the client side, in turns as the window's driver runs it.
-PassResult RunPass(const fixtures::NetNamespace& client, const ProbeOptions& options,
-                   std::vector<CServerInfo>& records) {
-    PassResult result;
-    client.RunInside([&] {
-        CProbeRun run(options);
-        for (CServerInfo& record : records)
-            run.Add(&record);
-        CRunDriver driver;
-        driver.Add(run);
-        const Clock::time_point start = Clock::now();
-        while (!run.Finished()) {
-            if (Clock::now() - start > kPassBound) {
-                run.Stop();
-                result.bBounded = false;
-                break;
-            }
-            driver.Turn();
-            result.nCompleted += static_cast<int>(run.TakeCompleted().size());
-        }
-        result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    });
-    return result;
-}
-
-std::vector<CServerInfo> Records(const bench::LinkedServers& servers) {
-    std::vector<CServerInfo> records(static_cast<std::size_t>(servers.Count()));
-    for (int i = 0; i < servers.Count(); ++i) {
-        CServerInfo& r = records[static_cast<std::size_t>(i)];
-        const std::string& address = servers.Address(i);
-        ParseServerText(address.c_str(), address.size(), r.m_addr);
-    }
-    return records;
-}
 
 // Argument: the number of servers.
 void BM_DelayedProbePass(benchmark::State& state) {
@@ -92,19 +33,17 @@ void BM_DelayedProbePass(benchmark::State& state) {
         state.SkipWithError("no echo across the link (is ping installed?)");
         return;
     }
-    const ProbeOptions options = DefaultOptions();
-    // The echoes, and the query's two datagrams (getstatus and the 12-byte
-    // request), all through the one send pace.
-    const double packets = static_cast<double>(nServers) * (options.nPings + 2);
-    const double floor = 3.0 * options.nQueryWaitMs / 1000.0 + packets / options.nSendRate;
+    const ProbeOptions options = bench::DefaultProbeOptions();
+    double floor = 0;
 
     double total = 0;
     double worstDeviation = 0;
     int nWrong = 0;
     int nIncomplete = 0;
     for (auto _ : state) {
-        std::vector<CServerInfo> records = Records(servers);
-        const PassResult pass = RunPass(servers.Link().Client(), options, records);
+        std::vector<CServerInfo> records = bench::PlannedRecords(servers);
+        floor = bench::PassFloor(options, records);
+        const bench::PassResult pass = bench::RunPass(servers.Link().Client(), options, records);
         if (!pass.bBounded) {
             state.SkipWithError("the pass did not finish within its bound");
             return;

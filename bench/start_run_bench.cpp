@@ -41,7 +41,8 @@ void UseMasters(const std::vector<std::string>& hosts) {
     g_Settings.Load();
     for (int Settings::*source :
          {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
-          &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3})
+          &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
+          &Settings::QWMaster1, &Settings::QWMaster2, &Settings::QWMaster3})
         g_Settings.*source = 0;
     g_Settings.ServDown = g_Settings.ServFull = g_Settings.ServPing = g_Settings.ServTime = 0;
     g_Settings.ServEmpty = 0;
@@ -107,7 +108,9 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
     silent->SetMode(FakeMaster::Mode::Silent);
     UseMasters({now->HostText(), late->HostText(), silent->HostText()});
 
-    const double packets = kServers * (g_Settings.NbrPings + 2.0);
+    // The echoes and the three query datagrams of a server of unknown
+    // family, as a dpmaster lists them.
+    const double packets = kServers * (g_Settings.NbrPings + 3.0);
     const double floor = 3.0 * g_Settings.QueryResp / 1000.0 + packets / g_Settings.SendRate;
     const double silentWait = g_Settings.QueryResp / 1000.0;
     const double longest = std::max(floor, silentWait);
@@ -132,7 +135,10 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
         state.SetIterationTime(seconds);
         endTotal += seconds;
         firstTotal += std::chrono::duration<double>(view.FirstLine() - start).count();
-        nWrong += view.Status() != expected;
+        // The line may first name the silent master.
+        const std::string status = view.Status();
+        nWrong += status.size() < expected.size() ||
+                  status.compare(status.size() - expected.size(), expected.size(), expected) != 0;
     }
     const auto n = static_cast<double>(state.iterations());
     const double firstLine = firstTotal / n;

@@ -1,0 +1,169 @@
+// The probe pass over the 50 ms link with every family: 200 QuakeWorld
+// servers known from a master (with echoes, and with the game's own ping
+// where no echo socket opens); 300 of NetQuake, DarkPlaces and QuakeWorld,
+// a third of each of unknown family; and 200 of the three, half over IPv6.
+// Beside its floor, and whether every server shows right: a live one with
+// its family, name and players.
+#include "bench/DelayedPass.h"
+#include "bench/ServerPlan.h"
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+constexpr int kLifetimeMs = 5 * 60 * 1000;
+constexpr double kTimeGoal = 1.25;
+constexpr double kPingGoalMs = 2.0;
+
+const std::vector<bench::GameFamily> kAllFamilies = {
+    bench::GameFamily::NetQuake, bench::GameFamily::DarkPlaces, bench::GameFamily::QuakeWorld};
+
+// The pings of live servers of one address family against the link's round
+// trip.
+struct PingTally {
+    double rtt = -1;
+    double sum = 0;
+    double worst = 0;
+    int n = 0;
+    void Add(int ping) {
+        const double d = std::fabs(ping - rtt);
+        sum += d;
+        worst = std::max(worst, d);
+        ++n;
+    }
+    double Mean() const { return n ? sum / n : -1; }
+};
+
+bool IsIpv6(const bench::PlannedServer& s) {
+    return s.farm.address.find(':') != std::string::npos;
+}
+
+void FamilyPass(benchmark::State& state, int nServers, const bench::PlanSpec& spec,
+                const ProbeOptions& options = bench::DefaultProbeOptions()) {
+    if (geteuid() != 0) {
+        state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
+        return;
+    }
+    bench::LinkedServers servers(bench::MakePlan(nServers, spec), kLifetimeMs);
+    if (!servers.Ok()) {
+        state.SkipWithError(servers.Error().c_str());
+        return;
+    }
+    PingTally v4;
+    PingTally v6;
+    v4.rtt = servers.Link().PingMs(bench::DelayedLink::kServerEnd, 10);
+    if (v4.rtt < 0) {
+        state.SkipWithError("no echo across the link (is ping installed?)");
+        return;
+    }
+    if (spec.bMixIpv6) {
+        v6.rtt = servers.Link().PingMs(bench::DelayedLink::kServerEnd6, 10);
+        if (v6.rtt < 0) {
+            state.SkipWithError("no IPv6 echo across the link");
+            return;
+        }
+    }
+    // Without an echo socket only the QuakeWorld ping measures, and a
+    // server quiet to its queries does not answer it.
+    const bool bEchoes = options.bEchoSocket;
+    double total = 0;
+    double floor = 0;
+    int nWrong = 0;
+    int nIncomplete = 0;
+    int nLive = 0;
+    for (auto _ : state) {
+        std::vector<CServerInfo> records = bench::PlannedRecords(servers);
+        floor = bench::PassFloor(options, records);
+        const bench::PassResult pass = bench::RunPass(servers.Link().Client(), options, records);
+        if (!pass.bBounded) {
+            state.SkipWithError("the pass did not finish within its bound");
+            return;
+        }
+        state.SetIterationTime(pass.seconds);
+        total += pass.seconds;
+        nIncomplete += nServers - pass.nCompleted;
+        for (int i = 0; i < nServers; ++i) {
+            const bench::PlannedServer& s = servers.Planned(i);
+            const CServerInfo& r = records[static_cast<std::size_t>(i)];
+            nWrong += !bench::RecordFits(s, r, bEchoes);
+            if (s.kind == bench::ServerKind::Absent ||
+                (!bEchoes && s.kind != bench::ServerKind::Answer))
+                continue;
+            nLive += s.kind == bench::ServerKind::Answer;
+            // A live server without an echo counts with its 9999.
+            (IsIpv6(s) ? v6 : v4).Add(r.m_nPing);
+        }
+    }
+    const double wall = total / static_cast<double>(state.iterations());
+    const bool bTimeMet = wall <= kTimeGoal * floor;
+    const bool bPingMet = v4.worst <= kPingGoalMs && (!spec.bMixIpv6 || v6.Mean() <= kPingGoalMs);
+    state.counters["wall_s"] = wall;
+    state.counters["floor_s"] = floor;
+    state.counters["ratio"] = wall / floor;
+    state.counters["walk_s"] = bench::WalkSeconds(options, servers);
+    state.counters["link_rtt_ms"] = v4.rtt;
+    state.counters["max_ping_dev_ms"] = std::max(v4.worst, v6.worst);
+    if (spec.bMixIpv6) {
+        state.counters["v6_rtt_ms"] = v6.rtt;
+        state.counters["v6_mean_dev_ms"] = v6.Mean();
+        state.counters["v6_max_dev_ms"] = v6.worst;
+    }
+    // Live servers over all iterations; records that do not show their
+    // server right and servers never reported: both should be 0.
+    state.counters["live"] = nLive;
+    state.counters["wrong"] = nWrong;
+    state.counters["unreported"] = nIncomplete;
+    state.counters["goal_met"] = bTimeMet && bPingMet && nWrong == 0 && nIncomplete == 0;
+    state.counters["dropped"] = static_cast<double>(servers.Link().Line()->Dropped());
+}
+
+void BM_QuakeWorldPass(benchmark::State& state) {
+    bench::PlanSpec spec;
+    spec.families = {bench::GameFamily::QuakeWorld};
+    spec.nUnknownEvery = 0;
+    spec.bPlayers = true;
+    FamilyPass(state, 200, spec);
+}
+
+void BM_MixedFamilyPass(benchmark::State& state) {
+    bench::PlanSpec spec;
+    spec.families = kAllFamilies;
+    spec.nUnknownEvery = 3;
+    spec.bPlayers = true;
+    FamilyPass(state, 300, spec);
+}
+
+// The same QuakeWorld servers where no echo socket opens: the pings are
+// the game's own "k" and "l".
+void BM_QuakeWorldPassWithoutEcho(benchmark::State& state) {
+    bench::PlanSpec spec;
+    spec.families = {bench::GameFamily::QuakeWorld};
+    spec.nUnknownEvery = 0;
+    spec.bPlayers = true;
+    ProbeOptions options = bench::DefaultProbeOptions();
+    options.bEchoSocket = false;
+    FamilyPass(state, 200, spec, options);
+}
+
+void BM_DualStackPass(benchmark::State& state) {
+    bench::PlanSpec spec;
+    spec.families = kAllFamilies;
+    spec.bMixIpv6 = true;
+    spec.nUnknownEvery = 3;
+    spec.bPlayers = true;
+    FamilyPass(state, 200, spec);
+}
+} // namespace
+
+BENCHMARK(BM_QuakeWorldPass)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuakeWorldPassWithoutEcho)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedFamilyPass)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DualStackPass)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
