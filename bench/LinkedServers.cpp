@@ -14,7 +14,7 @@ ServerKind LinkedServers::KindOf(int i) {
 }
 
 LinkedServers::LinkedServers(int nServers, int lifetimeMs)
-    : LinkedServers(MakePlan(nServers, PlanSpec{}), lifetimeMs) {}
+    : LinkedServers(MakePlan(nServers, PlanShape{}), lifetimeMs) {}
 
 LinkedServers::LinkedServers(std::vector<PlannedServer> plan, int lifetimeMs)
     : m_link(kOneWayDelayUs, lifetimeMs), m_plan(std::move(plan)) {

@@ -32,23 +32,23 @@ std::vector<ServerFarm::Player> PlayersOf(int i, GameFamily family) {
 }
 } // namespace
 
-std::vector<PlannedServer> MakePlan(int nServers, const PlanSpec& spec) {
+std::vector<PlannedServer> MakePlan(int nServers, const PlanShape& shape) {
     std::vector<PlannedServer> plan;
-    const int nFamilies = static_cast<int>(spec.families.size());
+    const int nFamilies = static_cast<int>(shape.families.size());
     int nV4 = 0;
     int nV6 = 0;
     for (int i = 0; i < nServers; ++i) {
         const int round = i / nFamilies;
         PlannedServer s;
         s.kind = LinkedServers::KindOf(i);
-        s.farm.family = spec.families[static_cast<std::size_t>(i % nFamilies)];
+        s.farm.family = shape.families[static_cast<std::size_t>(i % nFamilies)];
         s.farm.port = s.farm.family == GameFamily::QuakeWorld ? kQuakeWorldPort : 26000;
         s.farm.hostName = LinkedServers::HostName(i);
         s.farm.mapName = s.farm.family == GameFamily::QuakeWorld ? "dm4" : "e1m1";
-        if (spec.bPlayers && s.kind == ServerKind::Answer)
+        if (shape.bPlayers && s.kind == ServerKind::Answer)
             s.farm.players = PlayersOf(i, s.farm.family);
-        s.bFamilyKnown = spec.nUnknownEvery == 0 || round % spec.nUnknownEvery != 0;
-        const bool bIpv6 = spec.bMixIpv6 && round % 2 == 1;
+        s.bFamilyKnown = shape.nUnknownEvery == 0 || round % shape.nUnknownEvery != 0;
+        const bool bIpv6 = shape.bMixIpv6 && round % 2 == 1;
         if (bIpv6) {
             char text[40];
             std::snprintf(text, sizeof text, "fd77::a:%x", ++nV6);

@@ -9,7 +9,7 @@
 
 namespace bench {
 
-struct PlanSpec {
+struct PlanShape {
     // Taken in turn, server by server.
     std::vector<GameFamily> families{GameFamily::NetQuake};
     // Every other round of the families over IPv6.
@@ -21,6 +21,6 @@ struct PlanSpec {
     bool bPlayers = false;
 };
 
-std::vector<PlannedServer> MakePlan(int nServers, const PlanSpec& spec);
+std::vector<PlannedServer> MakePlan(int nServers, const PlanShape& shape);
 
 } // namespace bench

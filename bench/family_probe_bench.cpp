@@ -43,13 +43,13 @@ bool IsIpv6(const bench::PlannedServer& s) {
     return s.farm.address.find(':') != std::string::npos;
 }
 
-void FamilyPass(benchmark::State& state, int nServers, const bench::PlanSpec& spec,
+void FamilyPass(benchmark::State& state, int nServers, const bench::PlanShape& shape,
                 const ProbeOptions& options = bench::DefaultProbeOptions()) {
     if (geteuid() != 0) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
         return;
     }
-    bench::LinkedServers servers(bench::MakePlan(nServers, spec), kLifetimeMs);
+    bench::LinkedServers servers(bench::MakePlan(nServers, shape), kLifetimeMs);
     if (!servers.Ok()) {
         state.SkipWithError(servers.Error().c_str());
         return;
@@ -61,7 +61,7 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanSpec& sp
         state.SkipWithError("no echo across the link (is ping installed?)");
         return;
     }
-    if (spec.bMixIpv6) {
+    if (shape.bMixIpv6) {
         v6.rtt = servers.Link().PingMs(bench::DelayedLink::kServerEnd6, 10);
         if (v6.rtt < 0) {
             state.SkipWithError("no IPv6 echo across the link");
@@ -101,14 +101,14 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanSpec& sp
     }
     const double wall = total / static_cast<double>(state.iterations());
     const bool bTimeMet = wall <= kTimeGoal * floor;
-    const bool bPingMet = v4.worst <= kPingGoalMs && (!spec.bMixIpv6 || v6.Mean() <= kPingGoalMs);
+    const bool bPingMet = v4.worst <= kPingGoalMs && (!shape.bMixIpv6 || v6.Mean() <= kPingGoalMs);
     state.counters["wall_s"] = wall;
     state.counters["floor_s"] = floor;
     state.counters["ratio"] = wall / floor;
     state.counters["walk_s"] = bench::WalkSeconds(options, servers);
     state.counters["link_rtt_ms"] = v4.rtt;
     state.counters["max_ping_dev_ms"] = std::max(v4.worst, v6.worst);
-    if (spec.bMixIpv6) {
+    if (shape.bMixIpv6) {
         state.counters["v6_rtt_ms"] = v6.rtt;
         state.counters["v6_mean_dev_ms"] = v6.Mean();
         state.counters["v6_max_dev_ms"] = v6.worst;
@@ -123,40 +123,40 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanSpec& sp
 }
 
 void BM_QuakeWorldPass(benchmark::State& state) {
-    bench::PlanSpec spec;
-    spec.families = {bench::GameFamily::QuakeWorld};
-    spec.nUnknownEvery = 0;
-    spec.bPlayers = true;
-    FamilyPass(state, 200, spec);
+    bench::PlanShape shape;
+    shape.families = {bench::GameFamily::QuakeWorld};
+    shape.nUnknownEvery = 0;
+    shape.bPlayers = true;
+    FamilyPass(state, 200, shape);
 }
 
 void BM_MixedFamilyPass(benchmark::State& state) {
-    bench::PlanSpec spec;
-    spec.families = kAllFamilies;
-    spec.nUnknownEvery = 3;
-    spec.bPlayers = true;
-    FamilyPass(state, 300, spec);
+    bench::PlanShape shape;
+    shape.families = kAllFamilies;
+    shape.nUnknownEvery = 3;
+    shape.bPlayers = true;
+    FamilyPass(state, 300, shape);
 }
 
 // The same QuakeWorld servers where no echo socket opens: the pings are
 // the game's own "k" and "l".
 void BM_QuakeWorldPassWithoutEcho(benchmark::State& state) {
-    bench::PlanSpec spec;
-    spec.families = {bench::GameFamily::QuakeWorld};
-    spec.nUnknownEvery = 0;
-    spec.bPlayers = true;
+    bench::PlanShape shape;
+    shape.families = {bench::GameFamily::QuakeWorld};
+    shape.nUnknownEvery = 0;
+    shape.bPlayers = true;
     ProbeOptions options = bench::DefaultProbeOptions();
     options.bEchoSocket = false;
-    FamilyPass(state, 200, spec, options);
+    FamilyPass(state, 200, shape, options);
 }
 
 void BM_DualStackPass(benchmark::State& state) {
-    bench::PlanSpec spec;
-    spec.families = kAllFamilies;
-    spec.bMixIpv6 = true;
-    spec.nUnknownEvery = 3;
-    spec.bPlayers = true;
-    FamilyPass(state, 200, spec);
+    bench::PlanShape shape;
+    shape.families = kAllFamilies;
+    shape.bMixIpv6 = true;
+    shape.nUnknownEvery = 3;
+    shape.bPlayers = true;
+    FamilyPass(state, 200, shape);
 }
 } // namespace
 

@@ -22,8 +22,8 @@ constexpr int kIterations = 3;
 
 // The same list's servers with nobody on them, so with nothing to walk:
 // the pass alone, seconds a pass.
-std::vector<double> PassesAlone(const bench::PlanSpec& spec, int nPasses, std::string& error) {
-    bench::PlanSpec empty = spec;
+std::vector<double> PassesAlone(const bench::PlanShape& shape, int nPasses, std::string& error) {
+    bench::PlanShape empty = shape;
     empty.bPlayers = false;
     bench::LinkedServers servers(bench::MakePlan(kServers, empty), kLifetimeMs);
     if (!servers.Ok()) {
@@ -49,13 +49,13 @@ void BM_PlayersPass(benchmark::State& state) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
         return;
     }
-    bench::PlanSpec spec;
-    spec.families = {bench::GameFamily::NetQuake, bench::GameFamily::DarkPlaces};
-    spec.nUnknownEvery = 3;
-    spec.bPlayers = true;
+    bench::PlanShape shape;
+    shape.families = {bench::GameFamily::NetQuake, bench::GameFamily::DarkPlaces};
+    shape.nUnknownEvery = 3;
+    shape.bPlayers = true;
     std::string error;
     // One link at a time: the empty servers' passes go first.
-    const std::vector<double> alone = PassesAlone(spec, kIterations, error);
+    const std::vector<double> alone = PassesAlone(shape, kIterations, error);
     if (alone.empty()) {
         state.SkipWithError(error.c_str());
         return;
@@ -64,7 +64,7 @@ void BM_PlayersPass(benchmark::State& state) {
     for (const double seconds : alone)
         aloneTotal += seconds;
     const double aloneMean = aloneTotal / static_cast<double>(alone.size());
-    bench::LinkedServers servers(bench::MakePlan(kServers, spec), kLifetimeMs);
+    bench::LinkedServers servers(bench::MakePlan(kServers, shape), kLifetimeMs);
     if (!servers.Ok()) {
         state.SkipWithError(servers.Error().c_str());
         return;
