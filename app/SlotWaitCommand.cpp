@@ -8,7 +8,6 @@
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
-#include "servers/PlayerCount.h"
 #include "servers/ServerList.h"
 
 #include <string>
@@ -26,7 +25,7 @@ void TellWaiting(const CServerInfo& record) {
         FormatText(text, sizeof text,
                    "Waiting for a free slot on %s: %d of %d players. Stop or Escape ends the "
                    "wait.",
-                   ServerText(record.m_addr).c_str(), CountedPlayers(record), record.m_nMaxPlayers);
+                   ServerText(record.m_addr).c_str(), record.m_nPlayers, record.m_nMaxPlayers);
     SetStatus(text);
 }
 } // namespace

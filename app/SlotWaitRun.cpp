@@ -1,7 +1,6 @@
 #include "app/SlotWaitRun.h"
 
 #include "app/ProbedCopy.h"
-#include "servers/PlayerCount.h"
 #include "servers/ServerList.h"
 
 CSlotWaitRun::CSlotWaitRun(ServerId id, const ProbeOptions& options, IClock& clock)
@@ -12,8 +11,9 @@ CSlotWaitRun::CSlotWaitRun(ServerId id, const ProbeOptions& options, IClock& clo
 CSlotWaitRun::~CSlotWaitRun() = default;
 
 bool CSlotWaitRun::HasFreeSlot(const CServerInfo& record) {
+    // A bot holds its slot whether or not the list counts it.
     return !record.m_bNoResponse && record.m_nMaxPlayers > 0 &&
-           CountedPlayers(record) < record.m_nMaxPlayers;
+           record.m_nPlayers < record.m_nMaxPlayers;
 }
 
 std::vector<Wait> CSlotWaitRun::Fds() const {

@@ -43,7 +43,8 @@ public:
     int Queries() const { return m_nQueries; }
     bool TakeAnswered();
 
-    // A player slot free, by the list's count (bots count as the user chose).
+    // A player slot free: every client counts, bots too, since each holds a
+    // slot (spectators of QuakeWorld hold none and are not among them).
     static bool HasFreeSlot(const CServerInfo& record);
 
 private:

@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/SlotWaitRun.h"
 #include "platform/os/PollWait.h"
+#include "servers/PlayerCount.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeQuakeServer.h"
@@ -107,6 +108,40 @@ TEST_F(SlotWaitTest, NoAnswerKeepsWaitingAndADeletedRecordEndsItUntouched) {
     for (int i = 0; i < 40 && !run.Finished(); ++i)
         Step(run, 250ms);
     EXPECT_EQ(run.Ended(), CSlotWaitRun::End::Gone);
+}
+
+TEST(SlotWaitSlots, EveryClientHoldsASlotBotsTooWhateverTheListCounts) {
+    struct Case {
+        const char* name;
+        int players, maxPlayers, bots;
+        bool bNoResponse, bBotsCounted, bFree;
+    };
+    const Case cases[] = {
+        {"one left", 7, 8, 0, false, false, true},
+        {"full", 8, 8, 0, false, false, false},
+        {"full of bots the list leaves out", 8, 8, 3, false, false, false},
+        {"full of bots the list counts", 8, 8, 3, false, true, false},
+        {"bots and a slot left", 7, 8, 3, false, false, true},
+        {"no answer", 0, 8, 0, true, false, false},
+        {"no slots told", 0, 0, 0, false, false, false},
+    };
+    const bool bWere = BotsCounted();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CServerInfo info;
+        info.m_nPlayers = c.players;
+        info.m_nMaxPlayers = c.maxPlayers;
+        info.m_bNoResponse = c.bNoResponse ? 1 : 0;
+        for (int i = 0; i < c.players; ++i) {
+            ServerPlayer p;
+            p.name = "p" + std::to_string(i);
+            p.bBot = i < c.bots;
+            info.m_players.push_back(p);
+        }
+        SetBotsCounted(c.bBotsCounted);
+        EXPECT_EQ(CSlotWaitRun::HasFreeSlot(info), c.bFree);
+    }
+    SetBotsCounted(bWere);
 }
 
 } // namespace
