@@ -1,10 +1,10 @@
 #include "servers/PlayerCount.h"
 
+#include "servers/NumberReader.h"
 #include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 bool g_bBotsCounted = false;
@@ -14,9 +14,7 @@ int RuleBots(const CServerInfo& info) {
         if (rule.key != "bots")
             continue;
         int n = 0;
-        const char* end = rule.value.data() + rule.value.size();
-        const auto result = std::from_chars(rule.value.data(), end, n);
-        return result.ec == std::errc{} ? n : 0;
+        return ParseDecimal(rule.value, 0, 255, n) ? n : 0;
     }
     return 0;
 }
