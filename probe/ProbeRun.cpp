@@ -5,7 +5,6 @@
 #include "probe/PlayerWalk.h"
 #include "probe/ProbeOutcome.h"
 #include "probe/ProbeSockets.h"
-#include "probe/QueryFamily.h"
 #include "probe/QueryPace.h"
 #include "probe/QwPing.h"
 #include "probe/QwQuery.h"
@@ -53,10 +52,10 @@ struct Server {
     int nEchoesToSend = 0;
     int nEchoesPending = 0;
     Query query = Query::Off;
-    QueryFamily family = QueryFamily::Unknown; // as known when it started
-    WallTime querySentWall;                    // for the round trip of the 12-byte request
-    WallTime infoSentWall;                     // for the round trip of getstatus
-    WallTime qwSentWall;                       // for the round trip of status 23
+    ProtocolFamily family = ProtocolFamily::Unknown; // as known when it started
+    WallTime querySentWall;                          // for the round trip of the 12-byte request
+    WallTime infoSentWall;                           // for the round trip of getstatus
+    WallTime qwSentWall;                             // for the round trip of status 23
     CQwGather qw;
     CPlayerWalk walk;      // a NetQuake server's players, after its reply
     CQwPingSeries udpPing; // a QuakeWorld server's ping where no echo socket opens
@@ -214,10 +213,10 @@ struct CProbeRun::Impl {
         if (options.bQuery) {
             // The mark tells of this probe's query alone.
             s.info->m_bNoResponse = 0;
-            s.family = KnownFamily(*s.info);
+            s.family = s.info->m_family;
             if (sockets.UdpOpen(s.addr)) {
                 s.query = Query::Due;
-                if (s.family == QueryFamily::QuakeWorld)
+                if (s.family == ProtocolFamily::QuakeWorld)
                     BeginUdpPing(s);
             } else {
                 // No socket: the names go as they would before a send.
@@ -351,25 +350,25 @@ struct CProbeRun::Impl {
         ClearTold(s.info);
         // The results of the sends are not looked at: an unsent query is one
         // that nobody answers.
-        if (s.family == QueryFamily::Unknown || s.family == QueryFamily::TextQueries) {
+        if (s.family == ProtocolFamily::Unknown || s.family == ProtocolFamily::DarkPlacesText) {
             NewChallenge(s);
             unsigned char request[kStatusRequestMaxSize];
             const std::size_t size = BuildStatusRequest(s.challenge, request, sizeof request);
             sockets.SendDatagram(s.addr, request, size, &s.infoSentWall);
         }
-        if (s.family == QueryFamily::Unknown || s.family == QueryFamily::NetQuake) {
+        if (s.family == ProtocolFamily::Unknown || s.family == ProtocolFamily::NetQuake) {
             sockets.SendDatagram(s.addr, kServerInfoRequest, kServerInfoRequestSize,
                                  &s.querySentWall);
             // The player walk that may follow counts it in its own pace.
             QueryPace::NoteWalkSent(s.addr, now);
         }
-        if (s.family == QueryFamily::Unknown || s.family == QueryFamily::QuakeWorld) {
+        if (s.family == ProtocolFamily::Unknown || s.family == ProtocolFamily::QuakeWorld) {
             sockets.SendDatagram(s.addr, kQwStatusRequest, kQwStatusRequestSize, &s.qwSentWall);
         }
         s.qw.Reset();
         // The other datagrams' tokens are taken on credit; the sends after
         // them wait it off.
-        if (s.family == QueryFamily::Unknown)
+        if (s.family == ProtocolFamily::Unknown)
             tokens -= 2.0;
         QueryPace::NoteSent(s.addr, now);
         s.outcome.bQueryRan = true;
@@ -505,7 +504,9 @@ struct CProbeRun::Impl {
         s.query = result;
         s.outcome.bQueryAnswered = result == Query::Answered;
         if (result == Query::Unanswered) {
-            NoteFamily(*s.info, QueryFamily::Unknown);
+            // Forgotten, so that a server that changed its software is
+            // asked every family again next time.
+            s.info->m_family = ProtocolFamily::Unknown;
             s.walk.End();
         }
         Settle(index);
@@ -631,7 +632,7 @@ struct CProbeRun::Impl {
     void EndGathering(std::size_t index) {
         Server& s = servers[index];
         if (s.qw.Apply(*s.info)) {
-            NoteFamily(*s.info, QueryFamily::QuakeWorld);
+            s.info->m_family = ProtocolFamily::QuakeWorld;
             BeginUdpPing(s);
             EndQuery(index, Query::Answered);
         } else {
@@ -647,28 +648,28 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         WallTime sent;
         if (LooksLikeQwStatus(data, static_cast<std::size_t>(event.size))) {
-            if (s.family != QueryFamily::Unknown && s.family != QueryFamily::QuakeWorld)
+            if (s.family != ProtocolFamily::Unknown && s.family != ProtocolFamily::QuakeWorld)
                 return false;
             StartGathering(index, data, event, received);
             return true;
         }
-        if (s.family == QueryFamily::QuakeWorld)
+        if (s.family == ProtocolFamily::QuakeWorld)
             return false;
         if (LooksLikeStatusResponse(data, event.size)) {
             StatusReply reply;
-            if (s.family == QueryFamily::NetQuake ||
+            if (s.family == ProtocolFamily::NetQuake ||
                 !ParseStatusResponse(data, event.size, s.challenge, &reply))
                 return false;
             ApplyStatusToRecord(reply, *s.info);
-            NoteFamily(*s.info, QueryFamily::TextQueries);
+            s.info->m_family = ProtocolFamily::DarkPlacesText;
             sent = s.infoSentWall;
         } else {
             NetQuakeReply reply;
-            if (s.family == QueryFamily::TextQueries || event.size > kServerReplyMaxSize ||
+            if (s.family == ProtocolFamily::DarkPlacesText || event.size > kServerReplyMaxSize ||
                 !ParseServerReply(data, event.size, &reply))
                 return false;
             ApplyServerReply(reply, *s.info);
-            NoteFamily(*s.info, QueryFamily::NetQuake);
+            s.info->m_family = ProtocolFamily::NetQuake;
             sent = s.querySentWall;
         }
         const Duration roundTrip = std::chrono::duration_cast<Duration>(event.received - sent);

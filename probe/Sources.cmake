@@ -18,8 +18,6 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProbeSockets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeSockets.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.h
-    ${CMAKE_CURRENT_LIST_DIR}/QueryFamily.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QueryFamily.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.h
     ${CMAKE_CURRENT_LIST_DIR}/QwPing.cpp

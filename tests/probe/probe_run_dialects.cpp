@@ -3,7 +3,6 @@
 // answer of either kind with its own challenge, and fills the same record
 // from it; a server whose family is known gets only its own query.
 #include "probe/InfoResponse.h"
-#include "probe/QueryFamily.h"
 #include "tests/probe/ProbeRunSupport.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
@@ -146,25 +145,26 @@ TEST_F(ProbeRunDialects, EachRequestCarriesAChallengeOfItsOwn) {
 TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndSilenceForgetsIt) {
     struct Case {
         const char* what;
-        QueryFamily known; // what an earlier answer showed
+        ProtocolFamily known; // what an earlier answer showed
         Speaks speaks;
         std::size_t nGetinfo;  // what the server receives
         std::size_t nRequests; // of the 12-byte request
         bool bAnswered;
-        QueryFamily after;
+        ProtocolFamily after;
     };
     const Case cases[] = {
-        {"unknown: both", QueryFamily::Unknown, Speaks::Both, 1, 1, true, QueryFamily::TextQueries},
-        {"text queries: getinfo alone", QueryFamily::TextQueries, Speaks::Both, 1, 0, true,
-         QueryFamily::TextQueries},
-        {"NetQuake: the 12-byte request alone", QueryFamily::NetQuake, Speaks::Both, 0, 1, true,
-         QueryFamily::NetQuake},
+        {"unknown: both", ProtocolFamily::Unknown, Speaks::Both, 1, 1, true,
+         ProtocolFamily::DarkPlacesText},
+        {"text queries: getinfo alone", ProtocolFamily::DarkPlacesText, Speaks::Both, 1, 0, true,
+         ProtocolFamily::DarkPlacesText},
+        {"NetQuake: the 12-byte request alone", ProtocolFamily::NetQuake, Speaks::Both, 0, 1, true,
+         ProtocolFamily::NetQuake},
         // The server no longer speaks what it did: no answer, and the
         // family is forgotten, so the next probe asks both.
-        {"text queries, now NetQuake only", QueryFamily::TextQueries, Speaks::ServerInfo, 1, 0,
-         false, QueryFamily::Unknown},
-        {"NetQuake, now getinfo only", QueryFamily::NetQuake, Speaks::Info, 0, 1, false,
-         QueryFamily::Unknown},
+        {"text queries, now NetQuake only", ProtocolFamily::DarkPlacesText, Speaks::ServerInfo, 1,
+         0, false, ProtocolFamily::Unknown},
+        {"NetQuake, now getinfo only", ProtocolFamily::NetQuake, Speaks::Info, 0, 1, false,
+         ProtocolFamily::Unknown},
     };
     std::vector<std::unique_ptr<FakeQuakeServer>> servers;
     std::vector<std::unique_ptr<CServerInfo>> records;
@@ -178,7 +178,7 @@ TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndSilenceForgetsIt) {
         ASSERT_TRUE(servers.back()->Ok());
         servers.back()->SetSpeaks(cases[i].speaks);
         records.push_back(Record(address));
-        NoteFamily(*records.back(), cases[i].known);
+        records.back()->m_family = cases[i].known;
         run.Add(records.back().get());
     }
     RunToEnd(run);
@@ -189,7 +189,7 @@ TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndSilenceForgetsIt) {
         EXPECT_EQ(servers[i]->InfoChallenges().size(), c.nGetinfo);
         EXPECT_EQ(servers[i]->Received().size(), c.nRequests);
         EXPECT_EQ(!records[i]->m_bNoResponse, c.bAnswered);
-        EXPECT_EQ(KnownFamily(*records[i]), c.after);
+        EXPECT_EQ(records[i]->m_family, c.after);
     }
     // Forgotten, then learnt anew from the answer to both.
     QueryPace::Clear();
@@ -199,5 +199,5 @@ TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndSilenceForgetsIt) {
     EXPECT_EQ(servers[3]->InfoChallenges().size(), 2u);
     EXPECT_EQ(servers[3]->Received().size(), 1u);
     EXPECT_FALSE(records[3]->m_bNoResponse);
-    EXPECT_EQ(KnownFamily(*records[3]), QueryFamily::NetQuake);
+    EXPECT_EQ(records[3]->m_family, ProtocolFamily::NetQuake);
 }

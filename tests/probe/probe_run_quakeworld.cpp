@@ -1,7 +1,6 @@
 // QuakeWorld servers in the probe run: status 23 alone for a server known to
 // be one, the reply's parts gathered from the server's own address and port
 // within bounds and a quiet, and what they tell put into the record.
-#include "probe/QueryFamily.h"
 #include "probe/QwStatus.h"
 #include "tests/common/TestSupport.h"
 #include "tests/probe/ProbeClockRig.h"

@@ -2,7 +2,6 @@
 // loopback sockets: deadlines judged by the kernel's receive stamp, the
 // three waits of a query and what spends them, the send rate, the places of
 // the cap, and Stop.
-#include "probe/QueryFamily.h"
 #include "probe/QwStatus.h"
 #include "probe/ServerReply.h"
 #include "tests/probe/ProbeClockRig.h"
