@@ -31,6 +31,19 @@ template <std::size_t N> void CutInto(char (&field)[N], const std::string& text)
     CopyText(field, N, text.c_str());
 }
 
+std::vector<RuleDetails> RulesOfRecord(const CServerInfo& server) {
+    std::vector<RuleDetails> rules;
+    for (const ServerRule& rule : server.m_rules) {
+        if (rules.size() >= static_cast<std::size_t>(kMaxRules))
+            break;
+        RuleDetails r;
+        CutInto(r.szName, rule.key);
+        CutInto(r.szValue, rule.value);
+        rules.push_back(r);
+    }
+    return rules;
+}
+
 } // namespace
 
 struct CDetailsRun::Impl {
@@ -41,14 +54,7 @@ struct CDetailsRun::Impl {
         details.server = server;
         // What the pass found shows at once; the first round replaces it.
         details.players = PlayersOfRecord(server);
-        for (const ServerRule& rule : server.m_rules) {
-            if (details.rules.size() >= static_cast<std::size_t>(kMaxRules))
-                break;
-            RuleDetails r;
-            CutInto(r.szName, rule.key);
-            CutInto(r.szValue, rule.value);
-            details.rules.push_back(r);
-        }
+        details.rules = RulesOfRecord(server);
         addr = server.m_addr;
         peer = PeerIp(addr);
         nextRound = clock.Now();
@@ -289,27 +295,8 @@ struct CDetailsRun::Impl {
             return false;
         }
         ApplyQwStatus(status, roundServer);
-        roundRules.clear();
-        for (const ServerRule& rule : roundServer.m_rules) {
-            RuleDetails r;
-            CutInto(r.szName, rule.key);
-            CutInto(r.szValue, rule.value);
-            roundRules.push_back(r);
-        }
-        roundPlayers.clear();
-        for (const ServerPlayer& player : roundServer.m_players) {
-            PlayerDetails p;
-            CutInto(p.szName, player.name);
-            CutInto(p.szTeam, player.team);
-            p.nFrags = player.nFrags;
-            p.nConnectSeconds = player.nSeconds;
-            p.nPing = player.nPing;
-            p.nShirt = player.nShirt;
-            p.nPants = player.nPants;
-            p.bSpectator = player.bSpectator;
-            p.bBot = player.bBot;
-            roundPlayers.push_back(p);
-        }
+        roundRules = RulesOfRecord(roundServer);
+        roundPlayers = PlayersOfRecord(roundServer);
         Answered();
         Advance(t, true);
         return true;
