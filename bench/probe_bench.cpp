@@ -42,7 +42,9 @@ const std::vector<std::unique_ptr<fixtures::FakeQuakeServer>>& Servers() {
         for (int i = 0; i < kServers; ++i) {
             s.push_back(std::make_unique<fixtures::FakeQuakeServer>(ServerAddress(i), 26000,
                                                                     30 * 60 * 1000));
-            s.back()->SetReply("Bench " + std::to_string(i), "e1m1", i % 9, 16);
+            // Empty: a reply here is the whole exchange, as the bare query's
+            // is; the players' walk has a benchmark of its own.
+            s.back()->SetReply("Bench " + std::to_string(i), "e1m1", 0, 16);
         }
         return s;
     }();
