@@ -282,9 +282,17 @@ std::string HostText(const ServerAddress& address) {
 }
 
 std::string ServerText(const ServerAddress& address) {
-    std::string text = address.IsIpv4() ? HostText(address) : "[" + HostText(address) + "]";
+    // Formatted whole: GCC 12 warns falsely (-Wrestrict) about the string
+    // concatenations this once was, in an optimised build.
+    const std::string host = HostText(address);
+    const char* open = address.IsIpv4() ? "" : "[";
+    const char* close = address.IsIpv4() ? "" : "]";
+    char text[64]; // the longest, "[" + 39 + "]:65535", is 47
     if (address.port != kDefaultQuakePort)
-        text += ":" + std::to_string(address.port);
+        FormatText(text, sizeof text, "%s%s%s:%u", open, host.c_str(), close,
+                   static_cast<unsigned>(address.port));
+    else
+        FormatText(text, sizeof text, "%s%s%s", open, host.c_str(), close);
     return text;
 }
 
