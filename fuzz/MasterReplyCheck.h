@@ -7,9 +7,6 @@
 #include "servers/ServerAddress.h"
 #include "sources/MasterReply.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,30 +32,17 @@ inline std::string CheckMasterReply(const std::uint8_t* data, std::size_t size, 
     CMasterCollector collector(nGames, bLoopback, limits);
     std::vector<std::string> taken;
     int nOffered = 0;
-    std::size_t at = 1;
-    while (at < size) {
-        std::size_t length = at + 1 < size ? (std::size_t{data[at]} << 8 | data[at + 1]) : 0;
-        at += 2;
-        if (at > size)
-            break;
-        length = std::min(length, size - at);
-        const std::size_t prefix = bExt ? sizeof masterreply::kHeaderExt : 0;
-        const std::size_t whole = prefix + length;
-        // A copy of exactly the datagram's size, so any read behind it is seen.
-        std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[whole ? whole : 1]);
-        if (prefix)
-            std::memcpy(exact.get(), masterreply::kHeaderExt, prefix);
-        if (length)
-            std::memcpy(exact.get() + prefix, data + at, length);
+    InputDatagrams datagrams(data, size, 1);
+    const std::size_t prefix = bExt ? sizeof masterreply::kHeaderExt : 0;
+    while (datagrams.Next(masterreply::kHeaderExt, prefix)) {
         const bool bWasFull = collector.Full();
         const std::size_t nBefore = collector.Servers().size();
-        const bool bTaken = collector.Take(exact.get(), whole);
+        const bool bTaken = collector.Take(datagrams.Data(), datagrams.Size());
         ++nOffered;
         if (bWasFull && (bTaken || collector.Servers().size() != nBefore))
             return "a full collector took more";
         if (bTaken)
-            taken.emplace_back(reinterpret_cast<const char*>(exact.get()), whole);
-        at += length;
+            taken.push_back(datagrams.Text());
     }
     const std::vector<ServerAddress>& servers = collector.Servers();
     if (static_cast<int>(servers.size()) > limits.nMaxServers)

@@ -9,9 +9,6 @@
 #include "sources/MasterReply.h"
 #include "sources/QwMasterReply.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,28 +31,18 @@ inline std::string CheckQwMasterReply(const std::uint8_t* data, std::size_t size
     CMasterCollector collector(1, bLoopback, limits, MasterProtocol::QuakeWorld);
     std::vector<std::string> taken;
     int nOffered = 0;
-    std::size_t at = 1;
-    while (at < size) {
-        std::size_t length = at + 1 < size ? (std::size_t{data[at]} << 8 | data[at + 1]) : 0;
-        at += 2;
-        if (at > size)
-            break;
-        length = std::min(length, size - at);
-        // A copy of exactly the datagram's size, so any read behind it is seen.
-        std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[length ? length : 1]);
-        if (length)
-            std::memcpy(exact.get(), data + at, length);
+    InputDatagrams datagrams(data, size, 1);
+    while (datagrams.Next()) {
         const bool bWasFull = collector.Full();
         const std::size_t nBefore = collector.Servers().size();
-        const bool bTaken = collector.Take(exact.get(), length);
+        const bool bTaken = collector.Take(datagrams.Data(), datagrams.Size());
         ++nOffered;
         if (bWasFull && (bTaken || collector.Servers().size() != nBefore))
             return "a full collector took more";
         if (!bTaken && collector.Servers().size() != nBefore && !collector.Full())
             return "servers from a datagram that was no reply";
         if (bTaken || collector.Servers().size() != nBefore)
-            taken.emplace_back(reinterpret_cast<const char*>(exact.get()), length);
-        at += length;
+            taken.push_back(datagrams.Text());
     }
     const std::vector<ServerAddress>& servers = collector.Servers();
     if (static_cast<int>(servers.size()) > limits.nMaxServers)

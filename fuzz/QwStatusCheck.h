@@ -10,9 +10,6 @@
 #include "probe/ServerDetails.h"
 #include "servers/KeyValueReader.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
 #include <string>
 
 namespace fuzzcheck {
@@ -21,24 +18,15 @@ namespace fuzzcheck {
 // bytes; a last one cut short is taken as it is.
 inline std::string CheckQwStatus(const std::uint8_t* data, std::size_t size) {
     CQwStatusText text;
-    std::size_t at = 0;
+    InputDatagrams datagrams(data, size);
     int nTaken = 0;
-    while (at < size) {
-        std::size_t length = at + 1 < size ? (std::size_t{data[at]} << 8 | data[at + 1]) : 0;
-        at += 2;
-        if (at > size)
-            break;
-        length = std::min(length, size - at);
-        std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[length ? length : 1]);
-        if (length)
-            std::memcpy(exact.get(), data + at, length);
+    while (datagrams.Next()) {
         const bool bWasFull = text.Full();
         const std::size_t nBefore = text.Text().size();
-        const bool bTaken = text.Take(exact.get(), length);
+        const bool bTaken = text.Take(datagrams.Data(), datagrams.Size());
         if (bWasFull && (bTaken || text.Text().size() != nBefore))
             return "a full reply took more";
         nTaken += bTaken ? 1 : 0;
-        at += length;
     }
     if (nTaken > CQwStatusText::kMaxDatagrams || text.Datagrams() != nTaken)
         return "more datagrams than the bound";
