@@ -1,4 +1,5 @@
-// The probe pass over the 50 ms link with every family: 200 QuakeWorld
+// The probe pass over the 50 ms link: 200 and 1,000 NetQuake servers of
+// unknown family, as typed in Add, with the default settings; 200 QuakeWorld
 // servers known from a master (with echoes, and with the game's own ping
 // where no echo socket opens); 300 of NetQuake, DarkPlaces and QuakeWorld,
 // a third of each of unknown family; and 200 of the three, half over IPv6.
@@ -122,6 +123,12 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanShape& s
     state.counters["dropped"] = static_cast<double>(servers.Link().Line()->Dropped());
 }
 
+// Argument: the number of servers. Places that only wait leave the cap, so
+// the link and the send rate, not MaxProbes, set the length at any size.
+void BM_DelayedProbePass(benchmark::State& state) {
+    FamilyPass(state, static_cast<int>(state.range(0)), bench::PlanShape{});
+}
+
 void BM_QuakeWorldPass(benchmark::State& state) {
     bench::PlanShape shape;
     shape.families = {bench::GameFamily::QuakeWorld};
@@ -160,6 +167,13 @@ void BM_DualStackPass(benchmark::State& state) {
 }
 } // namespace
 
+BENCHMARK(BM_DelayedProbePass)
+    ->ArgName("servers")
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuakeWorldPass)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuakeWorldPassWithoutEcho)
     ->UseManualTime()
