@@ -41,7 +41,7 @@ bool SplitHostName(const char* pszText, std::string& host, std::uint16_t& port) 
 
 // The server that the text names: an address as it stands, or a host name
 // looked up as a run of the loop, so the window is served and Stop ends it.
-CServerInfo* AddNamedServer(const char* pszAddress) {
+CServerInfo* AddNamedServer(const char* pszAddress, IClock& clock) {
     if (CServerInfo* pInfo = g_ServerList.AddServer(pszAddress))
         return pInfo;
     std::string host;
@@ -51,8 +51,8 @@ CServerInfo* AddNamedServer(const char* pszAddress) {
     char szText[300];
     FormatText(szText, sizeof szText, "%s: looking up ...", host.c_str());
     SetStatus(szText);
-    CHostNameLookups lookup({{host, port}}, kLookupMs);
-    CRunDriver driver(lookup.Clock());
+    CHostNameLookups lookup({{host, port}}, kLookupMs, clock);
+    CRunDriver driver(clock);
     driver.Add(lookup);
     if (!driver.RunToEnd()) {
         FormatText(szText, sizeof szText, "%s: lookup stopped", host.c_str());
@@ -80,7 +80,7 @@ CServerInfo* AddByAddress(const char* pszAddress) {
     std::string host;
     std::uint16_t port = 0;
     const bool bName = SplitHostName(pszAddress, host, port);
-    CServerInfo* pInfo = AddNamedServer(pszAddress);
+    CServerInfo* pInfo = AddNamedServer(pszAddress, view.Clock());
     if (!pInfo) {
         // A name's own failure has been told already.
         if (bName)
@@ -96,7 +96,7 @@ CServerInfo* AddByAddress(const char* pszAddress) {
     for (int i = view.LineCount() - 1; i >= 0; --i)
         if (view.ServerOfLine(i) == pInfo->m_id)
             view.RemoveLine(i);
-    QueryServer(pInfo, g_Settings.QueryResp);
+    QueryServer(pInfo, g_Settings.QueryResp, view.Clock());
     char szLine[256];
     if (ShowIfPasses(view, pInfo)) {
         FormatText(szLine, sizeof szLine,

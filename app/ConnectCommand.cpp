@@ -192,7 +192,7 @@ bool ConnectToServer(ServerId id) {
     }
     // The wait is a command of its own, which joins once a slot is free.
     if (bWait)
-        return JoinWhenSlotFrees(id);
+        return JoinWhenSlotFrees(id, g_pView->Clock());
     if (!bStarted)
         return false;
     // The close route stops a running command and saves as AutoSave asks.

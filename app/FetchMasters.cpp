@@ -148,15 +148,15 @@ void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
     }
 }
 
-int FetchMasters() {
+int FetchMasters(IClock& clock) {
     if (g_bAbort)
         return 0;
-    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries();
+    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(clock);
     std::vector<CMasterQuery*> queries;
     for (const auto& query : owned)
         queries.push_back(query.get());
     int bAnswered = 0;
-    DriveReported(queries, RealClock(), true, [&](CMasterQuery& query) {
+    DriveReported(queries, clock, true, [&](CMasterQuery& query) {
         // In the order received, as the other sources add theirs.
         for (const ServerAddress& address : query.Servers())
             NoteListedFamily(g_ServerList.AddServer(address), query.Family());

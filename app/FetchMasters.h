@@ -40,14 +40,14 @@ private:
 // all at once, and adds the servers each one lists to the list in the order
 // received, master 1's first. Returns 1 when at least one master answered
 // and no stop was requested, else 0.
-int FetchMasters();
+int FetchMasters(IClock& clock);
 
 // True when a master switch is on and its host is set.
 bool AnyMasterEnabled();
 
 // The query of one master host with the profile's games and waits, just
 // started (its name is being looked up).
-std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock = RealClock(),
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock,
                                               MasterProtocol protocol = MasterProtocol::DpMaster);
 
 // A server a master listed: the family the master tells goes into its
@@ -56,7 +56,7 @@ void NoteListedFamily(CServerInfo* info, ProtocolFamily family);
 
 // The enabled masters of the profile in their order, each as a query just
 // started.
-std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock = RealClock());
+std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock);
 
 // Drives one master query on a driver of its own, the window served between
 // turns, until it ends or the run is stopped.

@@ -130,8 +130,8 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
             // The servers it names by host name are looked up on the loop.
             std::vector<NamedServer> names = FindHostNames(source.run->Text().c_str());
             if (!names.empty()) {
-                source.names =
-                    std::make_unique<CHostNameLookups>(std::move(names), 10 * g_Settings.QueryResp);
+                source.names = std::make_unique<CHostNameLookups>(
+                    std::move(names), 10 * g_Settings.QueryResp, m_driver.Clock());
                 m_driver.Add(*source.names);
             }
         }
@@ -173,8 +173,8 @@ std::vector<ServerAddress> CSourceSet::AddressesInOrder() const {
     return all;
 }
 
-int FetchSources() {
-    CRunDriver driver;
+int FetchSources(IClock& clock) {
+    CRunDriver driver(clock);
     CSourceSet sources(driver);
     // A source may end before the first turn (a name that is no host).
     sources.Update([](const std::vector<ServerAddress>&) {});

@@ -77,4 +77,4 @@ private:
 // Fetches every enabled source, all at once, and scans each text fetched;
 // the addresses join the store in the sources' fixed order. Returns 1 when at least one source was
 // fetched and no stop was requested, else 0.
-int FetchSources();
+int FetchSources(IClock& clock);

@@ -7,15 +7,15 @@
 #include "servers/ServerInfo.h"
 
 namespace {
-void RunOne(CServerInfo* pInfo, const ProbeOptions& options) {
-    CProbeRun run(options);
+void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock) {
+    CProbeRun run(options, clock);
     run.Add(pInfo);
     RunProbes(
         run, [](CServerInfo*) {}, false);
 }
 } // namespace
 
-void PingServer(CServerInfo* pInfo, int nCount, int nTimeout) {
+void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock) {
     char szText[256];
     FormatText(szText, sizeof szText, "Pinging %s", ServerText(pInfo->m_addr).c_str());
     SetStatus(szText);
@@ -23,11 +23,11 @@ void PingServer(CServerInfo* pInfo, int nCount, int nTimeout) {
     options.bQuery = false;
     options.nPings = nCount;
     options.nPingWaitMs = nTimeout;
-    RunOne(pInfo, options);
+    RunOne(pInfo, options, clock);
 }
 
-void QueryServer(CServerInfo* pInfo, int nTimeout) {
+void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock) {
     ProbeOptions options = ProbeOptionsFromSettings(false);
     options.nQueryWaitMs = nTimeout;
-    RunOne(pInfo, options);
+    RunOne(pInfo, options, clock);
 }

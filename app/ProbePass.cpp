@@ -14,7 +14,7 @@ int ProbeAll(int bPing) {
     }
     IBrowserView& view = *g_pView;
     view.ShowProgress(nCount);
-    CProbeRun run(ProbeOptionsFromSettings(bPing != 0));
+    CProbeRun run(ProbeOptionsFromSettings(bPing != 0), view.Clock());
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
         run.Add(g_ServerList.GetNext(pos));
     int nDone = 0;

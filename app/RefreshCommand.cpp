@@ -50,7 +50,7 @@ void RefreshSelected() {
     view.EndBulkChange();
 
     bool bCaretShown = false;
-    CProbeRun run(ProbeOptionsFromSettings(true));
+    CProbeRun run(ProbeOptionsFromSettings(true), view.Clock());
     for (CServerInfo* pInfo : records)
         run.Add(pInfo);
     RunProbes(

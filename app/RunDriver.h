@@ -13,10 +13,11 @@ constexpr int kTurnMs = 10;
 
 class CRunDriver {
 public:
-    explicit CRunDriver(IClock& clock = RealClock()) : m_clock(clock) {}
+    explicit CRunDriver(IClock& clock) : m_clock(clock) {}
 
     // The run must outlive its place in the driver; a run may be added
     // while the driver turns (from afterTurn), and starts on the next turn.
+    IClock& Clock() const { return m_clock; }
     void Add(IRun& run);
     void Remove(IRun& run);
     bool AllFinished() const;

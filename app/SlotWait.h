@@ -4,11 +4,11 @@
 // the window ends the wait and joins nothing.
 #pragma once
 
-#include "platform/os/Clock.h"
+#include "probe/QueryPace.h"
 #include "servers/ServerId.h"
 
 // True when the window should close now, as for ConnectToCaret.
-bool JoinWhenSlotFrees(ServerId id, IClock& clock = RealClock());
+bool JoinWhenSlotFrees(ServerId id, CPacedClock& clock);
 
 // While the wait runs: Escape ends it rather than the window.
 bool WaitingForSlot();

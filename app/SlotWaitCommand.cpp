@@ -40,7 +40,7 @@ bool SlotWaitFits(ServerId id) {
            !CSlotWaitRun::HasFreeSlot(*record);
 }
 
-bool JoinWhenSlotFrees(ServerId id, IClock& clock) {
+bool JoinWhenSlotFrees(ServerId id, CPacedClock& clock) {
     CSlotWaitRun::End end = CSlotWaitRun::End::None;
     std::string address;
     {

@@ -3,7 +3,7 @@
 #include "app/ProbedCopy.h"
 #include "servers/ServerList.h"
 
-CSlotWaitRun::CSlotWaitRun(ServerId id, const ProbeOptions& options, IClock& clock)
+CSlotWaitRun::CSlotWaitRun(ServerId id, const ProbeOptions& options, CPacedClock& clock)
     : m_id(id), m_options(options), m_clock(clock), m_next(clock.Now()) {
     m_options.bPing = false;
 }

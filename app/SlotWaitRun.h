@@ -25,7 +25,7 @@ public:
     enum class End { None, SlotFree, Gone, Stopped };
 
     // The first query goes at the first Process, as the pace allows.
-    CSlotWaitRun(ServerId id, const ProbeOptions& options, IClock& clock = RealClock());
+    CSlotWaitRun(ServerId id, const ProbeOptions& options, CPacedClock& clock);
     ~CSlotWaitRun() override;
     CSlotWaitRun(const CSlotWaitRun&) = delete;
     CSlotWaitRun& operator=(const CSlotWaitRun&) = delete;
@@ -53,7 +53,7 @@ private:
 
     ServerId m_id;
     ProbeOptions m_options;
-    IClock& m_clock;
+    CPacedClock& m_clock;
     std::unique_ptr<CServerInfo> m_copy;
     std::unique_ptr<CProbeRun> m_probe;
     TimePoint m_next;

@@ -98,11 +98,11 @@ private:
 };
 
 void RunOverlapped(IBrowserView& view) {
-    CRunDriver driver;
-    CProbeRun probes(ProbeOptionsFromSettings(true));
+    CRunDriver driver(view.Clock());
+    CProbeRun probes(ProbeOptionsFromSettings(true), view.Clock());
     CGathered gathered(probes);
 
-    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries();
+    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(view.Clock());
     std::vector<CMasterQuery*> masters;
     for (const auto& query : owned) {
         masters.push_back(query.get());

@@ -2,6 +2,7 @@
 // implements these; tests implement them in a few lines.
 #pragma once
 
+#include "probe/QueryPace.h"
 #include "servers/ServerId.h"
 
 #include <string>
@@ -73,10 +74,12 @@ public:
     virtual bool IsWindowOpen() const = 0;
 };
 
-class IBrowserView : public IListView,
-                     public IProgressView,
-                     public IStatusView,
-                     public IBusyView {};
+class IBrowserView : public IListView, public IProgressView, public IStatusView, public IBusyView {
+public:
+    // What the commands keep time by, with the one query pace of every run
+    // on it: the owner of the view owns both.
+    virtual CPacedClock& Clock() = 0;
+};
 
 // The view the commands drive; null while no window is open.
 extern IBrowserView* g_pView;

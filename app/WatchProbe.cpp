@@ -7,7 +7,7 @@
 #include "app/Settings.h"
 #include "app/Views.h"
 
-CWatchProbe::CWatchProbe(const IListView& view, const ProbeOptions& options, IClock& clock)
+CWatchProbe::CWatchProbe(const IListView& view, const ProbeOptions& options, CPacedClock& clock)
     : m_run(options, clock) {
     for (int i = 0; i < view.LineCount(); ++i) {
         if (const CServerInfo* record = RecordOfLine(view, i)) {

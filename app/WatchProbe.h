@@ -17,7 +17,7 @@ class IListView;
 
 class CWatchProbe final : public IRun {
 public:
-    CWatchProbe(const IListView& view, const ProbeOptions& options, IClock& clock = RealClock());
+    CWatchProbe(const IListView& view, const ProbeOptions& options, CPacedClock& clock);
     ~CWatchProbe() override;
     CWatchProbe(const CWatchProbe&) = delete;
     CWatchProbe& operator=(const CWatchProbe&) = delete;

@@ -49,12 +49,13 @@ std::vector<CServerInfo> PlannedRecords(const LinkedServers& servers) {
 PassResult RunPass(const fixtures::NetNamespace& client, const ProbeOptions& options,
                    std::vector<CServerInfo>& records, const std::function<bool()>& watch) {
     PassResult result;
-    QueryPace::Clear();
     client.RunInside([&] {
-        CProbeRun run(options);
+        // A pace of its own: every pass is a first pass of these servers.
+        CPacedClock clock(RealClock());
+        CProbeRun run(options, clock);
         for (CServerInfo& record : records)
             run.Add(&record);
-        CRunDriver driver;
+        CRunDriver driver(clock);
         driver.Add(run);
         const Clock::time_point start = Clock::now();
         while (!run.Finished()) {

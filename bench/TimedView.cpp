@@ -4,7 +4,7 @@ namespace bench {
 
 int TimedView::ShowLine(ServerId, const char*) {
     if (m_nLines++ == 0)
-        m_firstLine = Clock::now();
+        m_firstLine = Steady::now();
     return 0;
 }
 

@@ -11,7 +11,7 @@ namespace bench {
 
 class TimedView final : public IBrowserView {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Steady = std::chrono::steady_clock;
 
     // Current while it lives; the view before it is current again after.
     TimedView() : m_pBefore(g_pView) { AttachView(this); }
@@ -19,7 +19,8 @@ public:
     TimedView(const TimedView&) = delete;
     TimedView& operator=(const TimedView&) = delete;
 
-    Clock::time_point FirstLine() const { return m_firstLine; }
+    CPacedClock& Clock() override { return m_paced; }
+    Steady::time_point FirstLine() const { return m_firstLine; }
     const std::string& Status() const { return m_status; }
 
     int ShowLine(ServerId, const char*) override;
@@ -49,8 +50,9 @@ public:
 
 private:
     IBrowserView* m_pBefore;
+    CPacedClock m_paced{RealClock()};
     int m_nLines = 0;
-    Clock::time_point m_firstLine{};
+    Steady::time_point m_firstLine{};
     std::string m_status;
 };
 

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -85,11 +86,13 @@ void BM_ProbeAll(benchmark::State& state) {
     g_bAbort = 0;
     double total = 0;
     int nShown = 0;
+    int nRound = 0;
     for (auto _ : state) {
         dlg.m_ctlServerList.ResetContent();
-        // The same servers every round: the one-query-a-second rule would
-        // measure itself, not the pass.
-        QueryPace::Clear();
+        // The same servers every round, asked by the one window: the
+        // one-query-a-second rule is waited out before the round, not in it.
+        if (nRound++ > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         const auto start = std::chrono::steady_clock::now();
         ProbeAll(bPing);
         const double elapsed = Seconds(start);
@@ -119,10 +122,11 @@ void BM_QueryServer(benchmark::State& state) {
     g_bAbort = 0;
     double total = 0;
     for (auto _ : state) {
-        QueryPace::Clear();
+        // A pace of its own: every round is a first round of these servers.
+        CPacedClock clock(RealClock());
         const auto start = std::chrono::steady_clock::now();
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            QueryServer(g_ServerList.GetNext(pos), kWaitMs);
+            QueryServer(g_ServerList.GetNext(pos), kWaitMs, clock);
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;

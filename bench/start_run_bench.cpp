@@ -62,8 +62,8 @@ void UseMasters(const std::vector<std::string>& hosts) {
 void StartOneAfterAnother() {
     g_bAbort = 0;
     g_pView->ClearLines();
-    const int bListed = FetchSources();
-    const int bMastered = g_bAbort ? 0 : FetchMasters();
+    const int bListed = FetchSources(g_pView->Clock());
+    const int bMastered = g_bAbort ? 0 : FetchMasters(g_pView->Clock());
     if ((bListed || bMastered) && !g_bAbort)
         ProbeAll(1);
     char szText[256];

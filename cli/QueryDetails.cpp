@@ -17,7 +17,7 @@ namespace {
 constexpr auto kRoundLimit = std::chrono::seconds(60);
 } // namespace
 
-int RunDetailsQuery(const QueryArgs& args) {
+int RunDetailsQuery(const QueryArgs& args, CPacedClock& clock) {
     std::string dotted;
     CServerInfo info;
     if (!ParseAddressAndPort(args.details, dotted, info.m_addr))
@@ -27,7 +27,7 @@ int RunDetailsQuery(const QueryArgs& args) {
     ProbeOptions probe;
     probe.bPing = false;
     probe.nQueryWaitMs = args.nQueryWaitMs;
-    CProbeRun run(probe);
+    CProbeRun run(probe, clock);
     run.Add(&info);
     RunProbes(
         run, [](CServerInfo*) {}, false);
@@ -37,11 +37,11 @@ int RunDetailsQuery(const QueryArgs& args) {
     DetailsOptions options;
     options.nRequestWaitMs = args.nQueryWaitMs;
     options.nRounds = 1;
-    CDetailsRun details(info, options);
-    CRunDriver driver;
+    CDetailsRun details(info, options, clock);
+    CRunDriver driver(clock);
     driver.Add(details);
-    const auto end = std::chrono::steady_clock::now() + kRoundLimit;
-    while (!details.Finished() && std::chrono::steady_clock::now() < end) {
+    const TimePoint end = clock.Now() + kRoundLimit;
+    while (!details.Finished() && clock.Now() < end) {
         driver.Turn();
         QCoreApplication::processEvents();
     }

@@ -21,24 +21,24 @@ constexpr auto kRoundLimit = std::chrono::seconds(60);
 
 } // namespace
 
-void FetchPlayers(const std::vector<CServerInfo*>& servers, int nWaitMs) {
+void FetchPlayers(const std::vector<CServerInfo*>& servers, int nWaitMs, CPacedClock& clock) {
     DetailsOptions options;
     options.nRequestWaitMs = nWaitMs;
     options.nRounds = 1;
     std::vector<std::pair<CServerInfo*, std::unique_ptr<CDetailsRun>>> runs;
-    CRunDriver driver;
+    CRunDriver driver(clock);
     for (CServerInfo* info : servers) {
         if (info->m_bNoResponse || info->m_nPlayers <= 0 || !info->m_players.empty())
             continue;
-        runs.emplace_back(info, std::make_unique<CDetailsRun>(*info, options));
+        runs.emplace_back(info, std::make_unique<CDetailsRun>(*info, options, clock));
         driver.Add(*runs.back().second);
     }
-    const auto end = std::chrono::steady_clock::now() + kRoundLimit;
+    const TimePoint end = clock.Now() + kRoundLimit;
     const auto finished = [&] {
         return std::all_of(runs.begin(), runs.end(),
                            [](const auto& r) { return r.second->Finished(); });
     };
-    while (!finished() && std::chrono::steady_clock::now() < end) {
+    while (!finished() && clock.Now() < end) {
         driver.Turn();
         QCoreApplication::processEvents();
     }

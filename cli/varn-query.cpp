@@ -98,7 +98,7 @@ bool ReadList(const std::string& path, Servers& servers, std::string& reason) {
 }
 // A finger address, or an http:// or https:// URL: its reply scanned as the
 // window scans it, the servers added in the order the text names them.
-void FetchUrl(const std::string& url, Servers& servers) {
+void FetchUrl(const std::string& url, Servers& servers, IClock& clock) {
     const bool bHttp = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     const std::unique_ptr<CSourceRun> run =
         bHttp ? MakeHttpSource(url.c_str()) : MakeFingerSource(url.c_str());
@@ -108,7 +108,7 @@ void FetchUrl(const std::string& url, Servers& servers) {
         for (std::string& text : run->TakeStatuses())
             lastStatus = std::move(text);
     };
-    CRunDriver driver;
+    CRunDriver driver(clock);
     driver.Add(*run);
     take();
     driver.RunToEnd(take);
@@ -147,9 +147,11 @@ int main(int argc, char** argv) try {
         std::printf("varn-query (%s)\n", kVersionText);
         return 0;
     }
+    // Every run of this command keeps time by one clock, and its pace.
+    CPacedClock clock(RealClock());
     if (!args.details.empty()) {
         QCoreApplication app(argc, argv);
-        return RunDetailsQuery(args);
+        return RunDetailsQuery(args, clock);
     }
     Servers servers;
     std::string reason;
@@ -176,7 +178,7 @@ int main(int argc, char** argv) try {
         masterOptions.nWaitMs = args.nQueryWaitMs;
         masterOptions.nMaxTotalMs = 20 * args.nQueryWaitMs;
         masterOptions.protocol = protocol;
-        CMasterQuery query(master.c_str(), games, masterOptions);
+        CMasterQuery query(master.c_str(), games, masterOptions, clock);
         RunMasterQuery(query);
         for (const ServerAddress& address : query.Servers())
             NoteListedFamily(servers.Add(address, "master " + master), query.Family());
@@ -185,7 +187,7 @@ int main(int argc, char** argv) try {
         std::fprintf(stderr, "varn-query: %s\n", result);
     }
     for (const std::string& url : args.urls)
-        FetchUrl(url, servers);
+        FetchUrl(url, servers, clock);
     if (servers.records.empty()) {
         std::fprintf(stderr, "varn-query: no server to probe\n%s", QueryHelpHint());
         return kUsageError;
@@ -203,7 +205,7 @@ int main(int argc, char** argv) try {
     options.nPingWaitMs = args.nPingWaitMs;
     options.nQueryWaitMs = args.nQueryWaitMs;
     options.nMaxInFlight = args.nMaxProbes;
-    CProbeRun run(options);
+    CProbeRun run(options, clock);
     for (const auto& info : servers.records)
         run.Add(info.get());
     const bool bPlayers = args.bPlayers || !args.find.empty();
@@ -228,7 +230,7 @@ int main(int argc, char** argv) try {
         },
         false);
     if (bPlayers) {
-        FetchPlayers(finished, args.nQueryWaitMs);
+        FetchPlayers(finished, args.nQueryWaitMs, clock);
         for (CServerInfo* info : finished)
             print(info);
     }

@@ -47,7 +47,8 @@ std::vector<RuleDetails> RulesOfRecord(const CServerInfo& server) {
 } // namespace
 
 struct CDetailsRun::Impl {
-    Impl(const CServerInfo& server, const DetailsOptions& o, IClock& clock) : options(o) {
+    Impl(const CServerInfo& server, const DetailsOptions& o, CPacedClock& c)
+        : options(o), clock(c) {
         options.nRequestWaitMs = std::max(1, options.nRequestWaitMs);
         options.nRefreshMs = std::max(0, options.nRefreshMs);
         options.nRounds = std::max(0, options.nRounds);
@@ -65,6 +66,7 @@ struct CDetailsRun::Impl {
     }
 
     DetailsOptions options;
+    CPacedClock& clock;
     ServerAddress addr;
     NetIp peer; // what is sent to, of the server's family
     ServerDetails details;
@@ -80,7 +82,7 @@ struct CDetailsRun::Impl {
     TimePoint roundStart;
     TimePoint nextRound;
     bool bRoundAnswered = false;
-    std::chrono::system_clock::time_point roundAnsweredAt;
+    WallTime roundAnsweredAt;
     CServerInfo roundServer;
     std::vector<PlayerDetails> roundPlayers;
     std::vector<RuleDetails> roundRules;
@@ -110,7 +112,7 @@ struct CDetailsRun::Impl {
             next = Request::Status;
         else if (SpeaksQw())
             next = Request::QwStatus;
-        else if (QueryPace::NextAllowed(addr, t) <= t)
+        else if (clock.Pace().NextAllowed(addr, t) <= t)
             next = Request::ServerInfo;
         else
             AfterServerInfo(); // asked too recently: the record's count serves
@@ -169,11 +171,12 @@ struct CDetailsRun::Impl {
         switch (next) {
         case Request::Status:
         case Request::QwStatus:
-            return QueryPace::NextAllowed(addr, t);
+            return clock.Pace().NextAllowed(addr, t);
         case Request::ServerInfo:
-            return std::max(QueryPace::NextAllowed(addr, t), QueryPace::NextWalkAllowed(addr, t));
+            return std::max(clock.Pace().NextAllowed(addr, t),
+                            clock.Pace().NextWalkAllowed(addr, t));
         default:
-            return QueryPace::NextWalkAllowed(addr, t);
+            return clock.Pace().NextWalkAllowed(addr, t);
         }
     }
 
@@ -216,18 +219,18 @@ struct CDetailsRun::Impl {
         ++nSent;
         const bool bStatus = next == Request::Status || next == Request::QwStatus;
         if (bStatus || next == Request::ServerInfo)
-            QueryPace::NoteSent(addr, t);
+            clock.Pace().NoteSent(addr, t);
         if (!bStatus)
-            QueryPace::NoteWalkSent(addr, t);
+            clock.Pace().NoteWalkSent(addr, t);
         if (!details.bEverAnswered && nSent == 1)
-            details.lastAnswer = std::chrono::system_clock::now();
+            details.lastAnswer = clock.WallNow();
         bWaiting = true;
         deadline = t + milliseconds(options.nRequestWaitMs) * waits;
     }
 
     void Answered() {
         bRoundAnswered = true;
-        roundAnsweredAt = std::chrono::system_clock::now();
+        roundAnsweredAt = clock.WallNow();
     }
 
     // True when the datagram answers the request out; the round moves on.
@@ -352,7 +355,8 @@ struct CDetailsRun::Impl {
     }
 };
 
-CDetailsRun::CDetailsRun(const CServerInfo& server, const DetailsOptions& options, IClock& clock)
+CDetailsRun::CDetailsRun(const CServerInfo& server, const DetailsOptions& options,
+                         CPacedClock& clock)
     : m_impl(std::make_unique<Impl>(server, options, clock)) {}
 
 CDetailsRun::~CDetailsRun() = default;

@@ -9,6 +9,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/Run.h"
+#include "probe/QueryPace.h"
 #include "probe/ServerDetails.h"
 
 #include <memory>
@@ -24,8 +25,7 @@ public:
     // The record is copied: it may go away while the run lives. Its players
     // and rules are the details until the first round brings an answer,
     // which is due at once, by the clock given.
-    CDetailsRun(const CServerInfo& server, const DetailsOptions& options,
-                IClock& clock = RealClock());
+    CDetailsRun(const CServerInfo& server, const DetailsOptions& options, CPacedClock& clock);
     ~CDetailsRun() override;
     CDetailsRun(const CDetailsRun&) = delete;
     CDetailsRun& operator=(const CDetailsRun&) = delete;

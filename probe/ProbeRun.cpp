@@ -1,5 +1,7 @@
 #include "probe/ProbeRun.h"
 
+#include "platform/os/StampedReceive.h"
+
 #include "probe/InfoResponse.h"
 #include "probe/PlayerRecord.h"
 #include "probe/PlayerWalk.h"
@@ -104,7 +106,7 @@ TimePoint ToRunTime(WallTime stamp, TimePoint now, WallTime wallNow) {
 } // namespace
 
 struct CProbeRun::Impl {
-    Impl(const ProbeOptions& o, IClock& c) : options(o), clock(c) {
+    Impl(const ProbeOptions& o, CPacedClock& c) : options(o), clock(c) {
         options.nPings = std::max(0, options.nPings);
         options.nPingWaitMs = std::max(0, options.nPingWaitMs);
         options.nQueryWaitMs = std::max(0, options.nQueryWaitMs);
@@ -115,7 +117,7 @@ struct CProbeRun::Impl {
     }
 
     ProbeOptions options;
-    IClock& clock;
+    CPacedClock& clock;
     std::vector<Server> servers;
     std::size_t nextToStart = 0;
     std::vector<std::size_t> running; // in the order they started
@@ -360,7 +362,7 @@ struct CProbeRun::Impl {
             sockets.SendDatagram(s.addr, kServerInfoRequest, kServerInfoRequestSize,
                                  &s.querySentWall);
             // The player walk that may follow counts it in its own pace.
-            QueryPace::NoteWalkSent(s.addr, now);
+            clock.Pace().NoteWalkSent(s.addr, now);
         }
         if (s.family == ProtocolFamily::Unknown || s.family == ProtocolFamily::QuakeWorld) {
             sockets.SendDatagram(s.addr, kQwStatusRequest, kQwStatusRequestSize, &s.qwSentWall);
@@ -370,7 +372,7 @@ struct CProbeRun::Impl {
         // them wait it off.
         if (s.family == ProtocolFamily::Unknown)
             tokens -= 2.0;
-        QueryPace::NoteSent(s.addr, now);
+        clock.Pace().NoteSent(s.addr, now);
         s.outcome.bQueryRan = true;
         s.query = Query::Waiting;
         s.waitStart = now;
@@ -426,7 +428,7 @@ struct CProbeRun::Impl {
                 return false;
             if (s.query == Query::Due) {
                 const ServerAddress& key = s.addr;
-                const TimePoint allowed = QueryPace::NextAllowed(s.addr, now);
+                const TimePoint allowed = clock.Pace().NextAllowed(s.addr, now);
                 if (queries.count(key)) {
                     // Another server of the run waits on the same address.
                     held = std::min(held, now + kSameAddressRetry);
@@ -443,7 +445,7 @@ struct CProbeRun::Impl {
             if (s.udpPing.ToSend() > 0 && s.query != Query::Due)
                 return false;
             if (s.walk.Sendable()) {
-                const TimePoint allowed = QueryPace::NextWalkAllowed(s.addr, now);
+                const TimePoint allowed = clock.Pace().NextWalkAllowed(s.addr, now);
                 if (allowed > now)
                     held = std::min(held, allowed);
                 else if (TakeToken())
@@ -476,7 +478,7 @@ struct CProbeRun::Impl {
         // An unsent request is one that nobody answers: its wait decides.
         WallTime sent;
         sockets.SendDatagram(s.addr, request, size, &sent);
-        QueryPace::NoteWalkSent(s.addr, now);
+        clock.Pace().NoteWalkSent(s.addr, now);
         s.walk.Sent(now);
         deadlines.push({s.walk.Deadline(), index, Due::Walk, 0});
     }
@@ -717,7 +719,7 @@ struct CProbeRun::Impl {
     void Process(TimePoint now) {
         if (!bOpened)
             Open(now);
-        const WallTime wallNow = std::chrono::system_clock::now();
+        const WallTime wallNow = StampClockNow();
         TakeEchoReplies(now, wallNow);
         TakeDatagrams(now, wallNow);
         EndDue(now);
@@ -749,7 +751,7 @@ struct CProbeRun::Impl {
     }
 };
 
-CProbeRun::CProbeRun(const ProbeOptions& options, IClock& clock)
+CProbeRun::CProbeRun(const ProbeOptions& options, CPacedClock& clock)
     : m_impl(std::make_unique<Impl>(options, clock)) {}
 
 CProbeRun::~CProbeRun() = default;
@@ -820,6 +822,6 @@ int CProbeRun::Holding() const {
     return m_impl->nHolding;
 }
 
-IClock& CProbeRun::Clock() const {
+CPacedClock& CProbeRun::Clock() const {
     return m_impl->clock;
 }

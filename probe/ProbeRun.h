@@ -13,6 +13,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/Run.h"
+#include "probe/QueryPace.h"
 #include "servers/ServerInfo.h"
 
 #include <cstddef>
@@ -39,7 +40,8 @@ struct ProbeOptions {
 
 class CProbeRun final : public IRun {
 public:
-    explicit CProbeRun(const ProbeOptions& options, IClock& clock = RealClock());
+    // The pace of the clock decides when each server may be asked.
+    CProbeRun(const ProbeOptions& options, CPacedClock& clock);
     ~CProbeRun() override;
     CProbeRun(const CProbeRun&) = delete;
     CProbeRun& operator=(const CProbeRun&) = delete;
@@ -78,7 +80,7 @@ public:
     // stay as they were.
     int Ipv6LeftOut() const;
     // The clock the run was made with, for whoever drives it.
-    IClock& Clock() const;
+    CPacedClock& Clock() const;
 
 private:
     struct Impl;

@@ -1,99 +1,66 @@
 #include "probe/QueryPace.h"
 
-#include <cstdint>
-#include <deque>
-#include <unordered_map>
-
-namespace QueryPace {
 namespace {
 // Forgotten servers are swept out after this many notes.
 constexpr int kSweepEvery = 4096;
+} // namespace
 
-struct Budget {
-    Clock::duration minimumGap;
-    Clock::duration window;
-    std::size_t perWindow;
-};
+// Queries a little over a second apart: a server that drops what comes within
+// a second of the last request measures on its own clock, after the
+// network's jitter, and must never see two inside its second. Twenty walk
+// requests 50 ms apart span 950 ms; the twenty-first waits until 1.1 s after
+// the first, so no second the server counts holds more than twenty.
+CQueryPace::CQueryPace()
+    : m_queries(std::chrono::milliseconds(1100), std::chrono::seconds(30), 12),
+      m_walk(std::chrono::milliseconds(50), std::chrono::milliseconds(1100), 20) {}
 
-// A little over a second apart: a server that drops what comes within a
-// second of the last request measures on its own clock, after the network's
-// jitter, and must never see two inside its second.
-constexpr Budget kQueryBudget{std::chrono::milliseconds(1100), std::chrono::seconds(30), 12};
-// Twenty walk requests 50 ms apart span 950 ms; the twenty-first waits until
-// 1.1 s after the first, so no second the server counts holds more than twenty.
-constexpr Budget kWalkBudget{std::chrono::milliseconds(50), std::chrono::milliseconds(1100), 20};
-
-struct Memory {
-    std::unordered_map<ServerAddress, std::deque<Clock::time_point>> sent;
-    int nNotesSinceSweep = 0;
-};
-
-Memory& TheMemory() {
-    static Memory memory;
-    return memory;
-}
-
-Memory& TheWalkMemory() {
-    static Memory memory;
-    return memory;
-}
-
-void Forget(const Budget& budget, std::deque<Clock::time_point>& times, Clock::time_point now) {
-    while (!times.empty() && times.front() + budget.window <= now)
+void CQueryPace::CWindow::Forget(std::deque<TimePoint>& times, TimePoint now) const {
+    while (!times.empty() && times.front() + m_window <= now)
         times.pop_front();
 }
 
-Clock::time_point Next(const Budget& budget, Memory& memory, const ServerAddress& server,
-                       Clock::time_point now) {
-    const auto it = memory.sent.find(server);
-    if (it == memory.sent.end())
+TimePoint CQueryPace::CWindow::Next(const ServerAddress& server, TimePoint now) {
+    const auto it = m_sent.find(server);
+    if (it == m_sent.end())
         return now;
-    std::deque<Clock::time_point>& times = it->second;
-    Forget(budget, times, now);
-    Clock::time_point next = now;
-    if (!times.empty() && times.back() + budget.minimumGap > next)
-        next = times.back() + budget.minimumGap;
-    if (times.size() >= budget.perWindow) {
-        const Clock::time_point windowFree = times[times.size() - budget.perWindow] + budget.window;
+    std::deque<TimePoint>& times = it->second;
+    Forget(times, now);
+    TimePoint next = now;
+    if (!times.empty() && times.back() + m_gap > next)
+        next = times.back() + m_gap;
+    if (times.size() >= m_nPerWindow) {
+        const TimePoint windowFree = times[times.size() - m_nPerWindow] + m_window;
         if (windowFree > next)
             next = windowFree;
     }
     return next;
 }
 
-void Note(const Budget& budget, Memory& memory, const ServerAddress& server,
-          Clock::time_point sent) {
-    std::deque<Clock::time_point>& times = memory.sent[server];
-    Forget(budget, times, sent);
+void CQueryPace::CWindow::Note(const ServerAddress& server, TimePoint sent) {
+    std::deque<TimePoint>& times = m_sent[server];
+    Forget(times, sent);
     times.push_back(sent);
-    if (++memory.nNotesSinceSweep >= kSweepEvery) {
-        memory.nNotesSinceSweep = 0;
-        for (auto it = memory.sent.begin(); it != memory.sent.end();) {
-            Forget(budget, it->second, sent);
-            it = it->second.empty() ? memory.sent.erase(it) : std::next(it);
+    if (++m_nNotesSinceSweep >= kSweepEvery) {
+        m_nNotesSinceSweep = 0;
+        for (auto it = m_sent.begin(); it != m_sent.end();) {
+            Forget(it->second, sent);
+            it = it->second.empty() ? m_sent.erase(it) : std::next(it);
         }
     }
 }
-} // namespace
 
-Clock::time_point NextAllowed(const ServerAddress& server, Clock::time_point now) {
-    return Next(kQueryBudget, TheMemory(), server, now);
+TimePoint CQueryPace::NextAllowed(const ServerAddress& server, TimePoint now) {
+    return m_queries.Next(server, now);
 }
 
-void NoteSent(const ServerAddress& server, Clock::time_point sent) {
-    Note(kQueryBudget, TheMemory(), server, sent);
+void CQueryPace::NoteSent(const ServerAddress& server, TimePoint sent) {
+    m_queries.Note(server, sent);
 }
 
-Clock::time_point NextWalkAllowed(const ServerAddress& server, Clock::time_point now) {
-    return Next(kWalkBudget, TheWalkMemory(), server, now);
+TimePoint CQueryPace::NextWalkAllowed(const ServerAddress& server, TimePoint now) {
+    return m_walk.Next(server, now);
 }
 
-void NoteWalkSent(const ServerAddress& server, Clock::time_point sent) {
-    Note(kWalkBudget, TheWalkMemory(), server, sent);
+void CQueryPace::NoteWalkSent(const ServerAddress& server, TimePoint sent) {
+    m_walk.Note(server, sent);
 }
-
-void Clear() {
-    TheMemory() = Memory{};
-    TheWalkMemory() = Memory{};
-}
-} // namespace QueryPace

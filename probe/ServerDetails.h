@@ -2,6 +2,7 @@
 // and its rules, and when it last answered.
 #pragma once
 
+#include "platform/os/Clock.h"
 #include "servers/ServerInfo.h"
 
 #include <chrono>
@@ -38,7 +39,7 @@ struct ServerDetails {
     // The last round brought no answer at all; what is shown is older.
     bool bSilent = false;
     // The wall time of the last answer, or of the first request while none came.
-    std::chrono::system_clock::time_point lastAnswer;
+    WallTime lastAnswer;
 };
 
 // "No answer since 12:03:05" (local time) for a silent server, "" otherwise.

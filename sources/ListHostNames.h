@@ -31,7 +31,7 @@ class CHostNameLookups final : public IRun {
 public:
     static constexpr std::size_t kAtOnce = 8;
 
-    CHostNameLookups(std::vector<NamedServer> names, int nMaxTotalMs, IClock& clock = RealClock());
+    CHostNameLookups(std::vector<NamedServer> names, int nMaxTotalMs, IClock& clock);
     ~CHostNameLookups() override;
 
     std::vector<Wait> Fds() const override { return {}; }

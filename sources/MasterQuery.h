@@ -49,7 +49,7 @@ public:
     // without one); games: the game names to ask for, not used for QuakeWorld.
     // The lookup starts at once; the time limits count from here.
     CMasterQuery(const char* pszHostText, const std::vector<std::string>& games,
-                 const MasterQueryOptions& options = {}, IClock& clock = RealClock());
+                 const MasterQueryOptions& options, IClock& clock);
 
     // The sockets once the requests are out; none while the name is looked up.
     std::vector<Wait> Fds() const override;

@@ -29,13 +29,12 @@ void CBrowserDlg::OnStart() {
         // Stop: the running command notices the flag, ends and enables the
         // button again.
         RequestStop();
-        m_stopPressedAt = std::chrono::steady_clock::now();
+        m_stopPressedAt = m_clock.Now();
         m_btnStart.EnableWindow(false);
         m_btnStart.SetWindowText("&Start");
         return;
     }
-    if (m_stopPressedAt &&
-        std::chrono::steady_clock::now() - *m_stopPressedAt < kStartAfterStopGuard)
+    if (m_stopPressedAt && m_clock.Now() - *m_stopPressedAt < kStartAfterStopGuard)
         return;
     StartUpdateRun();
     FinishPendingClose();

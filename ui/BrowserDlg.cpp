@@ -91,7 +91,8 @@ QIcon VarnIcon() {
     return QIcon(QStringLiteral(":/varn/varn.png"));
 }
 
-CBrowserDlg::CBrowserDlg(QWidget* parent) : QDialog(parent), CWnd(this) {
+CBrowserDlg::CBrowserDlg(const IClock& clock, QWidget* parent)
+    : QDialog(parent), CWnd(this), m_clock(clock) {
     m_hIcon = VarnIcon();
     setWindowTitle(QStringLiteral("Varn"));
     setFont(MainWindowFont());
@@ -173,7 +174,7 @@ void CBrowserDlg::CreateControls() {
     m_pEmptyHint->setAlignment(Qt::AlignCenter);
     m_pEmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pEmptyHint->setEnabled(false);
-    m_pDetails = new CServerDetailsDlg(m_pSplitter);
+    m_pDetails = new CServerDetailsDlg(m_clock, m_pSplitter);
     m_pDetails->setWindowFlags(Qt::Widget);
     m_pSplitter->addWidget(list);
     m_pSplitter->addWidget(m_pDetails);
@@ -237,7 +238,7 @@ void CBrowserDlg::CreateControls() {
     connect(list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
-    m_pWatch = new CWatch(this);
+    m_pWatch = new CWatch(this, m_clock);
     m_pPaintPace = new QTimer(this);
     m_pPaintPace->setSingleShot(true);
     m_pPaintPace->setInterval(kPaintPaceMs);

@@ -32,7 +32,9 @@ class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
     Q_OBJECT
 
 public:
-    explicit CBrowserDlg(QWidget* parent = nullptr);
+    // Every command, the watch and the details pane keep time by the clock
+    // given, and share the window's one query pace on it.
+    explicit CBrowserDlg(const IClock& clock = RealClock(), QWidget* parent = nullptr);
     ~CBrowserDlg() override;
 
     // Initialises the window, then runs it modally.
@@ -104,6 +106,7 @@ public:
     void OnDetails();
     // "Refresh every N minutes", while no command runs.
     CWatch* Watch() const { return m_pWatch; }
+    CPacedClock& Clock() override { return m_clock; }
     // The friends playing in the tray, made when the window opens.
     CFriendsTray* FriendsTray() const { return m_pTray; }
     // The details pane below the list; hidden until asked for.
@@ -214,7 +217,8 @@ private:
     PendingClose m_pendingClose = PendingClose::None;
     int m_nPendingResult = 0;
     // When Stop was last pressed: a Start right after it is a double click.
-    std::optional<std::chrono::steady_clock::time_point> m_stopPressedAt;
+    std::optional<TimePoint> m_stopPressedAt;
+    CPacedClock m_clock;
 };
 
 // The program's icon.

@@ -20,7 +20,7 @@ class CIdleRunner final : public QObject {
     Q_OBJECT
 
 public:
-    explicit CIdleRunner(QObject* parent = nullptr, IClock& clock = RealClock());
+    explicit CIdleRunner(QObject* parent, IClock& clock);
     ~CIdleRunner() override;
     CIdleRunner(const CIdleRunner&) = delete;
     CIdleRunner& operator=(const CIdleRunner&) = delete;

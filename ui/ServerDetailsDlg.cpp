@@ -113,7 +113,8 @@ void CServerDetailsDlg::MarkFriendRow(int row) {
     m_pPlayers->item(row, kName)->setToolTip(QStringLiteral("A friend"));
 }
 
-CServerDetailsDlg::CServerDetailsDlg(QWidget* parent) : QDialog(parent) {
+CServerDetailsDlg::CServerDetailsDlg(CPacedClock& clock, QWidget* parent)
+    : QDialog(parent), m_clock(clock), m_runner(nullptr, clock) {
     setObjectName(QStringLiteral("serverDetails"));
     setWindowTitle(QStringLiteral("Server details"));
     setModal(false);
@@ -169,7 +170,7 @@ void CServerDetailsDlg::ShowServer(const CServerInfo& info) {
         return;
     // Released first: the runner never holds a run that has gone.
     m_runner.Release();
-    m_run = std::make_unique<CDetailsRun>(info, m_options);
+    m_run = std::make_unique<CDetailsRun>(info, m_options, m_clock);
     Fill();
     if (isVisible())
         DriveWhileShown();
@@ -180,7 +181,7 @@ void CServerDetailsDlg::Refresh() {
         return;
     const CServerInfo server = m_run->Details().server;
     m_runner.Release();
-    m_run = std::make_unique<CDetailsRun>(server, m_options);
+    m_run = std::make_unique<CDetailsRun>(server, m_options, m_clock);
     Fill();
     if (isVisible())
         DriveWhileShown();

@@ -18,7 +18,8 @@ class CServerDetailsDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CServerDetailsDlg(QWidget* parent = nullptr);
+    // The details are asked on the clock given, within its pace.
+    explicit CServerDetailsDlg(CPacedClock& clock, QWidget* parent = nullptr);
     ~CServerDetailsDlg() override;
 
     // Shows this server from now on. The record is copied; the same server
@@ -55,6 +56,7 @@ private:
     // Bold, with a tooltip: the player of that row is one of the friends.
     void MarkFriendRow(int row);
 
+    CPacedClock& m_clock;
     DetailsOptions m_options;
     std::unique_ptr<CDetailsRun> m_run;
     CIdleRunner m_runner;

@@ -85,7 +85,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
 
 void CBrowserDlg::OnJoinWhenSlotFrees() {
     const CServerInfo* info = ChosenCaretRecord();
-    if (info && JoinWhenSlotFrees(info->m_id))
+    if (info && JoinWhenSlotFrees(info->m_id, m_clock))
         close();
     FinishPendingClose();
 }

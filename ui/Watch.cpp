@@ -15,7 +15,7 @@ void ShowStatus(const char* text) {
 }
 } // namespace
 
-CWatch::CWatch(QObject* parent, IClock& clock, const CDesktopNotifier& notifier)
+CWatch::CWatch(QObject* parent, CPacedClock& clock, const CDesktopNotifier& notifier)
     : QObject(parent), m_clock(clock), m_notifier(notifier), m_runner(this, clock) {
     AddCommandListener(this);
 }

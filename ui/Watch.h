@@ -20,8 +20,9 @@ class CWatch final : public QObject, private ICommandListener {
     Q_OBJECT
 
 public:
-    explicit CWatch(QObject* parent = nullptr, IClock& clock = RealClock(),
-                    const CDesktopNotifier& notifier = CDesktopNotifier());
+    // The waits and the refresh go by the clock given, within its pace.
+    CWatch(QObject* parent, CPacedClock& clock,
+           const CDesktopNotifier& notifier = CDesktopNotifier());
     ~CWatch() override;
 
     // Takes the minutes from the settings: a change starts the wait anew,
@@ -51,7 +52,7 @@ private:
     void StopRefresh();
     void TellAlerts();
 
-    IClock& m_clock;
+    CPacedClock& m_clock;
     CDesktopNotifier m_notifier;
     CWatchRun m_run;
     std::unique_ptr<CWatchProbe> m_probe;

@@ -32,7 +32,7 @@ long ReceiveStamped(int fd, void* data, std::size_t size, sockaddr_storage* from
     if (n < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK ? kReceiveNothing : -1;
     *pCut = static_cast<std::size_t>(n) > size || (message.msg_flags & MSG_TRUNC) != 0;
-    *received = std::chrono::system_clock::now();
+    *received = StampClockNow();
     for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
         if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS &&
             c->cmsg_len >= CMSG_LEN(sizeof(timespec))) {
@@ -43,4 +43,8 @@ long ReceiveStamped(int fd, void* data, std::size_t size, sockaddr_storage* from
         }
     }
     return static_cast<long>(n);
+}
+
+WallTime StampClockNow() {
+    return std::chrono::system_clock::now();
 }

@@ -1,17 +1,21 @@
 // Receiving one datagram with the time the kernel took it in.
 #pragma once
 
+#include "platform/os/Clock.h"
+
 #include <chrono>
 #include <cstddef>
 
 struct sockaddr_storage;
 
-using WallTime = std::chrono::system_clock::time_point;
-
 constexpr long kReceiveNothing = -2;
 
 // Asks the kernel to stamp every datagram the socket takes in.
 void EnableReceiveStamps(int fd);
+
+// The wall clock the kernel stamps datagrams with, read now: a stamp's age
+// is the difference, whatever clock the caller's runs keep.
+WallTime StampClockNow();
 
 // Reads one datagram of at most size bytes, its source of either family
 // into *from. Returns its full length (which

@@ -79,7 +79,7 @@ protected:
 TEST_F(RunDriverTest, RunsOnOneDriverAreWokenBySocketsAndByTheirDueTime) {
     ReaderRun reader(m_pair[0]);
     TimerRun timer(RealClock().Now() + std::chrono::milliseconds(30));
-    CRunDriver driver;
+    CRunDriver driver(RealClock());
     driver.Add(reader);
     driver.Add(timer);
     driver.Add(reader); // once only
@@ -99,7 +99,7 @@ TEST_F(RunDriverTest, RunsOnOneDriverAreWokenBySocketsAndByTheirDueTime) {
 TEST_F(RunDriverTest, TheStopStateStopsEveryUnfinishedRunAtOnce) {
     ReaderRun reader(m_pair[0]);
     TimerRun timer(kNeverDue);
-    CRunDriver driver;
+    CRunDriver driver(RealClock());
     driver.Add(reader);
     driver.Add(timer);
     int nTurns = 0;

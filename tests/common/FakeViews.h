@@ -11,7 +11,7 @@
 
 class CFakeViews : public IBrowserView {
 public:
-    CFakeViews() { AttachView(this); }
+    explicit CFakeViews(const IClock& clock = RealClock()) : m_clock(clock) { AttachView(this); }
     ~CFakeViews() override { DetachView(this); }
     CFakeViews(const CFakeViews&) = delete;
     CFakeViews& operator=(const CFakeViews&) = delete;
@@ -35,6 +35,8 @@ public:
     bool m_bEnabled[3] = {false, false, false};
     bool m_bInputBlocked = false;
     bool m_bOpen = true;
+    // The test's own clock and pace: nothing of an earlier test's queries.
+    CPacedClock m_clock;
 
     std::string Status() const { return m_statuses.empty() ? "" : m_statuses.back(); }
     void SetCaret(int index) { m_pCaret = RecordOfLine(index); }
@@ -42,6 +44,7 @@ public:
         m_lines.at(std::size_t(index)).bSelected = bSelected;
     }
 
+    CPacedClock& Clock() override { return m_clock; }
     int ShowLine(ServerId id, const char* line) override;
     void RemoveLine(int index) override;
     int UpdateLine(int index, const char* line) override;

@@ -101,7 +101,7 @@ TEST_F(SlotWaitWindowTest, ASlotThatFreesIsJoinedAsADoubleClickWould) {
     ASSERT_TRUE(server.Ok());
     server.SetReply("Full", "e1m1", 8, 8);
     const CServerInfo* info = ShowFull(address);
-    CManualClock clock;
+    CManualPacedClock clock;
     // Each answer of a full server is followed by a walk of its players,
     // paced on the clock: the clock runs on in small steps as the wait
     // pumps events.

@@ -55,7 +55,7 @@ protected:
         m_dlg->m_ctlServerList.SetSel(LineOf(info), true);
     }
 
-    CManualClock m_clock;
+    CManualPacedClock m_clock;
     std::unique_ptr<CWatch> m_watch;
 };
 

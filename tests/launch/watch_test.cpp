@@ -78,7 +78,7 @@ protected:
     PrivateBus m_bus;
     QDBusConnection m_service{QString()};
     FakeNotifications m_fake;
-    CManualClock m_clock;
+    CManualPacedClock m_clock;
     std::unique_ptr<CWatch> m_watch;
     FakeDetailsServer m_server{"127.0.76.1"};
 };

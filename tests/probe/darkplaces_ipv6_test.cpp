@@ -20,6 +20,7 @@ constexpr char kGame[] = "DarkPlaces-Quake";
 } // namespace
 
 TEST(DarkPlacesIpv6, HeartbeatsToAnIpv6MasterAndIsFoundThroughGetserversExt) {
+    CPacedClock clock(RealClock());
     if (!CDarkPlacesServer::Available())
         GTEST_SKIP() << "darkplaces-server or fteqcc is missing (Debian packages "
                         "darkplaces-server, fteqcc; scripts/deps test installs them)";
@@ -39,10 +40,10 @@ TEST(DarkPlacesIpv6, HeartbeatsToAnIpv6MasterAndIsFoundThroughGetserversExt) {
 
     MasterQueryOptions options;
     options.nWaitMs = 500;
-    CMasterQuery query(master.HostText().c_str(), {kGame}, options);
+    CMasterQuery query(master.HostText().c_str(), {kGame}, options, RealClock());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!query.Finished() && std::chrono::steady_clock::now() < end) {
-        CRunDriver driver;
+        CRunDriver driver(RealClock());
         driver.Add(query);
         driver.Turn();
     }
@@ -56,12 +57,11 @@ TEST(DarkPlacesIpv6, HeartbeatsToAnIpv6MasterAndIsFoundThroughGetserversExt) {
     // The server answers one getinfo a second from an address, and the
     // master on ::1 has just asked.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    QueryPace::Clear();
     auto info = probetest::Record("[::1]", dp.Port());
     ProbeOptions probe;
     probe.bPing = false;
     probe.nQueryWaitMs = 500;
-    CProbeRun run(probe);
+    CProbeRun run(probe, clock);
     run.Add(info.get());
     probetest::RunToEnd(run, 5000);
     ASSERT_TRUE(run.Finished());

@@ -25,6 +25,7 @@ constexpr int kMaxPlayers = 6;
 } // namespace
 
 TEST(DarkPlacesServer, AnswersGetstatusWithNamesAndCountsIntoTheRecord) {
+    CPacedClock clock(RealClock());
     if (!CDarkPlacesServer::Available())
         GTEST_SKIP() << "darkplaces-server or fteqcc is missing (Debian packages "
                         "darkplaces-server, fteqcc; scripts/deps test installs them)";
@@ -33,12 +34,11 @@ TEST(DarkPlacesServer, AnswersGetstatusWithNamesAndCountsIntoTheRecord) {
     ASSERT_TRUE(dp.Start(Address().c_str(), kHostName, kMaxPlayers, false, why)) << why;
     const std::uint16_t port = dp.Port();
 
-    QueryPace::Clear();
     auto info = Record(Address(), port);
     ProbeOptions options;
     options.bPing = false;
     options.nQueryWaitMs = 500;
-    CProbeRun run(options);
+    CProbeRun run(options, clock);
     run.Add(info.get());
     RunToEnd(run, 5000);
     ASSERT_TRUE(run.Finished());
@@ -56,6 +56,7 @@ TEST(DarkPlacesServer, AnswersGetstatusWithNamesAndCountsIntoTheRecord) {
 // and its players are in the record, its bots marked, with nothing else
 // asked of it.
 TEST(DarkPlacesServer, ItsPlayersAndBotsAreInTheRecordOfAPass) {
+    CPacedClock clock(RealClock());
     if (!CDarkPlacesServer::Available())
         GTEST_SKIP() << "darkplaces-server or fteqcc is missing (Debian packages "
                         "darkplaces-server, fteqcc; scripts/deps test installs them)";
@@ -69,12 +70,11 @@ TEST(DarkPlacesServer, ItsPlayersAndBotsAreInTheRecordOfAPass) {
     for (int pass = 0; pass < 4; ++pass) {
         if (pass > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-        QueryPace::Clear();
         info->m_family = ProtocolFamily::Unknown;
         ProbeOptions options;
         options.bPing = false;
         options.nQueryWaitMs = 500;
-        CProbeRun run(options);
+        CProbeRun run(options, clock);
         run.Add(info.get());
         RunToEnd(run, 5000);
         ASSERT_TRUE(run.Finished());

@@ -19,6 +19,7 @@ std::string Address() {
 }
 
 TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
+    CPacedClock clock(RealClock());
     if (!CDarkPlacesServer::Available())
         GTEST_SKIP() << "darkplaces-server or fteqcc is missing (Debian packages "
                         "darkplaces-server, fteqcc; scripts/deps test installs them)";
@@ -27,12 +28,11 @@ TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
     ASSERT_TRUE(dp.Start(Address().c_str(), "Varn bots", 8, true, why)) << why;
 
     // The probe learns that the server speaks getinfo, as a pass would.
-    QueryPace::Clear();
     auto info = probetest::Record(Address(), dp.Port());
     ProbeOptions options;
     options.bPing = false;
     options.nQueryWaitMs = 500;
-    CProbeRun probe(options);
+    CProbeRun probe(options, clock);
     probe.Add(info.get());
     probetest::RunToEnd(probe, 5000);
     ASSERT_EQ(info->m_family, ProtocolFamily::DarkPlacesText) << dp.Log();
@@ -41,7 +41,7 @@ TEST(DetailsEngineTest, DarkplacesServerWithTwoBots) {
     DetailsOptions detailsOptions;
     detailsOptions.nRequestWaitMs = 500;
     detailsOptions.nRefreshMs = 1500;
-    CDetailsRun details(*info, detailsOptions);
+    CDetailsRun details(*info, detailsOptions, clock);
     // The pace holds the first getstatus a little over a second after the
     // probe's getinfo; a round or two later the details are there.
     detailstest::RunUntil(

@@ -17,8 +17,7 @@ using Form = FakeDetailsServer::StatusForm;
 
 class DetailsRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { QueryPace::Clear(); }
-    void TearDown() override { QueryPace::Clear(); }
+    CPacedClock m_clock{RealClock()};
 };
 
 struct Case {
@@ -62,7 +61,7 @@ TEST_F(DetailsRunTest, ShowsExactlyThePlayersAndRulesTold) {
         DetailsOptions options;
         options.nRequestWaitMs = 300;
         // The record's count is stale: the walk takes the server's own.
-        CDetailsRun run(Record(address, c.bStatus, 1), options);
+        CDetailsRun run(Record(address, c.bStatus, 1), options, m_clock);
         RunRounds(run, 1);
         ASSERT_EQ(run.RoundsDone(), 1);
         const ServerDetails& d = run.Details();
@@ -136,7 +135,7 @@ TEST_F(DetailsRunTest, RepliesCutShortAreRefusedPaddedOnesTaken) {
         server.SetShape(s.cut, s.padding);
         DetailsOptions options;
         options.nRequestWaitMs = 200;
-        CDetailsRun run(Record(address, false), options);
+        CDetailsRun run(Record(address, false), options, m_clock);
         RunRounds(run, 1);
         ASSERT_EQ(run.RoundsDone(), 1);
         EXPECT_EQ(run.Details().players.size(), s.bTaken ? 3u : 0u);
@@ -158,7 +157,7 @@ TEST_F(DetailsRunTest, ASilentServerKeepsWhatItHadWithANote) {
         DetailsOptions options;
         options.nRequestWaitMs = 100;
         options.nRefreshMs = 1100; // the status pace allows one a second
-        CDetailsRun run(Record(address, bStatus), options);
+        CDetailsRun run(Record(address, bStatus), options, m_clock);
         RunRounds(run, 1);
         ASSERT_EQ(run.Details().players.size(), 2u);
         const ServerDetails before = run.Details();
@@ -196,7 +195,7 @@ TEST_F(DetailsRunTest, NoServerAtAllIsSilentFromTheStart) {
     // Nothing listens on this address: the round ends on the refusal or the waits.
     DetailsOptions options;
     options.nRequestWaitMs = 100;
-    CDetailsRun run(Record(TestHost(40), false, 2), options);
+    CDetailsRun run(Record(TestHost(40), false, 2), options, m_clock);
     RunRounds(run, 1);
     ASSERT_EQ(run.RoundsDone(), 1);
     EXPECT_TRUE(run.Details().bSilent);
@@ -210,7 +209,6 @@ TEST_F(DetailsRunTest, AnIpv6ServerShowsItsPlayersAndRules) {
     SKIP_UNLESS_IPV6_LOOPBACK();
     for (const bool bStatus : {false, true}) {
         SCOPED_TRACE(bStatus ? "status" : "walk");
-        QueryPace::Clear();
         FakeDetailsServer server("::1", 0);
         ASSERT_TRUE(server.Ok());
         server.SetPlayers(Players(2));
@@ -221,7 +219,7 @@ TEST_F(DetailsRunTest, AnIpv6ServerShowsItsPlayersAndRules) {
         options.nRequestWaitMs = 300;
         CServerInfo record = Record("[::1]", bStatus);
         record.m_addr.port = server.Port();
-        CDetailsRun run(record, options);
+        CDetailsRun run(record, options, m_clock);
         RunRounds(run, 1);
         ASSERT_EQ(run.RoundsDone(), 1);
         const ServerDetails& d = run.Details();
@@ -262,7 +260,7 @@ TEST_F(DetailsRunTest, ShowsWhatTheRecordHoldsAtOnceAndRefreshesFromThere) {
         info.m_rules.push_back({"bots", "1"});
         DetailsOptions options;
         options.nRequestWaitMs = 100;
-        CDetailsRun run(info, options);
+        CDetailsRun run(info, options, m_clock);
         const ServerDetails& first = run.Details();
         ASSERT_EQ(first.players.size(), 2u);
         EXPECT_STREQ(first.players[0].szName, "seen");

@@ -22,7 +22,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 struct Simulation {
-    CManualClock clock;
+    CManualPacedClock clock;
     TimePoint start = clock.Now();
     // The test clock's time of every request the server saw, the engine's
     // queries among them when asked.
@@ -53,9 +53,9 @@ void Simulate(CDetailsRun& run, FakeDetailsServer& server, Simulation& sim, Dura
     while (sim.clock.Now() < end) {
         const TimePoint now = sim.clock.Now();
         if (engineEvery > Duration::zero() && now >= nextEngine &&
-            QueryPace::NextAllowed(addr, now) <= now) {
+            sim.clock.Pace().NextAllowed(addr, now) <= now) {
             // The engine's probe of the same server, as a Refresh sends it.
-            QueryPace::NoteSent(addr, now);
+            sim.clock.Pace().NoteSent(addr, now);
             sim.sent.push_back(now);
             sim.kinds.push_back(Kind::Other);
             nextEngine = now + engineEvery;
@@ -76,7 +76,7 @@ void Simulate(CDetailsRun& run, FakeDetailsServer& server, Simulation& sim, Dura
             continue;
         TimePoint next = std::min(run.NextDue(), end);
         if (engineEvery > Duration::zero())
-            next = std::min(next, std::max(nextEngine, QueryPace::NextAllowed(addr, now)));
+            next = std::min(next, std::max(nextEngine, sim.clock.Pace().NextAllowed(addr, now)));
         // A run due again at once after Process would spin its driver.
         ASSERT_GT(next, now);
         sim.clock.Set(next);
@@ -107,8 +107,6 @@ Duration SmallestGap(const std::vector<TimePoint>& times) {
 
 class DetailsScheduleTest : public ::testing::Test {
 protected:
-    void SetUp() override { QueryPace::Clear(); }
-    void TearDown() override { QueryPace::Clear(); }
 };
 
 TEST_F(DetailsScheduleTest, EachRequestLeavesWhenItIsDue) {
@@ -183,7 +181,6 @@ TEST_F(DetailsScheduleTest, EachRequestLeavesWhenItIsDue) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QueryPace::Clear();
         const std::string address = "127.0.71." + std::to_string(70 + ++n);
         FakeDetailsServer server(address);
         ASSERT_TRUE(server.Ok());
@@ -217,7 +214,6 @@ TEST_F(DetailsScheduleTest, AGetinfoServerGetsOneStatusARoundWithinItsPace) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QueryPace::Clear();
         const std::string address = TestHost(50 + ++n);
         FakeDetailsServer server(address);
         ASSERT_TRUE(server.Ok());
@@ -252,7 +248,6 @@ TEST_F(DetailsScheduleTest, ANetQuakeServerIsWalkedOneRequestAtATime) {
     };
     for (const Case c : {Case{"answering", false}, Case{"silent", true}}) {
         SCOPED_TRACE(c.name);
-        QueryPace::Clear();
         const std::string address = TestHost(c.bSilent ? 61 : 62);
         FakeDetailsServer server(address);
         ASSERT_TRUE(server.Ok());
@@ -295,7 +290,6 @@ TEST_F(DetailsScheduleTest, AFinishedOrStoppedRunWaitsOnNothing) {
     server.SetStatus(true);
     for (const bool bStop : {false, true}) {
         SCOPED_TRACE(bStop ? "stopped in its first round" : "after its one round");
-        QueryPace::Clear();
         Simulation sim;
         DetailsOptions options;
         options.nRounds = 1;

@@ -22,6 +22,7 @@ void NoStatus(const char*) {}
 } // namespace
 
 TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
+    CPacedClock clock(RealClock());
     if (!CMvdsvServer::Available())
         GTEST_SKIP() << "needs Debian's mvdsv and ktx";
     ResetProgramState();
@@ -38,7 +39,7 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     g_Settings.QWMaster1 = 1;
     CopyText(g_Settings.QWMasterHost1, master.HostText().c_str());
     g_Settings.QueryResp = 300;
-    EXPECT_EQ(FetchMasters(), 1);
+    EXPECT_EQ(FetchMasters(RealClock()), 1);
     EXPECT_EQ(master.ListRequests(), 1);
     // Its heartbeat came from its game port; the master lists what it heard.
     const std::string listed = master.Heartbeats().front();
@@ -47,11 +48,10 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     ASSERT_NE(info, nullptr) << listed;
     EXPECT_EQ(info->m_family, ProtocolFamily::QuakeWorld);
 
-    QueryPace::Clear();
     ProbeOptions options;
     options.bPing = false;
     options.nQueryWaitMs = 500;
-    CProbeRun run(options);
+    CProbeRun run(options, clock);
     run.Add(info);
     CRunDriver driver(run.Clock());
     driver.Add(run);
@@ -64,6 +64,5 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     EXPECT_EQ(info->m_strModName, "ktx");
     EXPECT_FALSE(info->m_rules.empty());
     SetStatusSink(nullptr);
-    QueryPace::Clear();
     ResetProgramState();
 }

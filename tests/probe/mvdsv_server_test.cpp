@@ -115,7 +115,6 @@ TEST(MvdsvServer, IsProbedAsAQuakeWorldServerWithItsServerInfo) {
     CMvdsvServer server;
     std::string why;
     ASSERT_TRUE(server.Start("Varn QW duel", nullptr, why)) << why;
-    QueryPace::Clear();
     CServerInfo info;
     // Bound to every address, it answers from the one its kernel picks for
     // the way back: 127.0.0.1 on loopback.
@@ -123,14 +122,15 @@ TEST(MvdsvServer, IsProbedAsAQuakeWorldServerWithItsServerInfo) {
     info.m_addr.port = server.Port();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        QueryPace::Clear();
         ProbeOptions options;
         options.bEchoSocket = false;
         options.nPings = 3;
         options.nPingWaitMs = 500;
         options.nQueryWaitMs = 500;
         info.m_nTimeouts = 7;
-        CProbeRun run(options);
+        // Asked again at once: each round on a clock, and pace, of its own.
+        CPacedClock clock(RealClock());
+        CProbeRun run(options, clock);
         run.Add(&info);
         CRunDriver driver(run.Clock());
         driver.Add(run);
@@ -160,12 +160,12 @@ TEST(MvdsvServer, IsProbedAsAQuakeWorldServerWithItsServerInfo) {
 // Its details, as the details window asks them: one status 23 a round, the
 // server info as rules, KTX's match state among them.
 TEST(MvdsvServer, ItsDetailsHoldTheServerInfoAndTheMatchState) {
+    CPacedClock clock(RealClock());
     if (!CMvdsvServer::Available())
         GTEST_SKIP() << "needs Debian's mvdsv and ktx";
     CMvdsvServer server;
     std::string why;
     ASSERT_TRUE(server.Start("Varn details", nullptr, why)) << why;
-    QueryPace::Clear();
     CServerInfo info;
     ParseServerText("127.0.0.1", 9, info.m_addr);
     info.m_addr.port = server.Port();
@@ -173,7 +173,7 @@ TEST(MvdsvServer, ItsDetailsHoldTheServerInfoAndTheMatchState) {
     DetailsOptions options;
     options.nRequestWaitMs = 500;
     options.nRounds = 1;
-    CDetailsRun run(info, options);
+    CDetailsRun run(info, options, clock);
     CRunDriver driver(RealClock());
     driver.Add(run);
     for (int i = 0; i < 1000 && !run.Finished(); ++i)
@@ -189,7 +189,6 @@ TEST(MvdsvServer, ItsDetailsHoldTheServerInfoAndTheMatchState) {
                   (std::string(rule.szName) == "status" && std::string(rule.szValue) == "Standby");
     EXPECT_TRUE(bStatus);
     EXPECT_EQ(run.RequestsSent(), 1);
-    QueryPace::Clear();
 }
 
 } // namespace

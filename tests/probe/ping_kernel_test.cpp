@@ -34,6 +34,7 @@ protected:
         g_ServerList.AddServer(address);
         return g_ServerList.FindServer(address);
     }
+    CPacedClock m_clock{RealClock()};
 };
 
 // Exit codes of the child runs below.
@@ -52,9 +53,10 @@ int EchoOnceToLoopback() {
     options.bQuery = false;
     options.nPings = 1;
     options.nPingWaitMs = 1000;
-    CProbeRun run(options);
+    CPacedClock clock(RealClock());
+    CProbeRun run(options, clock);
     run.Add(&info);
-    CRunDriver driver;
+    CRunDriver driver(clock);
     driver.Add(run);
     for (int i = 0; i < 200 && !run.Finished(); ++i)
         driver.Turn();
@@ -66,7 +68,7 @@ int EchoOnceToLoopback() {
 
 TEST_F(KernelEchoTest, LoopbackAnswersEveryRequestQuickly) {
     CServerInfo* info = Record("127.0.0.1");
-    PingServer(info, 4, 1000);
+    PingServer(info, 4, 1000, m_clock);
     EXPECT_LT(info->m_nPing, 10);
     EXPECT_GE(info->m_nPing, 0);
     EXPECT_EQ(info->m_nTimeouts, 0);
@@ -83,7 +85,7 @@ TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
     info->m_nPing = 5; // as an earlier series left it
     const Clock::time_point start = Clock::now();
     // The run opens its echo socket in the namespace of the thread that runs it.
-    ASSERT_TRUE(ns.RunInside([&] { PingServer(info, 3, 200); }));
+    ASSERT_TRUE(ns.RunInside([&] { PingServer(info, 3, 200, m_clock); }));
     const long long ms = MsSince(start);
     EXPECT_EQ(info->m_nPing, 9999);
     EXPECT_EQ(info->m_nTimeouts, 3);

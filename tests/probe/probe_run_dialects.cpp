@@ -22,7 +22,7 @@ constexpr int kWaitMs = 150;
 
 class ProbeRunDialects : public ::testing::Test {
 protected:
-    void SetUp() override { QueryPace::Clear(); }
+    CPacedClock m_clock{RealClock()};
 };
 } // namespace
 
@@ -65,7 +65,7 @@ TEST_F(ProbeRunDialects, FirstAnswerOfEitherKindFillsTheRecord) {
     ProbeOptions options;
     options.bPing = false;
     options.nQueryWaitMs = kWaitMs;
-    CProbeRun run(options);
+    CProbeRun run(options, m_clock);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string address = "127.0.51." + std::to_string(i + 1);
         servers.push_back(std::make_unique<FakeQuakeServer>(address, 26000, 20000));
@@ -120,13 +120,14 @@ TEST_F(ProbeRunDialects, EachRequestCarriesAChallengeOfItsOwn) {
     b.SetSpeaks(Speaks::Info);
     std::set<std::string> challenges;
     for (int round = 0; round < 2; ++round) {
-        QueryPace::Clear();
         auto ra = Record("127.0.52.1");
         auto rb = Record("127.0.52.2");
         ProbeOptions options;
         options.bPing = false;
         options.nQueryWaitMs = kWaitMs;
-        CProbeRun run(options);
+        // Asked again at once: each round keeps a pace of its own.
+        CPacedClock clock(RealClock());
+        CProbeRun run(options, clock);
         run.Add(ra.get());
         run.Add(rb.get());
         RunToEnd(run);
@@ -171,7 +172,7 @@ TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndSilenceForgetsIt) {
     ProbeOptions options;
     options.bPing = false;
     options.nQueryWaitMs = kWaitMs;
-    CProbeRun run(options);
+    CProbeRun run(options, m_clock);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string address = "127.0.53." + std::to_string(i + 1);
         servers.push_back(std::make_unique<FakeQuakeServer>(address, 26000, 20000));
@@ -191,9 +192,10 @@ TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndSilenceForgetsIt) {
         EXPECT_EQ(!records[i]->m_bNoResponse, c.bAnswered);
         EXPECT_EQ(records[i]->m_family, c.after);
     }
-    // Forgotten, then learnt anew from the answer to both.
-    QueryPace::Clear();
-    CProbeRun again(options);
+    // Forgotten, then learnt anew from the answer to both, asked at once on
+    // a clock of its own.
+    CPacedClock againClock(RealClock());
+    CProbeRun again(options, againClock);
     again.Add(records[3].get());
     RunToEnd(again);
     EXPECT_EQ(servers[3]->InfoChallenges().size(), 2u);

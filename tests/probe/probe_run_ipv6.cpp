@@ -19,10 +19,8 @@ using fixtures::FakeQuakeServer;
 namespace {
 class ProbeRunIpv6 : public ::testing::Test {
 protected:
-    void SetUp() override {
-        QueryPace::Clear();
-        SKIP_UNLESS_IPV6_LOOPBACK();
-    }
+    CPacedClock m_clock{RealClock()};
+    void SetUp() override { SKIP_UNLESS_IPV6_LOOPBACK(); }
 };
 
 enum class Kind { Answers, Silent, Late, ForgedPort };
@@ -69,7 +67,7 @@ TEST_F(ProbeRunIpv6, RepliesAreMatchedByAddressAndPortBesideAnIpv4Server) {
     ProbeOptions options;
     options.bPing = false;
     options.nQueryWaitMs = 200;
-    CProbeRun run(options);
+    CProbeRun run(options, m_clock);
     for (const auto& r : records)
         run.Add(r.get());
     run.Add(r4.get());
@@ -100,7 +98,7 @@ TEST_F(ProbeRunIpv6, TheKernelAnswersTheEchoSeriesOnLoopback) {
     options.bQuery = false;
     options.nPings = 3;
     options.nPingWaitMs = 500;
-    CProbeRun run(options);
+    CProbeRun run(options, m_clock);
     run.Add(r6.get());
     RunToEnd(run);
     ASSERT_TRUE(run.Finished());
@@ -115,8 +113,8 @@ TEST_F(ProbeRunIpv6, TheKernelAnswersTheEchoSeriesOnLoopback) {
 // keeps its record; the IPv4 one is probed as ever, and the run counts the
 // one left out.
 TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
+    CPacedClock clock(RealClock());
     SKIP_UNLESS_ROOT("a network namespace with IPv6 switched off");
-    QueryPace::Clear();
     fixtures::NetNamespace ns("no-ipv6");
     if (!ns.Ok())
         GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
@@ -137,7 +135,7 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         options.nPings = 1;
         options.nPingWaitMs = 200;
         options.nQueryWaitMs = 200;
-        CProbeRun run(options);
+        CProbeRun run(options, clock);
         run.Add(r6.get());
         run.Add(r4.get());
         run.Add(r6b.get());
@@ -149,9 +147,10 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         EXPECT_EQ(done.size(), 3u);
         nLeftOut = run.Ipv6LeftOut();
         AppendIpv6LeftOut(said, sizeof said);
-        // A run that left none out says nothing of it.
-        QueryPace::Clear();
-        CProbeRun again(options);
+        // A run that left none out says nothing of it; asked at once on a
+        // clock of its own.
+        CPacedClock againClock(RealClock());
+        CProbeRun again(options, againClock);
         again.Add(r4.get());
         RunProbes(
             again, [](CServerInfo*) {}, false);

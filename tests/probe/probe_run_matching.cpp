@@ -47,7 +47,7 @@ void SendFrom(const std::string& from, std::uint16_t port, const std::vector<std
 
 class ProbeRunMatching : public ::testing::Test {
 protected:
-    void SetUp() override { QueryPace::Clear(); }
+    CPacedClock m_clock{RealClock()};
 };
 } // namespace
 
@@ -79,8 +79,8 @@ TEST_F(ProbeRunMatching, QueryReplyCountsOnlyFromTheServersOwnAddressAndPort) {
     auto rLate = Record("127.0.41.4");
     auto rStranger = Record("127.0.41.5");
     auto rKeeper = Record("127.0.41.6");
-    QueryPace::NoteSent(rKeeper->m_addr, QueryPace::Clock::now());
-    CProbeRun run(QueryOnly());
+    m_clock.Pace().NoteSent(rKeeper->m_addr, m_clock.Now());
+    CProbeRun run(QueryOnly(), m_clock);
     for (CServerInfo* info : {rRight.get(), rWrongPort.get(), rWrongAddress.get(), rLate.get(),
                               rStranger.get(), rKeeper.get()})
         run.Add(info);
@@ -115,7 +115,7 @@ TEST_F(ProbeRunMatching, EachServerGetsOnlyItsOwnReply) {
     constexpr int kServers = 40;
     std::vector<std::unique_ptr<FakeQuakeServer>> fixtures;
     std::vector<std::unique_ptr<CServerInfo>> records;
-    CProbeRun run(QueryOnly());
+    CProbeRun run(QueryOnly(), m_clock);
     for (int i = 0; i < kServers; ++i) {
         const std::string address = "127.0.42." + std::to_string(i + 1);
         const std::uint16_t port = static_cast<std::uint16_t>(i % 3 == 0 ? 27001 : 26000);
@@ -168,7 +168,7 @@ TEST_F(ProbeRunMatching, EchoReplyCountsOnlyWithItsIdentifierSequenceAndSource) 
     options.nPings = kPings;
     options.nPingWaitMs = kPingWaitMs;
     options.nQueryWaitMs = kPingWaitMs;
-    CProbeRun run(options);
+    CProbeRun run(options, m_clock);
     std::vector<std::unique_ptr<CServerInfo>> records;
     bool bOpened = false;
     ASSERT_TRUE(ns.RunInside([&] {

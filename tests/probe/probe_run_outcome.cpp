@@ -148,10 +148,8 @@ void ExpectQueryOutcome(const Server& s, const CServerInfo& info, int bEarlierMa
 
 class ProbeRunOutcome : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetProgramState();
-        QueryPace::Clear();
-    }
+    CPacedClock m_clock{RealClock()};
+    void SetUp() override { ResetProgramState(); }
 };
 } // namespace
 
@@ -166,7 +164,7 @@ TEST_F(ProbeRunOutcome, HundredsOfLoopbackServersGetWhatOneAtATimeProbingGives) 
     options.nPingWaitMs = 2 * kWaitMs;
     options.nQueryWaitMs = kWaitMs;
     options.nMaxInFlight = kMaxInFlight;
-    CProbeRun run(options);
+    CProbeRun run(options, m_clock);
     int nClosed = 0;
     for (int i = 0; i < kServers; ++i) {
         Kind kind = kKinds[i % std::size(kKinds)];
@@ -240,7 +238,7 @@ TEST_F(ProbeRunOutcome, OneInFlightProbesTheServersOneAfterAnotherInListOrder) {
     options.nPingWaitMs = kWaitMs;
     options.nQueryWaitMs = kWaitMs;
     options.nMaxInFlight = 1;
-    CProbeRun run(options);
+    CProbeRun run(options, m_clock);
     // Added in an order unlike the addresses', so that no other order passes.
     const int order[kServers] = {5, 2, 7, 0, 3, 6, 1, 4};
     for (int i : order) {
@@ -286,7 +284,7 @@ TEST_F(ProbeRunOutcome, WithoutSocketsTheRecordKeepsWhatItHad) {
         options.bQuery = c.bQuery;
         options.nQueryWaitMs = kWaitMs;
         auto info = Record("127.0.48.2");
-        CProbeRun run(options);
+        CProbeRun run(options, m_clock);
         run.Add(info.get());
         {
             fixtures::ScopedNoFreeDescriptors full;
@@ -317,7 +315,8 @@ void EchoRun(const fixtures::NetNamespace* ns, int nPings, int nWaitMs,
     options.bQuery = false;
     options.nPings = nPings;
     options.nPingWaitMs = nWaitMs;
-    CProbeRun run(options);
+    CPacedClock clock(RealClock());
+    CProbeRun run(options, clock);
     for (CServerInfo* info : records)
         run.Add(info);
     if (ns) {

@@ -22,8 +22,7 @@ constexpr int kWaitMs = 150;
 
 class ProbeRunQuakeWorld : public ::testing::Test {
 protected:
-    void SetUp() override { QueryPace::Clear(); }
-    void TearDown() override { QueryPace::Clear(); }
+    CPacedClock m_clock{RealClock()};
 };
 
 ProbeOptions QueryOnly(int nWaitMs = kWaitMs) {
@@ -93,7 +92,7 @@ TEST_F(ProbeRunQuakeWorld, TheRepliesOfFakeServersFillTheRecordOrLeaveTheMark) {
     };
     std::vector<std::unique_ptr<FakeQwServer>> servers;
     std::vector<std::unique_ptr<CServerInfo>> records;
-    CProbeRun run(QueryOnly());
+    CProbeRun run(QueryOnly(), m_clock);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         servers.push_back(std::make_unique<FakeQwServer>(TestHost(int(i) + 1), 0, 20000));
@@ -170,8 +169,7 @@ TEST_F(ProbeRunQuakeWorld, TheGatheringEndsAfterAQuietOrOneWait) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QueryPace::Clear();
-        CManualClock clock;
+        CManualPacedClock clock;
         CSink sink(TestHost(1));
         ASSERT_TRUE(sink.Ok());
         auto record = QwRecord(TestHost(1), sink.Port(), ProtocolFamily::QuakeWorld);

@@ -26,7 +26,6 @@ bool Untouched(const CServerInfo& info) {
 } // namespace
 
 TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
-    QueryPace::Clear();
     constexpr int kWaitMs = 2000;
     constexpr int kSilent = 4;
     constexpr int kQueued = 4;
@@ -44,7 +43,7 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     options.nMaxInFlight = 1 + kSilent; // the fast one's place goes to a silent one
     // Time stands still for the run: nothing in flight can time out, and no
     // place frees but the fast one's.
-    CManualClock clock;
+    CManualPacedClock clock;
     CProbeRun run(options, clock);
     records.push_back(Record("127.0.50.1"));
     run.Add(records.back().get());
@@ -117,11 +116,11 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
 }
 
 TEST(ProbeRunStop, StopBeforeTheFirstStepTouchesNothing) {
-    QueryPace::Clear();
+    CPacedClock clock(RealClock());
     FakeQuakeServer server("127.0.50.40");
     ASSERT_TRUE(server.Ok());
     auto info = Record("127.0.50.40");
-    CProbeRun run(ProbeOptions{});
+    CProbeRun run(ProbeOptions{}, clock);
     run.Add(info.get());
     EXPECT_FALSE(run.Finished());
     EXPECT_EQ(run.Total(), 1);

@@ -61,10 +61,8 @@ bool IsGetstatus(const Bytes& d) {
 
 class ProbeRunTiming : public ::testing::Test {
 protected:
-    void SetUp() override { QueryPace::Clear(); }
-    void TearDown() override { QueryPace::Clear(); }
     void Process(CProbeRun& run) { run.Process(Ready{}, clock.Now()); }
-    CManualClock clock;
+    CManualPacedClock clock;
 };
 } // namespace
 
@@ -90,7 +88,6 @@ TEST_F(ProbeRunTiming, AReplyCountsByItsReceiveStampAgainstItsDeadline) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QueryPace::Clear();
         const std::string address = "127.0.54." + std::to_string(++n);
         CSink sink(address);
         ASSERT_TRUE(sink.Ok());

@@ -52,10 +52,9 @@ Bytes StatusDatagram() {
 
 class ProbeRunUdpPing : public ::testing::Test {
 protected:
-    void SetUp() override { QueryPace::Clear(); }
-    void TearDown() override { QueryPace::Clear(); }
+    CPacedClock m_clock{RealClock()};
     void Process(CProbeRun& run) { run.Process(Ready{}, clock.Now()); }
-    CManualClock clock;
+    CManualPacedClock clock;
 };
 } // namespace
 
@@ -81,7 +80,6 @@ TEST_F(ProbeRunUdpPing, AQuakeWorldServerIsPingedWithKWhereNoEchoSocketOpens) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QueryPace::Clear();
         CSink sink(TestHost(++n));
         ASSERT_TRUE(sink.Ok());
         auto info = Record(sink.Address(), sink.Port());
@@ -147,7 +145,7 @@ TEST_F(ProbeRunUdpPing, OnlyTheServersOwnPortsLCountsAndALateOneDoesNot) {
     ASSERT_TRUE(forged.SetForgedSource());
     auto info = Record(TestHost(1), forged.Port());
     info->m_family = ProtocolFamily::QuakeWorld;
-    CProbeRun run(NoEchoSocket());
+    CProbeRun run(NoEchoSocket(), m_clock);
     run.Add(info.get());
     RunToEnd(run, 5000);
     ASSERT_TRUE(run.Finished());
@@ -159,7 +157,6 @@ TEST_F(ProbeRunUdpPing, OnlyTheServersOwnPortsLCountsAndALateOneDoesNot) {
 
     // An "l" that comes after its request's wait is a timeout, on the run's
     // clock, and spends none of the query's waits still running.
-    QueryPace::Clear();
     CSink sink(TestHost(2));
     ASSERT_TRUE(sink.Ok());
     auto late = Record(sink.Address(), sink.Port());

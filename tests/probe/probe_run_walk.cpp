@@ -92,8 +92,6 @@ std::vector<FakeDetailsServer::Player> Named(int n) {
 
 class ProbeRunWalk : public ::testing::Test {
 protected:
-    void SetUp() override { QueryPace::Clear(); }
-    void TearDown() override { QueryPace::Clear(); }
     void Process(CProbeRun& run) { run.Process(Ready{}, clock.Now()); }
 
     // Serves every server and moves the clock to the run's next due time
@@ -112,7 +110,7 @@ protected:
         }
     }
 
-    CManualClock clock;
+    CManualPacedClock clock;
 };
 } // namespace
 
@@ -179,7 +177,6 @@ TEST_F(ProbeRunWalk, UnansweredRequestsPassOnOrEndTheWalk) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QueryPace::Clear();
         PlayedServer server(TestHost(++n));
         ASSERT_TRUE(server.sink.Ok());
         server.nTold = c.nTold;

@@ -1,6 +1,7 @@
-// The process's memory of when each server was queried: one exchange a
-// little over a second apart and twelve within thirty seconds, per address
-// and port, and a sweep that forgets only what has left the window.
+// The memory of when each server was queried: one exchange a little over a
+// second apart and twelve within thirty seconds, per address and port, a
+// sweep that forgets only what has left the window, and one memory per
+// clock, wherever each clock starts.
 #include "probe/QueryPace.h"
 
 #include <gtest/gtest.h>
@@ -9,47 +10,76 @@
 
 namespace {
 using namespace std::chrono_literals;
-using QueryPace::Clock;
 
-class QueryPaceTest : public ::testing::Test {
-protected:
-    void SetUp() override { QueryPace::Clear(); }
-    void TearDown() override { QueryPace::Clear(); }
-    const Clock::time_point t0 = Clock::time_point{} + 1h;
-};
+// Where a clock starts is arbitrary: a machine that just booted, one up for
+// a year, a manual clock's own start.
+const TimePoint kStarts[] = {TimePoint{}, TimePoint{} + 60s, CManualClock().Now(),
+                             TimePoint{} + 400 * 24h};
 } // namespace
 
-TEST_F(QueryPaceTest, OneASecondAndTwelveInThirtySeconds) {
-    const ServerAddress a = ServerAddress::FromIpv4(0x0100007f, 26000);
-    const ServerAddress otherPort = ServerAddress::FromIpv4(0x0100007f, 26001);
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0), t0);
-    QueryPace::NoteSent(a, t0);
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 300ms), t0 + 1100ms);
-    EXPECT_EQ(QueryPace::NextAllowed(otherPort, t0 + 300ms), t0 + 300ms);
-    for (int i = 1; i < 12; ++i)
-        QueryPace::NoteSent(a, t0 + std::chrono::seconds(i));
-    // Twelve in the window: the thirteenth waits for the first to leave it.
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 12s), t0 + 30s);
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 31s), t0 + 31s);
-    QueryPace::Clear();
-    EXPECT_EQ(QueryPace::NextAllowed(a, t0 + 12s), t0 + 12s);
+TEST(QueryPaceTest, OneASecondAndTwelveInThirtySecondsWhereverTheClockStarts) {
+    for (const TimePoint t0 : kStarts) {
+        SCOPED_TRACE(t0.time_since_epoch().count());
+        CQueryPace pace;
+        const ServerAddress a = ServerAddress::FromIpv4(0x0100007f, 26000);
+        const ServerAddress otherPort = ServerAddress::FromIpv4(0x0100007f, 26001);
+        EXPECT_EQ(pace.NextAllowed(a, t0), t0);
+        pace.NoteSent(a, t0);
+        EXPECT_EQ(pace.NextAllowed(a, t0 + 300ms), t0 + 1100ms);
+        EXPECT_EQ(pace.NextAllowed(otherPort, t0 + 300ms), t0 + 300ms);
+        for (int i = 1; i < 12; ++i)
+            pace.NoteSent(a, t0 + std::chrono::seconds(i));
+        // Twelve in the window: the thirteenth waits for the first to leave it.
+        EXPECT_EQ(pace.NextAllowed(a, t0 + 12s), t0 + 30s);
+        EXPECT_EQ(pace.NextAllowed(a, t0 + 31s), t0 + 31s);
+        EXPECT_EQ(CQueryPace().NextAllowed(a, t0 + 12s), t0 + 12s) << "a fresh pace knows nothing";
+    }
 }
 
-TEST_F(QueryPaceTest, TheSweepKeepsServersAskedWithinTheWindow) {
+TEST(QueryPaceTest, TheWalkHasTwentyFiftyMillisecondsApartWithinItsWindow) {
+    CQueryPace pace;
+    const TimePoint t0 = TimePoint{} + 5s;
+    const ServerAddress a = ServerAddress::FromIpv4(0x0100007f, 26000);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(pace.NextWalkAllowed(a, t0 + i * 50ms), t0 + i * 50ms);
+        pace.NoteWalkSent(a, t0 + i * 50ms);
+    }
+    EXPECT_EQ(pace.NextWalkAllowed(a, t0 + 960ms), t0 + 1100ms);
+    EXPECT_EQ(pace.NextAllowed(a, t0 + 960ms), t0 + 960ms) << "the walk is not the query";
+}
+
+TEST(QueryPaceTest, TheSweepKeepsServersAskedWithinTheWindow) {
     // Sweeps come every few thousand notes; many servers asked in one pass
     // cross several of them.
+    CQueryPace pace;
+    const TimePoint t0 = TimePoint{} + 1h;
     const ServerAddress recent = ServerAddress::FromIpv4(0x0100007f, 26000);
     const ServerAddress twelve = ServerAddress::FromIpv4(0x0200007f, 26000);
     const ServerAddress old = ServerAddress::FromIpv4(0x0300007f, 26000);
-    QueryPace::NoteSent(old, t0 - 31s);
+    pace.NoteSent(old, t0 - 31s);
     for (int i = 0; i < 12; ++i)
-        QueryPace::NoteSent(twelve, t0 - 29s + std::chrono::seconds(i));
-    QueryPace::NoteSent(recent, t0);
+        pace.NoteSent(twelve, t0 - 29s + std::chrono::seconds(i));
+    pace.NoteSent(recent, t0);
     for (std::uint32_t i = 0; i < 10000; ++i)
-        QueryPace::NoteSent(ServerAddress::FromIpv4(0x0a000000u + i, 26000), t0 + 500ms);
-    EXPECT_EQ(QueryPace::NextAllowed(recent, t0 + 600ms), t0 + 1100ms);
-    EXPECT_EQ(QueryPace::NextAllowed(twelve, t0 + 600ms), t0 + 1s);
-    EXPECT_EQ(QueryPace::NextAllowed(old, t0 + 600ms), t0 + 600ms);
-    EXPECT_EQ(QueryPace::NextAllowed(ServerAddress::FromIpv4(0x0a000000u, 26000), t0 + 600ms),
+        pace.NoteSent(ServerAddress::FromIpv4(0x0a000000u + i, 26000), t0 + 500ms);
+    EXPECT_EQ(pace.NextAllowed(recent, t0 + 600ms), t0 + 1100ms);
+    EXPECT_EQ(pace.NextAllowed(twelve, t0 + 600ms), t0 + 1s);
+    EXPECT_EQ(pace.NextAllowed(old, t0 + 600ms), t0 + 600ms);
+    EXPECT_EQ(pace.NextAllowed(ServerAddress::FromIpv4(0x0a000000u, 26000), t0 + 600ms),
               t0 + 1600ms);
+}
+
+TEST(QueryPaceTest, EachClockKeepsItsOwnMemory) {
+    // A manual clock an hour ahead of a machine that booted a minute ago:
+    // what it noted must not hold back the real clock's queries.
+    CManualPacedClock ahead(TimePoint{} + 1h);
+    CManualPacedClock booted(TimePoint{} + 60s);
+    const ServerAddress a = ServerAddress::FromIpv4(0x0100007f, 26000);
+    ahead.Pace().NoteSent(a, ahead.Now());
+    EXPECT_EQ(booted.Pace().NextAllowed(a, booted.Now()), booted.Now());
+    EXPECT_EQ(ahead.Pace().NextAllowed(a, ahead.Now()), ahead.Now() + 1100ms);
+    // A clock's wall time moves with it, for the times shown to people.
+    const WallTime wall = ahead.WallNow();
+    ahead.Advance(90s);
+    EXPECT_EQ(ahead.WallNow() - wall, 90s);
 }

@@ -36,7 +36,12 @@ protected:
         return info;
     }
 
-    static void Query(CServerInfo* info, int nWaitMs) { QueryServer(info, nWaitMs); }
+    void Query(CServerInfo* info, int nWaitMs) { QueryServer(info, nWaitMs, m_clock); }
+    static void Query(CServerInfo* info, int nWaitMs, CPacedClock& clock) {
+        QueryServer(info, nWaitMs, clock);
+    }
+
+    CPacedClock m_clock{RealClock()};
 
     static void ExpectNoAnswer(const CServerInfo* info) {
         EXPECT_EQ(info->m_strHostName, "");
@@ -166,11 +171,12 @@ TEST_F(QueryServerTest, MalformedDatagramsLeaveTheRecordSafe) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QueryPace::Clear(); // the same server, asked again at once
         server.SetRawReply(c.datagram);
         CServerInfo* info = Record(TestHost(7));
         info->m_bNoResponse = 0;
-        Query(info, 100);
+        // The same server asked again at once: a clock, and pace, of its own.
+        CPacedClock clock(RealClock());
+        Query(info, 100, clock);
         ExpectNoAnswer(info);
     }
 }

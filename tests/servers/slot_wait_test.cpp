@@ -43,7 +43,7 @@ protected:
         return info;
     }
 
-    CManualClock m_clock;
+    CManualPacedClock m_clock;
 };
 
 TEST_F(SlotWaitTest, QueriesAtTheIntervalWithinThePaceUntilASlotIsFree) {

@@ -161,7 +161,7 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
     g_Settings.Vornak = g_Settings.Ebrisk = g_Settings.Oskrel = g_Settings.Tepik = 1;
     g_ServerList.AddServer("127.0.3.79");
 
-    EXPECT_EQ(FetchSources(), 1);
+    EXPECT_EQ(FetchSources(RealClock()), 1);
 
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
     const std::vector<std::string> gets = {"GET /1\n", "GET /2\n", "GET /3\n"};
@@ -183,7 +183,7 @@ TEST_F(SourcesTest, AfterAStopNothingIsRead) {
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
     g_bAbort = 1;
-    EXPECT_EQ(FetchSources(), 0);
+    EXPECT_EQ(FetchSources(RealClock()), 0);
     EXPECT_EQ(g_ServerList.GetCount(), 0);
     // Both were asked at once and ended by the stop before anything came.
     for (const std::string& status : m_views.m_statuses)
@@ -197,14 +197,14 @@ TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/empty").c_str());
-    EXPECT_EQ(FetchSources(), 1);
+    EXPECT_EQ(FetchSources(RealClock()), 1);
     EXPECT_EQ(g_ServerList.GetCount(), 0);
     EXPECT_EQ(http.Connections(), 1);
 }
 
 TEST_F(SourcesTest, NoSourceEnabledReadsNothing) {
     SetStatus("before");
-    EXPECT_EQ(FetchSources(), 0);
+    EXPECT_EQ(FetchSources(RealClock()), 0);
     EXPECT_EQ(g_ServerList.GetCount(), 0);
     EXPECT_EQ(Status(), "before");
 }

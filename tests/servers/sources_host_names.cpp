@@ -52,7 +52,7 @@ TEST(ListHostNames, LookupsFindWhatResolvesAndCountTheRest) {
                               {"10.1.2.4", 28000},
                               {"b.invalid", 2},
                               {"c.invalid", 3}},
-                             5000);
+                             5000, RealClock());
     for (int i = 0; i < 500 && !lookups.Finished(); ++i)
         lookups.Process(Ready{}, lookups.Clock().Now());
     ASSERT_TRUE(lookups.Finished());
@@ -82,7 +82,7 @@ TEST_F(ListHostNamesTest, TheStartAddsNamedServersAndTellsTheNamesNotFound) {
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/qw.txt").c_str());
-    EXPECT_EQ(FetchSources(), 1);
+    EXPECT_EQ(FetchSources(RealClock()), 1);
     EXPECT_EQ(g_ServerList.GetCount(), 1);
     EXPECT_NE(g_ServerList.FindServer("127.0.3.90:27500"), nullptr);
     EXPECT_EQ(Status(), "3 names not found");

@@ -50,7 +50,7 @@ protected:
         info->m_nMaxPlayers = 8;
     }
 
-    CManualClock m_clock;
+    CManualPacedClock m_clock;
 };
 
 TEST_F(WatchProbeTest, LinesFollowTheirRecordsInPlaceAndKeepSelectionAndCaret) {

@@ -32,7 +32,7 @@ std::vector<std::string> Texts(const std::vector<ServerAddress>& servers) {
 
 // One turn of a driver, as the command's loop has it.
 void Turn(CMasterQuery& query) {
-    CRunDriver driver;
+    CRunDriver driver(RealClock());
     driver.Add(query);
     driver.Turn();
 }
@@ -70,7 +70,7 @@ TEST(MasterQuery, GathersEachGamesListInOrderAndDropsWhatCannotBeProbed) {
                                             {"127.0.6.13", 26000}});
         master.SetList("FTE-Quake", {{"127.0.6.11", 26001}, {"127.0.6.14", 27500}});
         master.SetList("OtherGame", {{"127.0.6.99", 26000}});
-        CMasterQuery query(master.HostText().c_str(), kGames, Quick());
+        CMasterQuery query(master.HostText().c_str(), kGames, Quick(), RealClock());
         Drive(query);
         EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Complete);
         EXPECT_EQ(master.Requests(), kGames);
@@ -107,7 +107,7 @@ TEST(MasterQuery, AMasterThatMisbehavesEndsTheQueryInBoundedTimeAndSize) {
         master.SetMode(c.mode);
         master.SetFloodDistinct(c.bDistinct);
         master.SetList("DarkPlaces-Quake", {{"127.0.6.20", 26000}, {"127.0.6.21", 26000}});
-        CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, Quick());
+        CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, Quick(), RealClock());
         Drive(query, 20000);
         EXPECT_TRUE(query.Finished());
         EXPECT_EQ(query.GetOutcome(), c.outcome);
@@ -132,12 +132,12 @@ TEST(MasterQuery, HostsThatCannotBeAskedFailAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
-        CMasterQuery query(c.host, c.games, Quick());
+        CMasterQuery query(c.host, c.games, Quick(), RealClock());
         EXPECT_TRUE(query.Finished());
         EXPECT_EQ(query.GetOutcome(), c.outcome);
     }
     // Nothing listens there: the kernel's refusal ends the wait.
-    CMasterQuery refused("127.0.6.6:27950", kGames, Quick());
+    CMasterQuery refused("127.0.6.6:27950", kGames, Quick(), RealClock());
     Drive(refused);
     EXPECT_EQ(refused.GetOutcome(), CMasterQuery::Outcome::Refused);
 }
@@ -148,7 +148,7 @@ TEST(MasterQuery, LocalhostIsLookedUpAndAsked) {
     ASSERT_TRUE(master.Ok());
     master.SetList("DarkPlaces-Quake", {{"127.0.6.30", 26000}});
     const std::string host = "localhost:" + std::to_string(master.Port());
-    CMasterQuery query(host.c_str(), {"DarkPlaces-Quake"}, Quick());
+    CMasterQuery query(host.c_str(), {"DarkPlaces-Quake"}, Quick(), RealClock());
     Drive(query);
     EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Complete);
     EXPECT_STREQ(query.Host(), "localhost");

@@ -41,7 +41,7 @@ std::vector<std::string> Texts(const std::vector<ServerAddress>& servers) {
 void Drive(CMasterQuery& query, int limitMs = 10000) {
     const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
     while (!query.Finished() && Clock::now() < end) {
-        CRunDriver driver;
+        CRunDriver driver(RealClock());
         driver.Add(query);
         driver.Turn();
     }
@@ -67,7 +67,7 @@ TEST(MasterQueryIpv6, AsksGetserversExtAndTakesBothFamiliesFromTheReply) {
                                         {"2001:db8::1", 26000},
                                         {"2001:db8:0:1::5", 0}});
     master.SetList("FTE-Quake", {{"2001:db8::2", 27500}, {"::ffff:192.0.2.7", 26000}});
-    CMasterQuery query(master.HostText().c_str(), kGames, Quick());
+    CMasterQuery query(master.HostText().c_str(), kGames, Quick(), RealClock());
     Drive(query);
     EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Complete);
     EXPECT_EQ(master.Requests(), kGames);
@@ -84,7 +84,7 @@ TEST(MasterQueryIpv6, AReplyFromAnotherPortIsNotTheMasters) {
     ASSERT_TRUE(master.Ok());
     master.SetList("DarkPlaces-Quake", {{"2001:db8::1", 26000}});
     master.SetMode(FakeMaster::Mode::Foreign);
-    CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, Quick());
+    CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake"}, Quick(), RealClock());
     Drive(query);
     EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Silent);
     EXPECT_TRUE(query.Servers().empty());
@@ -98,7 +98,8 @@ TEST(MasterQueryIpv6, APortThatRefusesOverIpv6IsARefusedMaster) {
         ASSERT_TRUE(gone.Ok());
         port = gone.Port();
     }
-    CMasterQuery query(("[::1]:" + std::to_string(port)).c_str(), {"DarkPlaces-Quake"}, Quick());
+    CMasterQuery query(("[::1]:" + std::to_string(port)).c_str(), {"DarkPlaces-Quake"}, Quick(),
+                       RealClock());
     Drive(query);
     EXPECT_EQ(query.GetOutcome(), CMasterQuery::Outcome::Refused);
 }
@@ -152,7 +153,7 @@ TEST(MasterQueryIpv6, ANameOfBothFamiliesIsAskedOverBoth) {
     v4.SetList("DarkPlaces-Quake", {{"192.0.2.1", 26000}, {"192.0.2.2", 26000}});
     const std::string host = "localhost:" + std::to_string(v6.Port());
     const int result = WithLocalhostOfBothFamilies([&] {
-        CMasterQuery query(host.c_str(), {"DarkPlaces-Quake"}, Quick());
+        CMasterQuery query(host.c_str(), {"DarkPlaces-Quake"}, Quick(), RealClock());
         Drive(query);
         std::vector<std::string> texts = Texts(query.Servers());
         std::sort(texts.begin(), texts.end());

@@ -92,7 +92,8 @@ TEST(QwMasterQuery, ReadsTheListOverDatagramsFromTheMastersOwnPortOnly) {
         MasterQueryOptions options = QwOptions();
         options.limits.nMaxServers = c.nMaxServers;
         // The games are not the QuakeWorld master's business: one request.
-        CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake", "FTE-Quake"}, options);
+        CMasterQuery query(master.HostText().c_str(), {"DarkPlaces-Quake", "FTE-Quake"}, options,
+                           RealClock());
         RunQuery(query);
         ASSERT_TRUE(query.Finished());
         EXPECT_EQ(query.GetOutcome(), c.outcome);
@@ -188,9 +189,9 @@ TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorld
     g_Settings.QWMaster3 = 0;
     CopyText(g_Settings.QWMasterHost3, off.HostText().c_str());
     EXPECT_TRUE(AnyMasterEnabled());
-    EXPECT_EQ(MakeEnabledMasterQueries().size(), 2u);
+    EXPECT_EQ(MakeEnabledMasterQueries(RealClock()).size(), 2u);
 
-    EXPECT_EQ(FetchMasters(), 1);
+    EXPECT_EQ(FetchMasters(RealClock()), 1);
     EXPECT_EQ(off.ListRequests(), 0) << "a master switched off is not asked";
     const auto familyOf = [](const std::string& text) {
         const CServerInfo* info = g_ServerList.FindServer(text.c_str());

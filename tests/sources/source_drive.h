@@ -10,7 +10,7 @@
 
 // True when the run ended fetched.
 inline bool DriveSource(CSourceRun& run) {
-    CRunDriver driver;
+    CRunDriver driver(RealClock());
     RunSources(driver, {&run});
     return run.Fetched();
 }

@@ -117,7 +117,7 @@ TEST(IdleRunnerTest, ProcessesOnDataAndAtTheDueTimeOnly) {
     Udp sender("127.0.87.1");
     TestRun run("127.0.87.2");
     ASSERT_GE(run.socket.Fd(), 0);
-    CIdleRunner runner;
+    CIdleRunner runner(nullptr, RealClock());
     runner.Drive(&run);
     // Nothing to read, nothing due: nothing wakes it.
     QTest::qWait(150);
@@ -165,7 +165,7 @@ TEST(IdleRunnerTest, AWaitToWriteIsServedOnceTheSocketTakesData) {
         int processed = 0;
     };
     WritingRun run;
-    CIdleRunner runner;
+    CIdleRunner runner(nullptr, RealClock());
     runner.Drive(&run);
     ASSERT_TRUE(WaitFor([&] { return run.bSent; }));
     // Waiting to read now, with nothing coming: left alone.
@@ -181,7 +181,7 @@ TEST(IdleRunnerTest, APumpInsideTheTurnNeverReentersTheRun) {
         SCOPED_TRACE(bInProcess ? "pumped inside Process" : "pumped after Process");
         Udp sender(Loopback(bInProcess ? 3 : 5).c_str());
         TestRun run(Loopback(bInProcess ? 4 : 6).c_str());
-        CIdleRunner runner;
+        CIdleRunner runner(nullptr, RealClock());
         int pumps = 0;
         int processedInPump = -1;
         const std::function<void()> pump = [&] {
@@ -212,13 +212,13 @@ TEST(IdleRunnerTest, ACommandsPumpServesTheRunHarmlessly) {
     Udp sender("127.0.87.7");
     TestRun idle("127.0.87.8");
     TestRun command("127.0.87.9");
-    CIdleRunner runner;
+    CIdleRunner runner(nullptr, RealClock());
     bool bInCommand = false;
     int servedInCommand = 0;
     idle.onProcess = [&] { servedInCommand += bInCommand; };
     runner.Drive(&idle);
     // The command's own run ends once the idle one has had its data.
-    CRunDriver driver;
+    CRunDriver driver(RealClock());
     driver.Add(command);
     int commandTurns = 0;
     bInCommand = true;
@@ -259,7 +259,7 @@ TEST(IdleRunnerTest, TheCallerMayReplaceReleaseOrDeleteInItsTurn) {
         Udp sender(Loopback(host++).c_str());
         auto first = std::make_unique<TestRun>(Loopback(host++).c_str());
         TestRun second(Loopback(host++).c_str());
-        auto* runner = new CIdleRunner;
+        auto* runner = new CIdleRunner(nullptr, RealClock());
         QPointer<CIdleRunner> guard(runner);
         runner->Drive(first.get(), [&] {
             switch (c.act) {

@@ -37,7 +37,6 @@ QStringList Column(QTableWidget* table, int column) {
 
 TEST(QwDetails, ShowsPlayersByFragsWithPlainNamesSpectatorsApartAndTheMatchState) {
     ResetProgramState();
-    QueryPace::Clear();
     FakeQwServer server(TestHost(1), 0, 20000);
     ASSERT_TRUE(server.Ok());
     std::string text =
@@ -54,7 +53,8 @@ TEST(QwDetails, ShowsPlayersByFragsWithPlainNamesSpectatorsApartAndTheMatchState
     ParseServerText(TestHostText(1), std::char_traits<char>::length(TestHostText(1)), info.m_addr);
     info.m_addr.port = server.Port();
     info.m_family = ProtocolFamily::QuakeWorld;
-    CServerDetailsDlg dlg;
+    CPacedClock clock(RealClock());
+    CServerDetailsDlg dlg(clock);
     dlg.SetRequestWait(200);
     dlg.ShowServer(info);
     dlg.show();
@@ -78,6 +78,5 @@ TEST(QwDetails, ShowsPlayersByFragsWithPlainNamesSpectatorsApartAndTheMatchState
     EXPECT_NE(header.find("Match     3 min left"), std::string::npos) << header;
     EXPECT_TRUE(Column(dlg.RuleTable(), 0).contains(QStringLiteral("*version")));
     EXPECT_EQ(server.StatusRequests(), 1);
-    QueryPace::Clear();
     ResetProgramState();
 }

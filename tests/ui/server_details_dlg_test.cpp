@@ -62,7 +62,6 @@ class ServerDetailsDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        QueryPace::Clear();
         ASSERT_TRUE(m_walk.Ok() && m_status.Ok());
         FakeDetailsServer::Player ana;
         ana.name = "\xC1na\x80";
@@ -96,7 +95,6 @@ protected:
     }
     void TearDown() override {
         m_dlg.reset();
-        QueryPace::Clear();
         ResetProgramState();
     }
     // The line of the server, wherever the order has put it.
@@ -318,7 +316,6 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
     m_dlg->m_ctlServerList.AddString(line, info->m_id);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QueryPace::Clear();
         Choose(Line(H(1)));
         QTest::keyClick(m_dlg->m_ctlServerList.GetWidget(), Qt::Key_I, Qt::ControlModifier);
         QPointer<CServerDetailsDlg> details = m_dlg->DetailsWindow();
