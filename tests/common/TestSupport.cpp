@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/ListChanges.h"
 #include "app/People.h"
+#include "app/PeopleAlerts.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
@@ -124,6 +125,7 @@ void ResetProgramState() {
     g_Favourites.Clear();
     g_JoinHistory.Clear();
     g_Friends.SetText("");
+    g_PeopleAlerts.Clear();
     // The QuakeWorld masters are real hosts and on by default; a test that
     // asks masters names its own.
     g_Settings.QWMaster1 = g_Settings.QWMaster2 = g_Settings.QWMaster3 = 0;

@@ -103,10 +103,12 @@ TEST_F(SlotWaitWindowTest, ASlotThatFreesIsJoinedAsADoubleClickWould) {
     const CServerInfo* info = ShowFull(address);
     CManualPacedClock clock;
     // Each answer of a full server is followed by a walk of its players,
-    // paced on the clock: the clock runs on in small steps as the wait
-    // pumps events.
+    // paced on the clock: the clock runs on as the wait pumps events, never
+    // faster than the real one, so that a reply slowed by a busy machine
+    // still comes well within its waits.
+    g_Settings.QueryResp = 1000;
     QTimer tick;
-    tick.callOnTimeout([&] { clock.Advance(10ms); });
+    tick.callOnTimeout([&] { clock.Advance(1ms); });
     tick.start(1);
 
     // The first answer finds it full; someone leaves before the next one.

@@ -115,8 +115,8 @@ TEST_F(WatchCommandsTest, EveryCommandStopsTheRefreshFirst) {
         const char* name;
         std::function<void()> command;
     };
-    // Refresh last: its query goes on the real clock, which the pace that
-    // every query shares would then hold the manual clock's queries behind.
+    // In any order: the window's commands keep the window's clock and pace,
+    // the watch here its own manual one.
     const Case cases[] = {
         {"Start", [&] { m_dlg->OnStart(); }},
         {"Save", [&] { m_dlg->OnSave(); }},

@@ -41,7 +41,7 @@ protected:
         b.name = "Eve";
         m_server.SetPlayers({a, b});
 
-        CServerInfo* info = g_ServerList.AddServer("127.0.76.1");
+        CServerInfo* info = g_ServerList.AddServer(m_address.c_str());
         // Who is on it, as a pass that brings the players would leave it.
         ServerPlayer bob;
         bob.name = "\xC2ob";
@@ -67,10 +67,12 @@ protected:
     }
 
     // Pumps until the watch has refreshed n times. A refresh's player walks
-    // are paced on the clock, so the clock moves on a little as it waits.
+    // are paced on the clock, so the clock moves on as it waits, no faster
+    // than the real one (each turn of the pump sleeps 2 ms), so that a
+    // reply slowed by a busy machine still comes within its waits.
     bool RefreshedTimes(int n) {
         return PumpEventsUntil([&] {
-            m_clock.Advance(5ms);
+            m_clock.Advance(2ms);
             return m_watch->Refreshes() == n;
         });
     }
@@ -80,7 +82,8 @@ protected:
     FakeNotifications m_fake;
     CManualPacedClock m_clock;
     std::unique_ptr<CWatch> m_watch;
-    FakeDetailsServer m_server{"127.0.76.1"};
+    const std::string m_address = TestHost(1);
+    FakeDetailsServer m_server{m_address};
 };
 
 TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
@@ -93,13 +96,14 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
 
     Pass(30s);
     ASSERT_TRUE(RefreshedTimes(1));
-    EXPECT_EQ(g_ServerList.FindServer("127.0.76.1")->m_nPlayers, 2) << "probed again";
+    EXPECT_EQ(g_ServerList.FindServer(m_address.c_str())->m_nPlayers, 2) << "probed again";
     EXPECT_EQ(Status(), "The list was refreshed. Next refresh in 1 minute.");
     ASSERT_TRUE(PumpEventsUntil([&] { return m_fake.sent.size() == 2; }));
     EXPECT_EQ(m_fake.sent[0].summary, QStringLiteral("A friend is playing"));
-    EXPECT_EQ(m_fake.sent[0].body, QStringLiteral("Bob is on Watched &lt;&amp;&gt; (127.0.76.1)"));
+    EXPECT_EQ(m_fake.sent[0].body,
+              QString::fromStdString("Bob is on Watched &lt;&amp;&gt; (" + m_address + ")"));
     EXPECT_EQ(m_fake.sent[1].body,
-              QStringLiteral("Watched &lt;&amp;&gt; (127.0.76.1) has 2 players"));
+              QString::fromStdString("Watched &lt;&amp;&gt; (" + m_address + ") has 2 players"));
 
     // Nothing new: nothing told.
     Pass(60s);

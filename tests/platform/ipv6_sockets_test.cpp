@@ -7,6 +7,8 @@
 #include "tests/common/TestSupport.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,14 +27,18 @@ NetIp V6(const char* text) {
     return NetIp::V6(bytes);
 }
 
-// Polls the socket for its next event for up to a second.
+// Waits for the socket's next event: as long as the kernel takes, bounded
+// only by a limit no working loopback comes near.
+bool WaitReadable(int fd) {
+    pollfd item{fd, POLLIN, 0};
+    return poll(&item, 1, 10000) > 0;
+}
+
 template <typename Socket, typename Event, typename... Buffer>
 bool NextEvent(Socket& socket, Event& event, Buffer... buffer) {
-    for (int i = 0; i < 200; ++i) {
+    while (WaitReadable(socket.Handle()))
         if (socket.Receive(buffer..., event))
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     return false;
 }
 
@@ -80,13 +86,15 @@ TEST(Ipv6Datagrams, EachSocketSpeaksItsOwnFamilyOnly) {
     EXPECT_FALSE(v4.SendTo(V6("::1"), v6.LocalPort(), "x", 1, nullptr));
     EXPECT_EQ(errno, EAFNOSUPPORT);
     // The IPv6 socket takes no IPv4-mapped traffic: an IPv4 server is
-    // always the IPv4 socket's.
+    // always the IPv4 socket's. Nobody holds the port for IPv4, so the
+    // datagram comes back refused, and only then is the IPv6 socket looked at.
     CDatagramSocket sender;
     ASSERT_TRUE(sender.Open(0));
     ASSERT_TRUE(sender.SendTo(loop4.s_addr, v6.LocalPort(), "x", 1, nullptr));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     char buffer[4];
     DatagramEvent event;
+    ASSERT_TRUE(NextEvent(sender, event, buffer, sizeof buffer));
+    EXPECT_EQ(event.kind, DatagramEvent::Kind::Unreachable);
     EXPECT_FALSE(v6.Receive(buffer, sizeof buffer, event));
 }
 
@@ -102,14 +110,12 @@ TEST(Ipv6Echo, TheKernelAnswersOnLoopbackWithIdentifierAndSequence) {
     ASSERT_TRUE(echo.Send(loopback, 4242, &sent));
     EchoReply reply;
     bool bFound = false;
-    for (int i = 0; i < 200 && !bFound; ++i) {
+    while (!bFound && WaitReadable(echo.Handle())) {
         while (echo.Receive(reply))
             if (reply.identifier == echo.Identifier() && reply.sequence == 4242) {
                 bFound = true;
                 break;
             }
-        if (!bFound)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(bFound);
     EXPECT_TRUE(reply.from == loopback);

@@ -62,11 +62,8 @@ void Simulate(CDetailsRun& run, FakeDetailsServer& server, Simulation& sim, Dura
         }
         run.Process(ready, now);
         ready = Ready{};
-        const auto wait = std::chrono::steady_clock::now() + seconds(5);
-        while (server.Requests().size() < static_cast<std::size_t>(run.RequestsSent()) &&
-               std::chrono::steady_clock::now() < wait)
-            std::this_thread::sleep_for(milliseconds(1));
-        const std::vector<FakeDetailsServer::Request> requests = server.Requests();
+        const std::vector<FakeDetailsServer::Request> requests =
+            server.WaitForRequests(static_cast<std::size_t>(run.RequestsSent()));
         ASSERT_EQ(requests.size(), static_cast<std::size_t>(run.RequestsSent()));
         for (; seen < requests.size(); ++seen) {
             sim.sent.push_back(now);

@@ -72,8 +72,9 @@ TEST(ProbeRunStop, FinishedKeepInFlightEndNotStartedStayAsTheyWere) {
     EXPECT_TRUE(run.TakeCompleted().empty()) << "stopped servers are not reported";
     probetest::Turn(run, 10);
     EXPECT_TRUE(run.TakeCompleted().empty());
-    // Whatever was sent before the stop has arrived by now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Whatever was sent before the stop arrives before each server goes quiet.
+    for (const auto& server : silent)
+        server->WaitQuiet(20);
 
     const CServerInfo& finished = *records[0];
     EXPECT_EQ(finished.m_strHostName, "fast");
@@ -130,6 +131,5 @@ TEST(ProbeRunStop, StopBeforeTheFirstStepTouchesNothing) {
     EXPECT_EQ(run.Done(), 0);
     EXPECT_TRUE(run.TakeCompleted().empty());
     EXPECT_TRUE(Untouched(*info));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(server.Received().empty());
+    EXPECT_EQ(server.WaitQuiet(), 0u);
 }
