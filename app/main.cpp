@@ -1,5 +1,6 @@
 #include "VarnVersion.h"
 #include "app/BrowserApp.h"
+#include "app/PlatformStart.h"
 #include "app/StartCheck.h"
 #include "platform/os/OutOfMemory.h"
 
@@ -18,7 +19,9 @@ int main(int argc, char** argv) try {
         std::fputs(check.text.c_str(), check.bToStderr ? stderr : stdout);
         return check.nStatus;
     }
+    HoldPlatformMessages();
     QApplication app(argc, argv);
+    ReleasePlatformMessages();
     QApplication::setApplicationName(QStringLiteral("varn"));
     QApplication::setDesktopFileName(QStringLiteral(VARN_APP_ID));
     theApp.InitInstance();

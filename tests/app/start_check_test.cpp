@@ -1,8 +1,13 @@
+#include "app/PlatformStart.h"
 #include "app/StartCheck.h"
 #include "app/Strings.h"
 
+#include <QFile>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -90,3 +95,55 @@ TEST(StartCheck, EchoFailureNamesBothFixesAndTheProgram) {
 }
 
 } // namespace
+
+namespace {
+QString VarnProgram() {
+    const char* copy = std::getenv("VARN_PROGRAM");
+    return copy && *copy ? QString::fromLocal8Bit(copy) : QStringLiteral(VARN_PROGRAM_PATH);
+}
+
+// A display number no X server here listens on.
+int UnusedDisplay() {
+    for (int n = 77; n < 200; ++n)
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            return n;
+    return -1;
+}
+} // namespace
+
+TEST(StartCheck, ADisplayThatCannotBeReachedIsOneLineAndStatusOne) {
+    const int display = UnusedDisplay();
+    ASSERT_GE(display, 0);
+    QProcess varn;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    // Nothing is read or written: the program ends before its window.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent"));
+    varn.setProcessEnvironment(env);
+    varn.start(VarnProgram(), {});
+    ASSERT_TRUE(varn.waitForFinished(60000));
+    EXPECT_EQ(varn.exitStatus(), QProcess::NormalExit) << "no abort";
+    EXPECT_EQ(varn.exitCode(), 1);
+    const std::string err = varn.readAllStandardError().toStdString();
+    EXPECT_EQ(varn.readAllStandardOutput().toStdString(), "");
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_EQ(err.rfind("varn: the graphical session :" + std::to_string(display) +
+                            " cannot be reached (",
+                        0),
+              0u)
+        << err;
+}
+
+TEST(StartCheck, APlatformFailureNamesTheSessionAndTheReason) {
+    EXPECT_EQ(PlatformFailureLine(":9", nullptr, "could not connect to display :9"),
+              "varn: the graphical session :9 cannot be reached (could not connect to display "
+              ":9); Varn needs one to open its window.\n");
+    EXPECT_EQ(PlatformFailureLine(":9", "wayland-1", ""),
+              "varn: the graphical session wayland-1 cannot be reached; Varn needs one to open "
+              "its window.\n");
+    EXPECT_EQ(PlatformFailureLine(nullptr, "", "no plugin"),
+              "varn: the graphical session cannot be reached (no plugin); Varn needs one to open "
+              "its window.\n");
+}
