@@ -160,7 +160,17 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, long* pProcess, 
     }
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
-    WriteConnectScript(options, lines, pCaret);
+    const ScriptWritten script = WriteConnectScript(options, lines, pCaret);
+    if (!script.bOk) {
+        // The old script would connect to the server chosen before.
+        char text[512];
+        FormatText(text, sizeof text,
+                   "Could not write %s: %s. Quake was not started: it would have connected to "
+                   "the server that file names.",
+                   script.path.c_str(), std::strerror(script.nError));
+        ::MessageBox(text, nullptr, MB_ICONERROR);
+        return -1;
+    }
 
     const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.CmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);

@@ -3,6 +3,7 @@
 #include "platform/os/BoundedText.h"
 #include "servers/ServerInfo.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -33,17 +34,24 @@ void ScriptAddress(const CServerInfo* info, char (&address)[kServerTextSize]) {
 }
 } // namespace
 
-void WriteConnectScript(const ConnectScriptOptions& options,
-                        const std::vector<const CServerInfo*>& lines, const CServerInfo* pCaret) {
+ScriptWritten WriteConnectScript(const ConnectScriptOptions& options,
+                                 const std::vector<const CServerInfo*>& lines,
+                                 const CServerInfo* pCaret) {
     const char* const kScript = "id1/Varn.cfg";
+    ScriptWritten written;
+    written.path = std::string(options.pszWorkDir) + kScript;
     char path[256];
     // A cut path would name another file.
-    if (std::strlen(options.pszWorkDir) + std::strlen(kScript) >= sizeof path)
-        return;
-    FormatText(path, sizeof path, "%s%s", options.pszWorkDir, kScript);
+    if (written.path.size() >= sizeof path) {
+        written.nError = ENAMETOOLONG;
+        return written;
+    }
+    CopyText(path, written.path.c_str());
     std::FILE* file = std::fopen(path, "w");
-    if (!file)
-        return;
+    if (!file) {
+        written.nError = errno;
+        return written;
+    }
 
     char listText[2048] = "";
     if (options.bQScript) {
@@ -70,5 +78,14 @@ void WriteConnectScript(const ConnectScriptOptions& options,
         ScriptAddress(pCaret, address);
         std::fprintf(file, "echo Connecting to %s\nconnect %s\n", address, address);
     }
-    std::fclose(file);
+    const bool bWriteError = std::ferror(file) != 0;
+    const int nWriteError = errno;
+    if (std::fclose(file) != 0 || bWriteError) {
+        written.nError = bWriteError ? nWriteError : errno;
+        if (written.nError == 0)
+            written.nError = EIO;
+        return written;
+    }
+    written.bOk = true;
+    return written;
 }

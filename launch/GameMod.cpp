@@ -1,9 +1,14 @@
 #include "launch/GameMod.h"
 
 namespace {
-bool IsPlainNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
+bool IsLetterDigitOrUnderscore(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// '-' and '.' only inside: first, one would be a word of the game's own
+// command line ("-dedicated"), the other a hidden or parent directory.
+bool IsPlainNameCharacter(char c, bool bFirst) {
+    return IsLetterDigitOrUnderscore(c) || (!bFirst && (c == '-' || c == '.'));
 }
 
 char LowerAscii(char c) {
@@ -24,7 +29,7 @@ ModChoice ChooseModArgument(const char* pszMod) {
     if (!pszMod || !*pszMod || IsGameDirectory(pszMod))
         return ModChoice::None;
     for (const char* p = pszMod; *p; ++p)
-        if (!IsPlainNameCharacter(*p))
+        if (!IsPlainNameCharacter(*p, p == pszMod))
             return ModChoice::Refused;
     return ModChoice::Pass;
 }

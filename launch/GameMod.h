@@ -7,7 +7,8 @@ enum class ModChoice {
     Refused, // anything else: a path, blanks, shell or console characters
 };
 
-// A mod is passed only as one directory name of ASCII letters, digits, '_'
-// and '-', so that it can neither leave the Quake directory nor split into
-// more words of the command line. id1 is compared without regard to case.
+// A mod is passed only as one directory name of ASCII letters, digits and
+// '_', with '-' and '.' inside but never first, so that it can neither leave
+// the Quake directory, split into more words of the command line, nor be
+// read as an option of the game. id1 is compared without regard to case.
 ModChoice ChooseModArgument(const char* pszMod);

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
+#include "app/People.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -156,6 +158,57 @@ TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))));
 }
 
+TEST_F(GameLaunchTest, AScriptThatCannotBeWrittenIsAFailedJoin) {
+    // The old script connects to the server chosen last time: the game must
+    // not run it for this one.
+    const std::string script = m_work.File("id1/Varn.cfg");
+    struct Case {
+        const char* what;
+        bool bNeedsUser; // root writes into a read-only directory all the same
+        std::function<void()> make;
+        std::function<void()> undo;
+        const char* reason;
+    };
+    const std::string id1 = m_work.File("id1");
+    const Case cases[] = {
+        {"the script's name is a directory", false,
+         [&] {
+             QFile::remove(QString::fromStdString(script));
+             ASSERT_TRUE(QDir().mkdir(QString::fromStdString(script)));
+         },
+         [&] { QDir().rmdir(QString::fromStdString(script)); }, "Is a directory"},
+        {"id1 and the script are read-only", true,
+         [&] {
+             WriteWholeFile(script, "connect 127.0.9.9\n");
+             ::chmod(script.c_str(), 0444);
+             ::chmod(id1.c_str(), 0555);
+         },
+         [&] {
+             ::chmod(id1.c_str(), 0755);
+             ::chmod(script.c_str(), 0644);
+         },
+         "Permission denied"},
+    };
+    g_Settings.TermVarn = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.bNeedsUser && RunningAsRoot())
+            continue;
+        RemoveOutputs();
+        ClearMessageBoxHistory();
+        g_JoinHistory.Clear();
+        c.make();
+        EXPECT_FALSE(ConnectToCaret());
+        c.undo();
+        ASSERT_EQ(MessageBoxHistory().size(), 1u);
+        const std::string& text = MessageBoxHistory()[0].text;
+        EXPECT_EQ(text.rfind("Could not write " + script + ": " + c.reason + ".", 0), 0u) << text;
+        EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONERROR);
+        EXPECT_FALSE(Exists("args.txt")) << "no game started";
+        EXPECT_TRUE(g_JoinHistory.Joins().empty()) << "nothing recorded";
+    }
+}
+
 TEST_F(GameLaunchTest, ACommandLineLongerThanItsBufferIsRefused) {
     // WorkDir, CmdLine and " +exec Varn.cfg" one character over 255.
     const std::size_t room = 255 - m_work.Path().size() - 15;
@@ -199,6 +252,7 @@ TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
         {"a b", "-w\n+exec\nVarn.cfg\n", true},
         {"x;quit", "-w\n+exec\nVarn.cfg\n", true},
         {"x' +quit '", "-w\n+exec\nVarn.cfg\n", true},
+        {"-dedicated", "-w\n+exec\nVarn.cfg\n", true},
     };
     CopyText(g_Settings.CmdLine, "game -w");
     g_Settings.TermVarn = 0;

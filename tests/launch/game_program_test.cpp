@@ -41,7 +41,14 @@ TEST(GameMod, OnlyOnePlainDirectoryNameOtherThanId1IsPassed) {
         {"x'", ModChoice::Refused},
         {"x\\y", ModChoice::Refused},
         {"$HOME", ModChoice::Refused},
-        {"-game", ModChoice::Pass}, // one word still; the game reads it as a name
+        {"-game", ModChoice::Refused}, // the game would read it as its own option
+        {"-dedicated", ModChoice::Refused},
+        {"modname -dedicated", ModChoice::Refused},
+        {"ctf.v2", ModChoice::Pass},
+        {"ctf-", ModChoice::Pass},
+        {"_x", ModChoice::Pass},
+        {".hidden", ModChoice::Refused},
+        {"x/../y", ModChoice::Refused},
         {"caf\xc3\xa9", ModChoice::Refused},
         {"tab\there", ModChoice::Refused},
         {"id1 ", ModChoice::Refused},
