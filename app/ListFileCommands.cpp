@@ -62,7 +62,8 @@ bool LoadAndProbe() {
     view.EnterBusy();
     // Favourites and joins edited meanwhile, or of another Quake directory,
     // mark the servers as they are read.
-    LoadPeople();
+    std::string unread;
+    const bool bPeopleRead = LoadPeople(&unread);
     bool bCut = false;
     const int nRead = ReadServerList(file, view, &bCut);
     std::fclose(file);
@@ -86,7 +87,8 @@ bool LoadAndProbe() {
     else
         FormatText(szText, sizeof szText, "%d records read, %d passed filter checks.", nRead,
                    view.LineCount());
-    SetStatus(szText);
+    // A people file that could not be read stays in view after the count.
+    SetStatus(bPeopleRead ? szText : (std::string(szText) + " " + unread).c_str());
     view.LeaveBusy();
     if (nRead > 0)
         view.EnableCommand(CommandButton::Save, true);

@@ -2,6 +2,8 @@
 
 #include "app/Settings.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/BoundedText.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/ReadableFile.h"
 #include "servers/PlayerCount.h"
 #include "servers/ServerInfo.h"
@@ -37,6 +39,45 @@ bool ReadWhole(const std::string& path, std::string& text, std::string& reason) 
     return true;
 }
 
+// A people file that was there but could not be read, and why.
+struct HeldFile {
+    bool bHeld = false;
+    std::string reason;
+};
+HeldFile g_heldFavourites;
+HeldFile g_heldHistory;
+
+bool ReadInto(const std::string& path, HeldFile& held, std::string& text, std::string& said) {
+    std::string reason;
+    if (ReadWhole(path, text, reason)) {
+        held = HeldFile{};
+        return true;
+    }
+    held.bHeld = true;
+    held.reason = reason;
+    if (!said.empty())
+        said += " ";
+    said += path + " could not be read (" + reason +
+            "): it is kept as it is, and nothing is written to it unless you agree.";
+    return false;
+}
+
+// Whether a held file may be written over: the user is asked. Cancel keeps it.
+bool MayReplace(const std::string& path, HeldFile& held, const char* what) {
+    if (!held.bHeld)
+        return true;
+    char text[1024];
+    FormatText(text, sizeof text,
+               "%s could not be read when Varn loaded it (%s). Replace it with the %s Varn "
+               "holds now? What the file holds would be lost; Cancel keeps it as it is, and "
+               "the change is not saved.",
+               path.c_str(), held.reason.c_str(), what);
+    if (::MessageBox(text, nullptr, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        return false;
+    held = HeldFile{};
+    return true;
+}
+
 bool WriteWhole(const std::string& path, const std::string& text, int* pnError) {
     CAtomicFile file;
     bool bOk = file.Open(path.c_str());
@@ -65,29 +106,35 @@ void ApplyPeopleSettings() {
 }
 
 bool LoadPeople(std::string* pReason) {
-    std::string reason;
+    std::string said;
     std::string text;
     bool bOk = true;
-    if (ReadWhole(FavouritesPath(), text, reason))
+    if (ReadInto(FavouritesPath(), g_heldFavourites, text, said))
         g_Favourites.Parse(text);
     else
         bOk = false;
-    if (ReadWhole(JoinHistoryPath(), text, reason))
+    if (ReadInto(JoinHistoryPath(), g_heldHistory, text, said))
         g_JoinHistory.Parse(text);
     else
         bOk = false;
     if (pReason)
-        *pReason = reason;
+        *pReason = said;
     ApplyPeopleSettings();
     return bOk;
 }
 
 bool SaveFavourites(int* pnError) {
-    return WriteWhole(FavouritesPath(), g_Favourites.Text(), pnError);
+    if (pnError)
+        *pnError = 0;
+    return MayReplace(FavouritesPath(), g_heldFavourites, "favourites") &&
+           WriteWhole(FavouritesPath(), g_Favourites.Text(), pnError);
 }
 
 bool SaveJoinHistory(int* pnError) {
-    return WriteWhole(JoinHistoryPath(), g_JoinHistory.Text(), pnError);
+    if (pnError)
+        *pnError = 0;
+    return MayReplace(JoinHistoryPath(), g_heldHistory, "recent servers") &&
+           WriteWhole(JoinHistoryPath(), g_JoinHistory.Text(), pnError);
 }
 
 void MarkRecord(CServerInfo& info) {

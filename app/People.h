@@ -24,9 +24,14 @@ std::string JoinHistoryPath();
 void ApplyPeopleSettings();
 // Reads both files (a missing one is an empty list), applies the settings
 // and marks every record. False when a file was there but could not be
-// read; the reason in words in *pReason.
+// read: *pReason then names each such file and why, for the status line.
+// Such a file is held: the list in memory goes on without it, and the file
+// is never written over until the user agrees (see the saves) or a later
+// load reads it.
 bool LoadPeople(std::string* pReason = nullptr);
-// Each writes its whole file at once; false with the errno in *pnError.
+// Each writes its whole file at once; false with the errno in *pnError. A
+// held file is first asked about; declined, nothing is written and
+// *pnError is 0.
 bool SaveFavourites(int* pnError = nullptr);
 bool SaveJoinHistory(int* pnError = nullptr);
 

@@ -18,10 +18,16 @@
 #include <vector>
 
 namespace {
+// A failed write, or one declined for a file that could not be read (no
+// error then).
 void TellWriteFailure(const std::string& path, int nError) {
     char text[512];
-    FormatText(text, sizeof text, "%s could not be written: %s", path.c_str(),
-               std::strerror(nError));
+    if (nError == 0)
+        FormatText(text, sizeof text, "%s was kept as it is: the change is not saved.",
+                   path.c_str());
+    else
+        FormatText(text, sizeof text, "%s could not be written: %s", path.c_str(),
+                   std::strerror(nError));
     SetStatus(text);
 }
 // The lines of the records take their new marks: each goes to its place in

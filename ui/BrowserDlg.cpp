@@ -292,15 +292,21 @@ BOOL CBrowserDlg::OnInitDialog() {
     g_hCursor = g_hArrowCursor;
     ::SetCursor(g_hCursor);
     g_Settings.Load();
-    LoadPeople();
+    std::string unread;
+    const bool bPeopleRead = LoadPeople(&unread);
     m_pWatch->ApplySettings();
     if (!m_pTray) {
         m_pTray = new CFriendsTray(this);
         connect(m_pWatch, &CWatch::refreshed, m_pTray, &CFriendsTray::Update);
     }
     ApplySortOrder();
-    FormatText(g_szText, sizeof g_szText, "Welcome to %s!", kVersionText);
-    SetStatus(g_szText);
+    // A people file that could not be read is news the welcome must not hide.
+    if (bPeopleRead) {
+        FormatText(g_szText, sizeof g_szText, "Welcome to %s!", kVersionText);
+        SetStatus(g_szText);
+    } else {
+        SetStatus(unread.c_str());
+    }
     CaptureLayout();
     RestoreWindowPlace();
     QueueAutomaticWork();

@@ -11,14 +11,18 @@
 #include "app/ShowServer.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/MessageBox.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -266,3 +270,99 @@ TEST_F(PeopleCommandsTest, FriendsAreMarkedAndSortedFirstAndBotsCountWhenAsked) 
 }
 
 } // namespace
+
+namespace {
+// The ways a people file is there but cannot be read.
+struct Unreadable {
+    const char* what;
+    bool bNeedsUser;   // root reads a file of mode 0000 all the same
+    bool bReplaceable; // a directory is not written over even when agreed
+    std::function<void(const std::string&)> make;
+    const char* reason;
+};
+
+const Unreadable kUnreadable[] = {
+    {"over its size limit", false, true,
+     [](const std::string& path) { WriteWholeFile(path, std::string(1024 * 1024 + 1, '\n')); },
+     "larger than"},
+    {"a directory", false, false, [](const std::string& path) { ::mkdir(path.c_str(), 0755); },
+     "a directory"},
+    {"unreadable to this user", true, true,
+     [](const std::string& path) {
+         WriteWholeFile(path, "127.0.9.9\n");
+         ::chmod(path.c_str(), 0);
+     },
+     "Permission denied"},
+};
+
+// The file as it stands on disk, without reading it: a write would make a
+// new one in its place.
+std::string Identity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return "missing";
+    return std::to_string(st.st_ino) + "/" + std::to_string(st.st_size) + "/" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "/" +
+           std::to_string(st.st_mode);
+}
+} // namespace
+
+TEST_F(PeopleCommandsTest, AFileThatCannotBeReadIsNamedAndNeverWrittenOverUnasked) {
+    const std::string game = m_work.File("game");
+    WriteWholeFile(game, "#!/bin/sh\nexit 0\n");
+    ::chmod(game.c_str(), 0755);
+    for (const char* name : {"Varn.fav", "Varn.hst"}) {
+        const bool bFavourites = std::string(name) == "Varn.fav";
+        const auto change = [&] {
+            if (bFavourites)
+                PressOnList(Qt::Key_D);
+            else
+                EXPECT_FALSE(ConnectToCaret());
+        };
+        for (const Unreadable& u : kUnreadable) {
+            SCOPED_TRACE(std::string(name) + ": " + u.what);
+            if (u.bNeedsUser && RunningAsRoot())
+                continue;
+            const std::string path = m_work.File(name);
+            u.make(path);
+            const std::string before = Identity(path);
+            Restart();
+            EXPECT_NE(Status().find(path + " could not be read ("), std::string::npos) << Status();
+            EXPECT_NE(Status().find(u.reason), std::string::npos) << Status();
+
+            // The change is asked about; Cancel keeps the file as it was.
+            Show("127.0.6.21", "New");
+            Select({"127.0.6.21"});
+            ClearMessageBoxHistory();
+            QueueMessageBoxAnswer(IDCANCEL);
+            change();
+            ASSERT_EQ(MessageBoxHistory().size(), 1u);
+            EXPECT_EQ(MessageBoxHistory()[0].text.rfind(path + " could not be read when Varn", 0),
+                      0u)
+                << MessageBoxHistory()[0].text;
+            EXPECT_EQ(Identity(path), before) << "kept as it was";
+            EXPECT_EQ(Status(), path + " was kept as it is: the change is not saved.");
+
+            // Agreed, it is written over, and not asked about again. With a
+            // second server chosen, the key marks both.
+            Show("127.0.6.22", "Also new");
+            Select({"127.0.6.21", "127.0.6.22"});
+            QueueMessageBoxAnswer(IDOK);
+            change();
+            if (u.bReplaceable) {
+                // The new file keeps the old one's mode.
+                ::chmod(path.c_str(), 0600);
+                EXPECT_NE(ReadWholeFile(path).find("127.0.6.21"), std::string::npos);
+            } else {
+                EXPECT_EQ(Identity(path), before);
+                EXPECT_NE(Status().find(path + " could not be written: "), std::string::npos)
+                    << Status();
+            }
+            ClearMessageBoxHistory();
+            change();
+            EXPECT_TRUE(MessageBoxHistory().empty());
+            QDir(QString::fromStdString(path)).removeRecursively();
+            QFile::remove(QString::fromStdString(path));
+        }
+    }
+}
