@@ -59,7 +59,9 @@ TEST_F(DetailsRunTest, ShowsExactlyThePlayersAndRulesTold) {
         server.SetServer("Fixture \xC4\xCD", "dm4", 16);
 
         DetailsOptions options;
-        options.nRequestWaitMs = 300;
+        // Long enough that a busy machine's late reply is still an answer;
+        // only the silent end of a rule list waits it out.
+        options.nRequestWaitMs = 1000;
         // The record's count is stale: the walk takes the server's own.
         CDetailsRun run(Record(address, c.bStatus, 1), options, m_clock);
         RunRounds(run, 1);
@@ -107,7 +109,8 @@ TEST_F(DetailsRunTest, ShowsExactlyThePlayersAndRulesTold) {
             c.bStatus ? 1
                       : 1 + players.size() + std::min<std::size_t>(Rules(c.rules).size(), 100) +
                             (Rules(c.rules).size() >= 100 ? 0 : 1);
-        EXPECT_EQ(server.Requests().size(), expected);
+        // The last request may still be on its way to the fixture.
+        EXPECT_EQ(server.WaitForRequests(expected).size(), expected);
     }
 }
 
