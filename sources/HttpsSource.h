@@ -24,7 +24,6 @@ public:
 private:
     bool Advance(const Ready& ready, int nBudget) override;
     std::vector<Wait> Waits() const override { return m_exchange.Fds(); }
-    bool PollsSoon() const override { return m_exchange.LookupRuns(); }
     bool DueAtOnce() const override { return m_exchange.HoldsBytes(); }
     const char* Host() const override { return m_url.szHost; }
     void Release() override { m_exchange.Close(); }

@@ -8,8 +8,6 @@
 
 namespace {
 constexpr std::size_t kMaxName = 253;
-// How often the lookups are looked at: they have no socket to wait on.
-constexpr int kLookMs = 10;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -128,9 +126,8 @@ struct CHostNameLookups::Slot {
 };
 
 CHostNameLookups::CHostNameLookups(std::vector<NamedServer> names, int nMaxTotalMs, IClock& clock)
-    : m_names(std::move(names)), m_ips(m_names.size(), 0), m_clock(clock) {
+    : m_names(std::move(names)), m_found(m_names.size()), m_clock(clock) {
     m_end = m_clock.Now() + std::chrono::milliseconds(std::max(0, nMaxTotalMs));
-    m_lastProcess = m_clock.Now();
     for (std::size_t i = 0; i < kAtOnce; ++i)
         m_slots.push_back(std::make_unique<Slot>());
 }
@@ -139,16 +136,22 @@ CHostNameLookups::~CHostNameLookups() {
     Stop();
 }
 
+std::vector<Wait> CHostNameLookups::Fds() const {
+    std::vector<Wait> waits;
+    for (const std::unique_ptr<Slot>& slot : m_slots)
+        if (slot->bBusy && slot->lookup.Fd() >= 0)
+            waits.push_back(Wait{slot->lookup.Fd(), false});
+    return waits;
+}
+
+// Each lookup tells its end on its descriptor; the total limit ends the rest.
 TimePoint CHostNameLookups::NextDue() const {
-    if (Finished())
-        return kNeverDue;
-    return std::min(m_lastProcess + std::chrono::milliseconds(kLookMs), m_end);
+    return Finished() ? kNeverDue : m_end;
 }
 
 void CHostNameLookups::Process(const Ready&, TimePoint now) {
     if (Finished())
         return;
-    m_lastProcess = now;
     const bool bOver = now >= m_end;
     for (const std::unique_ptr<Slot>& slot : m_slots) {
         // A slot ends its name, then takes the next; a name answered at once
@@ -160,8 +163,12 @@ void CHostNameLookups::Process(const Ready&, TimePoint now) {
                     break;
                 slot->bBusy = false;
                 ++m_nDone;
-                if (state == CHostLookup::State::Done && slot->lookup.Address() != 0)
-                    m_ips[slot->name] = slot->lookup.Address();
+                const std::uint16_t port = m_names[slot->name].port;
+                if (state == CHostLookup::State::Done && slot->lookup.HasIpv4())
+                    m_found[slot->name] = ServerAddress::FromIpv4(slot->lookup.Address(), port);
+                else if (state == CHostLookup::State::Done && slot->lookup.HasIpv6())
+                    m_found[slot->name] =
+                        ServerAddress::FromIpv6(slot->lookup.Address6().bytes, port);
                 else
                     ++m_nNotFound;
                 slot->lookup.Cancel();
@@ -176,7 +183,7 @@ void CHostNameLookups::Process(const Ready&, TimePoint now) {
                 continue;
             }
             slot->bBusy = true;
-            slot->lookup.Start(m_names[slot->name].host.c_str());
+            slot->lookup.Start(m_names[slot->name].host.c_str(), true);
         }
     }
 }
@@ -194,7 +201,7 @@ void CHostNameLookups::Stop() {
 std::vector<ServerAddress> CHostNameLookups::Found() const {
     std::vector<ServerAddress> found;
     for (std::size_t i = 0; i < m_names.size(); ++i)
-        if (m_ips[i] != 0)
-            found.push_back(ServerAddress::FromIpv4(m_ips[i], m_names[i].port));
+        if (m_found[i])
+            found.push_back(*m_found[i]);
     return found;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ struct NamedServer {
 std::vector<NamedServer> FindHostNames(const char* text, std::size_t nMax = 256);
 
 // Looks the names up, a few at a time, within a total time; a name not
-// answered by then counts as not found.
+// answered by then counts as not found. A name of both families is the
+// server of its IPv4 address, one of IPv6 alone of its IPv6 address.
 class CHostNameLookups final : public IRun {
 public:
     static constexpr std::size_t kAtOnce = 8;
@@ -34,7 +36,7 @@ public:
     CHostNameLookups(std::vector<NamedServer> names, int nMaxTotalMs, IClock& clock);
     ~CHostNameLookups() override;
 
-    std::vector<Wait> Fds() const override { return {}; }
+    std::vector<Wait> Fds() const override;
     TimePoint NextDue() const override;
     void Process(const Ready& ready, TimePoint now) override;
     bool Finished() const override { return m_nDone == m_names.size(); }
@@ -48,12 +50,11 @@ public:
 private:
     struct Slot;
     std::vector<NamedServer> m_names;
-    std::vector<std::uint32_t> m_ips; // 0: not found (yet)
+    std::vector<std::optional<ServerAddress>> m_found; // empty: not found (yet)
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::size_t m_nNext = 0;
     std::size_t m_nDone = 0;
     int m_nNotFound = 0;
     IClock& m_clock;
     TimePoint m_end;
-    TimePoint m_lastProcess;
 };

@@ -22,7 +22,6 @@ public:
 private:
     bool Advance(const Ready&, int) override { return false; }
     std::vector<Wait> Waits() const override { return {}; }
-    bool PollsSoon() const override { return false; }
     bool DueAtOnce() const override { return false; }
     const char* Host() const override { return ""; }
     void Release() override {}

@@ -8,8 +8,6 @@
 namespace {
 constexpr std::size_t kMaxGames = 8;
 constexpr std::size_t kMaxGameLength = 63;
-// How often a running lookup is looked at: it has no socket to wait on.
-constexpr int kLookupLookMs = 10;
 
 } // namespace
 
@@ -42,7 +40,6 @@ CMasterQuery::CMasterQuery(const char* pszHostText, const std::vector<std::strin
                            const MasterQueryOptions& options, IClock& clock)
     : m_games(games), m_options(options), m_clock(clock) {
     m_started = m_clock.Now();
-    m_lastProcess = m_started;
     const bool bQw = m_options.protocol == MasterProtocol::QuakeWorld;
     if (bQw)
         m_games = {std::string()}; // one request, for every game the master knows
@@ -126,6 +123,8 @@ bool CMasterQuery::EndIfLegsDone() {
 
 std::vector<Wait> CMasterQuery::Fds() const {
     std::vector<Wait> waits;
+    if (m_phase == Phase::Resolving && m_lookup.Fd() >= 0)
+        waits.push_back(Wait{m_lookup.Fd(), false});
     if (m_phase == Phase::Waiting)
         for (const auto& leg : m_legs)
             if (leg->IsOpen())
@@ -136,7 +135,8 @@ std::vector<Wait> CMasterQuery::Fds() const {
 TimePoint CMasterQuery::NextDue() const {
     switch (m_phase) {
     case Phase::Resolving:
-        return m_lastProcess + std::chrono::milliseconds(kLookupLookMs);
+        // The lookup's descriptor tells its end; a lookup is bounded too.
+        return m_started + std::chrono::milliseconds(m_options.nMaxTotalMs);
     case Phase::Waiting:
         return std::min(m_lastHeard + std::chrono::milliseconds(m_options.nWaitMs),
                         m_started + std::chrono::milliseconds(m_options.nMaxTotalMs));
@@ -149,10 +149,11 @@ TimePoint CMasterQuery::NextDue() const {
 void CMasterQuery::Process(const Ready&, TimePoint now) {
     if (Finished())
         return;
-    m_lastProcess = now;
     if (m_phase == Phase::Resolving) {
         const CHostLookup::State state = m_lookup.Poll(0);
-        if (state == CHostLookup::State::Failed)
+        if (state == CHostLookup::State::Failed ||
+            (state == CHostLookup::State::Pending &&
+             now >= m_started + std::chrono::milliseconds(m_options.nMaxTotalMs)))
             End(Outcome::LookupFailed);
         else if (state == CHostLookup::State::Done)
             BeginWaiting(now);

@@ -111,6 +111,5 @@ private:
     IClock& m_clock;
     TimePoint m_started;
     TimePoint m_lastHeard;
-    TimePoint m_lastProcess;
     std::uint8_t m_buffer[8192] = {};
 };

@@ -17,7 +17,6 @@ public:
 private:
     bool Advance(const Ready& ready, int nBudget) override;
     std::vector<Wait> Waits() const override { return m_exchange.Fds(); }
-    bool PollsSoon() const override { return m_exchange.LookupRuns(); }
     bool DueAtOnce() const override { return false; }
     const char* Host() const override { return m_host.c_str(); }
     void Release() override { m_exchange.Close(); }

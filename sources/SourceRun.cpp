@@ -7,8 +7,6 @@ namespace {
 // The most bytes one Process takes in, so that a source whose data never
 // stops still hands the turn back to its driver (and Stop) soon.
 constexpr int kProcessBudget = 65536;
-// A lookup has no descriptor to wait on; it is looked at this often.
-constexpr auto kLookupPoll = std::chrono::milliseconds(5);
 
 std::string Duration(int ms) {
     return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
@@ -32,10 +30,7 @@ TimePoint CSourceRun::NextDue() const {
         return kNeverDue;
     if (!m_bBegun || DueAtOnce())
         return m_now;
-    TimePoint due = std::min(m_idleEnd, m_totalEnd);
-    if (PollsSoon())
-        due = std::min(due, m_now + kLookupPoll);
-    return due;
+    return std::min(m_idleEnd, m_totalEnd);
 }
 
 void CSourceRun::Process(const Ready& ready, TimePoint now) {

@@ -50,8 +50,7 @@ protected:
     // What the fetch does with what became ready; true when anything moved.
     virtual bool Advance(const Ready& ready, int nBudget) = 0;
     virtual std::vector<Wait> Waits() const = 0;
-    // Work that no descriptor announces: soon (a lookup), or at once.
-    virtual bool PollsSoon() const = 0;
+    // Work that no descriptor announces, due at once.
     virtual bool DueAtOnce() const = 0;
     // The host the fetch talks to now, for the status line.
     virtual const char* Host() const = 0;

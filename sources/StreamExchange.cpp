@@ -64,6 +64,10 @@ const char* CStreamExchange::Reason() const {
 
 std::vector<Wait> CStreamExchange::Fds() const {
     switch (m_phase) {
+    case Phase::Lookup:
+        if (m_lookup.Fd() >= 0)
+            return {{m_lookup.Fd(), false}};
+        return {};
     case Phase::Connect:
     case Phase::Send:
         if (!m_bTls || m_phase == Phase::Connect)

@@ -38,7 +38,6 @@ public:
     std::vector<Wait> Fds() const;
     // Work that no descriptor announces: a lookup in progress, or bytes the
     // TLS session holds already.
-    bool LookupRuns() const { return m_phase == Phase::Lookup; }
     bool HoldsBytes() const { return m_phase == Phase::Receive && m_bTls && m_tls.Pending(); }
     // Goes as far as it can without waiting and hands what arrives to take,
     // at most nBudget bytes, so that a peer whose data never ends still

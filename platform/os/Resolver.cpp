@@ -6,12 +6,16 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
 #include <strings.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -19,11 +23,15 @@ constexpr std::size_t kNameSize = 256;
 } // namespace
 
 // The request and its name stay where the C library's helper writes them
-// until it is done with them, even after the lookup was abandoned.
+// until it is done with them, even after the lookup was abandoned. Its end is
+// told on an event descriptor, written by a thread of the C library's once
+// the answer is in; the request, and the descriptor, are freed only after
+// that write, never while it may still come.
 struct HostLookupRequest {
     gaicb cb{};
     addrinfo hints{};
     char szName[kNameSize] = {};
+    int nEvent = -1;
 };
 
 namespace {
@@ -37,7 +45,30 @@ namespace {
 void FreeRequest(HostLookupRequest* pRequest) {
     if (pRequest->cb.ar_result)
         freeaddrinfo(pRequest->cb.ar_result);
+    if (pRequest->nEvent >= 0)
+        close(pRequest->nEvent);
     delete pRequest;
+}
+
+// Runs on the C library's thread: the descriptor is the only thing it
+// touches, so the request may be abandoned meanwhile.
+void TellEnded(sigval value) {
+    const std::uint64_t one = 1;
+    ssize_t n;
+    do
+        n = write(value.sival_int, &one, sizeof one);
+    while (n < 0 && errno == EINTR);
+}
+
+bool Told(const HostLookupRequest& request) {
+    pollfd item{request.nEvent, POLLIN, 0};
+    return poll(&item, 1, 0) > 0;
+}
+
+void Park(HostLookupRequest* pRequest) {
+    if (!g_pAbandoned)
+        g_pAbandoned = new std::vector<HostLookupRequest*>;
+    g_pAbandoned->push_back(pRequest);
 }
 
 void ReapAbandoned() {
@@ -45,7 +76,7 @@ void ReapAbandoned() {
         return;
     std::vector<HostLookupRequest*>& list = *g_pAbandoned;
     for (std::size_t i = 0; i < list.size();) {
-        if (gai_error(&list[i]->cb) != EAI_INPROGRESS) {
+        if (gai_error(&list[i]->cb) != EAI_INPROGRESS && Told(*list[i])) {
             FreeRequest(list[i]);
             list[i] = list.back();
             list.pop_back();
@@ -117,9 +148,14 @@ CHostLookup::State CHostLookup::Start(const char* pszHost, bool bBothFamilies) {
     pRequest->hints.ai_socktype = SOCK_DGRAM;
     pRequest->cb.ar_name = pRequest->szName;
     pRequest->cb.ar_request = &pRequest->hints;
+    pRequest->nEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    sigevent told{};
+    told.sigev_notify = SIGEV_THREAD;
+    told.sigev_notify_function = TellEnded;
+    told.sigev_value.sival_int = pRequest->nEvent;
     gaicb* list[] = {&pRequest->cb};
-    if (getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr) != 0) {
-        delete pRequest;
+    if (pRequest->nEvent < 0 || getaddrinfo_a(GAI_NOWAIT, list, 1, &told) != 0) {
+        FreeRequest(pRequest);
         m_pszReason = "the lookup could not start";
         return m_state = State::Failed;
     }
@@ -130,16 +166,17 @@ CHostLookup::State CHostLookup::Start(const char* pszHost, bool bBothFamilies) {
 CHostLookup::State CHostLookup::Poll(int nWaitMs) {
     if (m_state != State::Pending || !m_pRequest)
         return m_state;
-    if (gai_error(&m_pRequest->cb) == EAI_INPROGRESS && nWaitMs > 0) {
-        timespec wait{};
-        wait.tv_sec = nWaitMs / 1000;
-        wait.tv_nsec = static_cast<long>(nWaitMs % 1000) * 1000000L;
-        const gaicb* list[] = {&m_pRequest->cb};
-        gai_suspend(list, 1, &wait);
+    if (nWaitMs > 0) {
+        pollfd item{m_pRequest->nEvent, POLLIN, 0};
+        poll(&item, 1, nWaitMs);
     }
     if (gai_error(&m_pRequest->cb) != EAI_INPROGRESS)
         Finish();
     return m_state;
+}
+
+int CHostLookup::Fd() const {
+    return m_state == State::Pending && m_pRequest ? m_pRequest->nEvent : -1;
 }
 
 void CHostLookup::Finish() {
@@ -169,7 +206,11 @@ void CHostLookup::Finish() {
             m_pszReason = "";
         }
     }
-    FreeRequest(m_pRequest);
+    // The answer is in; the word of it may still be on its way.
+    if (Told(*m_pRequest))
+        FreeRequest(m_pRequest);
+    else
+        Park(m_pRequest);
     m_pRequest = nullptr;
 }
 
@@ -178,16 +219,13 @@ void CHostLookup::Cancel() {
         return;
     HostLookupRequest* pRequest = m_pRequest;
     m_pRequest = nullptr;
-    // Never wait for the helper: a request it is working on is parked and
-    // freed by a later lookup once it has finished.
-    if (gai_cancel(&pRequest->cb) == EAI_NOTCANCELED ||
-        gai_error(&pRequest->cb) == EAI_INPROGRESS) {
-        if (!g_pAbandoned)
-            g_pAbandoned = new std::vector<HostLookupRequest*>;
-        g_pAbandoned->push_back(pRequest);
-    } else {
+    // Never wait for the helper: a request it is working on, or whose end
+    // is still to be told, is parked and freed by a later lookup once both
+    // are over. One taken off the queue before it ran is never told.
+    if (gai_cancel(&pRequest->cb) == EAI_CANCELED)
         FreeRequest(pRequest);
-    }
+    else
+        Park(pRequest);
     if (m_state == State::Pending) {
         m_state = State::Failed;
         m_pszReason = "stopped";

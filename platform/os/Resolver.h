@@ -1,6 +1,7 @@
 // Host names to IPv4 (and, when asked, IPv6) addresses without blocking the
-// window: the lookup runs inside the C library while a run on the command's
-// loop looks at it each turn, so Stop can abandon it at once.
+// window: the lookup runs inside the C library, which signals its end on a
+// descriptor the command's loop waits on with its sockets, so nothing polls
+// and Stop can abandon it at once.
 #pragma once
 
 #include "platform/os/NetIp.h"
@@ -32,6 +33,9 @@ public:
     State Start(const char* pszHost, bool bBothFamilies = false);
     // Waits at most nWaitMs (0: just looks) for the lookup to end.
     State Poll(int nWaitMs);
+    // While Pending: a descriptor that becomes readable when the lookup has
+    // ended (then Poll(0) takes the answer); -1 otherwise.
+    int Fd() const;
     // Abandons a lookup that still runs and returns at once; the C library
     // may finish it later, unseen.
     void Cancel();

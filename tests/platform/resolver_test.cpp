@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <poll.h>
 
 #include <arpa/inet.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -81,15 +84,20 @@ TEST(Resolver, TheReservedDomainIsToldApartFromLookalikes) {
         EXPECT_FALSE(IsReservedInvalidName(name)) << name;
 }
 
-TEST(Resolver, LocalhostResolvesOnTheLoop) {
+TEST(Resolver, LocalhostResolvesOnTheLoopAndTellsItsEndOnItsDescriptor) {
     SKIP_UNLESS_LOCALHOST_RESOLVES();
     const GuardOn guard;
     CHostLookup lookup;
     CHostLookup::State state = lookup.Start("localhost");
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (state == CHostLookup::State::Pending && Clock::now() < end)
-        state = lookup.Poll(10);
+    if (state == CHostLookup::State::Pending) {
+        // The loop waits on the descriptor with its sockets: nothing polls.
+        ASSERT_GE(lookup.Fd(), 0);
+        pollfd item{lookup.Fd(), POLLIN, 0};
+        ASSERT_EQ(poll(&item, 1, 10000), 1) << "the end is told";
+        state = lookup.Poll(0);
+    }
     ASSERT_EQ(state, CHostLookup::State::Done) << lookup.Reason();
+    EXPECT_EQ(lookup.Fd(), -1) << "nothing to wait on once it ended";
     EXPECT_EQ(lookup.Address(), htonl(INADDR_LOOPBACK));
     // The object serves a second lookup.
     EXPECT_EQ(lookup.Start("master.invalid"), CHostLookup::State::Failed);
@@ -114,6 +122,35 @@ int CancelInChild() {
     if (lookup.Start("10.0.0.1") != CHostLookup::State::Done)
         return 18;
     return bQuick && SecondsSince(start) < 0.5 ? 0 : 19;
+}
+
+// Lookups abandoned at every stage: before they ran, while they ran, after
+// their answer came and before its word did; each request is freed only
+// once the C library is done with it (the sanitizers watch), and the lookups
+// after them are not held.
+TEST(Resolver, LookupsAbandonedAtAnyStageNeverHoldTheNext) {
+    SKIP_UNLESS_LOCALHOST_RESOLVES();
+    const GuardOn guard;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<CHostLookup>> lookups;
+        for (int i = 0; i < 40; ++i) {
+            lookups.push_back(std::make_unique<CHostLookup>());
+            lookups.back()->Start("localhost");
+            if (i % 3 == 1)
+                lookups.back()->Poll(1);
+            if (i % 2 == 0)
+                lookups.back()->Cancel();
+        }
+        lookups.clear();
+        CHostLookup last;
+        CHostLookup::State state = last.Start("localhost");
+        if (state == CHostLookup::State::Pending) {
+            pollfd item{last.Fd(), POLLIN, 0};
+            ASSERT_EQ(poll(&item, 1, 10000), 1);
+            state = last.Poll(0);
+        }
+        EXPECT_EQ(state, CHostLookup::State::Done) << last.Reason();
+    }
 }
 
 TEST(Resolver, AbandoningALookupInFlightReturnsAtOnce) {

@@ -46,20 +46,23 @@ TEST(ListHostNames, TheFirstServerOfALineIsTakenWhenItIsANameWithAPort) {
 }
 
 TEST(ListHostNames, LookupsFindWhatResolvesAndCountTheRest) {
-    // A dotted quad is its own answer; names under .invalid never resolve.
+    // A dotted quad, or an IPv6 address, is its own answer; names under
+    // .invalid never resolve.
     CHostNameLookups lookups({{"10.1.2.3", 27500},
                               {"a.invalid", 1},
                               {"10.1.2.4", 28000},
                               {"b.invalid", 2},
+                              {"::1", 26001},
                               {"c.invalid", 3}},
                              5000, RealClock());
     for (int i = 0; i < 500 && !lookups.Finished(); ++i)
         lookups.Process(Ready{}, lookups.Clock().Now());
     ASSERT_TRUE(lookups.Finished());
     EXPECT_EQ(lookups.NotFound(), 3);
-    ASSERT_EQ(lookups.Found().size(), 2u);
+    ASSERT_EQ(lookups.Found().size(), 3u);
     EXPECT_EQ(ServerText(lookups.Found()[0]), "10.1.2.3:27500");
     EXPECT_EQ(ServerText(lookups.Found()[1]), "10.1.2.4:28000");
+    EXPECT_EQ(ServerText(lookups.Found()[2]), "[::1]:26001");
 
     // Past the total time nothing more is looked up: each name not found.
     CManualClock clock;
