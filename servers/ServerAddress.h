@@ -26,8 +26,7 @@ public:
     // rest zero, so equal servers have equal bytes.
     const Bytes& AddressBytes() const { return m_bytes; }
     // The IPv4 address in network byte order; false for an IPv6 server,
-    // whose ip is then left alone. The sockets speak IPv4 only, so whatever
-    // sends asks here first.
+    // whose ip is then left alone.
     bool Ipv4(std::uint32_t& ip) const;
 
     std::uint16_t port = kDefaultQuakePort;

@@ -36,7 +36,6 @@ public:
     ProtocolFamily m_family = ProtocolFamily::Unknown;
     std::vector<ServerPlayer> m_players;
     std::vector<ServerRule> m_rules;
-    TimePoint m_lastAnswer{}; // the epoch while it never answered
     bool m_bFavourite = false;
     bool m_bLastJoined = false;
     bool m_bFriend = false; // a friend among m_players when last looked

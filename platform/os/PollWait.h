@@ -2,16 +2,6 @@
 // header.
 #pragma once
 
-struct PollItem {
-    int fd = -1;         // ignored when negative
-    bool bReady = false; // set on return: something to read, or an error
-};
-
-// Waits at most nTimeoutMs (0: just looks) until one of the items has data
-// or an error waiting. Returns the number of ready items, 0 when none became
-// ready (an interrupted wait counts as none), -1 on failure.
-int PollReadable(PollItem* items, int nItems, int nTimeoutMs);
-
 #include <vector>
 
 struct Wait;
