@@ -59,8 +59,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps (libqt6gui6 brings the X11 platform
-# plugin); the Wayland plugins load at run time, so they are recommended here.
+# plugin, libloc1 the country lookup); the Wayland plugins, the location
+# database and the flags are read at run time, so they are recommended here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins, libloc-database, famfamfam-flag-png")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "quakespasm")
 include(CPack)
