@@ -18,6 +18,10 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProbeSockets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeSockets.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyPings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyPings.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyRoute.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyRoute.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.h
     ${CMAKE_CURRENT_LIST_DIR}/QwPing.cpp
