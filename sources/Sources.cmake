@@ -5,6 +5,8 @@ set(VARN_SOURCES_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ExtractAddresses.h
     ${CMAKE_CURRENT_LIST_DIR}/ExtractIpv6.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExtractIpv6.h
+    ${CMAKE_CURRENT_LIST_DIR}/HubServers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HubServers.h
     ${CMAKE_CURRENT_LIST_DIR}/HttpReplyReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpReplyReader.h
     ${CMAKE_CURRENT_LIST_DIR}/HttpResponse.cpp

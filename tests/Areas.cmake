@@ -128,6 +128,7 @@ varn_test_area(sources
     sources/fetch_text.cpp
     sources/fetch_window.h
     sources/http_reader_cases.cpp
+    sources/hub_servers_test.cpp
     sources/master_fetch.cpp
     sources/master_query.cpp
     sources/master_query_ipv6.cpp

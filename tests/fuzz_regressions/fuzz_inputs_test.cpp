@@ -3,6 +3,7 @@
 #include "fuzz/DetailsCheck.h"
 #include "fuzz/ExtractCheck.h"
 #include "fuzz/HttpResponseCheck.h"
+#include "fuzz/HubServersCheck.h"
 #include "fuzz/InfoCheck.h"
 #include "fuzz/ListFileCheck.h"
 #include "fuzz/MasterReplyCheck.h"
@@ -320,4 +321,18 @@ TEST_F(FuzzRegressionTest, QuakeWorldReplies) {
          {"quote never closed", Datagram(part + "\\a\\b\n1 2 3 4 \"abc")},
          {"numbers past int",
           Datagram(part + "\\a\\b\n99999999999 -99999999999 1 2 \"n\" \"s\" 1 2\n")}});
+}
+
+TEST_F(FuzzRegressionTest, HubServers) {
+    ExpectHolds(
+        [](const std::string& s) { return fuzzcheck::CheckHubServers(Bytes(s), s.size()); },
+        "hub_servers",
+        {{"empty", ""},
+         {"a number", "17"},
+         {"an address without its port", "[{\"address\":\"192.0.2.1\"}]"},
+         {"a stream with a command after it", "[{\"address\":\"192.0.2.1:1\",\"extra_info\":{\"qtv_"
+                                              "stream\":{\"url\":\"1@h:1;quit\"}}}]"},
+         {"nested at the depth", "[{\"address\":\"192.0.2.1:1\",\"x\":[[[[]]]]}]"},
+         {"nested past the depth", "[{\"address\":\"192.0.2.1:1\",\"x\":[[[[[]]]]]}]"},
+         {"past the count", "[" + Repeat("{\"address\":\"192.0.2.1:1\"},", 60) + "{}]"}});
 }
