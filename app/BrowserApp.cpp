@@ -1,5 +1,6 @@
 #include "app/BrowserApp.h"
 
+#include "app/Countries.h"
 #include "app/Globals.h"
 #include "app/Strings.h"
 #include "platform/os/BoundedText.h"
@@ -39,6 +40,8 @@ BOOL CBrowserApp::InitInstance() {
     }
     g_hBusyCursor = HCURSOR_BUSY;
     g_hArrowCursor = HCURSOR_ARROW;
+    // Without the database the list goes without countries; the window says so.
+    OpenCountries();
     {
         CBrowserDlg dlg;
         dlg.DoModal();
@@ -47,6 +50,7 @@ BOOL CBrowserApp::InitInstance() {
 }
 
 int CBrowserApp::ExitInstance() {
+    CloseCountries();
     g_hIcmp = nullptr;
     g_pIcmpLibrary.reset();
     return m_nExitCode;

@@ -86,9 +86,13 @@ std::string QueryJsonLine(const CServerInfo& info, const char* pszSource, bool b
     // Only a server that told its game directory has one.
     const std::string mod =
         !info.m_strModName.empty() ? ",\"mod\":" + JsonField(info.m_strModName) : std::string();
+    // Only a server whose country is known has one.
+    const std::string country = info.m_szCountry[0]
+                                    ? std::string(",\"country\":\"") + info.m_szCountry + "\""
+                                    : std::string();
     return "{\"address\":" + JsonField(HostText(info.m_addr)) + numbers +
            "\"hostName\":" + JsonField(info.m_strHostName) +
-           ",\"map\":" + JsonField(info.m_strMapName) + mod + counts +
+           ",\"map\":" + JsonField(info.m_strMapName) + mod + country + counts +
            (family ? std::string(",\"family\":\"") + family + "\"" : std::string()) +
            (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) +
            (bPlayers ? PlayersJson(info) : std::string()) + "}";

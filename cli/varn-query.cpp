@@ -1,5 +1,6 @@
 // varn-query: probes servers from the command line with the window's engine,
 // without any widget or display.
+#include "app/Countries.h"
 #include "app/FetchMasters.h"
 #include "app/ListFileRead.h"
 #include "app/ProbeLoop.h"
@@ -55,6 +56,9 @@ struct Servers {
             return nullptr;
         auto info = std::make_unique<CServerInfo>();
         info->m_addr = address;
+        const std::string country = CountryOf(address);
+        if (country.size() == 2)
+            CopyText(info->m_szCountry, country.c_str());
         sources.emplace(info.get(), source);
         records.push_back(std::move(info));
         return records.back().get();
@@ -153,6 +157,8 @@ int main(int argc, char** argv) try {
         QCoreApplication app(argc, argv);
         return RunDetailsQuery(args, clock);
     }
+    if (!OpenCountries())
+        std::fprintf(stderr, "varn-query: %s\n", CountriesNote().c_str());
     Servers servers;
     std::string reason;
     if (!args.listFile.empty() && !ReadList(args.listFile, servers, reason)) {

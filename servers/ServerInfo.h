@@ -34,6 +34,9 @@ public:
     int m_bNoResponse = 0; // set once a probe got no answer, never cleared
     int m_nProtocol = 0;   // the protocol number the server told, 0 when unknown
     ProtocolFamily m_family = ProtocolFamily::Unknown;
+    // Two capital letters: the server's own word, else the location
+    // database's; "" when neither tells.
+    char m_szCountry[3] = "";
     std::vector<ServerPlayer> m_players;
     std::vector<ServerRule> m_rules;
     bool m_bFavourite = false;

@@ -1,5 +1,7 @@
 #include "servers/ServerList.h"
 
+#include "platform/os/BoundedText.h"
+
 #include <cstring>
 
 namespace {
@@ -44,6 +46,11 @@ CServerInfo* CServerList::AddServer(const ServerAddress& address) {
     auto* info = new CServerInfo;
     info->m_addr = address;
     info->m_id = ++m_nLastId;
+    if (m_countryOf) {
+        const std::string country = m_countryOf(address);
+        if (country.size() == 2)
+            CopyText(info->m_szCountry, country.c_str());
+    }
     auto* node = new Node{info, m_pHead, nullptr};
     if (m_pHead)
         m_pHead->pPrev = node;

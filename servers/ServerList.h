@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <unordered_map>
 
 class CServerList {
@@ -41,6 +43,11 @@ public:
     void RemoveServer(const ServerAddress& address);
     // Deletes every record.
     void RemoveAll();
+    // Where a new record's country comes from (two capital letters, or ""):
+    // the location database, set once at start-up; none by default.
+    using CountryLookup = std::function<std::string(const ServerAddress&)>;
+    void SetCountryLookup(CountryLookup lookup) { m_countryOf = std::move(lookup); }
+
     // Moves the record of that id to the head, as if it had just been
     // added; its id stays. For a gatherer whose addresses arrive out of
     // their order and who puts the list in that order afterwards.
@@ -66,6 +73,7 @@ private:
     ServerId m_nLastId = kNoServer;
     std::unordered_map<ServerAddress, Node*> m_index;
     std::unordered_map<ServerId, Node*> m_byId;
+    CountryLookup m_countryOf;
 };
 
 extern CServerList g_ServerList;

@@ -1,6 +1,7 @@
 #include "ui/BrowserDlg.h"
 
 #include "app/CloseQuestion.h"
+#include "app/Countries.h"
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/Globals.h"
@@ -300,9 +301,11 @@ BOOL CBrowserDlg::OnInitDialog() {
         connect(m_pWatch, &CWatch::refreshed, m_pTray, &CFriendsTray::Update);
     }
     ApplySortOrder();
-    // A people file that could not be read is news the welcome must not hide.
+    // A people file that could not be read is news the welcome must not
+    // hide; so is a list without countries.
     if (bPeopleRead) {
-        FormatText(g_szText, sizeof g_szText, "Welcome to %s!", kVersionText);
+        FormatText(g_szText, sizeof g_szText, "Welcome to %s!%s%s", kVersionText,
+                   CountriesNote().empty() ? "" : " ", CountriesNote().c_str());
         SetStatus(g_szText);
     } else {
         SetStatus(unread.c_str());
