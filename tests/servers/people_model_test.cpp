@@ -118,6 +118,9 @@ TEST(PlayerCount, BotsCountOnlyWhenTheSwitchSaysSo) {
         // A rule telling more than there are players cannot make fewer than none.
         {WithPlayers({"a"}), "9", 1, 0},
         {WithPlayers({"a", "b"}), "junk", 0, 2},
+        // DarkPlaces both marks its bots and counts them in the rule: the
+        // same two bots, not four.
+        {WithPlayers({"a", "b"}, 2), "2", 2, 2},
     };
     for (Case& c : cases) {
         if (c.botsRule)
