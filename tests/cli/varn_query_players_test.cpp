@@ -181,6 +181,16 @@ TEST_F(VarnQueryPlayersTest, ASpectatorsMarkIsNoScore) {
     ASSERT_EQ(players.size(), 3) << r.out;
     EXPECT_EQ(players[1].toObject().value("name").toString(), "eye");
     EXPECT_EQ(players[1].toObject().value("frags").toInt(), 0);
+
+    // The details, text and JSON, list them without it too.
+    for (const QStringList& details :
+         {QStringList{"--query-wait", "200", "--details", server},
+          QStringList{"--json", "--query-wait", "200", "--details", server}}) {
+        r = RunQuery(details);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find("eye"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("-9999"), std::string::npos) << r.out;
+    }
 }
 
 } // namespace
