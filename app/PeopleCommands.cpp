@@ -69,11 +69,12 @@ void ToggleFavouriteSelected() {
     bool bAll = true;
     for (const CServerInfo* info : chosen)
         bAll = bAll && g_Favourites.Contains(info->m_addr);
+    int nFull = 0; // not marked: the list holds all it may
     for (CServerInfo* info : chosen) {
         if (bAll)
             g_Favourites.Remove(info->m_addr);
-        else
-            g_Favourites.Add(info->m_addr);
+        else if (!g_Favourites.Add(info->m_addr) && !g_Favourites.Contains(info->m_addr))
+            ++nFull;
         MarkRecord(*info);
     }
     int nError = 0;
@@ -84,9 +85,14 @@ void ToggleFavouriteSelected() {
         return;
     }
     char text[128];
-    FormatText(text, sizeof text,
-               bAll ? "%d servers are favourites no more." : "%d favourites marked.",
-               static_cast<int>(chosen.size()));
+    if (nFull > 0)
+        FormatText(text, sizeof text, "The favourites are full (%d servers): %d of %d not marked.",
+                   static_cast<int>(CFavourites::kMaxFavourites), nFull,
+                   static_cast<int>(chosen.size()));
+    else
+        FormatText(text, sizeof text,
+                   bAll ? "%d servers are favourites no more." : "%d favourites marked.",
+                   static_cast<int>(chosen.size()));
     SetStatus(text);
 }
 

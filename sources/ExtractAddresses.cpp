@@ -48,6 +48,11 @@ bool InAddress(char c) {
     return IsDigit(c) || c == '.' || c == ':';
 }
 
+// The same for an IPv6 address, bare or with its port after the bracket.
+bool InIpv6Address(char c) {
+    return InAddress(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 // Takes at most one address from the line. bCutInAddress: the line was cut
 // where address characters go on in the next line, so a candidate that runs
 // to its end is not seen whole. bGoesOn: the line goes on from such a cut,
@@ -131,7 +136,10 @@ void ExtractAddresses(CServerList& list, const char* text) {
                                    InAddress(reader.m_szText[nNext]);
         // An IPv4 address first, as the line was always read; an IPv6 one
         // only in a line without one.
-        const bool bCut = length == kLineSize - 1 && nNext < reader.m_nLength;
+        // An IPv6 address that ends right at the cut is whole unless its
+        // text goes on in the next line.
+        const bool bCut = length == kLineSize - 1 && nNext < reader.m_nLength &&
+                          InIpv6Address(reader.m_szText[nNext]);
         ServerAddress address;
         if (!ScanLine(list, szLine, bCutInAddress, bGoesOn) &&
             FindIpv6InLine(szLine, bCut, bGoesCutV6, address))

@@ -7,7 +7,8 @@
 
 #include "servers/ServerAddress.h"
 
-// bCut: the line was cut at its end, so a candidate that runs to the end
-// is not seen whole; bGoesOn: it goes on from a cut, so its first word is
-// the tail of one. False when the line holds no such address.
+// bCut: the line was cut at its end where the text goes on with characters
+// of an address, so a candidate that runs to the end is not seen whole;
+// bGoesOn: it goes on from such a cut, so its first word is the tail of one. False when the line
+// holds no such address.
 bool FindIpv6InLine(const char* line, bool bCut, bool bGoesOn, ServerAddress& out);

@@ -328,6 +328,13 @@ TEST(Settings, LoadReadsTheProfileOnceForEveryKey) {
     EXPECT_STREQ(s.CmdLine, "quake");
 }
 
+// A profile that sets NbrPings, padded with a comment to nBytes in all.
+void WriteProfileOfSize(const std::string& path, long long nBytes) {
+    const std::string head = "[Varn Ping]\nNbrPings=9\n;";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << head << std::string(static_cast<std::size_t>(nBytes) - head.size(), 'x');
+}
+
 // What stands at the profile's path is no profile: the start goes on with
 // the defaults and one box that names the file and says why, and a Save
 // leaves the thing where it is rather than replace it.
@@ -348,11 +355,8 @@ TEST(Settings, AProfileThatIsNoRegularFileOrTooLargeGivesDefaultsAndAReason) {
          "a device, not a regular file"},
         {"a directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
          "a directory, not a regular file"},
-        {"a file beyond the size limit",
-         [](const std::string& path) {
-             std::ofstream out(path, std::ios::binary);
-             out << "[Varn Ping]\nNbrPings=9\n" << std::string(kMaxProfileBytes, ';');
-         },
+        {"a file one byte beyond the size limit",
+         [](const std::string& path) { WriteProfileOfSize(path, kMaxProfileBytes + 1); },
          "larger than 1 MB"},
     };
     for (const Case& c : cases) {
@@ -382,6 +386,17 @@ TEST(Settings, AProfileThatIsNoRegularFileOrTooLargeGivesDefaultsAndAReason) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         ScriptMessageBoxes(false);
     }
+    // The limit itself is a profile still.
+    ScopedProfile profile;
+    profile.Write("");
+    WriteProfileOfSize(profile.Path(), kMaxProfileBytes);
+    ScriptMessageBoxes(true);
+    ClearMessageBoxHistory();
+    Settings s{};
+    s.Load();
+    EXPECT_EQ(s.NbrPings, 9);
+    EXPECT_TRUE(MessageBoxHistory().empty());
+    ScriptMessageBoxes(false);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/cli/QueryProgram.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeDetailsServer.h"
+#include "tools/fixtures/FakeQwServer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -152,6 +153,44 @@ TEST_F(VarnQueryPlayersTest, FindPrintsOnlyTheServersWhereAMatchingPlayerIs) {
     }
     EXPECT_EQ(RunQuery({"--find"}).exitCode, 2);
     EXPECT_EQ(RunQuery({"--find", std::string(33, 'x').c_str()}).exitCode, 2);
+}
+
+// QuakeWorld tells a spectator's frags as -9999: a mark, not a score, and
+// never printed as one.
+TEST_F(VarnQueryPlayersTest, ASpectatorsMarkIsNoScore) {
+    const std::string address = TestHost(4);
+    fixtures::FakeQwServer qw(address, 0, 20000);
+    ASSERT_TRUE(qw.Ok());
+    qw.SetStatusParts({fixtures::FakeQwServer::StatusText(
+        "Watched", "dm6", 8,
+        {"1 12 3 40 \"player\" \"\" 1 2 \"red\"", "2 -9999 5 -25 \"\\s\\eye\" \"\" 0 0 \"\"",
+         "3 -9999 1 30 \"quiet\" \"\" 0 0 \"\""})});
+    const QString server = QString::fromStdString(address + ":" + std::to_string(qw.Port()));
+    const QStringList quick{"--pings", "1", "--ping-wait", "100", "--query-wait", "200", server};
+    Output r = RunQuery(quick + QStringList{"--players"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+    EXPECT_NE(r.out.find(" players: player 12, eye 0, quiet 0"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("-9999"), std::string::npos) << r.out;
+
+    r = RunQuery(quick + QStringList{"--players", "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out.find("-9999"), std::string::npos) << r.out;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    const QJsonArray players = o.value("playerList").toArray();
+    ASSERT_EQ(players.size(), 3) << r.out;
+    EXPECT_EQ(players[1].toObject().value("name").toString(), "eye");
+    EXPECT_EQ(players[1].toObject().value("frags").toInt(), 0);
+
+    // The details, text and JSON, list them without it too.
+    for (const QStringList& details :
+         {QStringList{"--query-wait", "200", "--details", server},
+          QStringList{"--json", "--query-wait", "200", "--details", server}}) {
+        r = RunQuery(details);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find("eye"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("-9999"), std::string::npos) << r.out;
+    }
 }
 
 } // namespace

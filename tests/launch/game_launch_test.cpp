@@ -427,16 +427,26 @@ TEST_F(GameLaunchWindowTest, ClosingTheWindowDuringTheWaitLeavesTheGameRunning) 
 } // namespace
 
 TEST_F(GameLaunchTest, AQuakeDirectoryWithBlanksAndQuotesStaysOneWord) {
-    const std::string dir = m_work.Path() + "My \"Q\" Games/";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "id1")));
-    const std::string game = dir + "game";
-    WriteWholeFile(game, kFakeGame);
-    ::chmod(game.c_str(), 0755);
-    CopyText(g_Settings.WorkDir, dir.c_str());
+    // Each a character that a shell or a word splitter would take apart.
+    const char* const names[] = {"My \"Q\" Games", "back\\slash", "it's", "tab\there",
+                                 "all \\ ' \" \t of them"};
     CopyText(g_Settings.CmdLine, "game -x");
     g_Settings.TermVarn = 0;
-    ConnectToCaret();
-    EXPECT_TRUE(MessageBoxHistory().empty());
-    EXPECT_EQ(ReadWholeFile(dir + "marker.txt"), "done\n");
-    EXPECT_EQ(ReadWholeFile(dir + "args.txt"), "-x\n+exec\nVarn.cfg\n");
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string dir = m_work.Path() + name + "/";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "id1")));
+        const std::string game = dir + "game";
+        WriteWholeFile(game, kFakeGame);
+        ::chmod(game.c_str(), 0755);
+        CopyText(g_Settings.WorkDir, dir.c_str());
+        ClearMessageBoxHistory();
+        ConnectToCaret();
+        EXPECT_TRUE(MessageBoxHistory().empty());
+        EXPECT_EQ(ReadWholeFile(dir + "marker.txt"), "done\n");
+        EXPECT_EQ(ReadWholeFile(dir + "args.txt"), "-x\n+exec\nVarn.cfg\n");
+        EXPECT_EQ(ReadWholeFile(dir + "cwd.txt"),
+                  QFileInfo(QString::fromStdString(dir)).canonicalFilePath().toStdString() + "\n");
+        EXPECT_NE(ReadWholeFile(dir + "id1/Varn.cfg").find("connect"), std::string::npos);
+    }
 }

@@ -345,6 +345,22 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
         EXPECT_EQ(MessageBoxHistory()[0].text, DataFile() + " could not be opened: " + c.reason);
         EXPECT_EQ(Records(), Strings{"127.0.4.40"});
     }
+    // One byte less than the huge one is a list still: sparse, its server
+    // first and NUL bytes after it, which separate as blanks do.
+    std::remove(DataFile().c_str());
+    {
+        std::FILE* f = std::fopen(DataFile().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("127.0.4.41\n", f);
+        ASSERT_EQ(::ftruncate(::fileno(f), kMaxListFileBytes), 0);
+        std::fclose(f);
+    }
+    ClearMessageBoxHistory();
+    QueueMessageBoxAnswer(IDOK); // the list in memory may be given up
+    LoadList();
+    for (const MessageBoxRecord& box : MessageBoxHistory())
+        EXPECT_EQ(box.text.find("could not be opened"), std::string::npos) << box.text;
+    EXPECT_EQ(Records(), Strings{"127.0.4.41"});
     std::remove(DataFile().c_str());
 }
 } // namespace

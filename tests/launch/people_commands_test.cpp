@@ -151,6 +151,56 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     EXPECT_EQ(ShownServers(), std::vector<std::string>{"127.0.6.3"});
 }
 
+// The key on a full list marks none beyond the cap and says so, and the
+// file keeps what it held; one unmarked makes room again.
+TEST_F(PeopleCommandsTest, TheFavouritesStopAtTheirCapAndSaySo) {
+    const std::size_t kCap = CFavourites::kMaxFavourites;
+    std::string text;
+    for (std::size_t i = 0; i <= kCap; ++i)
+        text += "10.9." + std::to_string(i / 256) + "." + std::to_string(i % 256) + "\n";
+    WriteWholeFile(m_work.File("Varn.fav"), text);
+    Restart();
+    EXPECT_EQ(g_Favourites.Count(), kCap) << "the file's first ones";
+    const std::string held = File("Varn.fav");
+
+    Show("10.9.0.0", "Kept");
+    Show("127.0.6.31", "New");
+    Show("127.0.6.32", "Also new");
+    Select({"127.0.6.31", "127.0.6.32"});
+    PressOnList(Qt::Key_D);
+    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.31")->m_bFavourite);
+    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.32")->m_bFavourite);
+    EXPECT_EQ(Status(), "The favourites are full (10000 servers): 2 of 2 not marked.");
+    EXPECT_EQ(g_Favourites.Count(), kCap);
+    EXPECT_EQ(File("Varn.fav").size(), held.size() - std::string("10.9.39.16\n").size())
+        << "the server beyond the cap is not written back";
+
+    Select({"10.9.0.0"});
+    PressOnList(Qt::Key_D);
+    Select({"127.0.6.31"});
+    PressOnList(Qt::Key_D);
+    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.31")->m_bFavourite);
+    EXPECT_EQ(Status(), "1 favourites marked.");
+    EXPECT_EQ(g_Favourites.Count(), kCap);
+}
+
+// A people file of exactly its size limit is read; one byte more is not
+// (the unreadable files below).
+TEST_F(PeopleCommandsTest, AFileOfItsSizeLimitIsRead) {
+    constexpr std::size_t kLimit = 1024 * 1024;
+    const auto padded = [](std::string text) {
+        text.resize(kLimit, '\n');
+        return text;
+    };
+    WriteWholeFile(m_work.File("Varn.fav"), padded("127.0.6.41\n"));
+    WriteWholeFile(m_work.File("Varn.hst"), padded("7\t127.0.6.42\tm\tn\n"));
+    Restart();
+    EXPECT_EQ(Status().find("could not be read"), std::string::npos) << Status();
+    EXPECT_EQ(g_Favourites.Count(), 1u);
+    ASSERT_EQ(g_JoinHistory.Joins().size(), 1u);
+    EXPECT_EQ(ServerText(g_JoinHistory.Joins()[0].address), "127.0.6.42");
+}
+
 TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
     const std::string game = m_work.File("game");
     WriteWholeFile(game, "#!/bin/sh\nexit 0\n");

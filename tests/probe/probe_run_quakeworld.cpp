@@ -5,6 +5,8 @@
 #include "tests/common/TestSupport.h"
 #include "tests/probe/ProbeClockRig.h"
 #include "tests/probe/ProbeRunSupport.h"
+#include "tools/fixtures/FakeDetailsServer.h"
+#include "tools/fixtures/FakeQuakeServer.h"
 #include "tools/fixtures/FakeQwServer.h"
 
 #include <gtest/gtest.h>
@@ -195,5 +197,95 @@ TEST_F(ProbeRunQuakeWorld, TheGatheringEndsAfterAQuietOrOneWait) {
         EXPECT_FALSE(record->m_bNoResponse);
         EXPECT_EQ(record->m_strHostName, "Timed");
         EXPECT_EQ(record->m_players.size(), c.nTaken);
+    }
+}
+
+// A server known to speak NetQuake is asked the 12-byte request alone;
+// QuakeWorld datagrams from it answer nothing it was asked and never make
+// it a QuakeWorld server, before its reply, during its walk or in its place.
+TEST_F(ProbeRunQuakeWorld, UnaskedQuakeWorldDatagramsLeaveANetQuakeServerOne) {
+    const std::string qwText =
+        std::string("\xFF\xFF\xFF\xFFn") +
+        FakeQwServer::StatusText("QW name", "dm6", 8, {"1 5 2 30 \"qw\" \"\" 1 2 \"\""}) +
+        std::string(1, '\0');
+    const Bytes qwStatus(qwText.begin(), qwText.end());
+    const Bytes qwPing = {0xFF, 0xFF, 0xFF, 0xFF, 'l'};
+    enum class At { BeforeReply, InTheWalk, InsteadOfReply };
+    struct Case {
+        const char* what;
+        Bytes datagram;
+        At at;
+        ProtocolFamily after;
+        const char* host;
+        std::size_t nPlayers;
+    };
+    const Case cases[] = {
+        {"status before the reply", qwStatus, At::BeforeReply, ProtocolFamily::NetQuake, "NQ name",
+         1},
+        {"a ping's answer before the reply", qwPing, At::BeforeReply, ProtocolFamily::NetQuake,
+         "NQ name", 1},
+        {"status in the walk", qwStatus, At::InTheWalk, ProtocolFamily::NetQuake, "NQ name", 1},
+        // Unanswered: forgotten, so the next probe asks every family.
+        {"status in place of the reply", qwStatus, At::InsteadOfReply, ProtocolFamily::Unknown, "",
+         0},
+    };
+    fixtures::FakeDetailsServer::Player player;
+    player.name = "nq";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CManualPacedClock clock;
+        CSink sink(TestHost(++n));
+        ASSERT_TRUE(sink.Ok());
+        auto record = QwRecord(sink.Address(), sink.Port(), ProtocolFamily::NetQuake);
+        record->m_players.clear();
+        CProbeRun run(QueryOnly(300), clock);
+        run.Add(record.get());
+        run.Process(Ready{}, clock.Now());
+        std::vector<Bytes> received = sink.Take(1000);
+        ASSERT_EQ(received.size(), 1u);
+        ASSERT_EQ(received[0].size(), 12u) << "the 12-byte request alone";
+        const auto send = [&](const Bytes& datagram) {
+            sink.Reply(datagram);
+            AwaitReply(run);
+            run.Process(Ready{}, clock.Now());
+        };
+        if (c.at != At::InTheWalk)
+            send(c.datagram);
+        if (c.at != At::InsteadOfReply)
+            send(fixtures::FakeQuakeServer::BuildReply(sink.Address(), "NQ name", "e1m1", 1, 8));
+        bool bUnasked = c.at == At::InTheWalk;
+        for (int turn = 0; turn < 200 && !run.Finished(); ++turn) {
+            bool bReplied = false;
+            for (const Bytes& d : sink.Take(5)) {
+                received.push_back(d);
+                if (d.size() == 6 && d[0] == 0x80 && d[4] == 3) {
+                    // The walk's request: first the foreign datagram, then
+                    // the answer.
+                    if (bUnasked) {
+                        sink.Reply(c.datagram);
+                        bUnasked = false;
+                    }
+                    sink.Reply(fixtures::FakeDetailsServer::PlayerReply(d[5], player));
+                    bReplied = true;
+                }
+            }
+            if (bReplied)
+                AwaitReply(run);
+            else if (run.NextDue() > clock.Now() && run.NextDue() != kNeverDue)
+                clock.Set(run.NextDue());
+            run.Process(Ready{}, clock.Now());
+        }
+        ASSERT_TRUE(run.Finished());
+        EXPECT_FALSE(bUnasked) << "the walk ran";
+        EXPECT_EQ(record->m_family, c.after);
+        EXPECT_EQ(record->m_strHostName, c.host);
+        EXPECT_EQ(record->m_players.size(), c.nPlayers);
+        if (!record->m_players.empty()) {
+            EXPECT_EQ(record->m_players[0].name, "nq");
+        }
+        const Bytes status23(kQwStatusRequest, kQwStatusRequest + kQwStatusRequestSize);
+        for (const Bytes& d : received)
+            EXPECT_NE(d, status23) << "never asked as a QuakeWorld server";
     }
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace probetest;
@@ -315,4 +316,89 @@ TEST_F(ProbeRunWalk, ManyServersWalkAtOnceAndEachTakesTokens) {
         EXPECT_GE(all[i] - all[i - 1], 10ms - 1ns) << i;
     // The places go on while walks run: far sooner than eight walks in a row.
     EXPECT_LT(clock.Now() - t0, 8 * 200ms);
+}
+
+// A player request waits three of the server's round trips, at least 100 ms
+// and at most the query's wait: a slow link's replies come late, and one
+// round trip would miss them. The link's delay is real time, for the round
+// trip is read off the kernel's stamps; every wait of the walk is on the
+// test's clock.
+TEST_F(ProbeRunWalk, APlayerRequestWaitsThreeRoundTripsWithinItsBounds) {
+    struct Case {
+        const char* what;
+        int nLinkMs;      // the server-information reply leaves this late
+        int nQueryWaitMs; // QueryResp
+        int nReplyAtMs;   // player 0's reply, after its request
+        bool bTaken;
+    };
+    const Case cases[] = {
+        {"a fast link waits 100 ms", 0, 400, 90, true},
+        {"a reply at 120 ms over an 80 ms link", 80, 400, 120, true},
+        {"near three round trips of an 80 ms link", 80, 400, 230, true},
+        {"the query's wait bounds three slow round trips", 200, 400, 390, true},
+        {"and past it the reply is late", 200, 400, 410, false},
+        {"the query's wait bounds the least wait too", 0, 80, 90, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSink sink(TestHost(++n));
+        ASSERT_TRUE(sink.Ok());
+        const std::vector<FakeDetailsServer::Player> players = Named(2);
+        auto info = Record(sink.Address(), sink.Port());
+        info->m_family = ProtocolFamily::NetQuake;
+        ProbeOptions options = QueryOnly();
+        options.nQueryWaitMs = c.nQueryWaitMs;
+        CProbeRun run(options, clock);
+        run.Add(info.get());
+        Process(run);
+        const std::vector<Bytes> asked = sink.Take(1000);
+        ASSERT_EQ(asked.size(), 1u);
+        ASSERT_TRUE(IsServerInfoRequest(asked[0]));
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.nLinkMs));
+        sink.Reply(FakeQuakeServer::BuildReply(sink.Address(), "walked", "e1m1", 2, 16));
+        AwaitReply(run);
+        Process(run);
+
+        // Player 0's request goes when the pace lets it.
+        TimePoint sent0{};
+        for (int turn = 0; turn < 100 && sent0 == TimePoint{}; ++turn) {
+            if (run.NextDue() > clock.Now() && run.NextDue() != kNeverDue)
+                clock.Set(run.NextDue());
+            Process(run);
+            for (const Bytes& d : sink.Take(20))
+                if (IsPlayerRequest(d) && d[5] == 0)
+                    sent0 = clock.Now();
+        }
+        ASSERT_NE(sent0, TimePoint{});
+        // Time runs to the reply, the run called whenever it is due before.
+        const TimePoint replyAt = sent0 + std::chrono::milliseconds(c.nReplyAtMs);
+        for (int turn = 0; turn < 100 && clock.Now() < replyAt; ++turn) {
+            clock.Set(std::min(run.NextDue(), replyAt));
+            Process(run);
+        }
+        sink.Reply(FakeDetailsServer::PlayerReply(0, players[0]));
+        AwaitReply(run);
+        Process(run);
+        // Player 1 is answered at once, whenever it is asked.
+        for (int turn = 0; turn < 100 && !run.Finished(); ++turn) {
+            bool bReplied = false;
+            for (const Bytes& d : sink.Take(5))
+                if (IsPlayerRequest(d) && d[5] == 1) {
+                    sink.Reply(FakeDetailsServer::PlayerReply(1, players[1]));
+                    bReplied = true;
+                }
+            if (bReplied)
+                AwaitReply(run);
+            else if (run.NextDue() > clock.Now() && run.NextDue() != kNeverDue)
+                clock.Set(run.NextDue());
+            Process(run);
+        }
+        ASSERT_TRUE(run.Finished());
+        std::vector<std::string> names;
+        for (const ServerPlayer& p : info->m_players)
+            names.push_back(p.name);
+        EXPECT_EQ(names, c.bTaken ? (std::vector<std::string>{"p0", "p1"})
+                                  : (std::vector<std::string>{"p1"}));
+    }
 }

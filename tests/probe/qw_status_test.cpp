@@ -94,6 +94,8 @@ TEST(QwClientLine, ReadsPlayersSpectatorsAndBotsAndRefusesOtherShapes) {
         {"9 -9999 1 25 \"quiet\" \"\" 0 0", true, -9999, 25, "quiet", "", true, false},
         {"4 0 0 999 \"BOT:Ranger\" \"base\" 0 0 \"red\"  ", true, 0, 999, "BOT:Ranger", "red",
          false, true},
+        // Only the prefix with its colon marks an FTE bot.
+        {"5 3 0 20 \"BOTTOM\" \"\" 0 0 \"\"", true, 3, 20, "BOTTOM", "", false, false},
         {"4 0 0 12 \"a b \\\\ c\" \"\" 1 2 \"t\"", true, 0, 12, "a b \\\\ c", "t", false, false},
         {"4 0 0 12 \"name\" \"skin\" 1 2 \"team\" junk", false, 0, 0, "", "", false, false},
         {"4 0 0 12 \"name\" \"skin\" 1 2 \"team", false, 0, 0, "", "", false, false},

@@ -267,23 +267,35 @@ TEST(StatusResponse, AppliedToARecordWhatTheRulesLeaveOutStays) {
 // has "botclient" for its address in the player reply (the server on the
 // QUAKE protocol).
 TEST(BotMarks, DarkPlacesBotsAreToldApartInBothReplies) {
-    const std::string status =
-        kHeader +
-        "\\gamename\\DarkPlaces-Quake\\modname\\id1\\gameversion\\0\\sv_maxclients\\8"
-        "\\clients\\3\\bots\\2\\mapname\\varn\\hostname\\cap\\protocol\\3" +
-        kEcho + "\n3 0 \"Alpha\"\n0 0 \"Beta\"\n5 48 \"Human\"\n";
-    StatusReply reply;
-    ASSERT_TRUE(Parse(status, &reply));
-    ASSERT_EQ(reply.players.size(), 3u);
-    EXPECT_TRUE(reply.players[0].bBot);
-    EXPECT_TRUE(reply.players[1].bBot);
-    EXPECT_FALSE(reply.players[2].bBot);
-    // Without the bots rule a ping of 0 tells nothing: a server near enough
-    // may round a client's ping down to it.
-    const std::string noRule = kHeader + "\\sv_maxclients\\8" + kEcho + "\n3 0 \"Near\"\n";
-    ASSERT_TRUE(Parse(noRule, &reply));
-    ASSERT_EQ(reply.players.size(), 1u);
-    EXPECT_FALSE(reply.players[0].bBot);
+    const std::string rules =
+        "\\gamename\\DarkPlaces-Quake\\modname\\id1\\gameversion\\0\\sv_maxclients\\8";
+    struct Case {
+        const char* what;
+        std::string status;
+        std::vector<bool> bots;
+    };
+    const Case cases[] = {
+        {"as captured",
+         kHeader + rules + "\\clients\\3\\bots\\2\\mapname\\varn\\hostname\\cap\\protocol\\3" +
+             kEcho + "\n3 0 \"Alpha\"\n0 0 \"Beta\"\n5 48 \"Human\"\n",
+         {true, true, false}},
+        // Without the bots rule a ping of 0 tells nothing: a server near
+        // enough may round a client's ping down to it.
+        {"no bots rule", kHeader + "\\sv_maxclients\\8" + kEcho + "\n3 0 \"Near\"\n", {false}},
+        // A player on the same LAN has ping 1 there, never 0.
+        {"a LAN player beside a bot",
+         kHeader + rules + "\\clients\\2\\bots\\1" + kEcho + "\n2 1 \"Lan\"\n0 0 \"Bot\"\n",
+         {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatusReply reply;
+        ASSERT_TRUE(Parse(c.status, &reply));
+        std::vector<bool> bots;
+        for (const PlayerDetails& player : reply.players)
+            bots.push_back(player.bBot);
+        EXPECT_EQ(bots, c.bots);
+    }
 
     const unsigned char bot[] = {0x80, 0x00, 0x00, 0x22, 0x84, 0x00, 'A',  'l',  'p',
                                  'h',  'a',  0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00,

@@ -118,6 +118,9 @@ TEST(PlayerCount, BotsCountOnlyWhenTheSwitchSaysSo) {
         // A rule telling more than there are players cannot make fewer than none.
         {WithPlayers({"a"}), "9", 1, 0},
         {WithPlayers({"a", "b"}), "junk", 0, 2},
+        // DarkPlaces both marks its bots and counts them in the rule: the
+        // same two bots, not four.
+        {WithPlayers({"a", "b"}, 2), "2", 2, 2},
     };
     for (Case& c : cases) {
         if (c.botsRule)
@@ -195,6 +198,32 @@ TEST(Favourites, ReadBackWhatWasWrittenAndSkipWhatIsNoServer) {
     EXPECT_TRUE(again.Remove(Address("10.0.0.1")));
     EXPECT_FALSE(again.Remove(Address("10.0.0.1")));
     EXPECT_EQ(again.Text(), "[2001:db8::1]:27500\n");
+}
+
+TEST(Favourites, HoldNoMoreThanTheirCapWhetherMarkedOrRead) {
+    const std::size_t kCap = CFavourites::kMaxFavourites;
+    const auto server = [](std::size_t i) {
+        return Address(("10.8." + std::to_string(i / 256) + "." + std::to_string(i % 256)).c_str());
+    };
+    std::string text;
+    for (std::size_t i = 0; i <= kCap; ++i)
+        text += ServerText(server(i)) + "\n";
+    CFavourites read;
+    EXPECT_EQ(read.Parse(text), kCap);
+    EXPECT_TRUE(read.Contains(server(kCap - 1)));
+    EXPECT_FALSE(read.Contains(server(kCap))) << "the first ones of the file are kept";
+
+    CFavourites marked;
+    for (std::size_t i = 0; i < kCap; ++i)
+        ASSERT_TRUE(marked.Add(server(i))) << i;
+    EXPECT_FALSE(marked.Add(server(kCap)));
+    EXPECT_FALSE(marked.Contains(server(kCap)));
+    EXPECT_EQ(marked.Count(), kCap);
+    EXPECT_EQ(marked.Text(), read.Text());
+    // One taken off makes room for one.
+    EXPECT_TRUE(marked.Remove(server(0)));
+    EXPECT_TRUE(marked.Add(server(kCap)));
+    EXPECT_FALSE(marked.Add(server(0)));
 }
 
 TEST(JoinHistory, KeepsTheLastFiftyAndEveryTextReadsBackAsItWas) {

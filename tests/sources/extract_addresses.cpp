@@ -155,6 +155,12 @@ TEST(ExtractAddresses, AnAddressCutByTheLineLimitIsNotTakenShorter) {
         {"with its port", "10.1.2.3:27500", " rest", {"10.1.2.3:27500"}},
         // The rest of the cut line is scanned still.
         {"address further on", "10.1.2.1", "23 then 10.5.6.7", {"10.5.6.7"}},
+        // An IPv6 server's port, too, may go on past the cut.
+        {"IPv6 port cut off", "[2001:db8::1]", ":27500 rest", {}},
+        {"IPv6 port cut", "[2001:db8::1]:27", "500 rest", {}},
+        {"IPv6 at the cut with its port", "[2001:db8::1]:27500", " rest", {"[2001:db8::1]:27500"}},
+        {"IPv6 ends at the cut", "[2001:db8::1]", " rest", {"[2001:db8::1]"}},
+        {"bare IPv6 cut", " 2001:db8::", "1 rest", {}},
     };
     for (const CutCase& c : cases) {
         const std::string before = c.before;

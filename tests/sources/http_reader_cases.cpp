@@ -104,6 +104,14 @@ TEST(HttpReplyReader, RepliesAreReadToTheirRulesAndBounds) {
         {"extensions within the size line's bound are skipped",
          kChunked + "3;" + std::string(250, 'e') + "\r\nabc\r\n0\r\n\r\n", false, State::Done,
          "abc"},
+        // An empty size line is no size at all, least of all the last
+        // chunk's 0.
+        {"an empty size line is refused", kChunked + "3\r\nabc\r\n\r\n", true, State::Failed,
+         "malformed chunked reply"},
+        {"an empty size line of a bare LF is refused", kChunked + "3\nabc\n\n", true, State::Failed,
+         "malformed chunked reply"},
+        {"a size line of an extension alone is refused", kChunked + ";x\r\nabc\r\n0\r\n\r\n", true,
+         State::Failed, "malformed chunked reply"},
         {"a size line that never ends is refused", kChunked + "1;" + std::string(5000, 'e'), false,
          State::Failed, "malformed chunked reply"},
         {"32 trailer lines are taken",

@@ -7,15 +7,20 @@
 #include "sources/MasterReply.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeMaster.h"
+#include "tools/fixtures/LoopbackSocket.h"
 #include "tools/fixtures/ProcessTools.h"
 
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -212,6 +217,65 @@ TEST(MasterReplyExt, ReadsEntriesOfBothFamiliesAndTheEndMarker) {
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(servers, c.servers);
     }
+}
+
+// The fake master picks families by the request's words as dpmaster does,
+// so a request that leaves a family out loses its servers here as it would
+// there; the program's own request names both.
+TEST(MasterRequestExt, TheFamilyWordsPickTheServersListed) {
+    const std::string host = TestHost(20);
+    FakeMaster master(host);
+    ASSERT_TRUE(master.Ok());
+    master.SetList("G", {{"192.0.2.1", 26000}, {"2001:db8::1", 26000}});
+    const int fd = fixtures::BindLoopback(host, 0, SOCK_DGRAM);
+    ASSERT_GE(fd, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(master.Port());
+    ASSERT_EQ(inet_pton(AF_INET, host.c_str(), &to.sin_addr), 1);
+    const auto ask = [&](const std::string& request) {
+        std::vector<std::string> servers;
+        if (sendto(fd, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                   sizeof to) != static_cast<ssize_t>(request.size()))
+            return servers;
+        // Until the end marker, each datagram within a generous wait.
+        for (MasterReplyKind kind = MasterReplyKind::Part; kind != MasterReplyKind::Last;) {
+            pollfd item{fd, POLLIN, 0};
+            if (poll(&item, 1, 5000) <= 0)
+                return std::vector<std::string>{"no end"};
+            std::uint8_t datagram[1500];
+            const ssize_t n = recv(fd, datagram, sizeof datagram, 0);
+            if (n <= 0)
+                return std::vector<std::string>{"no end"};
+            kind = ParseMasterReply(datagram, static_cast<std::size_t>(n),
+                                    [&](const ServerAddress& a) {
+                                        servers.push_back(ServerText(a));
+                                        return true;
+                                    });
+        }
+        return servers;
+    };
+    char own[128];
+    const std::size_t ownSize = FormatMasterRequestExt("G", own, sizeof own);
+    ASSERT_GT(ownSize, 0u);
+    const std::string ext = "\xFF\xFF\xFF\xFFgetserversExt G 3 empty full";
+    struct Case {
+        const char* what;
+        std::string request;
+        std::vector<std::string> servers;
+    };
+    const Case cases[] = {
+        {"the program's own request", std::string(own, ownSize), {"192.0.2.1", "[2001:db8::1]"}},
+        {"ipv4 alone", ext + " ipv4", {"192.0.2.1"}},
+        {"ipv6 alone", ext + " ipv6", {"[2001:db8::1]"}},
+        {"neither: both", ext, {"192.0.2.1", "[2001:db8::1]"}},
+        {"plain getservers: IPv4 alone",
+         "\xFF\xFF\xFF\xFFgetservers G 3 empty full",
+         {"192.0.2.1"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ask(c.request), c.servers) << c.what;
+    close(fd);
 }
 
 } // namespace

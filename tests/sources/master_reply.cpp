@@ -108,26 +108,44 @@ TEST(MasterReply, DatagramsAreReadEntryByEntryUpToTheirEnd) {
 
 TEST(MasterReply, OnlyProbeableServersAreTaken) {
     struct Case {
-        const char* address;
-        std::uint16_t port;
+        const char* server; // as a server text
+        int port;           // in its place where not -1
         bool bMasterOnLoopback;
         bool bUsable;
     };
     const Case cases[] = {
-        {"10.1.2.3", 26000, false, true},        {"10.1.2.3", 0, false, false},
-        {"0.0.0.0", 26000, false, false},        {"255.255.255.255", 26000, false, false},
-        {"224.0.0.1", 26000, false, false},      {"239.255.255.255", 26000, false, false},
-        {"223.255.255.255", 26000, false, true}, {"240.0.0.1", 26000, false, false},
-        {"0.1.2.3", 26000, false, false},        {"255.255.255.0", 26000, false, false},
-        {"127.0.0.1", 26000, false, false},      {"127.200.1.1", 26000, false, false},
-        {"127.0.0.1", 26000, true, true},        {"128.0.0.1", 26000, false, true},
+        {"10.1.2.3", -1, false, true},
+        {"10.1.2.3", 0, false, false},
+        {"0.0.0.0", -1, false, false},
+        {"255.255.255.255", -1, false, false},
+        {"224.0.0.1", -1, false, false},
+        {"239.255.255.255", -1, false, false},
+        {"223.255.255.255", -1, false, true},
+        {"240.0.0.1", -1, false, false},
+        {"0.1.2.3", -1, false, false},
+        {"255.255.255.0", -1, false, false},
+        {"127.0.0.1", -1, false, false},
+        {"127.200.1.1", -1, false, false},
+        {"127.0.0.1", -1, true, true},
+        {"128.0.0.1", -1, false, true},
+        // A master elsewhere cannot mean this machine's loopback in either
+        // family; one on loopback lists servers of this machine.
+        {"[::1]", -1, false, false},
+        {"[::1]:26001", -1, false, false},
+        {"[::1]", -1, true, true},
+        {"[::ffff:127.0.0.1]", -1, false, false},
+        {"[2001:db8::1]", -1, false, true},
+        {"[2001:db8::1]", 0, false, false},
+        {"[::]", -1, false, false},
+        {"[ff02::1]", -1, false, false},
     };
     for (const Case& c : cases) {
-        std::uint32_t ip = 0;
-        ASSERT_TRUE(ParseDottedQuad(c.address, std::strlen(c.address), ip));
-        const ServerAddress a = ServerAddress::FromIpv4(ip, c.port);
+        ServerAddress a;
+        ASSERT_TRUE(ParseServerText(c.server, std::strlen(c.server), a)) << c.server;
+        if (c.port >= 0)
+            a.port = static_cast<std::uint16_t>(c.port);
         EXPECT_EQ(MasterEntryUsable(a, c.bMasterOnLoopback), c.bUsable)
-            << c.address << ":" << c.port << (c.bMasterOnLoopback ? " from loopback" : "");
+            << c.server << ":" << a.port << (c.bMasterOnLoopback ? " from loopback" : "");
     }
 }
 
