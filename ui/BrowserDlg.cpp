@@ -1,9 +1,9 @@
 #include "ui/BrowserDlg.h"
 
 #include "app/CloseQuestion.h"
-#include "app/Countries.h"
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Countries.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/People.h"

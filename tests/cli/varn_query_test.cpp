@@ -378,3 +378,29 @@ TEST(VarnQueryWithoutEcho, TheQuerysRoundTripStandsInForThePing) {
 }
 
 } // namespace
+
+// The country comes from the location database alone, so the address needs
+// no answer: it is asked inside a namespace of its own, where nothing has a
+// route out, and under the test runner's guard.
+TEST(VarnQueryCountry, JsonNamesTheCountryOfAServerWhereTheDatabaseKnowsIt) {
+    SKIP_UNLESS_ROOT("a network namespace, so that a server's address is never reached");
+    fixtures::NetNamespace ns("country");
+    if (!ns.Ok())
+        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+    Result r;
+    ASSERT_TRUE(ns.RunInside([&] {
+        qputenv("VARN_TEST_NETWORK_GUARD", "1");
+        r = RunQuery({"--json", "--pings", "1", "--ping-wait", "100", "--query-wait", "100",
+                      "193.0.6.139", "127.0.0.1"});
+    }));
+    if (r.errors.find("No countries:") != std::string::npos)
+        GTEST_SKIP() << r.errors;
+    ASSERT_EQ(r.lines.size(), 2u) << r.exitCode << ": " << r.errors;
+    for (const std::string& line : r.lines) {
+        SCOPED_TRACE(line);
+        if (line.find("\"address\":\"193.0.6.139\"") != std::string::npos)
+            EXPECT_NE(line.find(",\"country\":\"NL\","), std::string::npos);
+        else
+            EXPECT_EQ(line.find("\"country\""), std::string::npos) << "loopback is in no country";
+    }
+}
