@@ -93,6 +93,9 @@ varn_test_area(probe
     probe/status_response_test.cpp
     probe/qw_status_test.cpp
 )
+varn_test_area(scripts
+    scripts/deps_test.cpp
+)
 varn_test_area(servers
     servers/commands_del_add.cpp
     servers/commands_exclusive.cpp
