@@ -8,6 +8,7 @@ varn_test_area(app
 )
 varn_test_area(cli
     cli/QueryProgram.h
+    cli/man_page_test.cpp
     cli/varn_query_details_test.cpp
     cli/varn_query_players_test.cpp
     cli/varn_query_test.cpp
