@@ -55,6 +55,7 @@ varn_test_area(platform
     platform/line_table_locale_test.cpp
     platform/line_table_test.cpp
     platform/net_guard_test.cpp
+    platform/net_namespace_test.cpp
     platform/out_of_memory_test.cpp
     platform/profile_test.cpp
     platform/program_path_test.cpp

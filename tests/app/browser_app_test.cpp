@@ -93,7 +93,7 @@ TEST(BrowserApp, WithoutAnEchoSocketOneBoxTellsTheFixesAndTheWindowOpens) {
         SKIP_UNLESS_ROOT("a network namespace without ping sockets, and CAP_NET_RAW dropped");
         fixtures::NetNamespace ns("app-noecho");
         if (!ns.Ok())
-            GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+            GTEST_SKIP() << ns.Error();
         ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "1 0")) << ns.Error();
         bool bNoEcho = false;
         ASSERT_TRUE(ns.RunInside([&] {
