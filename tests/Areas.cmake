@@ -23,6 +23,8 @@ set(VARN_TEST_COMMON_SOURCES
     common/TestMain.cpp
     common/TestSupport.cpp
     common/TestSupport.h
+    common/TestTemp.cpp
+    common/TestTemp.h
     common/ViewsTest.cpp
     common/ViewsTest.h
 )
@@ -60,6 +62,7 @@ varn_test_area(platform
     platform/profile_test.cpp
     platform/program_path_test.cpp
     platform/resolver_test.cpp
+    platform/suite_cleanup_test.cpp
 )
 varn_test_area(probe
     probe/DarkPlacesServer.cpp
