@@ -27,8 +27,9 @@ std::string DirectoryOf(const std::string& path) {
 } // namespace
 
 CInstanceLock::CInstanceLock(std::string path) : m_path(std::move(path)) {
-    // Closed on exec, so no program started from here keeps the lock alive.
-    const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+    // Closed on exec, so no program started from here keeps the lock alive;
+    // a link, a FIFO or a device put there is neither followed nor waited on.
+    const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
     m_fd = ::open(m_path.c_str(), flags, 0600);
     if (m_fd < 0 && errno == ENOENT) {
         m_nError = MakeDirectories(DirectoryOf(m_path));
@@ -38,6 +39,13 @@ CInstanceLock::CInstanceLock(std::string path) : m_path(std::move(path)) {
     }
     if (m_fd < 0) {
         m_nError = errno;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_nError = EINVAL;
+        ::close(m_fd);
+        m_fd = -1;
         return;
     }
     if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {

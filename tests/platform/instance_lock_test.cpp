@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(InstanceLock, FirstHolderWinsUntilItEnds) {
     QTemporaryDir dir;
@@ -29,4 +30,25 @@ TEST(InstanceLock, FirstHolderWinsUntilItEnds) {
     first.reset();
     const CInstanceLock again(path);
     EXPECT_EQ(again.GetState(), CInstanceLock::State::Held) << again.Error();
+}
+
+// What is no regular file at the lock's place is neither followed, opened
+// for long nor locked: the start goes on without a lock (its state tells).
+TEST(InstanceLock, ALinkOrAFifoInItsPlaceIsNoLock) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string target = dir.filePath("elsewhere").toStdString();
+    const std::string link = dir.filePath("link/varn.lock").toStdString();
+    const std::string fifo = dir.filePath("fifo/varn.lock").toStdString();
+    ASSERT_EQ(::mkdir(dir.filePath("link").toLocal8Bit().constData(), 0700), 0);
+    ASSERT_EQ(::mkdir(dir.filePath("fifo").toLocal8Bit().constData(), 0700), 0);
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {link, fifo}) {
+        SCOPED_TRACE(path);
+        const CInstanceLock lock(path);
+        EXPECT_EQ(lock.GetState(), CInstanceLock::State::Unavailable);
+    }
+    struct stat st {};
+    EXPECT_NE(::stat(target.c_str(), &st), 0) << "the link was followed";
 }
