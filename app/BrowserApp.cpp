@@ -7,10 +7,12 @@
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Net.h"
+#include "platform/os/Profile.h"
 #include "platform/os/ProgramPath.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "ui/BrowserDlg.h"
 
+#include <cstdio>
 #include <memory>
 
 CBrowserApp theApp;
@@ -21,6 +23,20 @@ std::unique_ptr<CIcmpLibrary> g_pIcmpLibrary;
 
 BOOL CBrowserApp::InitInstance() {
     InstallMessageBoxPresenter();
+    // The lock comes first: a second window would lose the first one's
+    // saves. Where no lock can be made at all (a read-only configuration),
+    // the window opens as before; its saves fail there anyway.
+    m_pLock = std::make_unique<CInstanceLock>(InstanceLockPath(AppProfile().Path()));
+    if (m_pLock->GetState() == CInstanceLock::State::HeldElsewhere) {
+        char szText[1400];
+        FormatText(szText, sizeof szText, LoadString(IDS_ALREADY_RUNNING),
+                   AppProfile().Path().c_str());
+        std::fprintf(stderr, "varn: %s\n", szText);
+        AfxMessageBox(szText, MB_OK | MB_ICONWARNING);
+        m_pLock.reset();
+        m_nExitCode = 1;
+        return FALSE;
+    }
     g_pIcmpLibrary = LoadIcmpLibrary();
     g_hIcmp = g_pIcmpLibrary.get();
     if (!g_hIcmp) {
@@ -53,5 +69,6 @@ int CBrowserApp::ExitInstance() {
     CloseCountries();
     g_hIcmp = nullptr;
     g_pIcmpLibrary.reset();
+    m_pLock.reset();
     return m_nExitCode;
 }

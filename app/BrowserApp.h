@@ -1,21 +1,28 @@
 // The application object: start-up and shutdown around the main window.
 #pragma once
 
+#include "platform/os/InstanceLock.h"
 #include "platform/os/Types.h"
+
+#include <memory>
 
 class CBrowserApp {
 public:
-    // Opens the echo facility and the socket layer, then runs the main
-    // window modally; without an echo socket it says so in a box and runs
-    // the window all the same. Returns FALSE in every case.
+    // Takes the profile's instance lock, opens the echo facility and the
+    // socket layer, then runs the main window modally. While another process
+    // holds the lock, one line on standard error and one box say so, and no
+    // window opens; without an echo socket a box says so and the window runs
+    // all the same. Returns FALSE in every case.
     virtual BOOL InitInstance();
     // Releases what InitInstance opened; returns the program's exit status,
-    // 1 when the socket layer could not start.
+    // 1 when another instance holds the profile or the socket layer could
+    // not start.
     virtual int ExitInstance();
     virtual ~CBrowserApp() = default;
 
 private:
     int m_nExitCode = 0;
+    std::unique_ptr<CInstanceLock> m_pLock;
 };
 
 extern CBrowserApp theApp;

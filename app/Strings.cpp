@@ -18,6 +18,10 @@ const char* LoadString(int id) {
         return "Varn Settings";
     case IDS_NO_SELECTION:
         return "You haven't selected any servers yet!";
+    case IDS_ALREADY_RUNNING:
+        // %s: the profile's path.
+        return "Varn is already running with the profile %s: close that window first, "
+               "so that neither one saves over the other's servers and favourites.";
     default:
         return "";
     }

@@ -73,7 +73,7 @@ const char* QueryUsage() {
            "  --details ADDRESS one server's details: the server, its players and rules\n"
            "                    (--query-wait is then each request's wait)\n"
            "  --status          ask for the details with getstatus even when the server\n"
-           "                    did not answer getinfo\n"
+           "                    did not answer it\n"
            "  --help, --version\n";
 }
 

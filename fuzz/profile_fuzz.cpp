@@ -10,8 +10,8 @@
 
 namespace {
 // One directory for the whole run, on a memory file system when there is
-// one, since every write of the profile syncs its file. Never freed, so the
-// clean-up at exit can still name it.
+// one, since every input writes the file twice. Never freed, so the clean-up
+// at exit can still name it.
 const std::string& ProfileDir() {
     static const std::string* dir = [] {
         const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";

@@ -9,6 +9,7 @@ varn_test_area(app
 )
 varn_test_area(cli
     cli/QueryProgram.h
+    cli/man_page_test.cpp
     cli/varn_query_details_test.cpp
     cli/varn_query_players_test.cpp
     cli/varn_query_test.cpp
@@ -23,6 +24,8 @@ set(VARN_TEST_COMMON_SOURCES
     common/TestMain.cpp
     common/TestSupport.cpp
     common/TestSupport.h
+    common/TestTemp.cpp
+    common/TestTemp.h
     common/ViewsTest.cpp
     common/ViewsTest.h
 )
@@ -51,14 +54,17 @@ varn_test_area(platform
     platform/controls_test.cpp
     platform/desktop_notifier_test.cpp
     platform/ip_location_test.cpp
+    platform/instance_lock_test.cpp
     platform/ipv6_sockets_test.cpp
     platform/line_table_locale_test.cpp
     platform/line_table_test.cpp
     platform/net_guard_test.cpp
+    platform/net_namespace_test.cpp
     platform/out_of_memory_test.cpp
     platform/profile_test.cpp
     platform/program_path_test.cpp
     platform/resolver_test.cpp
+    platform/suite_cleanup_test.cpp
 )
 varn_test_area(probe
     probe/DarkPlacesServer.cpp
@@ -95,6 +101,9 @@ varn_test_area(probe
     probe/query_server_test.cpp
     probe/status_response_test.cpp
     probe/qw_status_test.cpp
+)
+varn_test_area(scripts
+    scripts/deps_test.cpp
 )
 varn_test_area(servers
     servers/commands_del_add.cpp

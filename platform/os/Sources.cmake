@@ -18,6 +18,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ExecutableFile.h
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEcho.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEcho.h
+    ${CMAKE_CURRENT_LIST_DIR}/InstanceLock.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstanceLock.h
     ${CMAKE_CURRENT_LIST_DIR}/IpLocation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IpLocation.h
     ${CMAKE_CURRENT_LIST_DIR}/InternetChecksum.h

@@ -3,6 +3,7 @@
 #include "app/BrowserApp.h"
 #include "app/Globals.h"
 #include "platform/os/IcmpEcho.h"
+#include "platform/os/InstanceLock.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
 #include "tests/common/TestSupport.h"
@@ -10,6 +11,8 @@
 #include "ui/BrowserDlg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -51,15 +55,18 @@ struct StartResult {
     int nStatus = -1;
 };
 
-// Runs the application as main does; the window is closed once it shows.
-StartResult RunTheApplication() {
+// Runs the application as main does; the window is closed once it shows,
+// after whileShown ran.
+StartResult RunTheApplication(const std::function<void()>& whileShown = {}) {
     StartResult r;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dlg = dynamic_cast<CBrowserDlg*>(w);
-            if (dlg && dlg->isVisible()) {
+            if (dlg && dlg->isVisible() && !r.bWindowShown) {
                 r.bWindowShown = true;
+                if (whileShown)
+                    whileShown();
                 dlg->reject();
             }
         }
@@ -86,7 +93,7 @@ TEST(BrowserApp, WithoutAnEchoSocketOneBoxTellsTheFixesAndTheWindowOpens) {
         SKIP_UNLESS_ROOT("a network namespace without ping sockets, and CAP_NET_RAW dropped");
         fixtures::NetNamespace ns("app-noecho");
         if (!ns.Ok())
-            GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+            GTEST_SKIP() << ns.Error();
         ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "1 0")) << ns.Error();
         bool bNoEcho = false;
         ASSERT_TRUE(ns.RunInside([&] {
@@ -153,3 +160,82 @@ TEST(BrowserApp, QuittingReplacesTheProfileOnceAndOnlyWhenThePlaceChanged) {
 }
 
 } // namespace
+
+namespace {
+
+const char kQuietProfile[] = "[Varn Sources]\nVornak=0\n[Varn Masters]\nMaster1=0\nMaster2=0\n"
+                             "Master3=0\nQWMaster1=0\nQWMaster2=0\nQWMaster3=0\n";
+
+// Whether a process of its own (util-linux's flock) could take the lock
+// at path now.
+bool LockFreeFromOutside(const std::string& path) {
+    QProcess probe;
+    probe.start(QStringLiteral("flock"),
+                {QStringLiteral("-n"), QString::fromStdString(path), QStringLiteral("true")});
+    EXPECT_TRUE(probe.waitForFinished(60000)) << "flock did not end";
+    return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+} // namespace
+
+// Two windows on one profile would each save over the other's servers and
+// favourites: the second start says so on one line and in one box, opens no
+// window and ends with 1; once the first has ended, a start opens again.
+TEST(BrowserApp, ASecondStartOnTheSameProfileSaysSoAndOpensNoWindow) {
+    ResetProgramState();
+    ScopedProfile profile;
+    profile.Write(kQuietProfile);
+    const std::string lockPath = InstanceLockPath(profile.Path());
+    CIcmpLibrary* const kept = g_hIcmp;
+
+    QProcess first;
+    first.start(QStringLiteral("flock"),
+                {QStringLiteral("-n"), QString::fromStdString(lockPath), QStringLiteral("-c"),
+                 QStringLiteral("echo held; exec cat")});
+    ASSERT_TRUE(first.waitForStarted(60000));
+    while (!first.canReadLine() && first.state() == QProcess::Running)
+        first.waitForReadyRead(60000);
+    ASSERT_EQ(first.readLine().trimmed().toStdString(), "held") << "the other process has no lock";
+
+    ClearMessageBoxHistory();
+    const StartResult second = RunTheApplication();
+    EXPECT_FALSE(second.bWindowShown);
+    EXPECT_EQ(second.nStatus, 1);
+    ASSERT_EQ(MessageBoxHistory().size(), 1u);
+    const std::string text = MessageBoxHistory()[0].text;
+    EXPECT_NE(text.find("already running"), std::string::npos) << text;
+    EXPECT_NE(text.find(profile.Path()), std::string::npos) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+
+    first.closeWriteChannel();
+    ASSERT_TRUE(first.waitForFinished(60000));
+    const StartResult after = RunTheApplication();
+    g_hIcmp = kept;
+    EXPECT_TRUE(after.bWindowShown);
+    EXPECT_EQ(after.nStatus, 0);
+}
+
+// The open window holds its profile's lock against every other process, lets
+// it go when it ends, and leaves another profile's free (the demo runs
+// beside a window of the user's own).
+TEST(BrowserApp, TheOpenWindowHoldsItsProfileAndNoOther) {
+    ResetProgramState();
+    ScopedProfile other;
+    ScopedProfile profile;
+    profile.Write(kQuietProfile);
+    const std::string lockPath = InstanceLockPath(profile.Path());
+    const std::string otherLock = InstanceLockPath(other.Path());
+    CIcmpLibrary* const kept = g_hIcmp;
+    bool bHeldWhileOpen = false;
+    bool bOtherFree = false;
+    const StartResult r = RunTheApplication([&] {
+        bHeldWhileOpen = !LockFreeFromOutside(lockPath);
+        QDir().mkpath(QString::fromStdString(otherLock.substr(0, otherLock.rfind('/'))));
+        bOtherFree = LockFreeFromOutside(otherLock);
+    });
+    g_hIcmp = kept;
+    ASSERT_TRUE(r.bWindowShown);
+    EXPECT_TRUE(bHeldWhileOpen);
+    EXPECT_TRUE(bOtherFree);
+    EXPECT_TRUE(LockFreeFromOutside(lockPath)) << "the lock outlived the window";
+}

@@ -337,7 +337,7 @@ TEST(VarnQueryWithoutEcho, TheQuerysRoundTripStandsInForThePing) {
     SKIP_UNLESS_ROOT("a network namespace without ping sockets");
     fixtures::NetNamespace ns("cli-noecho");
     if (!ns.Ok())
-        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+        GTEST_SKIP() << ns.Error();
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "1 0")) << ns.Error();
     const std::string program = QueryProgram().toStdString();
     QTemporaryDir dir;

@@ -37,9 +37,10 @@ bool PumpEventsUntil(const std::function<bool()>& done, int ms) {
 
 PrivateBus::PrivateBus() {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (program.isEmpty())
+    if (program.isEmpty() || !m_socketDir.isValid())
         return;
-    m_daemon.start(program, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    m_daemon.start(program, {"--session", "--nofork", "--nopidfile", "--print-address=1",
+                             "--address=unix:dir=" + m_socketDir.path()});
     if (!m_daemon.waitForStarted(5000))
         return;
     PumpEventsUntil([&] { return m_daemon.canReadLine(); });

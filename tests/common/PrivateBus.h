@@ -1,12 +1,13 @@
 // A session bus of the test's own (dbus-daemon, Debian's dbus package),
-// ended with the test, and a fake notification service that records what it
-// was sent.
+// ended with the test and leaving no socket behind, and a fake notification service that records
+// what it was sent.
 #pragma once
 
 #include <QDBusConnection>
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <functional>
@@ -45,8 +46,13 @@ public:
     // False where no dbus-daemon could be started.
     bool Ok() const { return !m_address.isEmpty(); }
     QDBusConnection Connect(const QString& name);
+    // The bus's address, as dbus-daemon printed it.
+    const QString& Address() const { return m_address; }
 
 private:
+    // The bus's socket lives here, not in the /tmp of dbus's session
+    // configuration, so that it goes with the bus however the daemon ends.
+    QTemporaryDir m_socketDir;
     QProcess m_daemon;
     QString m_address;
     QStringList m_names;

@@ -6,12 +6,14 @@
 #include "platform/os/Profile.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/TestTemp.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -20,10 +22,8 @@ class RangeClaimer : public ::testing::EmptyTestEventListener {
         ClaimTestRange(std::string(test.test_suite_name()) + "." + test.name());
     }
 };
-} // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+int RunTests(int argc, char** argv) {
     QTemporaryDir config;
     setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
@@ -39,5 +39,23 @@ int main(int argc, char** argv) {
     ::testing::UnitTest::GetInstance()->listeners().Append(new RangeClaimer);
     const int result = RUN_ALL_TESTS();
     g_hIcmp = nullptr;
+    return result;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Before anything makes a temporary file: what killed runs left goes, and
+    // this run's files go under a directory of its own, removed at its end.
+    const std::string base = TempBase();
+    RemoveEndedProcessRoots(base);
+    const std::string root = MakeProcessTempRoot(base);
+    if (!root.empty())
+        setenv("TMPDIR", root.c_str(), 1);
+    const int result = RunTests(argc, argv);
+    if (!root.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
     return result;
 }

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +223,33 @@ TEST_F(FuzzRegressionTest, Profile) {
          {"line ends of CR CR LF", "\x19[Varn Ping]\r\r\nNbrPings=9\r\r\n"},
          {"section line without its bracket", "\xff[Fuzz Extra\nWritten=1\n"},
          {"quoted and blank values", "\x08[Varn Sources]\nUserFing=\"\"\nUserHttp1=   \n"}});
+}
+
+// The fuzzer's pace: one input opens its file a few times, not once a key,
+// and never waits for a durable replacement (two syncs an input kept the
+// target at a few dozen inputs a second where the disk is slow).
+TEST_F(FuzzRegressionTest, ProfileInputCostsAFewOpeningsAndNoReplacement) {
+    ScopedProfile scoped;
+    scoped.Write("");
+    const std::string path = scoped.Path();
+    const std::string dir = path.substr(0, path.rfind('/'));
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(inotify_add_watch(fd, dir.c_str(), IN_OPEN | IN_MOVED_TO), 0);
+    const std::string input = "\x19[Varn Ping]\nNbrPings=3\n[Varn Quake]\nWorkDir=/q\n";
+    ASSERT_EQ(fuzzcheck::CheckProfile(Bytes(input), input.size(), path), "");
+    int nOpens = 0, nReplacements = 0;
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            nOpens += (e->mask & IN_OPEN) ? 1 : 0;
+            nReplacements += (e->mask & IN_MOVED_TO) ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    close(fd);
+    EXPECT_LE(nOpens, 8);
+    EXPECT_EQ(nReplacements, 0);
 }
 
 TEST_F(FuzzRegressionTest, MasterReply) {

@@ -100,7 +100,7 @@ TEST(NetGuard, EverySocketThatSendsRefusesWhatTheGuardRefuses) {
     SKIP_UNLESS_ROOT("a network namespace, so that a failed guard reaches nothing");
     fixtures::NetNamespace ns("net-guard");
     if (!ns.Ok())
-        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+        GTEST_SKIP() << ns.Error();
     ScopedEnv guard("VARN_TEST_NETWORK_GUARD", "1");
     ScopedEnv nets("VARN_TEST_ALLOWED_NETS", nullptr);
     const std::uint32_t outside = InetAddr("192.0.2.1");

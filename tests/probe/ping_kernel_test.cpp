@@ -79,7 +79,7 @@ TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
     SKIP_UNLESS_ROOT("a network namespace whose kernel ignores echo requests");
     NetNamespace ns("h1-mute");
     if (!ns.Ok())
-        GTEST_SKIP() << "this machine lets no network namespace be made";
+        GTEST_SKIP() << ns.Error();
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
     CServerInfo* info = Record("127.0.0.1");
     info->m_nPing = 5; // as an earlier series left it
@@ -100,7 +100,7 @@ TEST(EchoSocketKinds, PingSocketServesAUserThatTheSystemAdmits) {
     SKIP_UNLESS_ROOT("a network namespace with its own ping_group_range");
     NetNamespace ns("h1-ping");
     if (!ns.Ok())
-        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+        GTEST_SKIP() << ns.Error();
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "0 2147483647")) << ns.Error();
     int result = -1;
     // Without privileges only a ping socket can open, so an answer proves it works.
@@ -114,7 +114,7 @@ TEST(EchoSocketKinds, NoLibraryWhenNeitherKindMayOpen) {
     SKIP_UNLESS_ROOT("a network namespace with its own ping_group_range");
     NetNamespace ns("h1-none");
     if (!ns.Ok())
-        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+        GTEST_SKIP() << ns.Error();
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/ping_group_range", "1 0")) << ns.Error();
     int result = -1;
     ASSERT_TRUE(ns.RunInside([&] {

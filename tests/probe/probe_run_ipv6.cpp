@@ -117,7 +117,7 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
     SKIP_UNLESS_ROOT("a network namespace with IPv6 switched off");
     fixtures::NetNamespace ns("no-ipv6");
     if (!ns.Ok())
-        GTEST_SKIP() << "no network namespace of its own: " << ns.Error();
+        GTEST_SKIP() << ns.Error();
     if (!ns.SetSysctl("net/ipv6/conf/all/disable_ipv6", "1") ||
         !ns.SetSysctl("net/ipv6/conf/lo/disable_ipv6", "1"))
         GTEST_SKIP() << "IPv6 cannot be switched off in the namespace: " << ns.Error();

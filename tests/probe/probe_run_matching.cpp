@@ -144,7 +144,7 @@ TEST_F(ProbeRunMatching, EchoReplyCountsOnlyWithItsIdentifierSequenceAndSource) 
     SKIP_UNLESS_ROOT("a network namespace and a raw-socket echo responder");
     fixtures::NetNamespace ns("probe-match");
     if (!ns.Ok())
-        GTEST_SKIP() << "this machine lets no network namespace be made";
+        GTEST_SKIP() << ns.Error();
     // The kernel stays quiet, so that only the responder's replies come.
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
     constexpr int kPings = 3;

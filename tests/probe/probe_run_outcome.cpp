@@ -371,7 +371,7 @@ TEST_F(ProbeRunOutcome, UnansweredEchoSeriesTimesOutEveryRequest) {
     SKIP_UNLESS_ROOT("a network namespace whose kernel ignores echo requests");
     fixtures::NetNamespace ns("probe-mute");
     if (!ns.Ok())
-        GTEST_SKIP() << "this machine lets no network namespace be made";
+        GTEST_SKIP() << ns.Error();
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
     auto info = Record("127.0.49.4");
     info->m_nPing = 5; // as an earlier series left it

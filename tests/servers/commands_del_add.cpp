@@ -6,6 +6,11 @@
 #include "tests/common/ViewsTest.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <chrono>
 
 namespace {
@@ -147,11 +152,42 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
 }
 
 TEST_F(DelAddTest, AddTakesAHostNameAndKeepsTheAddressItNames) {
+    SKIP_UNLESS_LOCALHOST_RESOLVES();
     g_Settings.QueryResp = 100;
     AddByAddress("localhost:26999");
     ASSERT_NE(g_ServerList.FindServer("127.0.0.1:26999"), nullptr) << Status();
     EXPECT_EQ(Status().rfind("127.0.0.1:26999 added", 0), 0u) << Status();
     EXPECT_GE(LineOf("127.0.0.1:26999"), 0);
+}
+
+// In a root without /etc/hosts "localhost" names nothing: the test of host
+// names skips there with its reason, as its siblings do, instead of failing.
+// This program runs it again in a mount namespace whose /etc/hosts is empty
+// and whose one name server is a loopback address where nothing listens.
+TEST(DelAddWithoutHosts, TheHostNameTestSkipsWithItsReason) {
+    SKIP_UNLESS_ROOT("a mount namespace with an /etc/hosts of its own");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hosts = dir.filePath("hosts"), resolv = dir.filePath("resolv.conf");
+    {
+        QFile empty(hosts), conf(resolv);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly) && conf.open(QIODevice::WriteOnly));
+        conf.write(("nameserver " + TestHost(55) + "\noptions timeout:1 attempts:1\n").c_str());
+    }
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("unshare"),
+              {"-m", "--propagation", "private", "sh", "-c",
+               "mount --bind \"$1\" /etc/hosts && mount --bind \"$2\" /etc/resolv.conf || exit 90; "
+               "exec \"$3\" --gtest_filter=DelAddTest.AddTakesAHostNameAndKeepsTheAddressItNames",
+               "sh", hosts, resolv, self});
+    ASSERT_TRUE(run.waitForFinished(120000)) << "the run did not end";
+    const std::string out = run.readAll().toStdString();
+    if (run.exitCode() == 90)
+        GTEST_SKIP() << "no mount namespace with an /etc/hosts of its own: " << out;
+    EXPECT_EQ(run.exitCode(), 0) << out;
+    EXPECT_NE(out.find("does not resolve localhost"), std::string::npos) << out;
 }
 
 TEST_F(DelAddTest, StopEndsTheLookupOfAHostNameWhileTheWindowIsServed) {

@@ -61,7 +61,7 @@ TEST_F(ProbePassTest, WithTheEchoOffNoEchoRequestGoesOut) {
     SKIP_UNLESS_ROOT("a network namespace and a raw-socket echo responder");
     fixtures::NetNamespace ns("probe-pass");
     if (!ns.Ok())
-        GTEST_SKIP() << "this machine lets no network namespace be made: " << ns.Error();
+        GTEST_SKIP() << ns.Error();
     // The kernel stays quiet, so the responder sees every request.
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
     g_Settings.NbrPings = 3;
