@@ -53,8 +53,8 @@ varn_test_area(platform
     platform/atomic_file_test.cpp
     platform/controls_test.cpp
     platform/desktop_notifier_test.cpp
-    platform/ip_location_test.cpp
     platform/instance_lock_test.cpp
+    platform/ip_location_test.cpp
     platform/ipv6_sockets_test.cpp
     platform/line_table_locale_test.cpp
     platform/line_table_test.cpp
