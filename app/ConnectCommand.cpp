@@ -12,8 +12,8 @@
 #include "launch/GameMod.h"
 #include "launch/GameProgram.h"
 #include "launch/QwCommandLine.h"
+#include "launch/StartFailure.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/CommandWords.h"
 #include "platform/os/ExecutableFile.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Process.h"
@@ -50,16 +50,11 @@ const char* ModToPass(const CServerInfo* pCaret) {
     return "";
 }
 
-// The failed start in words: the program that was tried and the reason.
-void TellStartFailure(const char* pszCommandLine, int nError) {
-    char text[512];
-    std::vector<std::string> words;
-    if (!SplitCommandWords(pszCommandLine, words))
-        CopyText(text, "Could not start Quake: its command line has a quote left open");
-    else
-        FormatText(text, sizeof text, "Could not start %s: %s",
-                   words.empty() ? "Quake" : words[0].c_str(), std::strerror(nError));
-    SetStatus(text);
+// The failed start in words: what was looked for, where, and the reason.
+void TellStartFailure(const char* pszCmdLine, int nError) {
+    SetStatus(StartFailureText(g_Settings.WorkDir, pszCmdLine, ProgramSearchPath(),
+                               IsExecutableFile, nError)
+                  .c_str());
 }
 
 // A full server would only turn the player away; asked first, the player may
@@ -86,11 +81,12 @@ FullAnswer JoinEvenIfFull(const CServerInfo* pTarget) {
 
 int g_bWaitingForGame = 0;
 
-// Starts the line in the Quake directory: 0 when it runs, else -1, told.
-int StartGame(const char* pszCommandLine, long* pProcess) {
+// Starts the line in the Quake directory: 0 when it runs, else -1, told in
+// the words of the setting it was built from.
+int StartGame(const char* pszCommandLine, const char* pszSetting, long* pProcess) {
     const int nError = StartProcess(pszCommandLine, g_Settings.WorkDir, pProcess);
     if (nError != 0) {
-        TellStartFailure(pszCommandLine, nError);
+        TellStartFailure(pszSetting, nError);
         char szCaption[32];
         FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
         ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
@@ -100,8 +96,9 @@ int StartGame(const char* pszCommandLine, long* pProcess) {
 }
 
 // A join that started is kept in the history.
-int StartAndRecord(const char* pszCommandLine, const CServerInfo* pCaret, long* pProcess) {
-    const int nResult = StartGame(pszCommandLine, pProcess);
+int StartAndRecord(const char* pszCommandLine, const char* pszSetting, const CServerInfo* pCaret,
+                   long* pProcess) {
+    const int nResult = StartGame(pszCommandLine, pszSetting, pProcess);
     if (nResult == 0 && pCaret)
         RecordJoin(*pCaret);
     return nResult;
@@ -156,7 +153,7 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, long* pProcess, 
     if (pCaret && pCaret->m_family == ProtocolFamily::QuakeWorld) {
         if (!BuildQwLine(*pCaret, szCommandLine, sizeof szCommandLine))
             return -1;
-        return StartAndRecord(szCommandLine, pCaret, pProcess);
+        return StartAndRecord(szCommandLine, g_Settings.QWCmdLine, pCaret, pProcess);
     }
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
@@ -180,7 +177,7 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, long* pProcess, 
                      MB_ICONERROR);
         return -1;
     }
-    return StartAndRecord(szCommandLine, pCaret, pProcess);
+    return StartAndRecord(szCommandLine, g_Settings.CmdLine, pCaret, pProcess);
 }
 } // namespace
 
