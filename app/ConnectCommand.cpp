@@ -169,15 +169,21 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, long* pProcess, 
         return -1;
     }
 
-    const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.CmdLine,
+    // A DarkPlaces server speaks a protocol the NetQuake clients do not; its
+    // client takes the same mod and script.
+    const bool bDarkPlaces = pCaret && pCaret->m_family == ProtocolFamily::DarkPlacesText;
+    const char* const pszCmdLine = bDarkPlaces ? g_Settings.DPCmdLine : g_Settings.CmdLine;
+    const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, pszCmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);
-    if (!BuildGameCommandLine(programDir.c_str(), g_Settings.CmdLine, ModToPass(pCaret),
-                              szCommandLine, sizeof szCommandLine)) {
-        ::MessageBox("The command line of Quake is longer than 255 characters.", nullptr,
-                     MB_ICONERROR);
+    if (!BuildGameCommandLine(programDir.c_str(), pszCmdLine, ModToPass(pCaret), szCommandLine,
+                              sizeof szCommandLine)) {
+        ::MessageBox(
+            bDarkPlaces ? "The command line of the DarkPlaces client is longer than 255 characters."
+                        : "The command line of Quake is longer than 255 characters.",
+            nullptr, MB_ICONERROR);
         return -1;
     }
-    return StartAndRecord(szCommandLine, g_Settings.CmdLine, pCaret, pProcess);
+    return StartAndRecord(szCommandLine, pszCmdLine, pCaret, pProcess);
 }
 } // namespace
 

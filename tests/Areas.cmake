@@ -36,6 +36,7 @@ varn_test_area(launch
     launch/connect_script_test.cpp
     launch/game_launch_test.cpp
     launch/qw_launch_test.cpp
+    launch/family_launch_test.cpp
     launch/game_program_test.cpp
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
