@@ -34,7 +34,9 @@ varn_test_area(launch
     launch/auto_start_test.cpp
     launch/command_words_test.cpp
     launch/connect_script_test.cpp
+    launch/game_end_test.cpp
     launch/game_launch_test.cpp
+    launch/game_output_test.cpp
     launch/qw_launch_test.cpp
     launch/family_launch_test.cpp
     launch/game_program_test.cpp
@@ -58,6 +60,7 @@ varn_test_area(platform
     platform/profile_test.cpp
     platform/program_path_test.cpp
     platform/resolver_test.cpp
+    platform/watched_process_test.cpp
 )
 varn_test_area(probe
     probe/DarkPlacesServer.cpp
