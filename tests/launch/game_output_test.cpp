@@ -47,7 +47,8 @@ TEST(GameOutput, TheLineThatNamesAnErrorElseTheLastOfStandardErrorElseOfOutput) 
          {{out, "loading 10%\rloading 100%\r\n"}},
          "loading 100%"},
         {"control characters blanked, ends trimmed",
-         {{err, "\t\x1b[31mERROR\x1b[0m:\x01" "bad \x7f \n"}},
+         {{err, "\t\x1b[31mERROR\x1b[0m:\x01"
+                "bad \x7f \n"}},
          "[31mERROR [0m: bad"},
         {"a long line cut to the status line's share",
          {{err, "error " + std::string(400, 'x') + "\n"}},
