@@ -1,6 +1,7 @@
 // The double-click on a server line: write the connect script, start Quake.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/GameWait.h"
 #include "app/LineRecord.h"
 #include "app/PeopleCommands.h"
 #include "app/Settings.h"
@@ -12,12 +13,13 @@
 #include "launch/GameMod.h"
 #include "launch/GameProgram.h"
 #include "launch/QwCommandLine.h"
+#include "launch/StartFailure.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/CommandWords.h"
 #include "platform/os/ExecutableFile.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Process.h"
 #include "platform/os/RunControl.h"
+#include "platform/os/WatchedProcess.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 
@@ -26,9 +28,6 @@
 #include <vector>
 
 namespace {
-// Short enough that the window answers at once between two looks.
-constexpr int kWaitSliceMs = 25;
-
 // The mod to pass, or "" when none; a refused one is told in the status line.
 const char* ModToPass(const CServerInfo* pCaret) {
     if (!pCaret)
@@ -50,16 +49,11 @@ const char* ModToPass(const CServerInfo* pCaret) {
     return "";
 }
 
-// The failed start in words: the program that was tried and the reason.
-void TellStartFailure(const char* pszCommandLine, int nError) {
-    char text[512];
-    std::vector<std::string> words;
-    if (!SplitCommandWords(pszCommandLine, words))
-        CopyText(text, "Could not start Quake: its command line has a quote left open");
-    else
-        FormatText(text, sizeof text, "Could not start %s: %s",
-                   words.empty() ? "Quake" : words[0].c_str(), std::strerror(nError));
-    SetStatus(text);
+// The failed start in words: what was looked for, where, and the reason.
+void TellStartFailure(const char* pszCmdLine, int nError) {
+    SetStatus(StartFailureText(g_Settings.WorkDir, pszCmdLine, ProgramSearchPath(),
+                               IsExecutableFile, nError)
+                  .c_str());
 }
 
 // A full server would only turn the player away; asked first, the player may
@@ -86,37 +80,36 @@ FullAnswer JoinEvenIfFull(const CServerInfo* pTarget) {
 
 int g_bWaitingForGame = 0;
 
-// Starts the line in the Quake directory: 0 when it runs, else -1, told.
-int StartGame(const char* pszCommandLine, long* pProcess) {
-    const int nError = StartProcess(pszCommandLine, g_Settings.WorkDir, pProcess);
+// The game of a join: watched while Varn waits for it, or left to itself
+// when Varn ends as it starts.
+struct StartedGame {
+    CWatchedProcess watched;
+    bool bWatched = false;
+    std::string cmdLine; // the setting it was started from
+};
+
+// Starts the line in the Quake directory: 0 when it runs, else -1, told in
+// the words of the setting it was built from. A game that Varn waits for
+// joins the history as WaitForGame decides; one that Varn leaves at once,
+// as it starts.
+int StartGame(const char* pszCommandLine, const char* pszSetting, const CServerInfo* pCaret,
+              StartedGame* pGame) {
+    pGame->bWatched = !g_Settings.TermVarn;
+    pGame->cmdLine = pszSetting;
+    long nProcess = 0;
+    const int nError = pGame->bWatched
+                           ? pGame->watched.Start(pszCommandLine, g_Settings.WorkDir)
+                           : StartProcess(pszCommandLine, g_Settings.WorkDir, &nProcess);
     if (nError != 0) {
-        TellStartFailure(pszCommandLine, nError);
+        TellStartFailure(pszSetting, nError);
         char szCaption[32];
         FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
         ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
         return -1;
     }
-    return 0;
-}
-
-// A join that started is kept in the history.
-int StartAndRecord(const char* pszCommandLine, const CServerInfo* pCaret, long* pProcess) {
-    const int nResult = StartGame(pszCommandLine, pProcess);
-    if (nResult == 0 && pCaret)
+    if (!pGame->bWatched && pCaret)
         RecordJoin(*pCaret);
-    return nResult;
-}
-
-// Reaps the game while the window keeps painting; the window takes no input
-// meanwhile, so nothing else starts. Closing the window does not end the
-// game: the wait goes on, hidden, and the program ends after it.
-void WaitForGame(IBrowserView& view, long nProcess) {
-    g_bWaitingForGame = 1;
-    view.SetInputBlocked(true);
-    while (!WaitForProcessEnd(nProcess, kWaitSliceMs))
-        PumpMessages();
-    view.SetInputBlocked(false);
-    g_bWaitingForGame = 0;
+    return 0;
 }
 
 // The QuakeWorld client's line for the server: no script (the client
@@ -133,9 +126,9 @@ bool BuildQwLine(const CServerInfo& caret, char* line, std::size_t size) {
     return false;
 }
 
-// Writes the script and starts the game: 0 when it runs, with its id in
-// *pProcess, else -1; *pbWait when the user would rather wait for a slot.
-int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, long* pProcess, bool* pbWait) {
+// Writes the script and starts the game: 0 when it runs, in *pGame, else
+// -1; *pbWait when the user would rather wait for a slot.
+int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, StartedGame* pGame, bool* pbWait) {
     // Without a line there is no server to connect to: nothing is written
     // and nothing started.
     if (view.LineCount() == 0)
@@ -156,7 +149,7 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, long* pProcess, 
     if (pCaret && pCaret->m_family == ProtocolFamily::QuakeWorld) {
         if (!BuildQwLine(*pCaret, szCommandLine, sizeof szCommandLine))
             return -1;
-        return StartAndRecord(szCommandLine, pCaret, pProcess);
+        return StartGame(szCommandLine, g_Settings.QWCmdLine, pCaret, pGame);
     }
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
@@ -172,15 +165,21 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, long* pProcess, 
         return -1;
     }
 
-    const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.CmdLine,
+    // A DarkPlaces server speaks a protocol the NetQuake clients do not; its
+    // client takes the same mod and script.
+    const bool bDarkPlaces = pCaret && pCaret->m_family == ProtocolFamily::DarkPlacesText;
+    const char* const pszCmdLine = bDarkPlaces ? g_Settings.DPCmdLine : g_Settings.CmdLine;
+    const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, pszCmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);
-    if (!BuildGameCommandLine(programDir.c_str(), g_Settings.CmdLine, ModToPass(pCaret),
-                              szCommandLine, sizeof szCommandLine)) {
-        ::MessageBox("The command line of Quake is longer than 255 characters.", nullptr,
-                     MB_ICONERROR);
+    if (!BuildGameCommandLine(programDir.c_str(), pszCmdLine, ModToPass(pCaret), szCommandLine,
+                              sizeof szCommandLine)) {
+        ::MessageBox(
+            bDarkPlaces ? "The command line of the DarkPlaces client is longer than 255 characters."
+                        : "The command line of Quake is longer than 255 characters.",
+            nullptr, MB_ICONERROR);
         return -1;
     }
-    return StartAndRecord(szCommandLine, pCaret, pProcess);
+    return StartGame(szCommandLine, pszCmdLine, pCaret, pGame);
 }
 } // namespace
 
@@ -190,7 +189,7 @@ bool ConnectToCaret() {
 }
 
 bool ConnectToServer(ServerId id) {
-    long nProcess = 0;
+    StartedGame game;
     bool bWait = false;
     bool bStarted = false;
     {
@@ -198,7 +197,7 @@ bool ConnectToServer(ServerId id) {
         // One game at a time, even for a connect that comes by no click.
         if (!scope || !g_pView || g_bWaitingForGame)
             return false;
-        bStarted = StartGameFor(*g_pView, g_ServerList.GetServer(id), &nProcess, &bWait) == 0;
+        bStarted = StartGameFor(*g_pView, g_ServerList.GetServer(id), &game, &bWait) == 0;
     }
     // The wait is a command of its own, which joins once a slot is free.
     if (bWait)
@@ -206,10 +205,12 @@ bool ConnectToServer(ServerId id) {
     if (!bStarted)
         return false;
     // The close route stops a running command and saves as AutoSave asks.
-    if (g_Settings.TermVarn)
+    if (!game.bWatched)
         return true;
     // Out of the command's scope, so that closing the window meanwhile can
     // still save the list; the blocked input starts no other command.
-    WaitForGame(*g_pView, nProcess);
+    g_bWaitingForGame = 1;
+    WaitForGame(*g_pView, game.watched, id, game.cmdLine);
+    g_bWaitingForGame = 0;
     return false;
 }

@@ -55,6 +55,9 @@ const char* DefaultQWMasterHost3() {
 const char* DefaultQWCmdLine() {
     return kDefaultQWCmdLine;
 }
+const char* DefaultDPCmdLine() {
+    return kDefaultDPCmdLine;
+}
 
 #define VARN_INT(section, name, def, range)                                                        \
     { section, #name, &Settings::name, nullptr, 0, def, nullptr, range }
@@ -102,6 +105,7 @@ const SettingKey kSettingKeys[] = {
     VARN_INT(kFiltering, AddrFamily, 0, settingrange::kAddrFamily),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
     VARN_TEXT(kQuake, QWCmdLine, DefaultQWCmdLine),
+    VARN_TEXT(kQuake, DPCmdLine, DefaultDPCmdLine),
     VARN_TEXT(kQuake, WorkDir, DefaultWorkDir),
     VARN_FLAG(kQuake, QScript, 1),
     VARN_FLAG(kQuake, DisConA, 0),

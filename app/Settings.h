@@ -67,6 +67,7 @@ struct Settings {
     char QWMasterHost2[256];
     char QWMasterHost3[256];
     char QWCmdLine[256]; // the QuakeWorld client, found as CmdLine is
+    char DPCmdLine[256]; // the client of DarkPlaces-family servers, found so too
 
     void Load();
     // Writes every key in one replacement of the profile file; false when
@@ -88,3 +89,5 @@ constexpr const char* kDefaultQWMasterHost1 = "master.quakeworld.nu";
 constexpr const char* kDefaultQWMasterHost2 = "master.quakeservers.net";
 constexpr const char* kDefaultQWMasterHost3 = "qwmaster.fodquake.net";
 constexpr const char* kDefaultQWCmdLine = "ezquake";
+// The client of Debian's darkplaces package.
+constexpr const char* kDefaultDPCmdLine = "darkplaces";

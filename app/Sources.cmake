@@ -16,6 +16,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FetchSources.h
     ${CMAKE_CURRENT_LIST_DIR}/FriendsPlaying.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FriendsPlaying.h
+    ${CMAKE_CURRENT_LIST_DIR}/GameWait.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GameWait.h
     ${CMAKE_CURRENT_LIST_DIR}/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Globals.h
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.cpp

@@ -6,10 +6,14 @@ set(VARN_LAUNCH_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GameCommandLine.h
     ${CMAKE_CURRENT_LIST_DIR}/GameMod.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameMod.h
+    ${CMAKE_CURRENT_LIST_DIR}/GameOutput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GameOutput.h
     ${CMAKE_CURRENT_LIST_DIR}/GameProgram.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameProgram.h
     ${CMAKE_CURRENT_LIST_DIR}/QwCommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QwCommandLine.h
+    ${CMAKE_CURRENT_LIST_DIR}/StartFailure.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StartFailure.h
     ${CMAKE_CURRENT_LIST_DIR}/ListFileReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListFileReader.h
 )

@@ -38,8 +38,11 @@ varn_test_area(launch
     launch/auto_start_test.cpp
     launch/command_words_test.cpp
     launch/connect_script_test.cpp
+    launch/game_end_test.cpp
     launch/game_launch_test.cpp
+    launch/game_output_test.cpp
     launch/qw_launch_test.cpp
+    launch/family_launch_test.cpp
     launch/game_program_test.cpp
     launch/list_file_reader_test.cpp
     launch/list_file_test.cpp
@@ -65,6 +68,7 @@ varn_test_area(platform
     platform/program_path_test.cpp
     platform/resolver_test.cpp
     platform/suite_cleanup_test.cpp
+    platform/watched_process_test.cpp
 )
 varn_test_area(probe
     probe/DarkPlacesServer.cpp

@@ -45,6 +45,7 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"AddrFamily", &s.m_Page2.AddrFamily, nullptr},
         {"CmdLine", nullptr, &s.m_Page3.CmdLine},
         {"QWCmdLine", nullptr, &s.m_Page3.QWCmdLine},
+        {"DPCmdLine", nullptr, &s.m_Page3.DPCmdLine},
         {"WorkDir", nullptr, &s.m_Page3.WorkDir},
         {"QScript", &s.m_Page3.QScript, nullptr},
         {"DisConA", &s.m_Page3.DisConA, nullptr},

@@ -8,7 +8,7 @@ constexpr int kPathLimit = 128;
 constexpr int kKeyLimit = 1;
 } // namespace
 
-CVarnProp3::CVarnProp3() : CVarnPage(130, "Quake", 230, 115) {
+CVarnProp3::CVarnProp3() : CVarnPage(130, "Quake", 230, 141) {
     AddLabel("Quake Command Line", 7, 7, 78, 8);
     AddLabel("Quake Working Directory", 7, 33, 85, 8);
     AddEdit(1018, 19, 17, 204, 12, kPathLimit);
@@ -18,6 +18,8 @@ CVarnProp3::CVarnProp3() : CVarnPage(130, "Quake", 230, 115) {
     AddCheckBox(1020, "Start Quake with Varn connection scripts", 7, 61, 151, 10);
     AddLabel("QuakeWorld Command Line", 7, 88, 95, 8);
     AddEdit(1026, 19, 98, 204, 12, kPathLimit);
+    AddLabel("DarkPlaces Command Line", 7, 114, 95, 8);
+    AddEdit(1027, 19, 124, 204, 12, kPathLimit);
     FitControls();
 }
 
@@ -26,6 +28,8 @@ void CVarnProp3::DoDataExchange(CDataExchange& dx) {
     DDV_MaxChars(dx, CmdLine, kPathLimit);
     DDX_Text(dx, Edit(1026), QWCmdLine);
     DDV_MaxChars(dx, QWCmdLine, kPathLimit);
+    DDX_Text(dx, Edit(1027), DPCmdLine);
+    DDV_MaxChars(dx, DPCmdLine, kPathLimit);
     DDX_Text(dx, Edit(1002), WorkDir);
     DDV_MaxChars(dx, WorkDir, kPathLimit);
     DDX_Check(dx, CheckBox(1020), QScript);

@@ -13,6 +13,7 @@ public:
 
     std::string CmdLine;
     std::string QWCmdLine;
+    std::string DPCmdLine;
     std::string WorkDir;
     int QScript = 0;
     int DisConA = 0;

@@ -3,6 +3,7 @@
 #include "platform/os/CommandWords.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -15,7 +16,9 @@
 
 extern char** environ;
 
-int StartProcess(const char* commandLine, const char* directory, long* pProcessId) {
+namespace {
+// outFd and errFd of -1 leave this program's own in place.
+int Spawn(const char* commandLine, const char* directory, int outFd, int errFd, long* pProcessId) {
     std::vector<std::string> words;
     if (!SplitCommandWords(commandLine, words) || words.empty())
         return EINVAL;
@@ -35,6 +38,10 @@ int StartProcess(const char* commandLine, const char* directory, long* pProcessI
         return error;
     }
     error = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!error && outFd >= 0)
+        error = posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    if (!error && errFd >= 0)
+        error = posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     // The game gets none of this program's sockets or files.
     if (!error)
         error = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
@@ -42,10 +49,22 @@ int StartProcess(const char* commandLine, const char* directory, long* pProcessI
         error = posix_spawn_file_actions_addchdir_np(&actions, directory);
     if (!error)
         error = posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    // Writing into a pipe nobody reads any more must not end the game, so it
+    // starts with SIGPIPE ignored: exec keeps that (a blocked mask the shells
+    // clear), and posix_spawn has no attribute to set it in the child alone.
+    const bool bPipes = outFd >= 0 || errFd >= 0;
+    struct sigaction ignore {};
+    struct sigaction old {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (bPipes)
+        ::sigaction(SIGPIPE, &ignore, &old);
     pid_t pid = -1;
     // glibc reports a failed chdir or exec of the child as the result here.
     if (!error)
         error = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    if (bPipes)
+        ::sigaction(SIGPIPE, &old, nullptr);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (error)
@@ -53,20 +72,40 @@ int StartProcess(const char* commandLine, const char* directory, long* pProcessI
     *pProcessId = pid;
     return 0;
 }
+} // namespace
+
+int StartProcess(const char* commandLine, const char* directory, long* pProcessId) {
+    return Spawn(commandLine, directory, -1, -1, pProcessId);
+}
+
+int StartProcessWithOutput(const char* commandLine, const char* directory, int outFd, int errFd,
+                           long* pProcessId) {
+    return Spawn(commandLine, directory, outFd, errFd, pProcessId);
+}
+
+bool ReapProcess(long processId, int* pStatus) {
+    const pid_t pid = static_cast<pid_t>(processId);
+    int status = 0;
+    for (;;) {
+        const pid_t result = ::waitpid(pid, &status, WNOHANG);
+        if (result == pid) {
+            *pStatus = status;
+            return true;
+        }
+        if (result == 0)
+            return false;
+        if (errno != EINTR) {
+            *pStatus = -1; // ECHILD: nothing left to wait for
+            return true;
+        }
+    }
+}
 
 namespace {
 // True when the child has ended and was reaped now, or cannot be waited for.
 bool ReapIfEnded(pid_t pid) {
     int status = 0;
-    for (;;) {
-        const pid_t result = ::waitpid(pid, &status, WNOHANG);
-        if (result == pid)
-            return true;
-        if (result == 0)
-            return false;
-        if (errno != EINTR)
-            return true; // ECHILD: nothing left to wait for
-    }
+    return ReapProcess(pid, &status);
 }
 } // namespace
 

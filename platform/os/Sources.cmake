@@ -65,4 +65,6 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TlsStream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TlsStream.h
     ${CMAKE_CURRENT_LIST_DIR}/Types.h
+    ${CMAKE_CURRENT_LIST_DIR}/WatchedProcess.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WatchedProcess.h
 )

@@ -44,14 +44,16 @@ constexpr const char* kSlowGame = "#!/bin/sh\n"
                                   "sleep 1\n"
                                   "echo done > marker.txt\n";
 
-// PATH with one more directory in front, for as long as the object lives.
+// PATH with one more directory in front, or that directory alone, for as
+// long as the object lives.
 class ScopedSearchPath {
 public:
-    explicit ScopedSearchPath(const std::string& dir) {
+    enum Mode { InFront, Only };
+    explicit ScopedSearchPath(const std::string& dir, Mode mode = InFront) {
         const char* old = std::getenv("PATH");
         m_bHad = old != nullptr;
         m_old = old ? old : "";
-        ::setenv("PATH", (dir + ":" + m_old).c_str(), 1);
+        ::setenv("PATH", (mode == Only ? dir : dir + ":" + m_old).c_str(), 1);
     }
     ~ScopedSearchPath() {
         if (m_bHad)
@@ -123,15 +125,20 @@ TEST_F(GameLaunchTest, WithTermVarnTheCallReturnsAtOnceAndAsksToClose) {
 }
 
 TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
+    // PATH is searched too, and holds none of them, nor /usr/games.
+    TempWorkDir bin;
+    ScopedSearchPath path(bin.Path(), ScopedSearchPath::Only);
     struct Case {
         const char* cmdLine;
         const char* caption;
         std::string status;
     };
     const Case cases[] = {
-        // ENOENT: nowhere, so the Quake directory's path is the one tried
+        // ENOENT: nowhere, so where it was looked for
         {"nothing-here -x", "Error 2",
-         "Could not start " + m_work.Path() + "nothing-here: No such file or directory"},
+         "Could not start nothing-here: no program of that name in " + m_work.Path() +
+             " or on PATH (" + bin.Path() +
+             "); /usr/games, where Debian installs its games, is not on PATH"},
         {"/nonexistent-varn-dir/quake", "Error 2",
          "Could not start /nonexistent-varn-dir/quake: No such file or directory"},
         // EACCES: a directory
@@ -139,9 +146,6 @@ TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
         // EINVAL: a quote left open
         {"game 'open", "Error 22", "Could not start Quake: its command line has a quote left open"},
     };
-    // PATH is searched too, and holds none of them.
-    TempWorkDir bin;
-    ScopedSearchPath path(bin.Path());
     g_Settings.TermVarn = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdLine);

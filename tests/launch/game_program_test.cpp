@@ -4,11 +4,13 @@
 #include "launch/GameCommandLine.h"
 #include "launch/GameMod.h"
 #include "launch/GameProgram.h"
+#include "launch/StartFailure.h"
 #include "platform/os/ExecutableFile.h"
 #include "tests/launch/LaunchSupport.h"
 
 #include <QDir>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -168,6 +170,59 @@ TEST_F(GameProgramTest, OnlyExecutableRegularFilesCount) {
     const std::string link = m_work.File("link");
     ASSERT_EQ(::symlink(m_bin1.File("onpath").c_str(), link.c_str()), 0);
     EXPECT_TRUE(IsExecutableFile(link)) << "a link to a program is that program";
+}
+
+TEST_F(GameProgramTest, AFailedStartNamesWhatWasLookedForAndWhere) {
+    const std::string work = m_work.Path();
+    const std::string path = SearchPath();
+    const std::string longPath = path + ":/" + std::string(300, 'p');
+    const char* const kNoGames = "; /usr/games, where Debian installs its games, is not on PATH";
+    struct Case {
+        std::string cmdLine;
+        std::string searchPath;
+        int nError;
+        std::string text;
+    };
+    const Case cases[] = {
+        // Nowhere: the name as typed, the Quake directory and PATH.
+        {"quakespasm -w", path, ENOENT,
+         "Could not start quakespasm: no program of that name in " + work + " or on PATH (" + path +
+             ")" + kNoGames},
+        {"quakespasm", "/usr/bin:/usr/games", ENOENT,
+         "Could not start quakespasm: no program of that name in " + work +
+             " or on PATH (/usr/bin:/usr/games)"},
+        {"quakespasm", "/usr/games/:/bin", ENOENT,
+         "Could not start quakespasm: no program of that name in " + work +
+             " or on PATH (/usr/games/:/bin)"},
+        {"quakespasm", "", ENOENT,
+         "Could not start quakespasm: no program of that name in " + work + ", and PATH is empty"},
+        {"plain", m_bin1.Path(), ENOENT, // a file that may not be run is no program
+         "Could not start plain: no program of that name in " + work + " or on PATH (" +
+             m_bin1.Path() + ")" + kNoGames},
+        {"quakespasm", longPath, ENOENT,
+         "Could not start quakespasm: no program of that name in " + work + " or on PATH (" +
+             longPath.substr(0, 256) + "...)" + kNoGames},
+        // Not looked for along PATH: the one path that was tried.
+        {"/usr/games/none -x", path, ENOENT,
+         "Could not start /usr/games/none: No such file or directory"},
+        {"sub/onpath", path, ENOENT,
+         "Could not start " + work + "sub/onpath: No such file or directory"},
+        // Found, but it would not run (a script whose interpreter is missing).
+        {"inwork", path, ENOENT, "Could not start " + work + "inwork: No such file or directory"},
+        {"onpath", path, ENOENT,
+         "Could not start " + m_bin1.Path() + "onpath: No such file or directory"},
+        {"sub", path, EACCES, "Could not start " + work + "sub: Permission denied"},
+        {"game 'open", path, EINVAL,
+         "Could not start Quake: its command line has a quote left open"},
+        {"", path, EACCES, "Could not start Quake: its command line names no program"},
+        {"'' -x", path, EACCES, "Could not start Quake: its command line names no program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cmdLine + " / " + c.searchPath);
+        EXPECT_EQ(StartFailureText(work.c_str(), c.cmdLine.c_str(), c.searchPath.c_str(),
+                                   IsExecutableFile, c.nError),
+                  c.text);
+    }
 }
 
 } // namespace

@@ -125,8 +125,11 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
     SetStatus("before");
     ConnectToCaret();
     EXPECT_FALSE(Exists("args.txt"));
-    // Told with the path tried in the Quake directory, as for the game.
-    EXPECT_NE(Status().find("no-such-client: No such file or directory"), std::string::npos)
+    // Told with where it was looked for, as for the game.
+    EXPECT_EQ(Status().rfind("Could not start no-such-client: no program of that name in " +
+                                 m_work.Path() + " or on PATH (",
+                             0),
+              0u)
         << Status();
     ClearMessageBoxHistory();
 

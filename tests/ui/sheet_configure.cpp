@@ -432,21 +432,37 @@ TEST_F(ConfigureTest, ValuesEditedOutOfRangeWhileRunningNeverReachTheRecord) {
     });
 }
 
-TEST_F(ConfigureTest, QuotedCommandLineComesBackAsTyped) {
-    const char* typed = "\"fake q.sh\" -arg \"two words\"";
+TEST_F(ConfigureTest, QuotedCommandLinesComeBackAsTyped) {
+    // Each family's client, each typed differently, so that no two fields
+    // share a setting.
+    struct Line {
+        int id;
+        const char* typed;
+        char (Settings::*pText)[256];
+    };
+    const Line lines[] = {
+        {1018, "\"fake q.sh\" -arg \"two words\"", &Settings::CmdLine},
+        {1026, "'qw client' +set a b", &Settings::QWCmdLine},
+        {1027, "\"dp \\\"x\\\"\" -basedir '/my q'", &Settings::DPCmdLine},
+    };
     Configure([&](CVarnProp* sheet) {
         ClickTab(sheet, "Quake");
-        Retype(sheet->m_Page3.Edit(1018), typed);
+        for (const Line& l : lines)
+            Retype(sheet->m_Page3.Edit(l.id), l.typed);
         ClickOk(sheet);
     });
-    EXPECT_STREQ(g_Settings.CmdLine, typed);
+    for (const Line& l : lines)
+        EXPECT_STREQ(g_Settings.*l.pText, l.typed) << l.id;
     for (int round = 0; round < 2; ++round) {
         Configure([&](CVarnProp* sheet) {
             ClickTab(sheet, "Quake");
-            EXPECT_EQ(sheet->m_Page3.Edit(1018)->text(), QLatin1String(typed)) << round;
+            for (const Line& l : lines)
+                EXPECT_EQ(sheet->m_Page3.Edit(l.id)->text(), QLatin1String(l.typed))
+                    << round << " " << l.id;
             ClickOk(sheet);
         });
-        EXPECT_STREQ(g_Settings.CmdLine, typed) << round;
+        for (const Line& l : lines)
+            EXPECT_STREQ(g_Settings.*l.pText, l.typed) << round << " " << l.id;
     }
 }
 
@@ -549,7 +565,8 @@ TEST_F(ConfigureTest, EditsTakeNoMoreThanTheirLimits) {
     const Case cases[] = {
         {"Server Source", 1001, 128}, {"Server Source", 1002, 128}, {"Server Source", 1003, 128},
         {"Server Source", 1004, 128}, {"Quake", 1018, 128},         {"Quake", 1002, 128},
-        {"Quake", 1025, 1},           {"Filtering", 1037, 3},
+        {"Quake", 1025, 1},           {"Quake", 1026, 128},         {"Quake", 1027, 128},
+        {"Filtering", 1037, 3},
     };
     Configure([&](CVarnProp* sheet) {
         for (const Case& c : cases) {
@@ -649,7 +666,7 @@ TEST_F(ConfigureTest, TabKeyWalksEachPageInTemplateOrder) {
         {"Varn", {1023, 1026, 1027, 1034, 1035}},
         {"Server Source", {1010, 1009, 1028, 1029, 1030, 1031, 1032, 1033, 1001, 1002, 1003, 1004}},
         {"Filtering", {1008, 1011, 1012, 1013, 1014, 1016, 1036, 1037}},
-        {"Quake", {1018, 1002, 1024, 1025, 1020}},
+        {"Quake", {1018, 1002, 1024, 1025, 1020, 1026, 1027}},
         {"Ping", {1017, 1003, 1004, 1005, 1006}},
     };
     m_profile->Write("[Varn Filtering]\nTimeOuts=5\n");
