@@ -8,6 +8,7 @@
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/ListSources.h"
+#include "app/ListTotals.h"
 #include "app/ProbeLoop.h"
 #include "app/RunDriver.h"
 #include "app/RunFailures.h"
@@ -191,8 +192,7 @@ void StartUpdateRun() {
     if (g_bAbort) {
         SetStatus("Aborted!");
     } else {
-        FormatText(szText, sizeof szText, "%d total servers, %d servers matched filter criteria.",
-                   g_ServerList.GetCount(), view.LineCount());
+        FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), view.LineCount());
         AppendIpv6LeftOut(szText, sizeof szText);
         // What failed stays in view: the counts alone would hide why they are low.
         SetStatus((RunFailureSummary() + szText).c_str());

@@ -65,7 +65,7 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     EXPECT_LT(std::stoi(a.substr(0, 4)), 9999) << a;
     const std::string& c = lines[static_cast<std::size_t>(ic)];
     EXPECT_EQ(c.substr(31), "No response") << c;
-    EXPECT_EQ(Status(), "3 total servers, 3 servers matched filter criteria.");
+    EXPECT_EQ(Status(), "3 servers, 3 pass the filters.");
     EXPECT_TRUE(m_views.IsCommandEnabled(CommandButton::Save));
     ExpectIdle();
 
@@ -76,7 +76,7 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     EXPECT_EQ(g_ServerList.GetCount(), 3);
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(LineOf(a3), -1);
-    EXPECT_EQ(Status(), "3 total servers, 2 servers matched filter criteria.");
+    EXPECT_EQ(Status(), "3 servers, 2 pass the filters.");
     EXPECT_EQ(finger.Connections(), 2);
     ExpectIdle();
 }
@@ -138,7 +138,7 @@ TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
                         "Servers@" +
                             TestHost(250) +
                             ": no answer. "
-                            "2 total servers, 2 servers matched filter criteria.");
+                            "2 servers, 2 pass the filters.");
     ExpectIdle();
 }
 
@@ -154,7 +154,7 @@ TEST_F(UpdateRunTest, NoSourceReadMeansNoProbePass) {
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@" + TestHost(250) +
                             ": no answer. "
-                            "1 total servers, 0 servers matched filter criteria.");
+                            "1 server, 0 pass the filters.");
     ExpectIdle();
 }
 
