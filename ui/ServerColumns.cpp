@@ -2,6 +2,7 @@
 
 #include "platform/qt/DisplayText.h"
 #include "servers/ServerList.h"
+#include "ui/RowMarks.h"
 
 namespace {
 bool IsNumber(SortColumn column) {
@@ -43,7 +44,8 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     const bool bSilent = info.m_bNoResponse != 0;
     switch (column) {
     case SortColumn::Ping:
-        return QString::number(info.m_nPing);
+        // A ping nothing has measured is no number to show.
+        return info.m_nPing == kUnmeasuredPing ? QString() : QString::number(info.m_nPing);
     case SortColumn::Timeouts:
         return QString::number(info.m_nTimeouts);
     case SortColumn::Address:
@@ -83,6 +85,11 @@ CLineTableModel::Cell ServerCells(const QFont& fixed) {
                 const QString text = ServerCellText(*info, column);
                 return text.isEmpty() ? QVariant() : QVariant(text);
             }
+            return {};
+        case Qt::DecorationRole:
+            // The marks stand before the name, where the eye reads a row.
+            if (column == SortColumn::Name && RowMarkOf(*info) != RowMark::None)
+                return RowMarkIcon(RowMarkOf(*info));
             return {};
         case Qt::FontRole:
             return IsFixed(column) ? QVariant(fixed) : QVariant();
