@@ -2,17 +2,20 @@
 // the probe run on one driver, each address probed as soon as it arrives.
 // The store ends in the order a run of one part after another gives, so the
 // saved list stays as it was; the lines need nothing, for the window orders
-// them by their texts in the end.
+// them by their texts in the end. The lines of the list stay through the
+// run, each following its record as it is probed.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
+#include "app/LineRecord.h"
 #include "app/ListSources.h"
 #include "app/ListTotals.h"
+#include "app/People.h"
 #include "app/ProbeLoop.h"
+#include "app/ProbedCopy.h"
 #include "app/RunDriver.h"
 #include "app/RunFailures.h"
-#include "app/ShowServer.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -138,7 +141,10 @@ void RunOverlapped(IBrowserView& view) {
                 report.Update([](CMasterQuery&) {});
         }
         for (CServerInfo* info : probes.TakeCompleted()) {
-            ShowIfPasses(view, info);
+            // The line a record had goes with it, as the watch's refresh
+            // has it: the selection stays on it and the rows in view stay.
+            MarkRecord(*info);
+            FollowRecordLine(view, *info);
             if (bGathered)
                 view.StepProgress();
         }
@@ -186,7 +192,12 @@ void StartUpdateRun() {
     ClearRunFailures();
     IBrowserView& view = *g_pView;
     view.EnterBusy();
-    view.ClearLines();
+    // The lines stay until their records are probed anew, so nothing the
+    // user chose or looks at goes away while the run brings the rest; only
+    // a line whose record has left the store goes.
+    for (int i = view.LineCount() - 1; i >= 0; --i)
+        if (!RecordOfLine(view, i))
+            view.RemoveLine(i);
     RunOverlapped(view);
     char szText[256];
     if (g_bAbort) {

@@ -141,6 +141,7 @@ varn_test_area(ui
     ui/address_dlg_test.cpp
     ui/friends_tray_test.cpp
     ui/idle_runner_test.cpp
+    ui/list_during_start_test.cpp
     ui/list_order_test.cpp
     ui/main_window_test.cpp
     ui/pumping_commands_test.cpp

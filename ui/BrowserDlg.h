@@ -185,8 +185,15 @@ private:
     int FirstShownLine(int from) const;
     // The quick filter's own keys; true when the key was used.
     bool FilterKey(QKeyEvent* key);
-    // Keeps the first visible line where it was when a line comes above it.
-    void KeepTopLine(int insertedAt);
+    // The row first in view and its place in the viewport, taken before the
+    // lines change and given back after, so the rows in view stay in view
+    // while a run adds, moves and removes lines; an empty id keeps nothing.
+    struct TopRow {
+        ServerId id = kNoServer;
+        int offset = 0;
+    };
+    TopRow TopRowInView(ServerId moving) const;
+    void KeepTopRow(const TopRow& top);
     // The protocol column shows once some server has told its family.
     void ShowFamilyColumnFor(ServerId id);
     // Lets the table paint at most once a frame while lines pour in.

@@ -7,6 +7,7 @@
 #include "ui/BrowserDlg.h"
 #include "ui/InputBlocker.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
@@ -29,8 +30,9 @@ CButton* ButtonOf(CBrowserDlg& dlg, CommandButton button) {
 } // namespace
 
 int CBrowserDlg::ShowLine(ServerId id, const char* line) {
+    const TopRow top = TopRowInView(kNoServer);
     const int index = m_ctlServerList.AddString(line, id);
-    KeepTopLine(index);
+    KeepTopRow(top);
     LinesChanged();
     PacePaint();
     ShowFamilyColumnFor(id);
@@ -39,9 +41,11 @@ int CBrowserDlg::ShowLine(ServerId id, const char* line) {
 
 int CBrowserDlg::UpdateLine(int index, const char* line) {
     const ServerId id = ServerOfLine(index);
+    const TopRow top = TopRowInView(id);
     const int to = m_ctlServerList.UpdateString(index, line);
     if (to < 0)
         return to;
+    KeepTopRow(top);
     PacePaint();
     ShowFamilyColumnFor(id);
     // The quick filter may see other players now.
@@ -72,23 +76,46 @@ void CBrowserDlg::PacePaint() {
     m_pPaintPace->start();
 }
 
-void CBrowserDlg::KeepTopLine(int insertedAt) {
-    // At the top the view stays at the top; scrolled down, the line that was
-    // first in view stays first, so rows that come in above do not push it.
-    QScrollBar* bar = ServerTable()->verticalScrollBar();
-    if (insertedAt < 0 || bar->value() == 0)
+CBrowserDlg::TopRow CBrowserDlg::TopRowInView(ServerId moving) const {
+    // At the top with nothing chosen the view stays at the top, so a list
+    // that fills from empty shows its best lines. Scrolled down, or with a
+    // line chosen, the row first in view stays where it is as lines come,
+    // go and move around it.
+    QTableView* table = ServerTable();
+    if (table->verticalScrollBar()->value() == 0 && m_ctlServerList.GetSelCount() == 0)
+        return {};
+    int row = table->rowAt(0);
+    // The line that moves cannot hold the place: the one below it does.
+    while (row >= 0 && ServerOfLine(row) == moving)
+        row = table->rowAt(table->rowViewportPosition(row) + table->rowHeight(row));
+    if (row < 0)
+        return {};
+    return {ServerOfLine(row), table->rowViewportPosition(row)};
+}
+
+void CBrowserDlg::KeepTopRow(const TopRow& top) {
+    if (top.id == kNoServer)
         return;
-    const int top = ServerTable()->rowAt(0);
-    if (top < 0 || insertedAt > top)
+    const int row = m_ctlServerList.FindId(top.id);
+    if (row < 0)
         return;
-    // The range catches up with the new row only at the next layout.
-    const int step = ServerTable()->rowHeight(insertedAt);
-    bar->setMaximum(bar->maximum() + step);
-    bar->setValue(bar->value() + step);
+    // Every row is of the one fixed height; the header learns the new rows'
+    // places only at its next layout, so the place is counted here.
+    QTableView* table = ServerTable();
+    int nShownAbove = 0;
+    for (int i = 0; i < row; ++i)
+        nShownAbove += table->isRowHidden(i) ? 0 : 1;
+    const int value = nShownAbove * table->verticalHeader()->defaultSectionSize() - top.offset;
+    QScrollBar* bar = table->verticalScrollBar();
+    if (value > bar->maximum())
+        bar->setMaximum(value);
+    bar->setValue(std::max(value, 0));
 }
 
 void CBrowserDlg::RemoveLine(int index) {
+    const TopRow top = TopRowInView(ServerOfLine(index));
     m_ctlServerList.DeleteString(index);
+    KeepTopRow(top);
     LinesChanged();
 }
 

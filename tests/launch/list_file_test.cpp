@@ -278,7 +278,8 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
     const Case cases[] = {
         {"cancel", true, true, IDCANCEL, "1 server, 0 pass the filters."},
         {"no file", false, false, IDOK, "0 servers, 0 pass the filters."},
-        {"read", true, true, IDOK, "2 servers, 0 pass the filters."},
+        // The lines read stay: the run found nothing to put in their place.
+        {"read", true, true, IDOK, "2 servers, 2 pass the filters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

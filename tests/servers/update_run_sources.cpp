@@ -70,12 +70,15 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     ExpectIdle();
 
     // A second run probes the same records again; the silent one is now
-    // filtered out.
+    // filtered out. The server chosen stays chosen through it.
     g_Settings.ServDown = 1;
+    m_views.SetSelected(LineOf(a2), true);
     StartUpdateRun();
     EXPECT_EQ(g_ServerList.GetCount(), 3);
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(LineOf(a3), -1);
+    ASSERT_GE(LineOf(a2), 0);
+    EXPECT_EQ(m_views.SelectedLines(), std::vector<int>{LineOf(a2)});
     EXPECT_EQ(Status(), "3 servers, 2 pass the filters.");
     EXPECT_EQ(finger.Connections(), 2);
     ExpectIdle();
