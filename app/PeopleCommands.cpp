@@ -94,17 +94,17 @@ void ShowRecentServers() {
     CCommandScope scope;
     if (!scope || !g_pView)
         return;
-    std::vector<std::pair<std::string, ServerId>> lines;
+    std::vector<JoinedLine> lines;
     char szLine[256];
-    for (const ServerAddress& address : g_JoinHistory.RecentServers()) {
-        CServerInfo* info = g_ServerList.AddServer(address);
+    for (const JoinEntry& join : g_JoinHistory.LatestJoins()) {
+        CServerInfo* info = g_ServerList.AddServer(join.address);
         if (!info)
             continue;
         MarkRecord(*info);
         FormatServerLine(info, szLine, sizeof szLine);
-        lines.emplace_back(szLine, info->m_id);
+        lines.push_back({szLine, info->m_id, join.time});
     }
-    g_pView->ReplaceLines(std::move(lines));
+    g_pView->ShowJoinedLines(std::move(lines));
     FormatText(szLine, sizeof szLine, "%d recently joined servers shown.", g_pView->LineCount());
     SetStatus(szLine);
     if (g_pView->LineCount() > 0)

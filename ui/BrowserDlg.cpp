@@ -135,7 +135,9 @@ void CBrowserDlg::CreateControls() {
     auto* list = new QTableView(m_pSplitter);
     list->setObjectName(QStringLiteral("serverList"));
     list->setFont(DialogFont());
-    list->setModel(new CLineTableModel(ServerColumnHeadings(), ServerCells(font), list));
+    list->setModel(new CLineTableModel(
+        ServerColumnHeadings(),
+        ServerCells(font, [this](std::uint64_t id) { return JoinedWhen(id); }), list));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -414,6 +416,8 @@ void CBrowserDlg::ApplySortOrder() {
 }
 
 void CBrowserDlg::SortBy(SortColumn column) {
+    // A click on a heading leaves the joined servers' own order.
+    EndJoinedOrder();
     const int n = static_cast<int>(column);
     if (g_Settings.SortColumn == n) {
         g_Settings.SortDescending = g_Settings.SortDescending ? 0 : 1;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 class CFriendsTray;
 class CInputBlocker;
@@ -67,6 +68,10 @@ public:
     int UpdateLine(int index, const char* line) override;
     void ClearLines() override;
     void ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) override;
+    void ShowJoinedLines(std::vector<JoinedLine> lines) override;
+    // When the line's server was joined while the joined servers are shown,
+    // else 0.
+    std::int64_t JoinedWhen(ServerId id) const;
     int LineCount() const override;
     ServerId ServerOfLine(int index) const override;
     std::vector<int> SelectedLines() const override;
@@ -202,6 +207,16 @@ private:
     void ShowStatusLine();
     // After lines came or went: the count and the empty list's hint follow.
     void LinesChanged();
+    // The view's own order again, after the joined servers' order.
+    void EndJoinedOrder();
+
+    struct JoinedPlace {
+        int rank = 0; // 0 for the latest join
+        std::int64_t when = 0;
+    };
+    // The joined servers while they are shown in their own order; empty
+    // otherwise.
+    std::unordered_map<ServerId, JoinedPlace> m_joined;
 
     QSplitter* m_pSplitter = nullptr;
     bool m_bDetailsWanted = false;

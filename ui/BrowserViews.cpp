@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -30,6 +31,9 @@ CButton* ButtonOf(CBrowserDlg& dlg, CommandButton button) {
 } // namespace
 
 int CBrowserDlg::ShowLine(ServerId id, const char* line) {
+    // A line that is no joined server's ends the joined servers' list.
+    if (!m_joined.empty() && !m_joined.count(id))
+        EndJoinedOrder();
     const TopRow top = TopRowInView(kNoServer);
     const int index = m_ctlServerList.AddString(line, id);
     KeepTopRow(top);
@@ -121,14 +125,55 @@ void CBrowserDlg::RemoveLine(int index) {
 
 void CBrowserDlg::ClearLines() {
     m_ctlServerList.ResetContent();
+    EndJoinedOrder();
     LinesChanged();
 }
 
 void CBrowserDlg::ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) {
     LockWindowUpdate();
+    EndJoinedOrder();
     m_ctlServerList.ResetLines(std::move(lines));
     UnlockWindowUpdate();
     LinesChanged();
+}
+
+void CBrowserDlg::ShowJoinedLines(std::vector<JoinedLine> lines) {
+    // Asked for by name, they show whatever the quick filter holds.
+    if (!m_pQuickFilter->text().isEmpty())
+        m_pQuickFilter->clear();
+    m_joined.clear();
+    std::vector<std::pair<std::string, std::uint64_t>> rows;
+    rows.reserve(lines.size());
+    for (JoinedLine& line : lines) {
+        m_joined.emplace(line.id, JoinedPlace{static_cast<int>(m_joined.size()), line.when});
+        rows.emplace_back(std::move(line.text), line.id);
+    }
+    const auto rank = [this](std::uint64_t id) {
+        const auto it = m_joined.find(id);
+        return it == m_joined.end() ? static_cast<int>(m_joined.size()) : it->second.rank;
+    };
+    LockWindowUpdate();
+    m_ctlServerList.SetOrder([rank](const CLineTable::Line& a, const CLineTable::Line& b) {
+        return rank(a.id) < rank(b.id);
+    });
+    m_ctlServerList.ResetLines(std::move(rows));
+    // No column orders these lines.
+    ServerTable()->horizontalHeader()->setSortIndicatorShown(false);
+    UnlockWindowUpdate();
+    LinesChanged();
+}
+
+std::int64_t CBrowserDlg::JoinedWhen(ServerId id) const {
+    const auto it = m_joined.find(id);
+    return it == m_joined.end() ? 0 : it->second.when;
+}
+
+void CBrowserDlg::EndJoinedOrder() {
+    if (m_joined.empty())
+        return;
+    m_joined.clear();
+    ServerTable()->horizontalHeader()->setSortIndicatorShown(true);
+    ApplySortOrder();
 }
 
 int CBrowserDlg::LineCount() const {

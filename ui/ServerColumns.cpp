@@ -4,6 +4,8 @@
 #include "servers/ServerList.h"
 #include "ui/RowMarks.h"
 
+#include <QDateTime>
+
 namespace {
 bool IsNumber(SortColumn column) {
     return column == SortColumn::Ping || column == SortColumn::Timeouts ||
@@ -66,8 +68,12 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     return {};
 }
 
-CLineTableModel::Cell ServerCells(const QFont& fixed) {
-    return [fixed](const CLineTableModel::Row& row, int n, int role) -> QVariant {
+QString JoinTimeText(std::int64_t when) {
+    return QDateTime::fromSecsSinceEpoch(when).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+}
+
+CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined) {
+    return [fixed, joined](const CLineTableModel::Row& row, int n, int role) -> QVariant {
         const SortColumn column = SortColumnFromInt(n);
         const CServerInfo* info = g_ServerList.GetServer(row.id);
         if (!info) {
@@ -79,6 +85,11 @@ CLineTableModel::Cell ServerCells(const QFont& fixed) {
         }
         switch (role) {
         case Qt::DisplayRole:
+            if (column == SortColumn::Name && joined) {
+                if (const std::int64_t when = joined(row.id))
+                    return JoinTimeText(when) + QStringLiteral("  ") +
+                           ServerCellText(*info, column);
+            }
             return ServerCellText(*info, column);
         case Qt::ToolTipRole:
             if (IsName(column) && !info->m_bNoResponse) {
