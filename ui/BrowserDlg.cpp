@@ -241,6 +241,10 @@ void CBrowserDlg::CreateControls() {
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
     m_pWatch = new CWatch(this, m_clock);
+    // Queued: the join runs as a command of its own, out of the bus's delivery.
+    connect(
+        m_pWatch, &CWatch::joinRequested, this, [this](ServerId id) { JoinFromNotice(id); },
+        Qt::QueuedConnection);
     m_pPaintPace = new QTimer(this);
     m_pPaintPace->setSingleShot(true);
     m_pPaintPace->setInterval(kPaintPaceMs);

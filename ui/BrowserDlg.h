@@ -54,6 +54,9 @@ public:
     // The menu's "Join when a slot frees" for the caret's full server: waits
     // as a command (Stop or Escape ends it), then joins.
     void OnJoinWhenSlotFrees();
+    // Join in a notification of friends: the server's line is chosen and
+    // joined as a double click would, while no command runs.
+    void JoinFromNotice(ServerId id);
     void OnSelchangeServerList();
     void OnSysCommand(unsigned nID);
     void OnTimer(int nIDEvent);
