@@ -34,7 +34,9 @@ namespace {
 // been added in is kept beside them and given to the store at the end.
 class CGathered {
 public:
-    explicit CGathered(CProbeRun& probes) : m_probes(probes) {
+    // The copies live in storage that outlasts the probe run.
+    CGathered(CProbeRun& probes, std::vector<std::unique_ptr<CServerInfo>>& copies)
+        : m_probes(probes), m_copies(copies) {
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
             m_known.push_back(g_ServerList.GetNext(pos));
     }
@@ -72,8 +74,19 @@ public:
         if (!m_bRead || m_bKnownQueued)
             return;
         m_bKnownQueued = true;
-        for (CServerInfo* info : m_known)
-            m_probes.Add(info);
+        // Copies: a probe clears what a query tells from its first send on,
+        // and these records have lines in view all the while.
+        for (CServerInfo* info : m_known) {
+            m_copies.push_back(CopyForProbe(*info));
+            m_copyOf.insert(m_copies.back().get());
+            m_probes.Add(m_copies.back().get());
+        }
+    }
+
+    // The store's record of what finished: a copy's record takes what the
+    // copy found.
+    CServerInfo* RecordOf(CServerInfo* finished) const {
+        return m_copyOf.count(finished) ? ApplyProbedCopy(*finished) : finished;
     }
 
     // Puts the records made by this run at the store's head in the order
@@ -96,6 +109,8 @@ public:
 private:
     CProbeRun& m_probes;
     std::vector<CServerInfo*> m_known;
+    std::vector<std::unique_ptr<CServerInfo>>& m_copies;
+    std::unordered_set<const CServerInfo*> m_copyOf;
     std::unordered_set<ServerId> m_made;
     bool m_bRead = false;
     bool m_bKnownQueued = false;
@@ -103,8 +118,9 @@ private:
 
 void RunOverlapped(IBrowserView& view) {
     CRunDriver driver(view.Clock());
+    std::vector<std::unique_ptr<CServerInfo>> copies;
     CProbeRun probes(ProbeOptionsFromSettings(true), view.Clock());
-    CGathered gathered(probes);
+    CGathered gathered(probes, copies);
 
     const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(view.Clock());
     std::vector<CMasterQuery*> masters;
@@ -140,9 +156,12 @@ void RunOverlapped(IBrowserView& view) {
             if (sources.Ended())
                 report.Update([](CMasterQuery&) {});
         }
-        for (CServerInfo* info : probes.TakeCompleted()) {
+        for (CServerInfo* finished : probes.TakeCompleted()) {
             // The line a record had goes with it, as the watch's refresh
             // has it: the selection stays on it and the rows in view stay.
+            CServerInfo* info = gathered.RecordOf(finished);
+            if (!info)
+                continue;
             MarkRecord(*info);
             FollowRecordLine(view, *info);
             if (bGathered)

@@ -161,4 +161,35 @@ TEST_F(UpdateRunTest, NoSourceReadMeansNoProbePass) {
     ExpectIdle();
 }
 
+TEST_F(UpdateRunTest, AKeptLineShowsWhatItsServerToldUntilItsProbeIsDone) {
+    const std::string fast = TestHost(21), slow = TestHost(22);
+    TextServer finger("127.0.0.1", 0, 20000);
+    ASSERT_TRUE(finger.Ok());
+    finger.SetReply(fast + "\r\n" + slow + "\r\n");
+    FakeQuakeServer quick(fast, 26000, 20000);
+    FakeQuakeServer silent(slow, 26000, 20000);
+    ASSERT_TRUE(quick.Ok() && silent.Ok());
+    quick.SetReply("Quick", "e1m1", 1, 8);
+    silent.SetSilent();
+    g_Settings.Finger1 = 1;
+    CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
+    g_Settings.QueryResp = 300;
+    // The silent one answered before: its line is in the list.
+    ShowUnprobed({slow});
+    CServerInfo* old = g_ServerList.FindServer(slow.c_str());
+    old->m_strHostName = "Kept";
+
+    // While the silent one is still waited for, the quick one's line comes.
+    std::string seen = "not looked at";
+    const auto look =
+        WhenThen([&] { return LineOf(fast) >= 0; },
+                 [&] { seen = g_ServerList.FindServer(slow.c_str())->m_strHostName; });
+    StartUpdateRun();
+    EXPECT_EQ(seen, "Kept");
+    // Its probe done, the record holds what it found.
+    EXPECT_TRUE(old->m_bNoResponse);
+    EXPECT_EQ(old->m_strHostName, "");
+    ExpectIdle();
+}
+
 } // namespace
