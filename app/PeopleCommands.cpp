@@ -11,8 +11,8 @@
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 
+#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,7 +116,9 @@ void RecordJoin(const CServerInfo& info) {
     entry.address = info.m_addr;
     entry.name = info.m_strHostName;
     entry.mod = info.m_strModName;
-    entry.time = static_cast<std::int64_t>(std::time(nullptr));
+    // The time of the window's clock, which a test may set.
+    const WallTime now = g_pView ? g_pView->Clock().WallNow() : WallTime{};
+    entry.time = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
     g_JoinHistory.Record(std::move(entry));
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
         CServerInfo* other = g_ServerList.GetNext(pos);
