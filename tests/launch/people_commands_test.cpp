@@ -196,6 +196,34 @@ TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
     EXPECT_EQ(ShownServers().size(), 3u);
 }
 
+TEST_F(PeopleCommandsTest, JoinInAFriendsNoticeJoinsThatServerAsADoubleClickWould) {
+    const std::string game = m_work.File("game");
+    WriteWholeFile(game, "#!/bin/sh\nexit 0\n");
+    ::chmod(game.c_str(), 0755);
+    Show("127.0.6.41", "Other");
+    CServerInfo* target = Show("127.0.6.42", "Where Bob is");
+    Select({"127.0.6.41"});
+    // Hidden by the quick filter, it is shown again to be chosen.
+    m_dlg->QuickFilter()->setText(QStringLiteral("Other"));
+
+    // While a command runs nothing is joined.
+    {
+        CCommandScope command;
+        m_dlg->JoinFromNotice(target->m_id);
+    }
+    EXPECT_TRUE(g_JoinHistory.Joins().empty());
+    // Nor for a server that has left the list.
+    m_dlg->JoinFromNotice(target->m_id + 1000);
+    EXPECT_TRUE(g_JoinHistory.Joins().empty());
+
+    m_dlg->JoinFromNotice(target->m_id);
+    ASSERT_EQ(g_JoinHistory.Joins().size(), 1u);
+    EXPECT_EQ(ServerText(g_JoinHistory.Joins()[0].address), "127.0.6.42");
+    EXPECT_EQ(m_dlg->SelectedLines(),
+              std::vector<int>{m_dlg->m_ctlServerList.FindId(target->m_id)});
+    EXPECT_TRUE(m_dlg->QuickFilter()->text().isEmpty());
+}
+
 TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverTheFilter) {
     // Pings in another order than the joins; one server joined twice.
     struct Join {
