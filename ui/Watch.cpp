@@ -6,7 +6,6 @@
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 
-#include <QDBusConnection>
 #include <QPointer>
 
 namespace {
@@ -18,21 +17,11 @@ void ShowStatus(const char* text) {
 }
 } // namespace
 
-namespace {
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-} // namespace
-
 CWatch::CWatch(QObject* parent, CPacedClock& clock, const CDesktopNotifier& notifier)
     : QObject(parent), m_clock(clock), m_notifier(notifier), m_runner(this, clock) {
     AddCommandListener(this);
-    QDBusConnection bus = m_notifier.Bus();
-    if (bus.isConnected()) {
-        bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this,
-                    SLOT(OnActionInvoked(uint, QString)));
-        bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this,
-                    SLOT(OnNotificationClosed(uint, uint)));
-    }
+    m_notifier.ConnectSignals(this, SLOT(OnActionInvoked(uint, QString)),
+                              SLOT(OnNotificationClosed(uint, uint)));
 }
 
 void CWatch::OnActionInvoked(uint id, const QString& action) {

@@ -64,6 +64,16 @@ bool CDesktopNotifier::Notify(const char* summary, std::size_t summaryLength, co
     return Notify(summary, summaryLength, body, bodyLength, Options{});
 }
 
+void CDesktopNotifier::ConnectSignals(QObject* receiver, const char* actionSlot,
+                                      const char* closedSlot) const {
+    if (!m_bus.isConnected())
+        return;
+    QDBusConnection bus = m_bus;
+    bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), receiver, actionSlot);
+    bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), receiver,
+                closedSlot);
+}
+
 QString CDesktopNotifier::JoinAction() {
     return QStringLiteral("join");
 }

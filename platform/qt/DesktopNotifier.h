@@ -37,8 +37,10 @@ public:
 
     // The key of the Join action in ActionInvoked.
     static QString JoinAction();
-    // The bus, for the service's signals.
-    const QDBusConnection& Bus() const { return m_bus; }
+    // The service's ActionInvoked(uint id, QString action) and
+    // NotificationClosed(uint id, uint reason) go to the receiver's slots,
+    // given as SLOT() names, for as long as it lives.
+    void ConnectSignals(QObject* receiver, const char* actionSlot, const char* closedSlot) const;
 
     // The text with the five characters of the markup as entities.
     static QString EscapeMarkup(const QString& text);
