@@ -104,7 +104,7 @@ CServerInfo* AddByAddress(const char* pszAddress) {
                    ServerText(pInfo->m_addr).c_str());
         SetStatus(szLine);
     } else {
-        FormatText(szLine, sizeof szLine, "Successfully added, but %s failed the filter checks",
+        FormatText(szLine, sizeof szLine, "%s added, but it does not pass the filters",
                    ServerText(pInfo->m_addr).c_str());
         SetStatus(szLine);
     }

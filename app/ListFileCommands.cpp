@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/ListChanges.h"
 #include "app/ListFileRead.h"
+#include "app/ListTotals.h"
 #include "app/People.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
@@ -85,8 +86,7 @@ bool LoadAndProbe() {
         FormatText(szText, sizeof szText, "%d records read, %d probed, %d shown", nRead, nProbed,
                    view.LineCount());
     else
-        FormatText(szText, sizeof szText, "%d records read, %d passed filter checks.", nRead,
-                   view.LineCount());
+        FormatListTotals(szText, sizeof szText, nRead, view.LineCount());
     // A people file that could not be read stays in view after the count.
     SetStatus(bPeopleRead ? szText : (std::string(szText) + " " + unread).c_str());
     view.LeaveBusy();

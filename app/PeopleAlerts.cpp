@@ -12,6 +12,8 @@ CPeopleAlerts g_PeopleAlerts;
 namespace {
 // A flood of alerts is no use to anyone: the rest of a look is dropped.
 constexpr std::size_t kMaxPendingAlerts = 32;
+// Names past these are counted, not listed: a notification is a few lines.
+constexpr std::size_t kMaxNamedFriends = 6;
 
 std::string Where(const CServerInfo& info) {
     const std::string address = ServerText(info.m_addr);
@@ -22,30 +24,67 @@ std::string Where(const CServerInfo& info) {
 } // namespace
 
 void CPeopleAlerts::Look(const CServerInfo& info, const CFriendList& friends, int nFavouriteCount) {
-    Seen& seen = m_seen[info.m_addr];
-    std::unordered_set<std::string> now;
     if (!info.m_bNoResponse) {
         const std::size_t n = std::min(info.m_players.size(), kMaxKeptPlayers);
         for (std::size_t i = 0; i < n; ++i) {
             const std::string& name = info.m_players[i].name;
-            if (!friends.Matches(name))
+            if (!friends.Matches(name) || !m_seenNow.insert(FoldedName(name)).second)
                 continue;
-            const std::string folded = FoldedName(name);
-            if (now.insert(folded).second && !seen.friends.count(folded) &&
-                m_alerts.size() < kMaxPendingAlerts)
-                m_alerts.push_back(
-                    {"A friend is playing", name.substr(0, kNameBytes) + " is on " + Where(info)});
+            if (!m_seen.count(FoldedName(name)))
+                m_arrivals.push_back({name.substr(0, kNameBytes), Where(info), info.m_id,
+                                      info.m_nPlayers < info.m_nMaxPlayers});
         }
     }
-    seen.friends = std::move(now);
 
     const bool bReached = nFavouriteCount > 0 && info.m_bFavourite && !info.m_bNoResponse &&
                           CountedPlayers(info) >= nFavouriteCount;
-    if (bReached && !seen.bReached && m_alerts.size() < kMaxPendingAlerts)
+    if (bReached && !m_reached.count(info.m_addr) && m_alerts.size() < kMaxPendingAlerts)
         m_alerts.push_back(
             {"A favourite has players",
              Where(info) + " has " + std::to_string(CountedPlayers(info)) + " players"});
-    seen.bReached = bReached;
+    if (bReached)
+        m_reached.insert(info.m_addr);
+    else
+        m_reached.erase(info.m_addr);
+}
+
+void CPeopleAlerts::EndLook(bool bWhole) {
+    if (bWhole)
+        m_seen.swap(m_seenNow);
+    else
+        m_seen.insert(m_seenNow.begin(), m_seenNow.end());
+    m_seenNow.clear();
+    if (m_arrivals.empty())
+        return;
+    PeopleAlert alert;
+    alert.bFriends = true;
+    const Arrival& first = m_arrivals.front();
+    const bool bOneServer = std::all_of(m_arrivals.begin(), m_arrivals.end(),
+                                        [&](const Arrival& a) { return a.id == first.id; });
+    if (bOneServer && first.bFreeSlot)
+        alert.join = first.id;
+    const std::size_t nNamed = std::min(m_arrivals.size(), kMaxNamedFriends);
+    const std::string more = m_arrivals.size() > nNamed
+                                 ? " and " + std::to_string(m_arrivals.size() - nNamed) + " more"
+                                 : std::string();
+    alert.summary = m_arrivals.size() == 1
+                        ? std::string("A friend is playing")
+                        : std::to_string(m_arrivals.size()) + " friends are playing";
+    if (m_arrivals.size() == 1) {
+        alert.body = first.name + " is on " + first.where;
+    } else if (bOneServer) {
+        for (std::size_t i = 0; i < nNamed; ++i)
+            alert.body += (i ? ", " : "") + m_arrivals[i].name;
+        alert.body += more + " are on " + first.where;
+    } else {
+        // Each with his own server, as each may be elsewhere.
+        for (std::size_t i = 0; i < nNamed; ++i)
+            alert.body += (i ? "; " : "") + m_arrivals[i].name + " is on " + m_arrivals[i].where;
+        alert.body += more;
+    }
+    m_arrivals.clear();
+    // The friends come first: they are what the user waits for.
+    m_alerts.insert(m_alerts.begin(), std::move(alert));
 }
 
 std::vector<PeopleAlert> CPeopleAlerts::TakeAlerts() {
@@ -56,5 +95,8 @@ std::vector<PeopleAlert> CPeopleAlerts::TakeAlerts() {
 
 void CPeopleAlerts::Clear() {
     m_seen.clear();
+    m_seenNow.clear();
+    m_arrivals.clear();
+    m_reached.clear();
     m_alerts.clear();
 }

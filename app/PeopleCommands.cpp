@@ -11,8 +11,8 @@
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 
+#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,17 +100,17 @@ void ShowRecentServers() {
     CCommandScope scope;
     if (!scope || !g_pView)
         return;
-    std::vector<std::pair<std::string, ServerId>> lines;
+    std::vector<JoinedLine> lines;
     char szLine[256];
-    for (const ServerAddress& address : g_JoinHistory.RecentServers()) {
-        CServerInfo* info = g_ServerList.AddServer(address);
+    for (const JoinEntry& join : g_JoinHistory.LatestJoins()) {
+        CServerInfo* info = g_ServerList.AddServer(join.address);
         if (!info)
             continue;
         MarkRecord(*info);
         FormatServerLine(info, szLine, sizeof szLine);
-        lines.emplace_back(szLine, info->m_id);
+        lines.push_back({szLine, info->m_id, join.time});
     }
-    g_pView->ReplaceLines(std::move(lines));
+    g_pView->ShowJoinedLines(std::move(lines));
     FormatText(szLine, sizeof szLine, "%d recently joined servers shown.", g_pView->LineCount());
     SetStatus(szLine);
     if (g_pView->LineCount() > 0)
@@ -122,7 +122,9 @@ void RecordJoin(const CServerInfo& info) {
     entry.address = info.m_addr;
     entry.name = info.m_strHostName;
     entry.mod = info.m_strModName;
-    entry.time = static_cast<std::int64_t>(std::time(nullptr));
+    // The time of the window's clock, which a test may set.
+    const WallTime now = g_pView ? g_pView->Clock().WallNow() : WallTime{};
+    entry.time = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
     g_JoinHistory.Record(std::move(entry));
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
         CServerInfo* other = g_ServerList.GetNext(pos);

@@ -1,6 +1,7 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/LineFilter.h"
+#include "app/ListTotals.h"
 #include "app/People.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
@@ -32,8 +33,7 @@ void RefilterList() {
     }
     g_pView->ReplaceLines(std::move(lines));
     if (!g_bAbort) {
-        FormatText(szLine, sizeof szLine, "%d servers in memory, %d passed filter checks.",
-                   g_ServerList.GetCount(), g_pView->LineCount());
+        FormatListTotals(szLine, sizeof szLine, g_ServerList.GetCount(), g_pView->LineCount());
         SetStatus(szLine);
     }
 }

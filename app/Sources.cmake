@@ -29,6 +29,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ListFileCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListFileRead.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListFileRead.h
+    ${CMAKE_CURRENT_LIST_DIR}/ListTotals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListTotals.h
     ${CMAKE_CURRENT_LIST_DIR}/ListSources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListSources.h
     ${CMAKE_CURRENT_LIST_DIR}/OneServerProbes.cpp

@@ -2,16 +2,20 @@
 // the probe run on one driver, each address probed as soon as it arrives.
 // The store ends in the order a run of one part after another gives, so the
 // saved list stays as it was; the lines need nothing, for the window orders
-// them by their texts in the end.
+// them by their texts in the end. The lines of the list stay through the
+// run, each following its record as it is probed.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
+#include "app/LineRecord.h"
 #include "app/ListSources.h"
+#include "app/ListTotals.h"
+#include "app/People.h"
 #include "app/ProbeLoop.h"
+#include "app/ProbedCopy.h"
 #include "app/RunDriver.h"
 #include "app/RunFailures.h"
-#include "app/ShowServer.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -30,7 +34,9 @@ namespace {
 // been added in is kept beside them and given to the store at the end.
 class CGathered {
 public:
-    explicit CGathered(CProbeRun& probes) : m_probes(probes) {
+    // The copies live in storage that outlasts the probe run.
+    CGathered(CProbeRun& probes, std::vector<std::unique_ptr<CServerInfo>>& copies)
+        : m_probes(probes), m_copies(copies) {
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
             m_known.push_back(g_ServerList.GetNext(pos));
     }
@@ -68,8 +74,19 @@ public:
         if (!m_bRead || m_bKnownQueued)
             return;
         m_bKnownQueued = true;
-        for (CServerInfo* info : m_known)
-            m_probes.Add(info);
+        // Copies: a probe clears what a query tells from its first send on,
+        // and these records have lines in view all the while.
+        for (CServerInfo* info : m_known) {
+            m_copies.push_back(CopyForProbe(*info));
+            m_copyOf.insert(m_copies.back().get());
+            m_probes.Add(m_copies.back().get());
+        }
+    }
+
+    // The store's record of what finished: a copy's record takes what the
+    // copy found.
+    CServerInfo* RecordOf(CServerInfo* finished) const {
+        return m_copyOf.count(finished) ? ApplyProbedCopy(*finished) : finished;
     }
 
     // Puts the records made by this run at the store's head in the order
@@ -92,6 +109,8 @@ public:
 private:
     CProbeRun& m_probes;
     std::vector<CServerInfo*> m_known;
+    std::vector<std::unique_ptr<CServerInfo>>& m_copies;
+    std::unordered_set<const CServerInfo*> m_copyOf;
     std::unordered_set<ServerId> m_made;
     bool m_bRead = false;
     bool m_bKnownQueued = false;
@@ -99,8 +118,9 @@ private:
 
 void RunOverlapped(IBrowserView& view) {
     CRunDriver driver(view.Clock());
+    std::vector<std::unique_ptr<CServerInfo>> copies;
     CProbeRun probes(ProbeOptionsFromSettings(true), view.Clock());
-    CGathered gathered(probes);
+    CGathered gathered(probes, copies);
 
     const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(view.Clock());
     std::vector<CMasterQuery*> masters;
@@ -136,8 +156,14 @@ void RunOverlapped(IBrowserView& view) {
             if (sources.Ended())
                 report.Update([](CMasterQuery&) {});
         }
-        for (CServerInfo* info : probes.TakeCompleted()) {
-            ShowIfPasses(view, info);
+        for (CServerInfo* finished : probes.TakeCompleted()) {
+            // The line a record had goes with it, as the watch's refresh
+            // has it: the selection stays on it and the rows in view stay.
+            CServerInfo* info = gathered.RecordOf(finished);
+            if (!info)
+                continue;
+            MarkRecord(*info);
+            FollowRecordLine(view, *info);
             if (bGathered)
                 view.StepProgress();
         }
@@ -185,14 +211,18 @@ void StartUpdateRun() {
     ClearRunFailures();
     IBrowserView& view = *g_pView;
     view.EnterBusy();
-    view.ClearLines();
+    // The lines stay until their records are probed anew, so nothing the
+    // user chose or looks at goes away while the run brings the rest; only
+    // a line whose record has left the store goes.
+    for (int i = view.LineCount() - 1; i >= 0; --i)
+        if (!RecordOfLine(view, i))
+            view.RemoveLine(i);
     RunOverlapped(view);
     char szText[256];
     if (g_bAbort) {
         SetStatus("Aborted!");
     } else {
-        FormatText(szText, sizeof szText, "%d total servers, %d servers matched filter criteria.",
-                   g_ServerList.GetCount(), view.LineCount());
+        FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), view.LineCount());
         AppendIpv6LeftOut(szText, sizeof szText);
         // What failed stays in view: the counts alone would hide why they are low.
         SetStatus((RunFailureSummary() + szText).c_str());

@@ -11,6 +11,14 @@ void ShowStatus(const char* text) {
 }
 } // namespace
 
+void IListView::ShowJoinedLines(std::vector<JoinedLine> lines) {
+    std::vector<std::pair<std::string, ServerId>> plain;
+    plain.reserve(lines.size());
+    for (JoinedLine& line : lines)
+        plain.emplace_back(std::move(line.text), line.id);
+    ReplaceLines(std::move(plain));
+}
+
 void AttachView(IBrowserView* view) {
     g_pView = view;
     SetStatusSink(view ? ShowStatus : nullptr);

@@ -5,9 +5,17 @@
 #include "probe/QueryPace.h"
 #include "servers/ServerId.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+// A line of the joined servers, with when the server was last joined.
+struct JoinedLine {
+    std::string text;
+    ServerId id = kNoServer;
+    std::int64_t when = 0; // seconds since the epoch
+};
 
 // The server list: one line per shown record, kept in the order that the
 // view has chosen (byte-wise order of the line texts unless told otherwise).
@@ -27,6 +35,12 @@ public:
     // Replaces every line at once; lines with equal texts keep the order
     // given, as adding them one by one would.
     virtual void ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) = 0;
+    // Replaces every line by the joined servers, kept in the order given
+    // (the latest join first) rather than the view's, each showing when it
+    // was joined, whatever hides lines otherwise; the view's own order comes
+    // back with the next lines that are not these. Without an order of its
+    // own a view takes them as ReplaceLines does.
+    virtual void ShowJoinedLines(std::vector<JoinedLine> lines);
     virtual int LineCount() const = 0;
     // The id of the line's record, or kNoServer for an index out of range.
     virtual ServerId ServerOfLine(int index) const = 0;

@@ -7,6 +7,7 @@
 #include "app/Commands.h"
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
+#include "app/ListTotals.h"
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
 #include "bench/LinkedServers.h"
@@ -67,8 +68,7 @@ void StartOneAfterAnother() {
     if ((bListed || bMastered) && !g_bAbort)
         ProbeAll(1);
     char szText[256];
-    FormatText(szText, sizeof szText, "%d total servers, %d servers matched filter criteria.",
-               g_ServerList.GetCount(), g_pView->LineCount());
+    FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), g_pView->LineCount());
     SetStatus(szText);
 }
 
@@ -114,8 +114,8 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
     const double floor = 3.0 * g_Settings.QueryResp / 1000.0 + packets / g_Settings.SendRate;
     const double silentWait = g_Settings.QueryResp / 1000.0;
     const double longest = std::max(floor, silentWait);
-    const std::string expected = std::to_string(kServers) + " total servers, " +
-                                 std::to_string(kServers) + " servers matched filter criteria.";
+    const std::string expected =
+        std::to_string(kServers) + " servers, " + std::to_string(kServers) + " pass the filters.";
 
     double firstTotal = 0, endTotal = 0;
     int nWrong = 0;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr int kNoEchoReply = 9999;
+constexpr int kNoEchoReply = kUnmeasuredPing;
 
 struct EchoTally {
     int nRequested = 0; // echo requests the series was to send

@@ -86,11 +86,19 @@ void CJoinHistory::Record(JoinEntry entry) {
 
 std::vector<ServerAddress> CJoinHistory::RecentServers() const {
     std::vector<ServerAddress> servers;
-    for (auto it = m_joins.rbegin(); it != m_joins.rend(); ++it) {
-        if (std::find(servers.begin(), servers.end(), it->address) == servers.end())
-            servers.push_back(it->address);
-    }
+    for (const JoinEntry& join : LatestJoins())
+        servers.push_back(join.address);
     return servers;
+}
+
+std::vector<JoinEntry> CJoinHistory::LatestJoins() const {
+    std::vector<JoinEntry> joins;
+    for (auto it = m_joins.rbegin(); it != m_joins.rend(); ++it) {
+        const auto same = [&](const JoinEntry& e) { return e.address == it->address; };
+        if (std::find_if(joins.begin(), joins.end(), same) == joins.end())
+            joins.push_back(*it);
+    }
+    return joins;
 }
 
 std::size_t CJoinHistory::Parse(std::string_view text) {

@@ -31,6 +31,8 @@ public:
     const std::vector<JoinEntry>& Joins() const { return m_joins; }
     // Each server once, the most recently joined first.
     std::vector<ServerAddress> RecentServers() const;
+    // The same servers, each with its latest join.
+    std::vector<JoinEntry> LatestJoins() const;
 
     // Replaces the history by the file's text; a line that does not read is
     // skipped. Returns how many joins were read.

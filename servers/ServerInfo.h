@@ -18,6 +18,9 @@ enum class ProtocolFamily : std::uint8_t {
     QuakeWorld,
 };
 
+// The ping of a record that no echo, UDP ping or query has measured yet.
+constexpr int kUnmeasuredPing = 9999;
+
 class CServerInfo {
 public:
     virtual ~CServerInfo() = default;
@@ -26,9 +29,9 @@ public:
     ServerAddress m_addr;      // the key, and what the probes send to
     std::string m_strHostName; // in full, from the last query reply
     std::string m_strMapName;
-    std::string m_strModName; // the game directory the server told, or ""
-    int m_nPing = 9999;       // average round trip; 9999: no echo reply
-    int m_nTimeouts = 0;      // echo requests of the last series unanswered
+    std::string m_strModName;      // the game directory the server told, or ""
+    int m_nPing = kUnmeasuredPing; // average round trip; kUnmeasuredPing: none yet
+    int m_nTimeouts = 0;           // echo requests of the last series unanswered
     int m_nPlayers = 0;
     int m_nMaxPlayers = 0;
     int m_bNoResponse = 0; // set once a probe got no answer, never cleared

@@ -136,7 +136,9 @@ void CBrowserDlg::CreateControls() {
     auto* list = new QTableView(m_pSplitter);
     list->setObjectName(QStringLiteral("serverList"));
     list->setFont(DialogFont());
-    list->setModel(new CLineTableModel(ServerColumnHeadings(), ServerCells(font), list));
+    list->setModel(new CLineTableModel(
+        ServerColumnHeadings(),
+        ServerCells(font, [this](std::uint64_t id) { return JoinedWhen(id); }), list));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -240,6 +242,10 @@ void CBrowserDlg::CreateControls() {
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
     m_pWatch = new CWatch(this, m_clock);
+    // Queued: the join runs as a command of its own, out of the bus's delivery.
+    connect(
+        m_pWatch, &CWatch::joinRequested, this, [this](ServerId id) { JoinFromNotice(id); },
+        Qt::QueuedConnection);
     m_pPaintPace = new QTimer(this);
     m_pPaintPace->setSingleShot(true);
     m_pPaintPace->setInterval(kPaintPaceMs);
@@ -417,6 +423,8 @@ void CBrowserDlg::ApplySortOrder() {
 }
 
 void CBrowserDlg::SortBy(SortColumn column) {
+    // A click on a heading leaves the joined servers' own order.
+    EndJoinedOrder();
     const int n = static_cast<int>(column);
     if (g_Settings.SortColumn == n) {
         g_Settings.SortDescending = g_Settings.SortDescending ? 0 : 1;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 class CFriendsTray;
 class CInputBlocker;
@@ -53,6 +54,9 @@ public:
     // The menu's "Join when a slot frees" for the caret's full server: waits
     // as a command (Stop or Escape ends it), then joins.
     void OnJoinWhenSlotFrees();
+    // Join in a notification of friends: the server's line is chosen and
+    // joined as a double click would, while no command runs.
+    void JoinFromNotice(ServerId id);
     void OnSelchangeServerList();
     void OnSysCommand(unsigned nID);
     void OnTimer(int nIDEvent);
@@ -67,6 +71,10 @@ public:
     int UpdateLine(int index, const char* line) override;
     void ClearLines() override;
     void ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) override;
+    void ShowJoinedLines(std::vector<JoinedLine> lines) override;
+    // When the line's server was joined while the joined servers are shown,
+    // else 0.
+    std::int64_t JoinedWhen(ServerId id) const;
     int LineCount() const override;
     ServerId ServerOfLine(int index) const override;
     std::vector<int> SelectedLines() const override;
@@ -185,8 +193,15 @@ private:
     int FirstShownLine(int from) const;
     // The quick filter's own keys; true when the key was used.
     bool FilterKey(QKeyEvent* key);
-    // Keeps the first visible line where it was when a line comes above it.
-    void KeepTopLine(int insertedAt);
+    // The row first in view and its place in the viewport, taken before the
+    // lines change and given back after, so the rows in view stay in view
+    // while a run adds, moves and removes lines; an empty id keeps nothing.
+    struct TopRow {
+        ServerId id = kNoServer;
+        int offset = 0;
+    };
+    TopRow TopRowInView(ServerId moving) const;
+    void KeepTopRow(const TopRow& top);
     // The protocol column shows once some server has told its family.
     void ShowFamilyColumnFor(ServerId id);
     // Lets the table paint at most once a frame while lines pour in.
@@ -195,6 +210,16 @@ private:
     void ShowStatusLine();
     // After lines came or went: the count and the empty list's hint follow.
     void LinesChanged();
+    // The view's own order again, after the joined servers' order.
+    void EndJoinedOrder();
+
+    struct JoinedPlace {
+        int rank = 0; // 0 for the latest join
+        std::int64_t when = 0;
+    };
+    // The joined servers while they are shown in their own order; empty
+    // otherwise.
+    std::unordered_map<ServerId, JoinedPlace> m_joined;
 
     QSplitter* m_pSplitter = nullptr;
     bool m_bDetailsWanted = false;

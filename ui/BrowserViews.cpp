@@ -7,7 +7,9 @@
 #include "ui/BrowserDlg.h"
 #include "ui/InputBlocker.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -29,8 +31,12 @@ CButton* ButtonOf(CBrowserDlg& dlg, CommandButton button) {
 } // namespace
 
 int CBrowserDlg::ShowLine(ServerId id, const char* line) {
+    // A line that is no joined server's ends the joined servers' list.
+    if (!m_joined.empty() && !m_joined.count(id))
+        EndJoinedOrder();
+    const TopRow top = TopRowInView(kNoServer);
     const int index = m_ctlServerList.AddString(line, id);
-    KeepTopLine(index);
+    KeepTopRow(top);
     LinesChanged();
     PacePaint();
     ShowFamilyColumnFor(id);
@@ -39,9 +45,11 @@ int CBrowserDlg::ShowLine(ServerId id, const char* line) {
 
 int CBrowserDlg::UpdateLine(int index, const char* line) {
     const ServerId id = ServerOfLine(index);
+    const TopRow top = TopRowInView(id);
     const int to = m_ctlServerList.UpdateString(index, line);
     if (to < 0)
         return to;
+    KeepTopRow(top);
     PacePaint();
     ShowFamilyColumnFor(id);
     // The quick filter may see other players now.
@@ -72,36 +80,100 @@ void CBrowserDlg::PacePaint() {
     m_pPaintPace->start();
 }
 
-void CBrowserDlg::KeepTopLine(int insertedAt) {
-    // At the top the view stays at the top; scrolled down, the line that was
-    // first in view stays first, so rows that come in above do not push it.
-    QScrollBar* bar = ServerTable()->verticalScrollBar();
-    if (insertedAt < 0 || bar->value() == 0)
+CBrowserDlg::TopRow CBrowserDlg::TopRowInView(ServerId moving) const {
+    // At the top with nothing chosen the view stays at the top, so a list
+    // that fills from empty shows its best lines. Scrolled down, or with a
+    // line chosen, the row first in view stays where it is as lines come,
+    // go and move around it.
+    QTableView* table = ServerTable();
+    if (table->verticalScrollBar()->value() == 0 && m_ctlServerList.GetSelCount() == 0)
+        return {};
+    int row = table->rowAt(0);
+    // The line that moves cannot hold the place: the one below it does.
+    while (row >= 0 && ServerOfLine(row) == moving)
+        row = table->rowAt(table->rowViewportPosition(row) + table->rowHeight(row));
+    if (row < 0)
+        return {};
+    return {ServerOfLine(row), table->rowViewportPosition(row)};
+}
+
+void CBrowserDlg::KeepTopRow(const TopRow& top) {
+    if (top.id == kNoServer)
         return;
-    const int top = ServerTable()->rowAt(0);
-    if (top < 0 || insertedAt > top)
+    const int row = m_ctlServerList.FindId(top.id);
+    if (row < 0)
         return;
-    // The range catches up with the new row only at the next layout.
-    const int step = ServerTable()->rowHeight(insertedAt);
-    bar->setMaximum(bar->maximum() + step);
-    bar->setValue(bar->value() + step);
+    // Every row is of the one fixed height; the header learns the new rows'
+    // places only at its next layout, so the place is counted here.
+    QTableView* table = ServerTable();
+    int nShownAbove = 0;
+    for (int i = 0; i < row; ++i)
+        nShownAbove += table->isRowHidden(i) ? 0 : 1;
+    const int value = nShownAbove * table->verticalHeader()->defaultSectionSize() - top.offset;
+    QScrollBar* bar = table->verticalScrollBar();
+    if (value > bar->maximum())
+        bar->setMaximum(value);
+    bar->setValue(std::max(value, 0));
 }
 
 void CBrowserDlg::RemoveLine(int index) {
+    const TopRow top = TopRowInView(ServerOfLine(index));
     m_ctlServerList.DeleteString(index);
+    KeepTopRow(top);
     LinesChanged();
 }
 
 void CBrowserDlg::ClearLines() {
     m_ctlServerList.ResetContent();
+    EndJoinedOrder();
     LinesChanged();
 }
 
 void CBrowserDlg::ReplaceLines(std::vector<std::pair<std::string, ServerId>> lines) {
     LockWindowUpdate();
+    EndJoinedOrder();
     m_ctlServerList.ResetLines(std::move(lines));
     UnlockWindowUpdate();
     LinesChanged();
+}
+
+void CBrowserDlg::ShowJoinedLines(std::vector<JoinedLine> lines) {
+    // Asked for by name, they show whatever the quick filter holds.
+    if (!m_pQuickFilter->text().isEmpty())
+        m_pQuickFilter->clear();
+    m_joined.clear();
+    std::vector<std::pair<std::string, std::uint64_t>> rows;
+    rows.reserve(lines.size());
+    for (JoinedLine& line : lines) {
+        m_joined.emplace(line.id, JoinedPlace{static_cast<int>(m_joined.size()), line.when});
+        rows.emplace_back(std::move(line.text), line.id);
+    }
+    const auto rank = [this](std::uint64_t id) {
+        const auto it = m_joined.find(id);
+        return it == m_joined.end() ? static_cast<int>(m_joined.size()) : it->second.rank;
+    };
+    LockWindowUpdate();
+    m_ctlServerList.SetOrder([rank](const CLineTable::Line& a, const CLineTable::Line& b) {
+        return rank(a.id) < rank(b.id);
+    });
+    m_ctlServerList.ResetLines(std::move(rows));
+    // No column orders these lines.
+    ServerTable()->horizontalHeader()->setSortIndicatorShown(false);
+    UnlockWindowUpdate();
+    LinesChanged();
+}
+
+std::int64_t CBrowserDlg::JoinedWhen(ServerId id) const {
+    const auto it = m_joined.find(id);
+    return it == m_joined.end() ? 0 : it->second.when;
+}
+
+void CBrowserDlg::EndJoinedOrder() {
+    if (m_joined.empty())
+        return;
+    m_joined.clear();
+    ServerTable()->horizontalHeader()->setSortIndicatorShown(true);
+    ApplySortOrder();
 }
 
 int CBrowserDlg::LineCount() const {

@@ -2,6 +2,9 @@
 
 #include "platform/qt/DisplayText.h"
 #include "servers/ServerList.h"
+#include "ui/RowMarks.h"
+
+#include <QDateTime>
 
 namespace {
 bool IsNumber(SortColumn column) {
@@ -43,7 +46,8 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     const bool bSilent = info.m_bNoResponse != 0;
     switch (column) {
     case SortColumn::Ping:
-        return QString::number(info.m_nPing);
+        // A ping nothing has measured is no number to show.
+        return info.m_nPing == kUnmeasuredPing ? QString() : QString::number(info.m_nPing);
     case SortColumn::Timeouts:
         return QString::number(info.m_nTimeouts);
     case SortColumn::Address:
@@ -64,8 +68,12 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     return {};
 }
 
-CLineTableModel::Cell ServerCells(const QFont& fixed) {
-    return [fixed](const CLineTableModel::Row& row, int n, int role) -> QVariant {
+QString JoinTimeText(std::int64_t when) {
+    return QDateTime::fromSecsSinceEpoch(when).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+}
+
+CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined) {
+    return [fixed, joined](const CLineTableModel::Row& row, int n, int role) -> QVariant {
         const SortColumn column = SortColumnFromInt(n);
         const CServerInfo* info = g_ServerList.GetServer(row.id);
         if (!info) {
@@ -77,12 +85,22 @@ CLineTableModel::Cell ServerCells(const QFont& fixed) {
         }
         switch (role) {
         case Qt::DisplayRole:
+            if (column == SortColumn::Name && joined) {
+                if (const std::int64_t when = joined(row.id))
+                    return JoinTimeText(when) + QStringLiteral("  ") +
+                           ServerCellText(*info, column);
+            }
             return ServerCellText(*info, column);
         case Qt::ToolTipRole:
             if (IsName(column) && !info->m_bNoResponse) {
                 const QString text = ServerCellText(*info, column);
                 return text.isEmpty() ? QVariant() : QVariant(text);
             }
+            return {};
+        case Qt::DecorationRole:
+            // The marks stand before the name, where the eye reads a row.
+            if (column == SortColumn::Name && RowMarkOf(*info) != RowMark::None)
+                return RowMarkIcon(RowMarkOf(*info));
             return {};
         case Qt::FontRole:
             return IsFixed(column) ? QVariant(fixed) : QVariant();

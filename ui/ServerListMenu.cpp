@@ -6,6 +6,7 @@
 #include "app/PeopleCommands.h"
 #include "app/SlotWait.h"
 #include "servers/ServerInfo.h"
+#include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
 
 #include <QAction>
@@ -81,6 +82,19 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     later(recent, &CBrowserDlg::OnRecent);
     later(all, &CBrowserDlg::OnAllServers);
     return menu;
+}
+
+void CBrowserDlg::JoinFromNotice(ServerId id) {
+    const CServerInfo* info = g_ServerList.GetServer(id);
+    if (!info || CommandRunning() || !IsWindowOpen())
+        return;
+    SelectRecordLine(info);
+    // A line the filters left out cannot be chosen, and is not joined.
+    if (ChosenCaretRecord() != info)
+        return;
+    raise();
+    activateWindow();
+    OnDblclkServerList();
 }
 
 void CBrowserDlg::OnJoinWhenSlotFrees() {

@@ -6,6 +6,8 @@
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 
+#include <QPointer>
+
 namespace {
 // The status line without the pump of SetStatus: the watch is called from
 // the adapter's turns, which must not serve events.
@@ -18,6 +20,22 @@ void ShowStatus(const char* text) {
 CWatch::CWatch(QObject* parent, CPacedClock& clock, const CDesktopNotifier& notifier)
     : QObject(parent), m_clock(clock), m_notifier(notifier), m_runner(this, clock) {
     AddCommandListener(this);
+    m_notifier.ConnectSignals(this, SLOT(OnActionInvoked(uint, QString)),
+                              SLOT(OnNotificationClosed(uint, uint)));
+}
+
+void CWatch::OnActionInvoked(uint id, const QString& action) {
+    if (id == 0 || id != m_nFriendsNotice || action != CDesktopNotifier::JoinAction() ||
+        m_joinTarget == kNoServer)
+        return;
+    emit joinRequested(m_joinTarget);
+}
+
+void CWatch::OnNotificationClosed(uint id, uint) {
+    if (id != 0 && id == m_nFriendsNotice) {
+        m_nFriendsNotice = 0;
+        m_joinTarget = kNoServer;
+    }
 }
 
 CWatch::~CWatch() {
@@ -96,6 +114,7 @@ void CWatch::EndRefresh() {
     DriveWait();
     m_probe.reset();
     ++m_nRefreshes;
+    g_PeopleAlerts.EndLook(true);
     TellAlerts();
     char next[64];
     m_run.FormatNext(next, sizeof next, m_clock.Now());
@@ -125,13 +144,29 @@ void CWatch::StopRefresh() {
     m_runner.Release();
     m_probe.reset();
     ++m_nStopped;
+    g_PeopleAlerts.EndLook(false);
     TellAlerts();
 }
 
 void CWatch::TellAlerts() {
     for (const PeopleAlert& alert : g_PeopleAlerts.TakeAlerts()) {
-        if (g_Settings.Notify && m_notifier.Notify(alert.summary.data(), alert.summary.size(),
-                                                   alert.body.data(), alert.body.size()))
+        if (!g_Settings.Notify)
+            continue;
+        CDesktopNotifier::Options options;
+        if (alert.bFriends) {
+            // One notification of the friends on the desktop at a time: a new
+            // one takes the place of the one still shown.
+            options.replaces = m_nFriendsNotice;
+            options.bJoin = alert.join != kNoServer;
+            m_joinTarget = alert.join;
+            QPointer<CWatch> self(this);
+            options.shown = [self](unsigned id) {
+                if (self)
+                    self->m_nFriendsNotice = id;
+            };
+        }
+        if (m_notifier.Notify(alert.summary.data(), alert.summary.size(), alert.body.data(),
+                              alert.body.size(), options))
             ++m_nNotified;
     }
 }

@@ -38,9 +38,19 @@ public:
     int Stopped() const { return m_nStopped; }
     int Notified() const { return m_nNotified; }
 
+    // The id of the friends' notification while it is shown, else 0.
+    unsigned FriendsNotice() const { return m_nFriendsNotice; }
+
 signals:
     // A refresh has ended and its results are in the records.
     void refreshed();
+    // Join in the friends' notification was chosen, for that server.
+    void joinRequested(ServerId id);
+
+private slots:
+    // The Notifications service's signals.
+    void OnActionInvoked(uint id, const QString& action);
+    void OnNotificationClosed(uint id, uint reason);
 
 private:
     void CommandStarting() override;
@@ -61,4 +71,8 @@ private:
     int m_nStopped = 0;
     int m_nNotified = 0;
     bool m_bShutDown = false;
+    // The friends' notification on the desktop and the server its Join
+    // takes the user to.
+    unsigned m_nFriendsNotice = 0;
+    ServerId m_joinTarget = kNoServer;
 };

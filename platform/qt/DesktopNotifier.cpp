@@ -1,9 +1,12 @@
 #include "platform/qt/DesktopNotifier.h"
 
+#include "VarnVersion.h"
 #include "platform/qt/DisplayText.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QStringList>
 #include <QVariantMap>
@@ -58,6 +61,25 @@ QString CDesktopNotifier::EscapeMarkup(const QString& text) {
 
 bool CDesktopNotifier::Notify(const char* summary, std::size_t summaryLength, const char* body,
                               std::size_t bodyLength) const {
+    return Notify(summary, summaryLength, body, bodyLength, Options{});
+}
+
+void CDesktopNotifier::ConnectSignals(QObject* receiver, const char* actionSlot,
+                                      const char* closedSlot) const {
+    if (!m_bus.isConnected())
+        return;
+    QDBusConnection bus = m_bus;
+    bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), receiver, actionSlot);
+    bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), receiver,
+                closedSlot);
+}
+
+QString CDesktopNotifier::JoinAction() {
+    return QStringLiteral("join");
+}
+
+bool CDesktopNotifier::Notify(const char* summary, std::size_t summaryLength, const char* body,
+                              std::size_t bodyLength, const Options& options) const {
     if (!Available())
         return false;
     QDBusMessage message =
@@ -68,9 +90,25 @@ bool CDesktopNotifier::Notify(const char* summary, std::size_t summaryLength, co
     const QString plainSummary = ToDisplayText(summary, std::min(summaryLength, kMaxTextBytes));
     const QString markupBody =
         EscapeMarkup(ToDisplayText(body, std::min(bodyLength, kMaxTextBytes)));
-    message << QStringLiteral("Varn") << 0u << QString() << plainSummary << markupBody
-            << QStringList() << QVariantMap() << -1;
-    return m_bus.send(message);
+    QStringList actions;
+    if (options.bJoin)
+        actions << JoinAction() << QStringLiteral("Join");
+    // The icon by the desktop id, as the desktop entry names it; the entry
+    // lets the desktop group the notifications under the program.
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral(VARN_APP_ID));
+    message << QStringLiteral("Varn") << options.replaces << QStringLiteral(VARN_APP_ID)
+            << plainSummary << markupBody << actions << hints << -1;
+    if (!options.shown)
+        return m_bus.send(message);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [shown = options.shown](QDBusPendingCallWatcher* call) {
+                         const QDBusPendingReply<uint> reply = *call;
+                         shown(reply.isValid() ? reply.value() : 0u);
+                         call->deleteLater();
+                     });
+    return true;
 }
 
 bool CDesktopNotifier::Notify(const char* summary, const char* body) const {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 
 class CDesktopNotifier {
 public:
@@ -21,6 +22,25 @@ public:
     bool Notify(const char* summary, std::size_t summaryLength, const char* body,
                 std::size_t bodyLength) const;
     bool Notify(const char* summary, const char* body) const;
+
+    // The same with more: the notification replaces the one of the id given
+    // (0 for none) where that is still shown, and offers a Join action
+    // when asked. shown gets the id the service gave it (0 where it gave
+    // none) once it answers; nothing waits for that answer.
+    struct Options {
+        unsigned replaces = 0;
+        bool bJoin = false;
+        std::function<void(unsigned id)> shown;
+    };
+    bool Notify(const char* summary, std::size_t summaryLength, const char* body,
+                std::size_t bodyLength, const Options& options) const;
+
+    // The key of the Join action in ActionInvoked.
+    static QString JoinAction();
+    // The service's ActionInvoked(uint id, QString action) and
+    // NotificationClosed(uint id, uint reason) go to the receiver's slots,
+    // given as SLOT() names, for as long as it lives.
+    void ConnectSignals(QObject* receiver, const char* actionSlot, const char* closedSlot) const;
 
     // The text with the five characters of the markup as entities.
     static QString EscapeMarkup(const QString& text);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 using namespace std::chrono_literals;
@@ -77,46 +79,90 @@ CServerInfo Server(const char* address, std::initializer_list<const char*> names
         info.m_players.push_back(p);
     }
     info.m_nPlayers = static_cast<int>(info.m_players.size());
+    info.m_nMaxPlayers = 16;
+    // An id of its own, from the address's last number.
+    info.m_id = static_cast<ServerId>(std::atoi(std::strrchr(address, '.') + 1));
     return info;
 }
 
-TEST(PeopleAlerts, EachAppearanceOfAFriendIsToldOnce) {
+// One refresh over the servers; what it tells.
+std::vector<PeopleAlert> Refresh(CPeopleAlerts& alerts, const CFriendList& friends,
+                                 std::initializer_list<CServerInfo> servers, bool bWhole = true) {
+    for (const CServerInfo& info : servers)
+        alerts.Look(info, friends, 0);
+    alerts.EndLook(bWhole);
+    return alerts.TakeAlerts();
+}
+
+TEST(PeopleAlerts, EachFriendIsToldOnceOnArrivingAndTheArrivalsOfARefreshTogether) {
     CFriendList friends;
-    friends.SetText("bob, <b>*");
+    friends.SetText("bob, eve, <b>*");
     CPeopleAlerts alerts;
     struct Step {
-        std::initializer_list<const char*> players;
-        std::size_t nAlerts;
+        const char* what;
+        std::initializer_list<CServerInfo> servers;
+        const char* summary; // nullptr: nothing told
+        const char* body;
+        ServerId join;
     };
     const Step steps[] = {
-        {{"carl"}, 0},
-        {{"carl", "BOB"}, 1}, // appears
-        {{"bob", "carl"}, 0}, // stays
-        {{"carl"}, 0},        // leaves
-        {{"Bob"}, 1},         // comes back
-        // A name made of markup is told as it is: the notifier escapes it.
-        {{"Bob", "<b>x</b>", "<B>X</b>"}, 1},
+        {"nobody", {Server("10.0.0.1", {"carl"})}, nullptr, nullptr, kNoServer},
+        {"one arrives",
+         {Server("10.0.0.1", {"carl", "BOB"})},
+         "A friend is playing",
+         "BOB is on Arena (10.0.0.1)",
+         1},
+        {"he stays", {Server("10.0.0.1", {"bob", "carl"})}, nullptr, nullptr, kNoServer},
+        // Playing elsewhere is no arrival: he was seen in the last refresh.
+        {"he moves", {Server("10.0.0.2", {"bob"})}, nullptr, nullptr, kNoServer},
+        {"he leaves", {Server("10.0.0.2", {"carl"})}, nullptr, nullptr, kNoServer},
+        // Several in one refresh, one server: one alert naming them, Join there.
+        {"two come to one server",
+         {Server("10.0.0.1", {"Bob", "carl", "Eve"})},
+         "2 friends are playing",
+         "Bob, Eve are on Arena (10.0.0.1)",
+         1},
+        {"they stay", {Server("10.0.0.1", {"Bob", "Eve"})}, nullptr, nullptr, kNoServer},
+        {"both leave", {Server("10.0.0.1", {})}, nullptr, nullptr, kNoServer},
+        // On two servers: one alert, each with his server, and no one Join.
+        {"two come to two servers",
+         {Server("10.0.0.1", {"Bob"}), Server("10.0.0.2", {"eve", "<b>x</b>"})},
+         "3 friends are playing",
+         "Bob is on Arena (10.0.0.1); eve is on Arena (10.0.0.2); <b>x</b> is on Arena "
+         "(10.0.0.2)",
+         kNoServer},
     };
     for (const Step& step : steps) {
-        alerts.Look(Server("10.0.0.1", step.players), friends, 0);
-        EXPECT_EQ(alerts.TakeAlerts().size(), step.nAlerts);
+        const auto told = Refresh(alerts, friends, step.servers);
+        if (!step.summary) {
+            EXPECT_TRUE(told.empty()) << step.what;
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u) << step.what;
+        EXPECT_TRUE(told[0].bFriends) << step.what;
+        EXPECT_EQ(told[0].summary, step.summary) << step.what;
+        EXPECT_EQ(told[0].body, step.body) << step.what;
+        EXPECT_EQ(told[0].join, step.join) << step.what;
     }
-    alerts.Look(Server("10.0.0.1", {"Bob"}), friends, 0);
-    alerts.TakeAlerts();
-    // The same friend on another server is another appearance.
-    alerts.Look(Server("10.0.0.2", {"bob"}), friends, 0);
-    const auto told = alerts.TakeAlerts();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].summary, "A friend is playing");
-    EXPECT_EQ(told[0].body, "bob is on Arena (10.0.0.2)");
 
-    // A silent server shows nobody; its friends appear again once it answers.
-    CServerInfo silent = Server("10.0.0.2", {"bob"});
+    // A full server offers no Join.
+    Refresh(alerts, friends, {});
+    CServerInfo full = Server("10.0.0.3", {"bob"});
+    full.m_nMaxPlayers = 1;
+    const auto told = Refresh(alerts, friends, {full});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].join, kNoServer);
+
+    // A silent server shows nobody; its friends arrive again once it answers.
+    CServerInfo silent = Server("10.0.0.3", {"bob"});
     silent.m_bNoResponse = 1;
-    alerts.Look(silent, friends, 0);
-    EXPECT_TRUE(alerts.TakeAlerts().empty());
-    alerts.Look(Server("10.0.0.2", {"bob"}), friends, 0);
-    EXPECT_EQ(alerts.TakeAlerts().size(), 1u);
+    EXPECT_TRUE(Refresh(alerts, friends, {silent}).empty());
+    EXPECT_EQ(Refresh(alerts, friends, {Server("10.0.0.3", {"bob"})}).size(), 1u);
+
+    // A refresh that was stopped before it reached a friend's server does
+    // not forget him.
+    EXPECT_TRUE(Refresh(alerts, friends, {Server("10.0.0.4", {})}, false).empty());
+    EXPECT_TRUE(Refresh(alerts, friends, {Server("10.0.0.3", {"bob"})}).empty());
 }
 
 TEST(PeopleAlerts, AFavouriteIsToldWhenItReachesTheCountAndAgainOnlyAfterFallingBelow) {
@@ -157,7 +203,7 @@ TEST(PeopleAlerts, AFavouriteIsToldWhenItReachesTheCountAndAgainOnlyAfterFalling
     EXPECT_TRUE(alerts.TakeAlerts().empty());
 }
 
-TEST(PeopleAlerts, AFloodIsCutShort) {
+TEST(PeopleAlerts, ACrowdOfFriendsIsOneAlertThatNamesTheFirstAndCountsTheRest) {
     CFriendList friends;
     friends.SetText("*");
     CPeopleAlerts alerts;
@@ -167,8 +213,13 @@ TEST(PeopleAlerts, AFloodIsCutShort) {
         p.name = "p" + std::to_string(i);
         crowd.m_players.push_back(p);
     }
-    alerts.Look(crowd, friends, 0);
-    EXPECT_EQ(alerts.TakeAlerts().size(), 32u);
+    crowd.m_nPlayers = 64;
+    crowd.m_nMaxPlayers = 64;
+    const auto told = Refresh(alerts, friends, {crowd});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].summary, "64 friends are playing");
+    EXPECT_EQ(told[0].body, "p0, p1, p2, p3, p4, p5 and 58 more are on Arena (10.0.0.5)");
+    EXPECT_EQ(told[0].join, kNoServer) << "full";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/common/PrivateBus.h"
 
 #include <QCoreApplication>
+#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QThread>
@@ -19,10 +20,36 @@ void FakeNotifications::Withdraw(QDBusConnection& bus) {
     bus.unregisterService(kService);
 }
 
-uint FakeNotifications::Notify(const QString& appName, uint, const QString&, const QString& summary,
-                               const QString& body, const QStringList&, const QVariantMap&, int) {
-    sent.push_back({appName, summary, body});
-    return static_cast<uint>(sent.size());
+uint FakeNotifications::Notify(const QString& appName, uint replacesId, const QString& icon,
+                               const QString& summary, const QString& body,
+                               const QStringList& actions, const QVariantMap& hints, int) {
+    // As a desktop's service: a notification that replaces one still shown
+    // keeps its id.
+    bool bShown = false;
+    for (const SentNotification& s : sent)
+        bShown = bShown || (replacesId != 0 && s.id == replacesId);
+    for (uint closed : m_closed)
+        bShown = bShown && closed != replacesId;
+    const uint id = bShown ? replacesId : static_cast<uint>(sent.size()) + 1;
+    sent.push_back({appName, summary, body, replacesId, icon, actions, hints, id});
+    return id;
+}
+
+void FakeNotifications::Invoke(QDBusConnection& bus, uint id, const QString& action) {
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"), kService,
+                                   QStringLiteral("ActionInvoked"));
+    signal << id << action;
+    bus.send(signal);
+}
+
+void FakeNotifications::Close(QDBusConnection& bus, uint id) {
+    m_closed.push_back(id);
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"), kService,
+                                   QStringLiteral("NotificationClosed"));
+    signal << id << 2u;
+    bus.send(signal);
 }
 
 bool PumpEventsUntil(const std::function<bool()>& done, int ms) {

@@ -17,6 +17,11 @@ struct SentNotification {
     QString appName;
     QString summary;
     QString body;
+    uint replacesId = 0;
+    QString icon;
+    QStringList actions;
+    QVariantMap hints;
+    uint id = 0; // what the service answered
 };
 
 class FakeNotifications : public QObject {
@@ -29,6 +34,13 @@ public:
     // Serves the service on the connection; false when it could not.
     bool Serve(QDBusConnection& bus);
     void Withdraw(QDBusConnection& bus);
+    // The user chose the action of the notification, or closed it: the
+    // service's signals, sent on its connection.
+    void Invoke(QDBusConnection& bus, uint id, const QString& action);
+    void Close(QDBusConnection& bus, uint id);
+
+private:
+    std::vector<uint> m_closed;
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& icon,

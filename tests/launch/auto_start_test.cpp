@@ -60,7 +60,7 @@ TEST_F(AutoStartTest, TheWindowLoadsAndStartsAsTheSettingsAsk) {
         int nRecords;
     };
     const Case cases[] = {
-        {"1", "0", "2 records read, 2 passed filter checks.", 2},
+        {"1", "0", "2 servers, 2 pass the filters.", 2},
         {"0", "1", kNoSource, 0},
         // Start after Load: it runs, and keeps the loaded records.
         {"1", "1", kNoSource, 2},

@@ -89,7 +89,7 @@ TEST_F(ListFileTest, LoadTakesEveryAddressInItsPlainForm) {
     // a part with leading zeros read as decimal, never as octal, so
     // 0127.000.004.002 is the 127.0.4.2 already there.
     EXPECT_EQ(Records(), (Strings{"1.2.3.4", "10.1.2.3", "127.0.4.2", "127.0.4.1"}));
-    EXPECT_EQ(Status(), "6 records read, 4 passed filter checks.");
+    EXPECT_EQ(Status(), "6 servers, 4 pass the filters.");
     EXPECT_EQ(m_views.LineCount(), 4);
     EXPECT_TRUE(MessageBoxHistory().empty()) << "an empty list is replaced without asking";
     // The busy state is over.
@@ -125,7 +125,7 @@ TEST_F(ListFileTest, TokensThatDoNotFitTheAddressFieldAreSkippedWhole) {
                    field + "\n" + beyond + " 127.0.4.5\n" + buffer + "\n" + longest + " " + padded);
     LoadList();
     EXPECT_EQ(Records(), (Strings{"127.0.4.5"}));
-    EXPECT_EQ(Status(), "1 records read, 1 passed filter checks.");
+    EXPECT_EQ(Status(), "1 server, 1 passes the filters.");
 }
 
 TEST_F(ListFileTest, LoadThenSaveGivesTheReverseOrder) {
@@ -276,9 +276,10 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
         const char* status; // of the update run, with every source off
     };
     const Case cases[] = {
-        {"cancel", true, true, IDCANCEL, "1 total servers, 0 servers matched filter criteria."},
-        {"no file", false, false, IDOK, "0 total servers, 0 servers matched filter criteria."},
-        {"read", true, true, IDOK, "2 total servers, 0 servers matched filter criteria."},
+        {"cancel", true, true, IDCANCEL, "1 server, 0 pass the filters."},
+        {"no file", false, false, IDOK, "0 servers, 0 pass the filters."},
+        // The lines read stay: the run found nothing to put in their place.
+        {"read", true, true, IDOK, "2 servers, 2 pass the filters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

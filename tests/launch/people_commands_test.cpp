@@ -12,13 +12,16 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
+#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
+#include "ui/ServerColumns.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -241,6 +244,87 @@ TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
     EXPECT_EQ(Status(), "2 recently joined servers shown.");
     RefilterList();
     EXPECT_EQ(ShownServers().size(), 3u);
+}
+
+TEST_F(PeopleCommandsTest, JoinInAFriendsNoticeJoinsThatServerAsADoubleClickWould) {
+    const std::string game = m_work.File("game");
+    WriteWholeFile(game, "#!/bin/sh\nexit 0\n");
+    ::chmod(game.c_str(), 0755);
+    Show("127.0.6.41", "Other");
+    CServerInfo* target = Show("127.0.6.42", "Where Bob is");
+    Select({"127.0.6.41"});
+    // Hidden by the quick filter, it is shown again to be chosen.
+    m_dlg->QuickFilter()->setText(QStringLiteral("Other"));
+
+    // While a command runs nothing is joined.
+    {
+        CCommandScope command;
+        m_dlg->JoinFromNotice(target->m_id);
+    }
+    EXPECT_TRUE(g_JoinHistory.Joins().empty());
+    // Nor for a server that has left the list.
+    m_dlg->JoinFromNotice(target->m_id + 1000);
+    EXPECT_TRUE(g_JoinHistory.Joins().empty());
+
+    m_dlg->JoinFromNotice(target->m_id);
+    ASSERT_EQ(g_JoinHistory.Joins().size(), 1u);
+    EXPECT_EQ(ServerText(g_JoinHistory.Joins()[0].address), "127.0.6.42");
+    EXPECT_EQ(m_dlg->SelectedLines(),
+              std::vector<int>{m_dlg->m_ctlServerList.FindId(target->m_id)});
+    EXPECT_TRUE(m_dlg->QuickFilter()->text().isEmpty());
+}
+
+TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverTheFilter) {
+    // Pings in another order than the joins; one server joined twice.
+    struct Join {
+        const char* address;
+        std::int64_t time;
+    };
+    const Join joins[] = {{"127.0.6.31", 1767000000},
+                          {"127.0.6.32", 1767003600},
+                          {"127.0.6.31", 1767090000},
+                          {"127.0.6.33", 1767007200}};
+    int ping = 0;
+    for (const Join& join : joins) {
+        if (!g_ServerList.FindServer(join.address))
+            Show(join.address, "Joined", 0)->m_nPing = ping += 30;
+        JoinEntry entry;
+        entry.address = g_ServerList.FindServer(join.address)->m_addr;
+        entry.time = join.time;
+        g_JoinHistory.Record(entry);
+    }
+    Show("127.0.6.34", "Never joined")->m_nPing = 1;
+    m_dlg->QuickFilter()->setText(QStringLiteral("no such server"));
+    ASSERT_TRUE(ShownServers().empty());
+
+    ShowRecentServers();
+    EXPECT_EQ(ShownServers(), (std::vector<std::string>{"127.0.6.33", "127.0.6.31", "127.0.6.32"}));
+    EXPECT_TRUE(m_dlg->QuickFilter()->text().isEmpty());
+    EXPECT_EQ(Status(), "3 recently joined servers shown.");
+    const std::int64_t when[] = {1767007200, 1767090000, 1767003600};
+    QAbstractItemModel* model = m_dlg->ServerTable()->model();
+    for (int i = 0; i < 3; ++i) {
+        const QString name =
+            model->index(i, static_cast<int>(SortColumn::Name)).data(Qt::DisplayRole).toString();
+        EXPECT_EQ(name, JoinTimeText(when[i]) + QStringLiteral("  Joined")) << i;
+    }
+    // A record probed anew keeps its place among the joins.
+    CServerInfo* first = g_ServerList.FindServer("127.0.6.33");
+    first->m_nPing = 500;
+    char line[256];
+    FormatServerLine(first, line);
+    EXPECT_EQ(m_dlg->UpdateLine(0, line), 0);
+
+    // Other lines end the joins' list: the window's own order, no times.
+    Show("127.0.6.35", "Found later")->m_nPing = 2;
+    RefilterList();
+    EXPECT_EQ(ShownServers().front(), "127.0.6.34");
+    for (int i = 0; i < m_dlg->LineCount(); ++i)
+        EXPECT_FALSE(model->index(i, static_cast<int>(SortColumn::Name))
+                         .data(Qt::DisplayRole)
+                         .toString()
+                         .startsWith(QStringLiteral("20")))
+            << i;
 }
 
 TEST_F(PeopleCommandsTest, TheQuickFilterFindsPlayersAndTellsWhoMatched) {

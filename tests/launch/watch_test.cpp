@@ -1,6 +1,7 @@
 // The watch on a real window offscreen: it waits on the injected clock, is
 // driven by the idle adapter alone, re-probes a fake server on loopback and
 // tells what it found through a fake notification service on a private bus.
+#include "VarnVersion.h"
 #include "app/CommandGuard.h"
 #include "app/People.h"
 #include "app/Settings.h"
@@ -12,6 +13,7 @@
 #include "tools/fixtures/FakeDetailsServer.h"
 #include "ui/Watch.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <chrono>
@@ -128,6 +130,76 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
     QTest::qWait(100);
     EXPECT_EQ(m_watch->Refreshes(), 3);
     EXPECT_EQ(m_watch->Runner().Driven(), nullptr);
+}
+
+TEST_F(WatchTest, FriendsArrivingMakeOneNoticeThatTakesThePlaceOfTheShownOneAndOffersJoin) {
+    CopyText(g_Settings.Friends, "bob, eve");
+    g_Settings.NotifyCount = 0;
+    ApplyPeopleSettings();
+    const ServerId id = g_ServerList.FindServer(m_address.c_str())->m_id;
+    const QString where = QString::fromStdString("Watched &lt;&amp;&gt; (" + m_address + ")");
+    FakeDetailsServer::Player bob;
+    bob.name = "Bob";
+    FakeDetailsServer::Player eve;
+    eve.name = "Eve";
+    int nRefreshes = 0;
+    const auto refresh = [&] {
+        Pass(60s);
+        return RefreshedTimes(++nRefreshes);
+    };
+    m_watch->ApplySettings();
+
+    // Both friends arrive in one refresh: one notice names them, with the
+    // program's icon and Join, the server having free slots.
+    ASSERT_TRUE(refresh());
+    ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->FriendsNotice() != 0; }));
+    ASSERT_EQ(m_fake.sent.size(), 1u);
+    const SentNotification first = m_fake.sent[0];
+    EXPECT_EQ(first.summary, QStringLiteral("2 friends are playing"));
+    EXPECT_EQ(first.body, QStringLiteral("Bob, Eve are on ") + where);
+    EXPECT_EQ(first.replacesId, 0u);
+    EXPECT_EQ(first.icon, QStringLiteral(VARN_APP_ID));
+    EXPECT_EQ(first.hints.value(QStringLiteral("desktop-entry")).toString(),
+              QStringLiteral(VARN_APP_ID));
+    EXPECT_EQ(first.actions, (QStringList{QStringLiteral("join"), QStringLiteral("Join")}));
+    EXPECT_EQ(m_watch->FriendsNotice(), first.id);
+
+    // Friends still playing are not told again; one who left and came back
+    // is, in the place of the notice still shown.
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(m_watch->Notified(), 1);
+    m_server.SetPlayers({bob});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(m_watch->Notified(), 1);
+    m_server.SetPlayers({bob, eve});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(m_watch->Notified(), 2);
+    ASSERT_TRUE(PumpEventsUntil([&] { return m_fake.sent.size() == 2; }));
+    EXPECT_EQ(m_fake.sent[1].summary, QStringLiteral("A friend is playing"));
+    EXPECT_EQ(m_fake.sent[1].body, QStringLiteral("Eve is on ") + where);
+    EXPECT_EQ(m_fake.sent[1].replacesId, first.id);
+    EXPECT_EQ(m_fake.sent[1].id, first.id);
+
+    // Join in the notice asks the window to join that server; another
+    // notice's action asks nothing.
+    QSignalSpy joins(m_watch.get(), &CWatch::joinRequested);
+    m_fake.Invoke(m_service, first.id + 7, QStringLiteral("join"));
+    m_fake.Invoke(m_service, first.id, QStringLiteral("join"));
+    ASSERT_TRUE(PumpEventsUntil([&] { return joins.count() >= 1; }));
+    ASSERT_EQ(joins.count(), 1);
+    EXPECT_EQ(joins[0][0].value<ServerId>(), id);
+
+    // Closed, the next notice is a new one; a full server offers no Join.
+    m_fake.Close(m_service, first.id);
+    ASSERT_TRUE(PumpEventsUntil([&] { return m_watch->FriendsNotice() == 0; }));
+    m_server.SetServer("Watched <&>", "dm2", 2);
+    m_server.SetPlayers({bob});
+    ASSERT_TRUE(refresh());
+    m_server.SetPlayers({bob, eve});
+    ASSERT_TRUE(refresh());
+    ASSERT_TRUE(PumpEventsUntil([&] { return m_fake.sent.size() == 3; }));
+    EXPECT_EQ(m_fake.sent[2].replacesId, 0u);
+    EXPECT_TRUE(m_fake.sent[2].actions.isEmpty());
 }
 
 } // namespace

@@ -226,7 +226,7 @@ TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {
     AddByAddress(address.c_str());
     EXPECT_TRUE(Lines().empty());
     EXPECT_NE(g_ServerList.FindServer(address.c_str()), nullptr);
-    EXPECT_EQ(Status(), "Successfully added, but " + address + " failed the filter checks");
+    EXPECT_EQ(Status(), address + " added, but it does not pass the filters");
     EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Save));
 }
 
@@ -238,7 +238,7 @@ TEST_F(DelAddTest, AddJudgesANewServerByItsUnmeasuredPing) {
     g_Settings.PingTime = 500;
     AddByAddress(address.c_str());
     EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(Status(), "Successfully added, but " + address + " failed the filter checks");
+    EXPECT_EQ(Status(), address + " added, but it does not pass the filters");
 }
 
 } // namespace

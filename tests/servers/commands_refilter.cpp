@@ -20,7 +20,7 @@ TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
     }
     RefilterList();
     EXPECT_EQ(Lines().size(), 12u);
-    EXPECT_EQ(Status(), "12 servers in memory, 12 passed filter checks.");
+    EXPECT_EQ(Status(), "12 servers, 12 pass the filters.");
 
     g_Settings.ServPing = 1;
     g_Settings.PingTime = 50;
@@ -29,9 +29,12 @@ TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
     ASSERT_EQ(lines.size(), 5u);
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(std::stoi(lines[i].substr(0, 4)), static_cast<int>(i) * 10) << lines[i];
-    EXPECT_EQ(Status(), "12 servers in memory, 5 passed filter checks.");
+    EXPECT_EQ(Status(), "12 servers, 5 pass the filters.");
     // Nothing was probed: every record keeps what it had.
     EXPECT_EQ(g_ServerList.FindServer(TestHost(111).c_str())->m_nPing, 110);
+    g_Settings.PingTime = 10;
+    RefilterList();
+    EXPECT_EQ(Status(), "12 servers, 1 passes the filters.");
     EXPECT_FALSE(g_ServerList.FindServer(TestHost(111).c_str())->m_bNoResponse);
     ExpectIdle();
 }

@@ -80,7 +80,7 @@ TEST_F(UpdateRunMastersTest, OnlyMastersFindProbeAndShowTheirServers) {
     }
     EXPECT_TRUE(HasStatus(H(100) + ": 3 servers")) << ::testing::PrintToString(m_views.m_statuses);
     EXPECT_TRUE(HasStatus(H(101) + ": 2 servers")) << ::testing::PrintToString(m_views.m_statuses);
-    EXPECT_EQ(Status(), "4 total servers, 4 servers matched filter criteria.");
+    EXPECT_EQ(Status(), "4 servers, 4 pass the filters.");
     ExpectIdle();
 }
 
@@ -125,7 +125,7 @@ TEST_F(UpdateRunMastersTest, MastersOffOrWithoutHostsCountAsNoSource) {
         << ::testing::PrintToString(m_views.m_statuses);
     // The lookup's failure is the run's last word, not hidden by the counts.
     EXPECT_EQ(Status(), "1 of 1 masters did not answer: master.invalid: host name not found. "
-                        "0 total servers, 0 servers matched filter criteria.");
+                        "0 servers, 0 pass the filters.");
     ExpectIdle();
 }
 

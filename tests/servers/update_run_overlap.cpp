@@ -96,7 +96,7 @@ TEST_F(UpdateRunOverlapTest, ASlowMasterDelaysNeitherTheFirstLineNorTheOrder) {
     };
     EXPECT_LT(at(H(100) + ": 3 servers"), at(H(101) + ": waiting for response ..."));
     EXPECT_LT(at("127.0.0.1: connecting ..."), at(H(100) + ": waiting for response ..."));
-    EXPECT_EQ(Status(), "6 total servers, 6 servers matched filter criteria.");
+    EXPECT_EQ(Status(), "6 servers, 6 pass the filters.");
     ExpectIdle();
 }
 
@@ -130,7 +130,7 @@ TEST_F(UpdateRunOverlapTest, ASilentMasterDoesNotHoldTheOthersProbing) {
     EXPECT_EQ(StatusesOf(H(101)).back(), H(101) + ": 2 servers");
     EXPECT_EQ(ListOrder(), (std::vector<std::string>{H(2), H(1)}));
     EXPECT_EQ(Status(), "1 of 2 masters did not answer: " + H(100) +
-                            ": no response. 2 total servers, 2 servers matched filter criteria.");
+                            ": no response. 2 servers, 2 pass the filters.");
     ExpectIdle();
 }
 
@@ -153,8 +153,8 @@ TEST_F(UpdateRunOverlapTest, AnEmptyAnswerCountsAsRead) {
         EXPECT_EQ(StatusesOf(H(100)).back(), H(100) + ": 0 servers");
         EXPECT_EQ(old.WaitQuiet(), bOldRecord ? 1u : 0u);
         EXPECT_EQ(HasStatus("No servers were found!"), !bOldRecord);
-        EXPECT_EQ(Status(), bOldRecord ? "1 total servers, 1 servers matched filter criteria."
-                                       : "0 total servers, 0 servers matched filter criteria.");
+        EXPECT_EQ(Status(), bOldRecord ? "1 server, 1 passes the filters."
+                                       : "0 servers, 0 pass the filters.");
         ExpectIdle();
         g_ServerList.RemoveAll();
     }

@@ -65,18 +65,21 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     EXPECT_LT(std::stoi(a.substr(0, 4)), 9999) << a;
     const std::string& c = lines[static_cast<std::size_t>(ic)];
     EXPECT_EQ(c.substr(31), "No response") << c;
-    EXPECT_EQ(Status(), "3 total servers, 3 servers matched filter criteria.");
+    EXPECT_EQ(Status(), "3 servers, 3 pass the filters.");
     EXPECT_TRUE(m_views.IsCommandEnabled(CommandButton::Save));
     ExpectIdle();
 
     // A second run probes the same records again; the silent one is now
-    // filtered out.
+    // filtered out. The server chosen stays chosen through it.
     g_Settings.ServDown = 1;
+    m_views.SetSelected(LineOf(a2), true);
     StartUpdateRun();
     EXPECT_EQ(g_ServerList.GetCount(), 3);
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(LineOf(a3), -1);
-    EXPECT_EQ(Status(), "3 total servers, 2 servers matched filter criteria.");
+    ASSERT_GE(LineOf(a2), 0);
+    EXPECT_EQ(m_views.SelectedLines(), std::vector<int>{LineOf(a2)});
+    EXPECT_EQ(Status(), "3 servers, 2 pass the filters.");
     EXPECT_EQ(finger.Connections(), 2);
     ExpectIdle();
 }
@@ -138,7 +141,7 @@ TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
                         "Servers@" +
                             TestHost(250) +
                             ": no answer. "
-                            "2 total servers, 2 servers matched filter criteria.");
+                            "2 servers, 2 pass the filters.");
     ExpectIdle();
 }
 
@@ -154,7 +157,38 @@ TEST_F(UpdateRunTest, NoSourceReadMeansNoProbePass) {
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@" + TestHost(250) +
                             ": no answer. "
-                            "1 total servers, 0 servers matched filter criteria.");
+                            "1 server, 0 pass the filters.");
+    ExpectIdle();
+}
+
+TEST_F(UpdateRunTest, AKeptLineShowsWhatItsServerToldUntilItsProbeIsDone) {
+    const std::string fast = TestHost(21), slow = TestHost(22);
+    TextServer finger("127.0.0.1", 0, 20000);
+    ASSERT_TRUE(finger.Ok());
+    finger.SetReply(fast + "\r\n" + slow + "\r\n");
+    FakeQuakeServer quick(fast, 26000, 20000);
+    FakeQuakeServer silent(slow, 26000, 20000);
+    ASSERT_TRUE(quick.Ok() && silent.Ok());
+    quick.SetReply("Quick", "e1m1", 1, 8);
+    silent.SetSilent();
+    g_Settings.Finger1 = 1;
+    CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
+    g_Settings.QueryResp = 300;
+    // The silent one answered before: its line is in the list.
+    ShowUnprobed({slow});
+    CServerInfo* old = g_ServerList.FindServer(slow.c_str());
+    old->m_strHostName = "Kept";
+
+    // While the silent one is still waited for, the quick one's line comes.
+    std::string seen = "not looked at";
+    const auto look =
+        WhenThen([&] { return LineOf(fast) >= 0; },
+                 [&] { seen = g_ServerList.FindServer(slow.c_str())->m_strHostName; });
+    StartUpdateRun();
+    EXPECT_EQ(seen, "Kept");
+    // Its probe done, the record holds what it found.
+    EXPECT_TRUE(old->m_bNoResponse);
+    EXPECT_EQ(old->m_strHostName, "");
     ExpectIdle();
 }
 

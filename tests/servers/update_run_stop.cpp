@@ -102,7 +102,7 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
         m_dlg->OnStart();
         EXPECT_EQ(g_bAbort, 0) << label;
         EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@vornak.invalid: no answer. "
-                            "0 total servers, 0 servers matched filter criteria.")
+                            "0 servers, 0 pass the filters.")
             << label;
         ExpectIdle();
     }

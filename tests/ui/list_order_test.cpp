@@ -269,11 +269,10 @@ TEST_F(ListOrderTest, ALineUpdatedInPlaceTakesItsSelectionCaretAndShownStateAlon
 
 TEST_F(ListOrderTest, TheStatusLineCountsWhatTheQuickFilterLeavesShown) {
     QLineEdit* filter = m_dlg->QuickFilter();
-    SetStatus("4 total servers, 4 servers matched filter criteria.");
+    SetStatus("4 servers, 4 pass the filters.");
     auto status = [&] { return m_dlg->m_ctlStatus.GetWidget()->property("text").toString(); };
     QTest::keyClicks(filter, QStringLiteral("10.0.0."));
-    EXPECT_EQ(status(),
-              QStringLiteral("3 of 4 shown. 4 total servers, 4 servers matched filter criteria."));
+    EXPECT_EQ(status(), QStringLiteral("3 of 4 shown. 4 servers, 4 pass the filters."));
     EXPECT_EQ(m_dlg->m_ctlStatus.GetWidget()->toolTip(), status()) << "whole in the tooltip";
     // A line that comes in later counts once the window has had its turn.
     g_ServerList.AddServer("10.0.0.77");
@@ -281,7 +280,7 @@ TEST_F(ListOrderTest, TheStatusLineCountsWhatTheQuickFilterLeavesShown) {
     QApplication::processEvents();
     EXPECT_TRUE(status().startsWith(QStringLiteral("4 of 5 shown. "))) << status().toStdString();
     filter->clear();
-    EXPECT_EQ(status(), QStringLiteral("4 total servers, 4 servers matched filter criteria."));
+    EXPECT_EQ(status(), QStringLiteral("4 servers, 4 pass the filters."));
 }
 
 TEST_F(ListOrderTest, AnEmptyListSaysWhatStartDoesAndWhereTheMastersAreSet) {

@@ -1,6 +1,7 @@
 // The Configure command end to end: the sheet filled from the profile, its
 // checks while the user moves between pages, and what OK and Cancel keep.
 #include "app/Globals.h"
+#include "app/ListTotals.h"
 #include "app/Settings.h"
 #include "app/SettingsKeys.h"
 #include "platform/os/BoundedText.h"
@@ -616,8 +617,7 @@ TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
     const int shown = std::size(addresses) - 1;
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), shown);
     char expected[256];
-    FormatText(expected, sizeof expected, "%d servers in memory, %d passed filter checks.",
-               static_cast<int>(std::size(addresses)), shown);
+    FormatListTotals(expected, sizeof expected, static_cast<int>(std::size(addresses)), shown);
     EXPECT_EQ(Status(), expected);
     for (const char* a : addresses)
         EXPECT_EQ(g_ServerList.FindServer(a)->m_nPing, 9999) << a;
