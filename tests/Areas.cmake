@@ -88,6 +88,7 @@ varn_test_area(probe
     probe/probe_run_udp_ping.cpp
     probe/probe_run_walk.cpp
     probe/query_pace_test.cpp
+    probe/query_pace_shared_test.cpp
     probe/query_reply_test.cpp
     probe/query_server_test.cpp
     probe/status_response_test.cpp
