@@ -148,6 +148,7 @@ varn_test_area(ui
     ui/qw_details_test.cpp
     ui/resort_during_command_test.cpp
     ui/server_details_dlg_test.cpp
+    ui/window_pace_test.cpp
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp
     ui/sheet_layout.cpp
