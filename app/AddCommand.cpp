@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,17 @@ CServerInfo* AddByAddress(const char* pszAddress) {
         // A name's own failure has been told already.
         if (bName)
             return nullptr;
-        char szText[128];
-        FormatText(szText, sizeof szText, "%.24s is no server address (a.b.c.d or a.b.c.d:port)",
-                   pszAddress);
+        char szText[192];
+        ServerAddress typed;
+        if (ParseServerText(pszAddress, std::strlen(pszAddress), typed))
+            FormatText(szText, sizeof szText,
+                       "%.48s is no server's address (multicast, broadcast or 0.0.0.0/8)",
+                       pszAddress);
+        else
+            FormatText(szText, sizeof szText,
+                       "%.48s is no server address (a.b.c.d[:port], [v6][:port] or a host "
+                       "name[:port])",
+                       pszAddress);
         SetStatus(szText);
         return nullptr;
     }

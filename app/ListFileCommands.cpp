@@ -83,8 +83,9 @@ bool LoadAndProbe() {
         nProbed = ProbeAll(g_Settings.PingLoad);
     char szText[256];
     if (g_bAbort)
-        FormatText(szText, sizeof szText, "%d records read, %d probed, %d shown", nRead, nProbed,
-                   view.LineCount());
+        // Said as Start says it, with how far the reading and the probes got.
+        FormatText(szText, sizeof szText, "Aborted! %d records read, %d probed, %d shown", nRead,
+                   nProbed, view.LineCount());
     else
         FormatListTotals(szText, sizeof szText, nRead, view.LineCount());
     // A people file that could not be read stays in view after the count.

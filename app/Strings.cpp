@@ -11,7 +11,7 @@ const char* LoadString(int id) {
         return "Unable to open an ICMP echo socket! Allow ping sockets for every group with\n"
                "sudo sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"\n"
                "or let this program open raw sockets with\n"
-               "sudo setcap cap_net_raw+ep %s\n"
+               "sudo setcap cap_net_raw+ep %s.\n"
                "Until then every server is probed with the query alone, and its round\n"
                "trip is shown as the ping.";
     case IDS_PROPSHT_CAPTION:

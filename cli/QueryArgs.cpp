@@ -90,9 +90,33 @@ bool ParseAddressAndPort(const std::string& text, std::string& dotted, ServerAdd
     return true;
 }
 
+namespace {
+bool TakeAddress(const char* arg, QueryArgs& args, std::string& error) {
+    std::string dotted;
+    ServerAddress address;
+    if (!ParseAddressAndPort(arg, dotted, address)) {
+        error = std::string("not an address a.b.c.d[:port] or [v6][:port]: ") + arg;
+        return false;
+    }
+    args.addresses.emplace_back(arg);
+    return true;
+}
+} // namespace
+
 bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::string& error) {
+    bool bOptionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        // "--" ends the options, as everywhere: what follows is addresses.
+        if (!bOptionsEnded && std::strcmp(arg, "--") == 0) {
+            bOptionsEnded = true;
+            continue;
+        }
+        if (bOptionsEnded) {
+            if (!TakeAddress(arg, args, error))
+                return false;
+            continue;
+        }
         if (std::strcmp(arg, "--json") == 0) {
             args.bJson = true;
             continue;
@@ -184,13 +208,8 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
             error = std::string("unknown option ") + arg;
             return false;
         }
-        std::string dotted;
-        ServerAddress address;
-        if (!ParseAddressAndPort(arg, dotted, address)) {
-            error = std::string("not an address a.b.c.d[:port] or [v6][:port]: ") + arg;
+        if (!TakeAddress(arg, args, error))
             return false;
-        }
-        args.addresses.emplace_back(arg);
     }
     return true;
 }

@@ -44,11 +44,21 @@ struct Servers {
     std::unordered_map<const CServerInfo*, std::string> sources;
     std::unordered_set<ServerAddress> seen;
 
+    // An argument that no server can have is left out, and said so: a
+    // typed address does not vanish without a word.
     void Add(const std::string& text, const char* pszSource) {
         std::string dotted;
         ServerAddress address;
-        if (ParseAddressAndPort(text, dotted, address))
-            Add(address, pszSource);
+        if (!ParseAddressAndPort(text, dotted, address))
+            return;
+        if (!ServerAddressPossible(address)) {
+            std::fprintf(stderr,
+                         "varn-query: %s left out: no server has a multicast, broadcast or "
+                         "0.0.0.0/8 address\n",
+                         text.c_str());
+            return;
+        }
+        Add(address, pszSource);
     }
     // The first source to name a server keeps it.
     CServerInfo* Add(const ServerAddress& address, const std::string& source) {

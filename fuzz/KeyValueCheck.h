@@ -1,7 +1,10 @@
 // What the key/value reader must hold for any text: a text it takes is
 // exactly its pairs written out again, every key once and within the
 // bounds, the kept pairs the first ones up to the cap, and each pair found
-// by its key wherever it stands; a text it refuses leaves nothing.
+// by its key wherever it stands; a text it refuses leaves nothing. Read
+// leniently, any text that starts with a backslash is taken, and what it
+// keeps still holds the bounds: keys non-empty and told once, no NUL and no
+// backslash in a key or value, each found by its key.
 #pragma once
 
 #include "servers/KeyValueReader.h"
@@ -11,8 +14,35 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace fuzzcheck {
+
+inline std::string CheckLenientKeyValue(std::string_view text) {
+    CKeyValueReader reader(8);
+    const bool bTaken = reader.ReadLenient(text);
+    if (!bTaken)
+        return reader.Count() == 0 && (text.empty() || text.front() != '\\')
+                   ? std::string()
+                   : "a lenient read refused a text that starts with a backslash";
+    if (reader.Kept().size() != std::min<std::size_t>(reader.Count(), 8))
+        return "lenient: kept pairs not the first up to the cap";
+    for (std::size_t i = 0; i < reader.Kept().size(); ++i) {
+        const KeyValue& pair = reader.Kept()[i];
+        if (pair.key.empty() || pair.key.size() > CKeyValueReader::kMaxKeySize ||
+            pair.value.size() > CKeyValueReader::kMaxValueSize)
+            return "lenient: a key or value past its bound";
+        if (pair.key.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos ||
+            pair.value.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos)
+            return "lenient: a backslash or NUL in a key or value";
+        if (reader.Find(pair.key) != pair.value)
+            return "lenient: a kept pair not found by its key";
+        for (std::size_t j = 0; j < i; ++j)
+            if (reader.Kept()[j].key == pair.key)
+                return "lenient: a key kept twice";
+    }
+    return {};
+}
 
 inline std::string CheckKeyValue(const std::uint8_t* data, std::size_t size) {
     if (size > 2 * CKeyValueReader::kMaxTextSize)
@@ -22,6 +52,8 @@ inline std::string CheckKeyValue(const std::uint8_t* data, std::size_t size) {
     if (size)
         std::memcpy(exact.get(), data, size);
     const std::string_view text(exact.get(), size);
+    if (std::string lenient = CheckLenientKeyValue(text); !lenient.empty())
+        return lenient;
     // A small cap, so that inputs reach past it.
     CKeyValueReader reader(8);
     const bool bTaken = reader.Read(text);

@@ -280,7 +280,8 @@ struct CDetailsRun::Impl {
         }
         case Request::QwStatus:
             if (!qw.Take(data, static_cast<std::size_t>(n), t,
-                         milliseconds(options.nRequestWaitMs)))
+                         milliseconds(options.nRequestWaitMs)) ||
+                qw.Done())
                 return qw.Done() && EndQw(t);
             deadline = qw.Due(); // the rest of the reply comes at once, or not at all
             return true;
@@ -315,7 +316,10 @@ struct CDetailsRun::Impl {
                 EndRound(t);
                 continue;
             }
-            if (event.kind == DatagramEvent::Kind::Datagram)
+            // A QuakeWorld part past the buffer is cut at the reply's own bound.
+            if (event.kind == DatagramEvent::Kind::Datagram ||
+                (event.kind == DatagramEvent::Kind::TooLong &&
+                 LooksLikeQwStatus(buffer.data(), static_cast<std::size_t>(event.size))))
                 TakeReply(buffer.data(), event.size, t);
         }
     }

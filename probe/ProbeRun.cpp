@@ -566,6 +566,11 @@ struct CProbeRun::Impl {
             const std::size_t index = it->second;
             Server& s = servers[index];
             const TimePoint received = ToRunTime(event.received, now, wallNow);
+            // A QuakeWorld part longer than the buffer is cut where the
+            // reply's own bound would cut it: the server answered.
+            if (event.kind == DatagramEvent::Kind::TooLong &&
+                LooksLikeQwStatus(buffer, static_cast<std::size_t>(event.size)))
+                event.kind = DatagramEvent::Kind::Datagram;
             if (event.kind == DatagramEvent::Kind::Unreachable) {
                 // Nobody listens there: nothing more will come.
                 s.udpPing.Expire(TimePoint::max());
@@ -622,13 +627,14 @@ struct CProbeRun::Impl {
         if (event.kind != DatagramEvent::Kind::Datagram ||
             (s.qw.Started() && received > s.qw.Due()))
             return; // late: the quiet ended it
-        if (!s.qw.Take(data, static_cast<std::size_t>(event.size), received,
-                       milliseconds(options.nQueryWaitMs))) {
-            if (s.qw.Done())
-                EndGathering(index);
+        const bool bTaken = s.qw.Take(data, static_cast<std::size_t>(event.size), received,
+                                      milliseconds(options.nQueryWaitMs));
+        if (s.qw.Done()) {
+            EndGathering(index);
             return;
         }
-        deadlines.push({s.qw.Due(), index, Due::Query, 0});
+        if (bTaken)
+            deadlines.push({s.qw.Due(), index, Due::Query, 0});
     }
 
     void EndGathering(std::size_t index) {

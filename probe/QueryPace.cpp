@@ -1,5 +1,7 @@
 #include "probe/QueryPace.h"
 
+#include <algorithm>
+
 namespace {
 // Forgotten servers are swept out after this many notes.
 constexpr int kSweepEvery = 4096;
@@ -7,11 +9,14 @@ constexpr int kSweepEvery = 4096;
 
 // Queries a little over a second apart: a server that drops what comes within
 // a second of the last request measures on its own clock, after the
-// network's jitter, and must never see two inside its second. Twenty walk
-// requests 50 ms apart span 950 ms; the twenty-first waits until 1.1 s after
-// the first, so no second the server counts holds more than twenty.
+// network's jitter, and must never see two inside its second. For the same
+// reason the thirteenth query waits until a little over thirty seconds
+// after the first of the twelve before it, so that no thirty seconds the
+// server counts hold thirteen. Twenty walk requests 50 ms apart span 950 ms;
+// the twenty-first waits until 1.1 s after the first, so no second the
+// server counts holds more than twenty.
 CQueryPace::CQueryPace()
-    : m_queries(std::chrono::milliseconds(1100), std::chrono::seconds(30), 12),
+    : m_queries(std::chrono::milliseconds(1100), std::chrono::milliseconds(31000), 12),
       m_walk(std::chrono::milliseconds(50), std::chrono::milliseconds(1100), 20) {}
 
 void CQueryPace::CWindow::Forget(std::deque<TimePoint>& times, TimePoint now) const {
@@ -39,7 +44,10 @@ TimePoint CQueryPace::CWindow::Next(const ServerAddress& server, TimePoint now) 
 void CQueryPace::CWindow::Note(const ServerAddress& server, TimePoint sent) {
     std::deque<TimePoint>& times = m_sent[server];
     Forget(times, sent);
-    times.push_back(sent);
+    // A send noted after a later one (a run whose turn began before another
+    // sent) takes its place in time: the gap and the window count from the
+    // latest sends, whatever the order in which they were told.
+    times.insert(std::upper_bound(times.begin(), times.end(), sent), sent);
     if (++m_nNotesSinceSweep >= kSweepEvery) {
         m_nNotesSinceSweep = 0;
         for (auto it = m_sent.begin(); it != m_sent.end();) {

@@ -1,5 +1,6 @@
 // How often one server may be queried: at most one exchange a second and
-// twelve within thirty seconds, whatever run or command asks. The memory
+// twelve within thirty seconds, whatever run or command asks, and in
+// whatever order their sends are noted. The memory
 // belongs to whoever owns the clock its times were read from, and is keyed
 // by address and port.
 #pragma once

@@ -70,11 +70,14 @@ bool CQwStatusText::Take(const std::uint8_t* data, std::size_t size) {
         if (taken == part)
             return false;
     }
-    if (m_nDatagrams >= kMaxDatagrams || m_text.size() + length > kMaxBytes) {
+    if (m_nDatagrams >= kMaxDatagrams || m_text.size() >= kMaxBytes) {
         m_bFull = true;
         return false;
     }
-    m_text.append(part);
+    // A part past the bound is cut there: what came before it still reads.
+    const std::size_t room = kMaxBytes - m_text.size();
+    m_bFull = length >= room;
+    m_text.append(part.substr(0, room));
     ++m_nDatagrams;
     m_starts[m_nDatagrams] = m_text.size();
     return true;
@@ -110,7 +113,9 @@ bool ParseQwClientLine(std::string_view line, QwClientLine& out) {
 bool ParseQwStatus(std::string_view text, QwStatus& out) {
     const std::size_t infoEnd = text.find('\n');
     CKeyValueReader pairs(static_cast<std::size_t>(kMaxRules));
-    if (!pairs.Read(text.substr(0, infoEnd)))
+    // The reply is known to be the server's: an odd field is no reason to
+    // call it silent.
+    if (!pairs.ReadLenient(text.substr(0, infoEnd)))
         return false;
     QwStatus parsed;
     if (!TakeInfoPairs(pairs, kQwKeys, parsed.info))

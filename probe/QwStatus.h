@@ -27,7 +27,8 @@ public:
 
     // One datagram from the server's address and port. False when it is no
     // status datagram, a copy of one taken already (a flood of repeats adds
-    // nothing), or a bound was reached (then nothing more is taken).
+    // nothing), or a bound was reached before it (then nothing more is
+    // taken); a part that reaches the text's bound is cut there and taken.
     bool Take(const std::uint8_t* data, std::size_t size);
     // Whether any part came; whether a bound was reached.
     bool Any() const { return m_nDatagrams > 0; }
@@ -77,9 +78,10 @@ struct QwStatus {
     std::vector<QwClientLine> clients; // at most kMaxClients, in the order sent
 };
 
-// Reads the joined text: the server-info line must be a valid key/value
-// text with decimal counts, or the reply is refused and out stays as it
-// was; client lines of another shape are passed over.
+// Reads the joined text: the server-info line is read leniently (the first
+// of a repeated key, a missing value as empty, long fields cut), but must
+// start with a backslash and give decimal counts, or the reply is refused
+// and out stays as it was; client lines of another shape are passed over.
 bool ParseQwStatus(std::string_view text, QwStatus& out);
 
 // The reply into the record, as the server's whole answer: a key it left

@@ -15,6 +15,13 @@
 // Only the first nMaxKept pairs are kept (a rule list's cap), but every pair
 // after them is still read and checked, and Find sees them all: nothing a
 // caller must check, such as the challenge, can hide behind the cap.
+// ReadLenient reads a text that a server is known to have sent as its
+// answer (QuakeWorld's server info), where refusing an odd field would make
+// a live server look dead: of a key told twice the first holds, a key
+// without a value has an empty one, an empty key is passed over, a key or a
+// value too long is cut to its bound, the text is cut at its first NUL and
+// at kMaxLenientSize. Only a text that does not start with a backslash is
+// refused.
 // Keys and values are views into the text read, valid while it lives.
 #pragma once
 
@@ -35,11 +42,14 @@ public:
     static constexpr std::size_t kMaxKeySize = 64;
     static constexpr std::size_t kMaxValueSize = 256;
     static constexpr std::size_t kDefaultKept = 100;
+    static constexpr std::size_t kMaxLenientSize = 64 * 1024;
 
     explicit CKeyValueReader(std::size_t nMaxKept = kDefaultKept) : m_nMaxKept(nMaxKept) {}
 
     // Reads text by the rules above; false, with nothing kept, when it breaks one.
     bool Read(std::string_view text);
+    // Reads text by the lenient rules above.
+    bool ReadLenient(std::string_view text);
 
     // The first pairs, in the order sent, at most nMaxKept of them.
     std::span<const KeyValue> Kept() const;
@@ -49,6 +59,8 @@ public:
     std::optional<std::string_view> Find(std::string_view key) const;
 
 private:
+    void Keep(std::vector<KeyValue> pairs, std::vector<KeyValue> sorted);
+
     std::size_t m_nMaxKept;
     std::vector<KeyValue> m_pairs;  // as sent
     std::vector<KeyValue> m_sorted; // by key, for Find and the repeat rule

@@ -66,6 +66,13 @@ int FindHeadEnd(const char* data, int size) {
     return -1;
 }
 
+std::string HttpListBody(const std::string& reply) {
+    if (reply.compare(0, 5, "HTTP/") != 0)
+        return reply;
+    const int end = FindHeadEnd(reply.data(), static_cast<int>(reply.size()));
+    return end < 0 ? std::string() : reply.substr(static_cast<std::size_t>(end));
+}
+
 bool ParseHttpHead(const char* data, int size, HttpHead& head) {
     head = HttpHead{};
     const char* p = data;

@@ -4,12 +4,19 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 constexpr int kHttpLocationSize = 512;
 
 // The offset just past the empty line that ends the head in data[0..size)
 // (lines end in LF or CR LF), or -1 when the head is not complete yet.
 int FindHeadEnd(const char* data, int size);
+
+// The part of a plain HTTP reply that is the list: a reply that begins with
+// a status line loses its head (a Location or any other header naming an
+// address is no server), all of it when the head never ends; a reply
+// without a status line (HTTP/0.9) is all body.
+std::string HttpListBody(const std::string& reply);
 
 struct HttpHead {
     int nStatus = 0;               // 100 to 999

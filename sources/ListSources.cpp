@@ -63,5 +63,5 @@ std::unique_ptr<CSourceRun> MakeHttpSource(const char* url, const SourceOptions&
     const int length = FormatText(request, sizeof request, "GET %s\n", parts.szPath);
     return std::make_unique<CPlainSource>(parts.szHost, parts.nPort,
                                           std::string(request, static_cast<std::size_t>(length)),
-                                          url, options);
+                                          url, options, CPlainSource::Reply::HttpBody);
 }

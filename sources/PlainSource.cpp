@@ -1,12 +1,14 @@
 #include "sources/PlainSource.h"
 
+#include "sources/HttpResponse.h"
 #include "sources/ListText.h"
 
 #include <string>
 
 CPlainSource::CPlainSource(const char* pszHost, unsigned nPort, std::string request,
-                           std::string label, const SourceOptions& options)
-    : CSourceRun(options), m_host(pszHost ? pszHost : ""), m_label(std::move(label)) {
+                           std::string label, const SourceOptions& options, Reply reply)
+    : CSourceRun(options), m_host(pszHost ? pszHost : ""), m_label(std::move(label)),
+      m_reply(reply) {
     m_exchange.Start(m_host.c_str(), nPort, std::move(request), nullptr);
     if (m_exchange.GetFault() == CStreamExchange::Fault::NoSocket) {
         Fail("Unable [" + std::to_string(m_exchange.Errno()) + "] to create socket!", true);
@@ -40,11 +42,15 @@ void CPlainSource::Settle(std::size_t nBefore) {
         Fail();
         break;
     case CStreamExchange::Phase::Closed:
-        Succeed(std::move(m_text));
+        End();
         break;
     default:
         if (m_text.size() >= kListTextLimit)
-            Succeed(std::move(m_text));
+            End();
         break;
     }
+}
+
+void CPlainSource::End() {
+    Succeed(m_reply == Reply::HttpBody ? HttpListBody(m_text) : std::move(m_text));
 }

@@ -101,6 +101,7 @@ varn_test_area(probe
     probe/probe_run_walk.cpp
     probe/proxy_route_test.cpp
     probe/query_pace_test.cpp
+    probe/query_pace_shared_test.cpp
     probe/query_reply_test.cpp
     probe/query_server_test.cpp
     probe/status_response_test.cpp
@@ -166,6 +167,7 @@ varn_test_area(ui
     ui/resort_during_command_test.cpp
     ui/server_details_dlg_test.cpp
     ui/server_row_test.cpp
+    ui/window_pace_test.cpp
     ui/server_list_menu_test.cpp
     ui/sheet_configure.cpp
     ui/sheet_layout.cpp

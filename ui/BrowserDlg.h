@@ -204,6 +204,8 @@ private:
     void KeepTopRow(const TopRow& top);
     // The protocol column shows once some server has told its family.
     void ShowFamilyColumnFor(ServerId id);
+    // The details pane learns what the list learnt of its server.
+    void FollowRecordInDetails(ServerId id);
     // Lets the table paint at most once a frame while lines pour in.
     void PacePaint();
     // The status line: the last status text, after the quick filter's count.

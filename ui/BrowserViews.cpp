@@ -6,6 +6,7 @@
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
 #include "ui/InputBlocker.h"
+#include "ui/ServerDetailsDlg.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -40,6 +41,7 @@ int CBrowserDlg::ShowLine(ServerId id, const char* line) {
     LinesChanged();
     PacePaint();
     ShowFamilyColumnFor(id);
+    FollowRecordInDetails(id);
     return index;
 }
 
@@ -52,6 +54,7 @@ int CBrowserDlg::UpdateLine(int index, const char* line) {
     KeepTopRow(top);
     PacePaint();
     ShowFamilyColumnFor(id);
+    FollowRecordInDetails(id);
     // The quick filter may see other players now.
     if (!m_quickFilterText.isEmpty())
         LinesChanged();
@@ -63,6 +66,13 @@ void CBrowserDlg::ShowFamilyColumnFor(ServerId id) {
     const int family = static_cast<int>(SortColumn::Family);
     if (info && info->m_family != ProtocolFamily::Unknown && ServerTable()->isColumnHidden(family))
         ServerTable()->setColumnHidden(family, false);
+}
+
+void CBrowserDlg::FollowRecordInDetails(ServerId id) {
+    // The pane asks its server as what the list now knows it to be.
+    const CServerInfo* info = g_ServerList.GetServer(id);
+    if (info && m_pDetails)
+        m_pDetails->FollowRecord(*info);
 }
 
 void CBrowserDlg::PacePaint() {

@@ -166,22 +166,34 @@ CServerDetailsDlg::~CServerDetailsDlg() {
 }
 
 void CServerDetailsDlg::ShowServer(const CServerInfo& info) {
-    if (m_run && m_run->Details().server.m_addr == info.m_addr)
+    if (m_run && m_run->Details().server.m_addr == info.m_addr) {
+        FollowRecord(info);
         return;
-    // Released first: the runner never holds a run that has gone.
-    m_runner.Release();
-    m_run = std::make_unique<CDetailsRun>(info, m_options, m_clock);
-    Fill();
-    if (isVisible())
-        DriveWhileShown();
+    }
+    Start(info);
+}
+
+void CServerDetailsDlg::FollowRecord(const CServerInfo& info) {
+    if (!m_run || m_run->Details().server.m_addr != info.m_addr)
+        return;
+    // A family the list forgot after one silence is no reason to start
+    // over; one it learnt means the pane has been asking the wrong way.
+    const ProtocolFamily asked = m_run->Details().server.m_family;
+    if (info.m_family != ProtocolFamily::Unknown && info.m_family != asked)
+        Start(info);
 }
 
 void CServerDetailsDlg::Refresh() {
     if (!m_run)
         return;
     const CServerInfo server = m_run->Details().server;
+    Start(server);
+}
+
+void CServerDetailsDlg::Start(const CServerInfo& info) {
+    // Released first: the runner never holds a run that has gone.
     m_runner.Release();
-    m_run = std::make_unique<CDetailsRun>(server, m_options, m_clock);
+    m_run = std::make_unique<CDetailsRun>(info, m_options, m_clock);
     Fill();
     if (isVisible())
         DriveWhileShown();

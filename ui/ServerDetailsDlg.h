@@ -23,8 +23,12 @@ public:
     ~CServerDetailsDlg() override;
 
     // Shows this server from now on. The record is copied; the same server
-    // again keeps what was gathered so far.
+    // again keeps what was gathered so far, unless its family is now known
+    // to be another than the one the pane asks by.
     void ShowServer(const CServerInfo& info);
+    // The list learnt more of a record: if it is the server on show and its
+    // family changed, the pane asks it as what it is now.
+    void FollowRecord(const CServerInfo& info);
     // The details on show, or null before a server is given.
     const ServerDetails* Details() const;
     // How long one walk request waits; taken when a server is given.
@@ -51,6 +55,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void Start(const CServerInfo& info);
     void DriveWhileShown();
     void Fill();
     // Bold, with a tooltip: the player of that row is one of the friends.

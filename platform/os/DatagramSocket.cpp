@@ -3,6 +3,7 @@
 #include "platform/os/NetGuard.h"
 #include "platform/os/SocketAddress.h"
 
+#include <algorithm>
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -188,7 +189,7 @@ bool CDatagramSocket::Receive(void* buffer, std::size_t size, DatagramEvent& eve
         event.kind = bCut ? DatagramEvent::Kind::TooLong : DatagramEvent::Kind::Datagram;
         event.from = ip;
         event.port = port;
-        event.size = bCut ? 0 : static_cast<int>(n);
+        event.size = static_cast<int>(std::min(static_cast<std::size_t>(n), size));
         event.received = received;
         return true;
     }

@@ -12,7 +12,7 @@
 struct DatagramEvent {
     enum class Kind {
         Datagram,    // data from from:port, size bytes stored
-        TooLong,     // a datagram from from:port longer than the buffer, refused
+        TooLong,     // a datagram from from:port longer than the buffer: size bytes, its start
         Unreachable, // the port from:port refused what was sent to it
     };
     Kind kind = Kind::Datagram;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -92,6 +93,13 @@ TEST(StartCheck, EchoFailureNamesBothFixesAndTheProgram) {
     EXPECT_NE(text.find("setcap cap_net_raw+ep %s"), std::string::npos);
     // The path is the only argument the text takes.
     EXPECT_EQ(text.find('%'), text.rfind('%'));
+    // Each sentence ends before the next begins, on its own line or not.
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        if (at + 1 < text.size() && std::isupper(static_cast<unsigned char>(text[at + 1]))) {
+            EXPECT_TRUE(text[at - 1] == '.' || text[at - 1] == '!')
+                << "no full stop before: " << text.substr(at + 1, 20);
+        }
+    EXPECT_EQ(text.back(), '.');
 }
 
 } // namespace

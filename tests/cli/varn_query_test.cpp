@@ -96,6 +96,37 @@ TEST_F(VarnQueryTest, PrintsTheWindowsColumnsForEachServer) {
     EXPECT_NE(silent.find("No response"), std::string::npos) << silent;
 }
 
+// "--" ends the options; an address no server can have is left out with
+// a line that says so, and the rest are probed.
+TEST_F(VarnQueryTest, DoubleDashEndsTheOptionsAndALeftOutAddressIsTold) {
+    const Result r =
+        RunQuery(kQuick + QStringList{"--", QH(1), "224.0.0.1", "255.255.255.255:26000"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 1u) << r.errors;
+    EXPECT_NE(r.lines[0].find("Query Arena"), std::string::npos) << r.lines[0];
+    for (const char* dropped : {"224.0.0.1", "255.255.255.255:26000"})
+        EXPECT_NE(r.errors.find(std::string("varn-query: ") + dropped + " left out: no server has"),
+                  std::string::npos)
+            << r.errors;
+
+    struct Case {
+        QStringList arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--", "--json"}, "not an address a.b.c.d[:port] or [v6][:port]: --json"},
+        {{"--"}, "no server to probe"},
+        {{"--", "[ff02::1]"}, "no server to probe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result bad = RunQuery(c.arguments);
+        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_NE(bad.errors.find(c.reason), std::string::npos) << bad.errors;
+        EXPECT_TRUE(bad.lines.empty());
+    }
+}
+
 TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
     QTemporaryDir dir;
     const std::string list = dir.filePath(QStringLiteral("Varn.dat")).toStdString();

@@ -140,7 +140,7 @@ TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_GT(UnprobedRecords(), 0);
     // A stopped Load says how far it got, and no update run followed it.
-    EXPECT_EQ(Status().rfind("30 records read, ", 0), 0u) << Status();
+    EXPECT_EQ(Status().rfind("Aborted! 30 records read, ", 0), 0u) << Status();
     EXPECT_TRUE(EndsWith(Status(), " shown")) << Status();
     EXPECT_EQ(g_bStartAfterLoad, 0);
     EXPECT_EQ(g_bAbort, 1);

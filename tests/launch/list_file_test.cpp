@@ -394,7 +394,7 @@ TEST_F(ListFileTest, StopDuringTheReadingOfAHugeListEndsItThere) {
     EXPECT_LT(g_ServerList.GetCount(), kServers) << "the reading went on after Stop";
     EXPECT_GT(nBarSeen, 0) << "the bar showed the reading";
     const std::string expected =
-        std::to_string(g_ServerList.GetCount()) + " records read, 0 probed, 0 shown";
+        "Aborted! " + std::to_string(g_ServerList.GetCount()) + " records read, 0 probed, 0 shown";
     EXPECT_EQ(Status(), expected);
     EXPECT_EQ(m_views.LineCount(), 0);
 }
@@ -481,6 +481,6 @@ TEST_F(ListFileTest, ALoadBeyondTheMostServersSaysSoAndKeepsTheFirst) {
               DataFile() + " names more than 100000 servers, the most a list may hold: only " +
                   "the first 100000 were read.");
     EXPECT_EQ(g_ServerList.GetCount(), kMaxListServers);
-    EXPECT_EQ(Status().rfind("100000 records read, ", 0), 0u) << Status();
+    EXPECT_EQ(Status().rfind("Aborted! 100000 records read, ", 0), 0u) << Status();
 }
 } // namespace

@@ -2,6 +2,8 @@
 // be one, the reply's parts gathered from the server's own address and port
 // within bounds and a quiet, and what they tell put into the record.
 #include "probe/QwStatus.h"
+#include "probe/ServerDetails.h"
+#include "servers/KeyValueReader.h"
 #include "tests/common/TestSupport.h"
 #include "tests/probe/ProbeClockRig.h"
 #include "tests/probe/ProbeRunSupport.h"
@@ -84,7 +86,7 @@ TEST_F(ProbeRunQuakeWorld, TheRepliesOfFakeServersFillTheRecordOrLeaveTheMark) {
         {"from another port", {full}, 1, true, false, ProtocolFamily::QuakeWorld, -1, 0},
         {"silent", {full}, 1, false, true, ProtocolFamily::QuakeWorld, -1, 0},
         {"server info broken",
-         {"\\map\\a\\map\\b\n"},
+         {"\\maxclients\\many\n"},
          1,
          false,
          false,
@@ -144,6 +146,51 @@ TEST_F(ProbeRunQuakeWorld, TheRepliesOfFakeServersFillTheRecordOrLeaveTheMark) {
         for (const ServerRule& rule : info.m_rules)
             bStatus = bStatus || (rule.key == "status" && rule.value == "Standby");
         EXPECT_TRUE(bStatus);
+    }
+}
+
+// What a server tells in an odd serverinfo field is no reason to call it
+// silent: the first of a repeated key, a missing value as empty, long fields
+// cut, a datagram longer than any reply may be cut at the reply's bound.
+TEST_F(ProbeRunQuakeWorld, AServerWithAnOddServerInfoFieldAnswers) {
+    std::string manyRules;
+    for (int i = 0; i < 1100; ++i)
+        manyRules += "\\r" + std::to_string(i) + "\\x";
+    const std::string clients = "1 2 3 40 \"p\" \"\" 0 0 \"\"\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string hostName;
+    };
+    const Case cases[] = {
+        {"a key twice", "\\hostname\\first\\map\\dm2\\hostname\\second\n" + clients, "first"},
+        {"a key without a value", "\\map\\dm2\\hostname\n" + clients, ""},
+        {"an empty key", "\\hostname\\h\\\\v\\map\\dm2\n" + clients, "h"},
+        {"1,100 rules", "\\hostname\\h\\map\\dm2" + manyRules + "\n" + clients, "h"},
+        {"a 60,000-byte host name", "\\map\\dm2\\hostname\\" + std::string(60000, 'n'),
+         std::string(CKeyValueReader::kMaxValueSize, 'n')},
+    };
+    std::vector<std::unique_ptr<FakeQwServer>> servers;
+    std::vector<std::unique_ptr<CServerInfo>> records;
+    CProbeRun run(QueryOnly(), m_clock);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        servers.push_back(std::make_unique<FakeQwServer>(TestHost(int(i) + 20), 0, 20000));
+        ASSERT_TRUE(servers.back()->Ok());
+        servers.back()->SetStatusParts({cases[i].text});
+        records.push_back(
+            QwRecord(TestHost(int(i) + 20), servers.back()->Port(), ProtocolFamily::Unknown));
+        run.Add(records.back().get());
+    }
+    RunToEnd(run);
+    ASSERT_TRUE(run.Finished());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const CServerInfo& info = *records[i];
+        EXPECT_FALSE(info.m_bNoResponse);
+        EXPECT_EQ(info.m_family, ProtocolFamily::QuakeWorld);
+        EXPECT_EQ(info.m_strHostName, cases[i].hostName);
+        EXPECT_EQ(info.m_strMapName, "dm2");
+        EXPECT_LE(info.m_rules.size(), static_cast<std::size_t>(kMaxRules));
     }
 }
 

@@ -281,11 +281,11 @@ TEST_F(ProbeRunTiming, TheQueryPaceHoldsAServerToOneExchangeASecondAndTwelveInTh
     ASSERT_TRUE(sink.Ok());
     auto info = RecordOf(sink);
     const TimePoint t0 = clock.Now();
-    // A little over a second apart; the thirteenth waits for the first to
-    // leave the thirty seconds.
+    // A little over a second apart; the thirteenth waits until a little over
+    // thirty seconds after the first.
     for (int i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
-        const TimePoint expected = i < 12 ? t0 + i * 1100ms : t0 + 30s;
+        const TimePoint expected = i < 12 ? t0 + i * 1100ms : t0 + 31s;
         CProbeRun run(QueryOnly(), clock);
         run.Add(info.get());
         Process(run);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 namespace {
 using namespace std::chrono_literals;
@@ -29,10 +30,45 @@ TEST(QueryPaceTest, OneASecondAndTwelveInThirtySecondsWhereverTheClockStarts) {
         EXPECT_EQ(pace.NextAllowed(otherPort, t0 + 300ms), t0 + 300ms);
         for (int i = 1; i < 12; ++i)
             pace.NoteSent(a, t0 + std::chrono::seconds(i));
-        // Twelve in the window: the thirteenth waits for the first to leave it.
-        EXPECT_EQ(pace.NextAllowed(a, t0 + 12s), t0 + 30s);
+        // Twelve in the window: the thirteenth waits a little over thirty
+        // seconds after the first, so a server's count after jitter holds twelve.
+        EXPECT_EQ(pace.NextAllowed(a, t0 + 12s), t0 + 31s);
+        EXPECT_GT(pace.NextAllowed(a, t0 + 12s), t0 + 30s);
         EXPECT_EQ(pace.NextAllowed(a, t0 + 31s), t0 + 31s);
         EXPECT_EQ(CQueryPace().NextAllowed(a, t0 + 12s), t0 + 12s) << "a fresh pace knows nothing";
+    }
+}
+
+// A send noted after a later one (an exchange counted late) still counts
+// where it happened: neither the gap after the latest send nor the window
+// of the twelve latest is lost.
+TEST(QueryPaceTest, AnExchangeNotedLateCountsWhereItHappened) {
+    const ServerAddress a = ServerAddress::FromIpv4(0x0100007f, 26000);
+    const TimePoint t0 = TimePoint{} + 60s;
+    struct Case {
+        const char* what;
+        std::vector<std::chrono::milliseconds> notes; // in the order noted
+        std::chrono::milliseconds asked;
+        std::chrono::milliseconds allowed;
+    };
+    const Case cases[] = {
+        {"the latest noted first", {5000ms, 3000ms}, 5500ms, 6100ms},
+        {"in order", {3000ms, 5000ms}, 5500ms, 6100ms},
+        {"twelve, the first noted last",
+         {2s, 4s, 6s, 8s, 10s, 12s, 14s, 16s, 18s, 20s, 22s, 1s},
+         23s,
+         32s},
+        {"twelve, one in the middle noted last",
+         {1s, 2s, 3s, 4s, 5s, 7s, 8s, 9s, 10s, 11s, 12s, 6s},
+         13s,
+         32s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQueryPace pace;
+        for (const auto note : c.notes)
+            pace.NoteSent(a, t0 + note);
+        EXPECT_EQ(pace.NextAllowed(a, t0 + c.asked), t0 + c.allowed);
     }
 }
 
@@ -63,7 +99,7 @@ TEST(QueryPaceTest, TheSweepKeepsServersAskedWithinTheWindow) {
     for (std::uint32_t i = 0; i < 10000; ++i)
         pace.NoteSent(ServerAddress::FromIpv4(0x0a000000u + i, 26000), t0 + 500ms);
     EXPECT_EQ(pace.NextAllowed(recent, t0 + 600ms), t0 + 1100ms);
-    EXPECT_EQ(pace.NextAllowed(twelve, t0 + 600ms), t0 + 1s);
+    EXPECT_EQ(pace.NextAllowed(twelve, t0 + 600ms), t0 + 2s) << "31 s after the first of them";
     EXPECT_EQ(pace.NextAllowed(old, t0 + 600ms), t0 + 600ms);
     EXPECT_EQ(pace.NextAllowed(ServerAddress::FromIpv4(0x0a000000u, 26000), t0 + 600ms),
               t0 + 1600ms);

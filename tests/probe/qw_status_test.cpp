@@ -1,6 +1,8 @@
 // QuakeWorld's status reply: datagrams joined within bounds, client lines
 // read strictly.
 #include "probe/QwStatus.h"
+#include "probe/ServerDetails.h"
+#include "servers/KeyValueReader.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,63 @@ TEST(QwStatusText, JoinsDatagramsSplitInsideALineAndKeepsItsBounds) {
     const Datagram more(Part("c"));
     EXPECT_FALSE(big.Take(more.data.get(), more.size)) << "one byte past the text's bound";
     EXPECT_EQ(big.Text().size(), CQwStatusText::kMaxBytes);
+}
+
+TEST(QwStatusText, APartPastTheBoundIsCutThereAndTaken) {
+    CQwStatusText reply;
+    const Datagram first(Part("\\hostname\\"));
+    const Datagram huge(Part(std::string(60000, 'h')));
+    EXPECT_TRUE(reply.Take(first.data.get(), first.size));
+    EXPECT_TRUE(reply.Take(huge.data.get(), huge.size)) << "cut, not refused";
+    EXPECT_TRUE(reply.Full());
+    EXPECT_EQ(reply.Text().size(), CQwStatusText::kMaxBytes);
+    EXPECT_EQ(reply.Text().compare(0, 10, "\\hostname\\"), 0);
+    const Datagram more(Part("x"));
+    EXPECT_FALSE(reply.Take(more.data.get(), more.size));
+    EXPECT_EQ(reply.Text().size(), CQwStatusText::kMaxBytes);
+}
+
+TEST(QwStatus, AnOddServerInfoFieldIsReadLiberallyAndTheReplyStands) {
+    std::string manyRules;
+    for (int i = 0; i < 1100; ++i)
+        manyRules += "\\r" + std::to_string(i) + "\\" + std::to_string(i);
+    struct Case {
+        const char* what;
+        std::string info;
+        const char* hostName;
+        const char* mapName;
+        std::size_t nRules;
+    };
+    const Case cases[] = {
+        {"a key told twice: the first holds", "\\hostname\\one\\map\\a\\map\\b", "one", "a", 2},
+        {"a key without a value at the end", "\\map\\dm2\\hostname", "", "dm2", 2},
+        {"an empty key is passed over", "\\map\\dm2\\\\lost\\hostname\\h", "h", "dm2", 2},
+        {"1,100 rules: the first kept", "\\hostname\\h\\map\\m" + manyRules, "h", "m",
+         static_cast<std::size_t>(kMaxRules)},
+        {"a 60,000-byte host name cut to its bound",
+         "\\map\\e1m1\\hostname\\" + std::string(60000, 'n') + "\\deathmatch\\1", nullptr, "e1m1",
+         3},
+        {"a key past its bound cut", "\\map\\m\\" + std::string(100, 'k') + "\\v", "", "m", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QwStatus status;
+        ASSERT_TRUE(ParseQwStatus(c.info + "\n1 3 4 20 \"p\" \"\" 0 0 \"\"\n", status));
+        CServerInfo info;
+        ApplyQwStatus(status, info);
+        if (c.hostName)
+            EXPECT_EQ(info.m_strHostName, c.hostName);
+        else
+            EXPECT_EQ(info.m_strHostName, std::string(CKeyValueReader::kMaxValueSize, 'n'));
+        EXPECT_EQ(info.m_strMapName, c.mapName);
+        EXPECT_EQ(info.m_nPlayers, 1) << "the client lines still read";
+        ASSERT_EQ(status.rules.size(), c.nRules);
+        for (const ServerRule& rule : status.rules) {
+            EXPECT_FALSE(rule.key.empty());
+            EXPECT_LE(rule.key.size(), CKeyValueReader::kMaxKeySize);
+            EXPECT_LE(rule.value.size(), CKeyValueReader::kMaxValueSize);
+        }
+    }
 }
 
 TEST(QwClientLine, ReadsPlayersSpectatorsAndBotsAndRefusesOtherShapes) {
@@ -169,7 +228,6 @@ TEST(QwStatus, ReadsTheServerInfoAndClientsAndAppliesThemToTheRecord) {
     };
     const Refused refused[] = {
         {"no server info", "1 12 7 38 \"one\" \"base\" 13 4 \"blue\"\n"},
-        {"a key told twice", "\\map\\a\\map\\b\n"},
         {"maxclients no number", "\\maxclients\\many\n"},
         {"maxspectators no number", "\\maxspectators\\x2\n"},
         {"empty", ""},

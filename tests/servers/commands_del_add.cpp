@@ -119,7 +119,9 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
     ASSERT_TRUE(game.Ok() && other.Ok());
     game.SetReply("Game Port", "e1m1", 1, 8);
     other.SetSilent();
-    const std::string noServer = " is no server address (a.b.c.d or a.b.c.d:port)";
+    const std::string noServer =
+        " is no server address (a.b.c.d[:port], [v6][:port] or a host name[:port])";
+    const std::string impossible = " is no server's address (multicast, broadcast or 0.0.0.0/8)";
     // The same address with a leading zero in its last part.
     const std::string zeroed = host.substr(0, host.rfind('.') + 1) + "053";
     struct Case {
@@ -135,6 +137,10 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
         // A name is looked up; one that cannot exist is told as not found.
         {"quake.invalid:26001", "quake.invalid: host name not found", ""},
         {"quake.invalid:0", "quake.invalid:0" + noServer, ""},
+        {"[::1", "[::1" + noServer, ""},
+        {"224.0.0.1", "224.0.0.1" + impossible, ""},
+        {"255.255.255.255:26000", "255.255.255.255:26000" + impossible, ""},
+        {"[ff02::1]:26000", "[ff02::1]:26000" + impossible, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -137,7 +137,7 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
                 << addresses[k];
         }
         if (bLoad) {
-            EXPECT_EQ(Status(), "21 records read, 1 probed, 1 shown");
+            EXPECT_EQ(Status(), "Aborted! 21 records read, 1 probed, 1 shown");
         }
         ExpectIdle();
         m_views.ClearLines();

@@ -86,3 +86,51 @@ TEST(KeyValueReader, KeepsUpToItsCapButFindsAndChecksEveryPair) {
     EXPECT_TRUE(bounded.Read(longest));
     EXPECT_FALSE(bounded.Read(longest + "p"));
 }
+
+TEST(KeyValueReader, ReadsLenientlyWhatAServerSentAsItsAnswer) {
+    using Kv = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool bTaken;
+        Kv kept;
+    };
+    const std::string key64(64, 'k');
+    const std::string value256(256, 'v');
+    const Case cases[] = {
+        {"two pairs", "\\a\\1\\b\\2", true, {"a=1", "b=2"}},
+        {"a key twice: the first holds", "\\a\\1\\b\\2\\a\\3", true, {"a=1", "b=2"}},
+        {"a key three times", "\\a\\1\\a\\2\\a\\3\\c\\", true, {"a=1", "c="}},
+        {"a key without a value", "\\a\\1\\b", true, {"a=1", "b="}},
+        {"trailing backslash", "\\a\\1\\", true, {"a=1"}},
+        {"empty key passed over", "\\\\1\\b\\2", true, {"b=2"}},
+        {"key cut", "\\" + key64 + "kk\\1", true, {key64 + "=1"}},
+        {"value cut", "\\a\\" + value256 + "vv\\b\\2", true, {"a=" + value256, "b=2"}},
+        {"cut at a NUL", std::string("\\a\\1\0\\b\\2", 9), true, {"a=1"}},
+        {"backslash alone", "\\", true, {}},
+        {"empty", "", false, {}},
+        {"no leading backslash", "a\\1", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKeyValueReader reader;
+        ASSERT_TRUE(reader.Read("\\earlier\\pair"));
+        EXPECT_EQ(reader.ReadLenient(c.text), c.bTaken);
+        EXPECT_EQ(Kept(reader), c.kept);
+        EXPECT_EQ(reader.Count(), c.kept.size());
+        EXPECT_EQ(reader.Find("earlier"), std::nullopt);
+    }
+    const std::string repeated = Pairs(0, 150) + "\\k3\\again\\k149\\late";
+    CKeyValueReader twice;
+    ASSERT_TRUE(twice.ReadLenient(repeated));
+    EXPECT_EQ(twice.Count(), 150u);
+    EXPECT_EQ(twice.Find("k3"), "v3");
+    EXPECT_EQ(twice.Find("k149"), "v149") << "past the cap, the first still holds";
+
+    // Bounded: a text past the lenient bound is cut there.
+    const std::string huge =
+        "\\a\\" + std::string(CKeyValueReader::kMaxLenientSize, 'x') + "\\b\\2";
+    CKeyValueReader bounded;
+    ASSERT_TRUE(bounded.ReadLenient(huge));
+    EXPECT_EQ(bounded.Find("b"), std::nullopt);
+}

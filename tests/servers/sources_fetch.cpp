@@ -127,6 +127,41 @@ TEST_F(SourcesTest, PortsGivenInTheAddressAreUsed) {
     EXPECT_EQ(server.Requests(), requests);
 }
 
+// Only the body of an HTTP reply is a list: a header that names an address
+// (a Location, a server's own) is no server. A finger reply is all list.
+TEST_F(SourcesTest, AnHttpReplysHeadIsNoList) {
+    const std::string host = TestHost(82);
+    TextServer server(host, 0, 20000);
+    ASSERT_TRUE(server.Ok());
+    const std::string head = "HTTP/1.1 200 OK\r\nLocation: http://127.0.3.90:8080/\r\n"
+                             "X-Origin: 127.0.3.91:27500\r\n";
+    struct Case {
+        const char* what;
+        std::string reply;
+        std::string text; // what the scan gets
+    };
+    const Case cases[] = {
+        {"head and body", head + "\r\n127.0.3.92:26000\n", "127.0.3.92:26000\n"},
+        {"lines ending in LF alone", "HTTP/1.0 200 OK\nServer: 127.0.3.91:1\n\n127.0.3.92\n",
+         "127.0.3.92\n"},
+        {"a head that never ends", head, ""},
+        {"no status line: all body", "127.0.3.93\nLocation: 127.0.3.94:1\n",
+         "127.0.3.93\nLocation: 127.0.3.94:1\n"},
+    };
+    const std::string url = "http://" + host + ":" + std::to_string(server.Port()) + "/list";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.SetReply(c.reply);
+        EXPECT_TRUE(Http(url.c_str()));
+        EXPECT_EQ(m_text, c.text);
+        EXPECT_EQ(Status(), "Receiving " + url + " ... " + std::to_string(c.reply.size()));
+    }
+    server.SetReply(head);
+    const std::string finger = "Servers@" + host + ":" + std::to_string(server.Port());
+    EXPECT_TRUE(Finger(finger.c_str()));
+    EXPECT_EQ(m_text, head) << "a finger reply has no head";
+}
+
 TEST_F(SourcesTest, PortsThatAreNoPortsAreMalformedAddresses) {
     for (const char* address :
          {"Servers@127.0.3.81:", "Servers@127.0.3.81:0", "Servers@127.0.3.81:65536",

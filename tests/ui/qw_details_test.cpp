@@ -1,7 +1,7 @@
 // The details window for a QuakeWorld server, offscreen, against the fake
 // QuakeWorld server: its reply in two parts read whole, the players by
 // frags with their plain names, the spectators apart, the bots marked, and
-// the match state that KTX tells.
+// the match state that KTX tells; a serverinfo too long for any reply cut.
 #include "app/Settings.h"
 #include "probe/QueryPace.h"
 #include "tests/common/TestSupport.h"
@@ -78,5 +78,30 @@ TEST(QwDetails, ShowsPlayersByFragsWithPlainNamesSpectatorsApartAndTheMatchState
     EXPECT_NE(header.find("Match     3 min left"), std::string::npos) << header;
     EXPECT_TRUE(Column(dlg.RuleTable(), 0).contains(QStringLiteral("*version")));
     EXPECT_EQ(server.StatusRequests(), 1);
+    ResetProgramState();
+}
+
+// A serverinfo longer than any reply may be, in one datagram, with a key
+// told twice: the pane shows the server as answering, the name cut at its
+// bound and the first value of the repeated key.
+TEST(QwDetails, AnOversizedServerInfoIsCutAndTheServerAnswers) {
+    ResetProgramState();
+    FakeQwServer server(TestHost(2), 0, 20000);
+    ASSERT_TRUE(server.Ok());
+    server.SetStatusParts({"\\map\\dm2\\map\\e1m1\\hostname\\" + std::string(60000, 'n') +
+                           "\n1 3 12 40 \"zed\" \"base\" 4 11 \"red\"\n"});
+    CServerInfo info;
+    ParseServerText(TestHostText(2), std::char_traits<char>::length(TestHostText(2)), info.m_addr);
+    info.m_addr.port = server.Port();
+    info.m_family = ProtocolFamily::QuakeWorld;
+    CPacedClock clock(RealClock());
+    CServerDetailsDlg dlg(clock);
+    dlg.SetRequestWait(200);
+    dlg.ShowServer(info);
+    dlg.show();
+    ASSERT_TRUE(WaitFor([&] { return dlg.Details()->bEverAnswered; }));
+    EXPECT_EQ(dlg.Details()->server.m_strHostName, std::string(256, 'n'));
+    EXPECT_EQ(dlg.Details()->server.m_strMapName, "dm2");
+    EXPECT_TRUE(dlg.NoteText().isEmpty()) << dlg.NoteText().toStdString();
     ResetProgramState();
 }

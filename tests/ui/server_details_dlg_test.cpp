@@ -12,6 +12,7 @@
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeDetailsServer.h"
+#include "tools/fixtures/FakeQwServer.h"
 #include "ui/BrowserDlg.h"
 #include "ui/PlayerColours.h"
 #include "ui/ServerDetailsDlg.h"
@@ -41,6 +42,7 @@ const char* H(int n) {
 
 namespace {
 using fixtures::FakeDetailsServer;
+using fixtures::FakeQwServer;
 
 // Runs the event loop until the condition holds or ms pass.
 bool WaitFor(const std::function<bool()>& condition, int ms = 8000) {
@@ -277,6 +279,47 @@ TEST_F(ServerDetailsDlgTest, ASilentServerKeepsItsDetailsWithANote) {
     EXPECT_TRUE(details->NoteText().startsWith(QStringLiteral("No answer since ")));
     EXPECT_EQ(Column(details->PlayerTable(), 0), (QStringList{"Ana ", "Bo"}));
     EXPECT_EQ(details->RuleTable()->rowCount(), 2);
+}
+
+// A server the pane began to walk as NetQuake and that the list then finds
+// to be QuakeWorld is asked with status 23 from then on, whether the list
+// learns it in a line's update (a probe, the watch) or the line is chosen
+// again.
+TEST_F(ServerDetailsDlgTest, ThePaneFollowsTheFamilyTheListLearns) {
+    for (const bool bChosenAgain : {false, true}) {
+        SCOPED_TRACE(bChosenAgain ? "chosen again" : "line updated");
+        const char* host = H(bChosenAgain ? 4 : 3);
+        FakeQwServer qw(host, 0, 20000);
+        ASSERT_TRUE(qw.Ok());
+        qw.SetStatusParts({FakeQwServer::StatusText("Found Later", "e2m1", 8, {})});
+        const std::string address = std::string(host) + ":" + std::to_string(qw.Port());
+        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        ASSERT_NE(info, nullptr);
+        info->m_family = ProtocolFamily::NetQuake;
+        char line[256];
+        FormatServerLine(info, line);
+        m_dlg->m_ctlServerList.AddString(line, info->m_id);
+        Choose(Line(address.c_str()));
+        m_dlg->OnDetails();
+        CServerDetailsDlg* details = m_dlg->DetailsWindow();
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return details->Details()->server.m_addr == info->m_addr; }));
+        qw.WaitQuiet(100, 2000);
+        EXPECT_EQ(qw.StatusRequests(), 0) << "asked as NetQuake";
+
+        info->m_family = ProtocolFamily::QuakeWorld;
+        if (bChosenAgain) {
+            Choose(Line(address.c_str()));
+            QApplication::processEvents();
+        } else {
+            FormatServerLine(info, line);
+            m_dlg->UpdateLine(Line(address.c_str()), line);
+        }
+        ASSERT_TRUE(WaitFor([&] { return details->HeaderText().contains("Found Later"); }))
+            << details->HeaderText().toStdString();
+        EXPECT_TRUE(details->NoteText().isEmpty()) << details->NoteText().toStdString();
+        EXPECT_GE(qw.StatusRequests(), 1);
+    }
 }
 
 TEST_F(ServerDetailsDlgTest, TheWindowWakesOnlyForRepliesAndDueTimes) {
