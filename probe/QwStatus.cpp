@@ -3,6 +3,7 @@
 #include "probe/ServerDetails.h"
 #include "servers/KeyValueReader.h"
 #include "servers/NumberReader.h"
+#include "servers/ServerCountry.h"
 
 #include <climits>
 #include <cstring>
@@ -168,4 +169,5 @@ void ApplyQwStatus(const QwStatus& status, CServerInfo& info) {
     }
     info.m_nPlayers = nPlaying;
     info.m_rules = status.rules;
+    TakeToldCountry(info);
 }

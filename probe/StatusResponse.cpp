@@ -4,6 +4,7 @@
 #include "probe/PlayerRecord.h"
 #include "servers/KeyValueReader.h"
 #include "servers/NumberReader.h"
+#include "servers/ServerCountry.h"
 
 #include <algorithm>
 #include <climits>
@@ -191,5 +192,6 @@ void ApplyStatusToRecord(const StatusReply& reply, CServerInfo& info) {
             nPlayers = std::max(nPlayers, nClients);
     }
     info.m_nPlayers = nPlayers;
+    TakeToldCountry(info);
     KeepPlayers(reply.players, info);
 }

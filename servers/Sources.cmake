@@ -20,6 +20,8 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerCountry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerCountry.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerId.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerInfo.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerLine.cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 #include <string>
 
@@ -254,3 +256,26 @@ TEST(QwStatus, ReadsTheServerInfoAndClientsAndAppliesThemToTheRecord) {
 }
 
 } // namespace
+
+// The server's own word on its country wins over the location database's;
+// anything but two letters leaves the database's.
+TEST(QwStatus, ACountryCodeTheServerTellsWinsOverTheDatabase) {
+    struct Case {
+        const char* info;
+        const char* country;
+    };
+    const Case cases[] = {
+        {"\\hostname\\x\\countrycode\\se", "SE"},  {"\\countrycode\\DE\\hostname\\x", "DE"},
+        {"\\hostname\\x\\countrycode\\SWE", "NL"}, {"\\hostname\\x\\countrycode\\", "NL"},
+        {"\\hostname\\x\\countrycode\\1A", "NL"},  {"\\hostname\\x", "NL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info);
+        QwStatus status;
+        ASSERT_TRUE(ParseQwStatus(std::string(c.info) + "\n", status));
+        CServerInfo info;
+        std::memcpy(info.m_szCountry, "NL", 3); // as the database had it
+        ApplyQwStatus(status, info);
+        EXPECT_STREQ(info.m_szCountry, c.country);
+    }
+}

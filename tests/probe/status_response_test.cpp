@@ -346,3 +346,16 @@ TEST(StatusResponse, AProbeTakesTheWholeAnswerWithPlayersAndRulesIntoTheRecord) 
     EXPECT_EQ(info.m_rules[1].key, "clients");
     EXPECT_EQ(info.m_rules[1].value, "70");
 }
+
+TEST(StatusResponse, ACountryCodeTheServerTellsWinsOverTheDatabase) {
+    for (const auto& [rules, country] : std::vector<std::pair<std::string, std::string>>{
+             {"\\countrycode\\fi", "FI"}, {"\\countrycode\\FIN", "NL"}, {"", "NL"}}) {
+        SCOPED_TRACE(rules);
+        StatusReply reply;
+        ASSERT_TRUE(Parse(kHeader + "\\hostname\\h" + rules + kEcho + "\n", &reply));
+        CServerInfo info;
+        std::memcpy(info.m_szCountry, "NL", 3); // as the database had it
+        ApplyStatusToRecord(reply, info);
+        EXPECT_EQ(info.m_szCountry, country);
+    }
+}
