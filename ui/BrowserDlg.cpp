@@ -18,6 +18,7 @@
 #include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
+#include "ui/FocusFrame.h"
 #include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
 #include "ui/Resource.h"
@@ -139,6 +140,8 @@ void CBrowserDlg::CreateControls() {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control; the cells are no stops.
+    list->setTabKeyNavigation(false);
     list->setSortingEnabled(false);
     list->setShowGrid(false);
     list->setWordWrap(false);
@@ -238,6 +241,7 @@ void CBrowserDlg::CreateControls() {
     connect(list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
+    new CFocusFrame(this);
     m_pWatch = new CWatch(this, m_clock);
     m_pPaintPace = new QTimer(this);
     m_pPaintPace->setSingleShot(true);
@@ -570,6 +574,40 @@ bool CBrowserDlg::FilterKey(QKeyEvent* key) {
     return false;
 }
 
+bool CBrowserDlg::ListEndKey(QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() != Qt::Key_Home && key->key() != Qt::Key_End) ||
+        (mods != Qt::NoModifier && mods != Qt::ShiftModifier))
+        return false;
+    // The table's own Home and End walk the columns of one row; here they
+    // mean the first and the last server shown, in the column of the caret.
+    int target = -1;
+    if (key->key() == Qt::Key_Home)
+        target = FirstShownLine(0);
+    else
+        for (int i = LineCount() - 1; target < 0 && i >= 0; --i)
+            if (m_ctlServerList.IsLineShown(i))
+                target = i;
+    if (target < 0)
+        return true;
+    QTableView* table = ServerTable();
+    const int caret = m_ctlServerList.GetCaretIndex();
+    const int column = std::max(table->currentIndex().column(), 0);
+    const QModelIndex to = m_ctlServerList.Model()->index(target, column);
+    QItemSelectionModel* selection = table->selectionModel();
+    if (mods == Qt::ShiftModifier && caret >= 0) {
+        const QModelIndex from = m_ctlServerList.Model()->index(caret, column);
+        selection->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+        selection->select(QItemSelection(from, to),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selection->setCurrentIndex(to,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    table->scrollTo(to);
+    return true;
+}
+
 bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
     QTableView* table = ServerTable();
     if (event->type() == QEvent::KeyPress && watched == m_pQuickFilter &&
@@ -584,6 +622,8 @@ bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
             OnCopyAddress();
             return true;
         }
+        if (ListEndKey(key))
+            return true;
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
             if (m_btnDel.IsWindowEnabled() && m_btnDel.IsWindowVisible())
                 OnDel();

@@ -183,6 +183,9 @@ private:
     // Refresh and Del act on the selection: enabled while there is one.
     void UpdateSelectionButtons();
     int FirstShownLine(int from) const;
+    // Home and End in the list: the first and the last server shown (Shift
+    // selects up to it); true when the key was one of them.
+    bool ListEndKey(QKeyEvent* key);
     // The quick filter's own keys; true when the key was used.
     bool FilterKey(QKeyEvent* key);
     // Keeps the first visible line where it was when a line comes above it.

@@ -14,6 +14,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DetailsCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.h
+    ${CMAKE_CURRENT_LIST_DIR}/FocusFrame.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FocusFrame.h
     ${CMAKE_CURRENT_LIST_DIR}/FriendsTray.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FriendsTray.h
     ${CMAKE_CURRENT_LIST_DIR}/IdleRunner.cpp
