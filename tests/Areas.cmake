@@ -155,4 +155,5 @@ varn_test_area(ui
     ui/sheet_masters.cpp
     ui/sheet_modal_driver.h
     ui/window_focus_test.cpp
+    ui/window_place_test.cpp
 )

@@ -68,21 +68,6 @@ int g_nQuitRightOffset = 0;
 // address, four dialog units each, and the window grows with it.
 constexpr int kWider = 24;
 
-// Room for what a column usually holds, in character cells of the fixed font.
-void SetDefaultColumnWidths(QTableView* view, const QFont& fixed) {
-    const int cell = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0'));
-    const int text = QFontMetrics(view->font()).averageCharWidth();
-    const int pad = 2 * cell;
-    const int widths[kSortColumnCount] = {5 * cell + pad,  3 * cell + pad,  21 * cell + pad,
-                                          24 * text + pad, 10 * text + pad, 8 * cell + pad,
-                                          8 * text + pad,  10 * text + pad};
-    for (int i = 0; i < kSortColumnCount; ++i)
-        view->horizontalHeader()->resizeSection(i, widths[i]);
-}
-
-QByteArray FromProfileText(const std::string& text) {
-    return QByteArray::fromBase64(QByteArray::fromStdString(text));
-}
 } // namespace
 
 QIcon VarnIcon() {
@@ -158,7 +143,9 @@ void CBrowserDlg::CreateControls() {
     header->setSectionsMovable(true);
     header->setSectionsClickable(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(true);
+    // The spare width goes to the server names, not to the last column.
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(static_cast<int>(SortColumn::Name), QHeaderView::Stretch);
     header->setSortIndicatorShown(true);
     header->setHighlightSections(false);
     SetDefaultColumnWidths(list, font);
@@ -356,43 +343,6 @@ void CBrowserDlg::resizeEvent(QResizeEvent* event) {
     FitEmptyHint();
     QWidget* quit = m_btnQuit.GetWidget();
     quit->move(w - g_nQuitRightOffset, quit->y());
-}
-
-void CBrowserDlg::RestoreWindowPlace() {
-    const Settings& s = g_Settings;
-    const ViewLayout layout = LoadViewLayout();
-    QHeaderView* header = ServerTable()->horizontalHeader();
-    const bool bFamilyHidden = header->isSectionHidden(static_cast<int>(SortColumn::Family));
-    if (!layout.columns.empty() && !header->restoreState(FromProfileText(layout.columns)))
-        SetDefaultColumnWidths(ServerTable(), MainWindowFont());
-    // Which columns show and which one sorts are the window's business, not
-    // the kept state's.
-    header->setSectionHidden(static_cast<int>(SortColumn::Family), bFamilyHidden);
-    header->setStretchLastSection(true);
-    header->setSortIndicator(static_cast<int>(SortColumnFromInt(g_Settings.SortColumn)),
-                             g_Settings.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    m_nPaneHeight = layout.nPaneHeight;
-    m_bDetailsWanted = layout.bDetailsShown;
-    if (s.WindowW <= 0 || s.WindowH <= 0)
-        return;
-    resize(std::max(s.WindowW, minimumWidth()), std::max(s.WindowH, minimumHeight()));
-    // A place on a screen that has gone since is not kept.
-    if (QGuiApplication::screenAt(QPoint(s.WindowX + 16, s.WindowY + 16)))
-        move(s.WindowX, s.WindowY);
-}
-
-void CBrowserDlg::KeepWindowPlace() {
-    g_Settings.WindowX = x();
-    g_Settings.WindowY = y();
-    g_Settings.WindowW = width();
-    g_Settings.WindowH = height();
-    ViewLayout layout;
-    layout.columns = ServerTable()->horizontalHeader()->saveState().toBase64().toStdString();
-    if (m_pDetails->isVisible())
-        m_nPaneHeight = m_pSplitter->sizes().value(1);
-    layout.nPaneHeight = m_nPaneHeight;
-    layout.bDetailsShown = m_pDetails->isVisible();
-    SaveWindowPlaceAndLayout(layout);
 }
 
 void CBrowserDlg::FitEmptyHint() {

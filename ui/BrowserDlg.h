@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QMargins>
 
 #include <chrono>
 #include <optional>
@@ -147,6 +148,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -160,6 +162,17 @@ private:
     void ApplyQuickFilterToLines();
     void FitEmptyHint();
     void RestoreWindowPlace();
+    // No size kept: a good share of the screen (placed in its middle).
+    void FirstWindowSize();
+    // The kept place or the screen's middle, on the screen, and the pane as
+    // the last run left it; once the window is made and laid out.
+    void PlaceAndLayOut();
+    // The frame's width on each side of the window.
+    QMargins FrameMargins() const;
+    // A window past the screen's edge moves in, and shrinks if it must.
+    void KeepOnScreen();
+    // The details pane as the last run left it, once the window is laid out.
+    void RestoreDetailsPane();
     void KeepWindowPlace();
     // Selects the record's line alone and scrolls it into view.
     void SelectRecordLine(const CServerInfo* info);
@@ -201,6 +214,9 @@ private:
 
     QSplitter* m_pSplitter = nullptr;
     bool m_bDetailsWanted = false;
+    bool m_bPlaceRead = false; // the profile's place and layout are read
+    bool m_bPlaced = false;    // and applied to the window
+    bool m_bFirstPlace = false;
     int m_nPaneHeight = 0; // the pane's last height; 0 before it was shown
     static constexpr int kPaintPaceMs = 40;
     QTimer* m_pPaintPace = nullptr;

@@ -3,6 +3,10 @@
 #include "platform/qt/DisplayText.h"
 #include "servers/ServerList.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+
 namespace {
 bool IsNumber(SortColumn column) {
     return column == SortColumn::Ping || column == SortColumn::Timeouts ||
@@ -94,4 +98,15 @@ CLineTableModel::Cell ServerCells(const QFont& fixed) {
             return {};
         }
     };
+}
+
+void SetDefaultColumnWidths(QTableView* view, const QFont& fixed) {
+    const int cell = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0'));
+    const int text = QFontMetrics(view->font()).averageCharWidth();
+    const int pad = 2 * cell;
+    const int widths[kSortColumnCount] = {5 * cell + pad,  3 * cell + pad,  21 * cell + pad,
+                                          24 * text + pad, 10 * text + pad, 8 * cell + pad,
+                                          8 * text + pad,  10 * text + pad};
+    for (int i = 0; i < kSortColumnCount; ++i)
+        view->horizontalHeader()->resizeSection(i, widths[i]);
 }

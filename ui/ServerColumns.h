@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTableView;
+
 // One heading per SortColumn, in its order.
 QStringList ServerColumnHeadings();
 // Digits and addresses in the fixed font, so they line up; numbers right.
@@ -18,3 +20,5 @@ CLineTableModel::Cell ServerCells(const QFont& fixed);
 QString FamilyText(ProtocolFamily family);
 // The text a cell shows in full, which its tooltip repeats.
 QString ServerCellText(const CServerInfo& info, SortColumn column);
+// Room for what a column usually holds, in character cells of the fixed font.
+void SetDefaultColumnWidths(QTableView* view, const QFont& fixed);

@@ -53,4 +53,5 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp7.h
     ${CMAKE_CURRENT_LIST_DIR}/Watch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Watch.h
+    ${CMAKE_CURRENT_LIST_DIR}/WindowPlace.cpp
 )
