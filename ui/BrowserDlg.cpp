@@ -8,7 +8,6 @@
 #include "app/People.h"
 #include "app/QuickFilter.h"
 #include "app/Settings.h"
-#include "app/SlotWait.h"
 #include "app/Strings.h"
 #include "app/ViewKeys.h"
 #include "platform/os/BoundedText.h"
@@ -24,6 +23,7 @@
 #include "ui/Resource.h"
 #include "ui/ServerColumns.h"
 #include "ui/ServerDetailsDlg.h"
+#include "ui/SlotWaiter.h"
 #include "ui/Watch.h"
 
 #include <algorithm>
@@ -121,7 +121,10 @@ void CBrowserDlg::CreateControls() {
     auto* list = new QTableView(m_pSplitter);
     list->setObjectName(QStringLiteral("serverList"));
     list->setFont(DialogFont());
-    list->setModel(new CLineTableModel(ServerColumnHeadings(), ServerCells(font), list));
+    list->setModel(new CLineTableModel(
+        ServerColumnHeadings(),
+        ServerCells(font, [this] { return m_pSlotWait ? m_pSlotWait->Waited() : kNoServer; }),
+        list));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -230,6 +233,15 @@ void CBrowserDlg::CreateControls() {
     m_pInputBlocker = new CInputBlocker(this);
     new CFocusFrame(this);
     m_pWatch = new CWatch(this, m_clock);
+    m_pSlotWait = new CSlotWaiter(this, m_clock);
+    connect(m_pSlotWait, &CSlotWaiter::changed, this,
+            [this] { ServerTable()->viewport()->update(); });
+    // Queued by the waiter already: out of its turn, as a double click comes.
+    connect(m_pSlotWait, &CSlotWaiter::slotFree, this, [this](ServerId id) {
+        if (ConnectToServer(id))
+            close();
+        FinishPendingClose();
+    });
     m_pPaintPace = new QTimer(this);
     m_pPaintPace->setSingleShot(true);
     m_pPaintPace->setInterval(kPaintPaceMs);
@@ -415,6 +427,8 @@ QString CBrowserDlg::LineMarks(int index) const {
     QStringList marks;
     if (info->m_bFavourite)
         marks << QStringLiteral("Favourite");
+    if (m_pSlotWait->Waited() == info->m_id)
+        marks << QStringLiteral("Waiting for a free slot");
     if (const ServerPlayer* pal = info->m_bFriend ? g_Friends.FriendOn(*info) : nullptr)
         marks << QStringLiteral("Friend: ") +
                      ToDisplayText(pal->name.c_str(), std::min(pal->name.size(), kNameBytes));
@@ -444,8 +458,7 @@ void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
 
 void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
     // Escape ends the wait for a slot, not the window.
-    if (event->key() == Qt::Key_Escape && WaitingForSlot()) {
-        RequestStop();
+    if (event->key() == Qt::Key_Escape && m_pSlotWait->Stop()) {
         event->accept();
         return;
     }
@@ -498,10 +511,8 @@ bool CBrowserDlg::FilterKey(QKeyEvent* key) {
     // letter into the filter.
     if (bAltLetter)
         return true;
-    if (key->key() == Qt::Key_Escape && WaitingForSlot()) {
-        RequestStop();
+    if (key->key() == Qt::Key_Escape && m_pSlotWait->Stop())
         return true;
-    }
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
         !m_pQuickFilter->text().isEmpty()) {
         m_pQuickFilter->clear();
@@ -672,6 +683,7 @@ void CBrowserDlg::done(int result) {
         g_bAbort = 1;
         KeepWindowPlace();
         m_pWatch->Shutdown();
+        m_pSlotWait->Stop();
         OnDestroy();
     }
     QDialog::done(result);

@@ -19,6 +19,7 @@
 class CFriendsTray;
 class CInputBlocker;
 class CServerDetailsDlg;
+class CSlotWaiter;
 class QLineEdit;
 class QMenu;
 class CWatch;
@@ -52,8 +53,10 @@ public:
     void OnSave();
     void OnDblclkServerList();
     // The menu's "Join when a slot frees" for the caret's full server: waits
-    // as a command (Stop or Escape ends it), then joins.
+    // beside the window (Escape or the menu's Stop waiting ends it), then
+    // joins.
     void OnJoinWhenSlotFrees();
+    void OnStopSlotWait();
     void OnSelchangeServerList();
     void OnSysCommand(unsigned nID);
     void OnTimer(int nIDEvent);
@@ -108,6 +111,9 @@ public:
     // "Refresh every N minutes", while no command runs.
     CWatch* Watch() const { return m_pWatch; }
     CPacedClock& Clock() override { return m_clock; }
+    void WaitForSlot(ServerId id) override;
+    // The wait for a slot beside the window.
+    CSlotWaiter* SlotWait() const { return m_pSlotWait; }
     // The friends playing in the tray, made when the window opens.
     CFriendsTray* FriendsTray() const { return m_pTray; }
     // The details pane below the list; hidden until asked for.
@@ -226,6 +232,7 @@ private:
     bool m_bStatusCountDue = false;
     QLineEdit* m_pQuickFilter = nullptr;
     CWatch* m_pWatch = nullptr;
+    CSlotWaiter* m_pSlotWait = nullptr;
     CFriendsTray* m_pTray = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;

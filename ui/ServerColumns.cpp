@@ -1,5 +1,6 @@
 #include "ui/ServerColumns.h"
 
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/ServerList.h"
 
@@ -68,8 +69,8 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     return {};
 }
 
-CLineTableModel::Cell ServerCells(const QFont& fixed) {
-    return [fixed](const CLineTableModel::Row& row, int n, int role) -> QVariant {
+CLineTableModel::Cell ServerCells(const QFont& fixed, std::function<ServerId()> waited) {
+    return [fixed, waited](const CLineTableModel::Row& row, int n, int role) -> QVariant {
         const SortColumn column = SortColumnFromInt(n);
         const CServerInfo* info = g_ServerList.GetServer(row.id);
         if (!info) {
@@ -79,8 +80,11 @@ CLineTableModel::Cell ServerCells(const QFont& fixed) {
                                      static_cast<std::size_t>(row.text.size()));
             return {};
         }
+        const bool bWaited = waited && waited() == row.id;
         switch (role) {
         case Qt::DisplayRole:
+            if (bWaited && column == SortColumn::Name)
+                return QStringLiteral("(waiting for a slot) ") + ServerCellText(*info, column);
             return ServerCellText(*info, column);
         case Qt::ToolTipRole:
             if (IsName(column) && !info->m_bNoResponse) {
@@ -89,6 +93,11 @@ CLineTableModel::Cell ServerCells(const QFont& fixed) {
             }
             return {};
         case Qt::FontRole:
+            if (bWaited) {
+                QFont font = IsFixed(column) ? fixed : DialogFont();
+                font.setItalic(true);
+                return font;
+            }
             return IsFixed(column) ? QVariant(fixed) : QVariant();
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(

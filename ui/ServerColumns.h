@@ -10,12 +10,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTableView;
 
 // One heading per SortColumn, in its order.
 QStringList ServerColumnHeadings();
 // Digits and addresses in the fixed font, so they line up; numbers right.
-CLineTableModel::Cell ServerCells(const QFont& fixed);
+// The line of the server that waited() names (a wait for a slot) is in
+// italics, its name marked.
+CLineTableModel::Cell ServerCells(const QFont& fixed, std::function<ServerId()> waited = {});
 // "NetQuake", "DarkPlaces", "QuakeWorld", or empty while unknown.
 QString FamilyText(ProtocolFamily family);
 // The text a cell shows in full, which its tooltip repeats.

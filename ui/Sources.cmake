@@ -32,6 +32,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerListMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.h
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaiter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaiter.h
     ${CMAKE_CURRENT_LIST_DIR}/SysCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnPage.h
