@@ -199,9 +199,11 @@ bool ConnectToServer(ServerId id) {
             return false;
         bStarted = StartGameFor(*g_pView, g_ServerList.GetServer(id), &game, &bWait) == 0;
     }
-    // The wait is a command of its own, which joins once a slot is free.
-    if (bWait)
-        return JoinWhenSlotFrees(id, g_pView->Clock());
+    // The wait runs beside the window, which joins once a slot is free.
+    if (bWait) {
+        g_pView->WaitForSlot(id);
+        return false;
+    }
     if (!bStarted)
         return false;
     // The close route stops a running command and saves as AutoSave asks.

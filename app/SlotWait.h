@@ -1,17 +1,20 @@
-// "Join when a slot frees" as a command: the window is busy and Start reads
-// Stop; the full server is queried again (app/SlotWaitRun.h) until a player
-// slot is free, then joined as a double click would. Stop, Escape or closing
-// the window ends the wait and joins nothing.
+// "Join when a slot frees": the full server is queried again
+// (app/SlotWaitRun.h) beside the window, which stays usable meanwhile, until
+// a player slot is free; then it is joined as a double click would. The
+// window drives the run (IBrowserView::WaitForSlot); these are the words it
+// shows and the test of whether a wait makes sense.
 #pragma once
 
-#include "probe/QueryPace.h"
 #include "servers/ServerId.h"
 
-// True when the window should close now, as for ConnectToCaret.
-bool JoinWhenSlotFrees(ServerId id, CPacedClock& clock);
+#include <cstddef>
 
-// While the wait runs: Escape ends it rather than the window.
-bool WaitingForSlot();
+class CServerInfo;
 
 // Whether the record is full, so that a wait for a slot makes sense.
 bool SlotWaitFits(ServerId id);
+
+// The status line while the wait runs: the server and its last answer.
+void FormatSlotWaiting(const CServerInfo& record, char* text, std::size_t size);
+// The status line once it ended: joining, or the wait's end.
+void FormatSlotWaitEnd(const char* address, bool bSlotFree, char* text, std::size_t size);

@@ -61,7 +61,7 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ShowServer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShowServer.h
     ${CMAKE_CURRENT_LIST_DIR}/SlotWait.h
-    ${CMAKE_CURRENT_LIST_DIR}/SlotWaitCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaitText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SlotWaitRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SlotWaitRun.h
     ${CMAKE_CURRENT_LIST_DIR}/StartCheck.cpp

@@ -44,6 +44,7 @@ namespace {
 constexpr const char* kColumnsKey = "ListColumns";
 constexpr const char* kSplitKey = "DetailsHeight";
 constexpr const char* kDetailsKey = "DetailsShown";
+constexpr const char* kMaximizedKey = "Maximized";
 } // namespace
 
 ViewLayout LoadViewLayout() {
@@ -54,6 +55,7 @@ ViewLayout LoadViewLayout() {
     if (layout.nPaneHeight < 0 || layout.nPaneHeight > 10000)
         layout.nPaneHeight = 0;
     layout.bDetailsShown = profile.GetInt(kVarn, kDetailsKey, 0) != 0;
+    layout.bMaximized = profile.GetInt(kVarn, kMaximizedKey, 0) != 0;
     return layout;
 }
 
@@ -68,7 +70,8 @@ void SaveWindowPlaceAndLayout(const ViewLayout& layout) {
     const CProfileSnapshot held = profile.Read();
     bool bChanged = held.GetString(kVarn, kColumnsKey, "") != layout.columns ||
                     held.GetInt(kVarn, kSplitKey, INT_MIN) != layout.nPaneHeight ||
-                    held.GetInt(kVarn, kDetailsKey, INT_MIN) != (layout.bDetailsShown ? 1 : 0);
+                    held.GetInt(kVarn, kDetailsKey, INT_MIN) != (layout.bDetailsShown ? 1 : 0) ||
+                    held.GetInt(kVarn, kMaximizedKey, INT_MIN) != (layout.bMaximized ? 1 : 0);
     for (const ViewKey& k : place)
         bChanged = bChanged || held.GetInt(kVarn, k.key, INT_MIN) != k.value;
     // Quitting waits for this: one replacement, and none when nothing moved.
@@ -80,5 +83,6 @@ void SaveWindowPlaceAndLayout(const ViewLayout& layout) {
     edit.SetString(kVarn, kColumnsKey, layout.columns.c_str());
     edit.SetInt(kVarn, kSplitKey, layout.nPaneHeight);
     edit.SetInt(kVarn, kDetailsKey, layout.bDetailsShown ? 1 : 0);
+    edit.SetInt(kVarn, kMaximizedKey, layout.bMaximized ? 1 : 0);
     edit.Commit();
 }

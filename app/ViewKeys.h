@@ -14,6 +14,8 @@ struct ViewLayout {
     std::string columns;
     int nPaneHeight = 0; // the details pane's, in pixels; 0 for none kept
     bool bDetailsShown = false;
+    // The window filled the screen; its place and size are those it returns to.
+    bool bMaximized = false;
 };
 ViewLayout LoadViewLayout();
 // The window's place (from the settings) and the layout, together.

@@ -93,6 +93,9 @@ public:
     // What the commands keep time by, with the one query pace of every run
     // on it: the owner of the view owns both.
     virtual CPacedClock& Clock() = 0;
+    // The player chose to join the full server once a slot frees: the wait
+    // runs beside the window, which stays usable, and joins when it can.
+    virtual void WaitForSlot(ServerId id) = 0;
 };
 
 // The view the commands drive; null while no window is open.

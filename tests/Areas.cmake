@@ -155,6 +155,8 @@ varn_test_area(sources
     sources/source_limits.cpp
 )
 varn_test_area(ui
+    ui/ScreenRerun.cpp
+    ui/ScreenRerun.h
     ui/about_dlg_test.cpp
     ui/address_dlg_test.cpp
     ui/friends_tray_test.cpp
@@ -173,4 +175,6 @@ varn_test_area(ui
     ui/sheet_layout.cpp
     ui/sheet_masters.cpp
     ui/sheet_modal_driver.h
+    ui/window_focus_test.cpp
+    ui/window_place_test.cpp
 )

@@ -9,7 +9,6 @@
 #include "app/People.h"
 #include "app/QuickFilter.h"
 #include "app/Settings.h"
-#include "app/SlotWait.h"
 #include "app/Strings.h"
 #include "app/ViewKeys.h"
 #include "platform/os/BoundedText.h"
@@ -19,11 +18,13 @@
 #include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
+#include "ui/FocusFrame.h"
 #include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
 #include "ui/Resource.h"
 #include "ui/ServerColumns.h"
 #include "ui/ServerDetailsDlg.h"
+#include "ui/SlotWaiter.h"
 #include "ui/Watch.h"
 
 #include <algorithm>
@@ -68,21 +69,6 @@ int g_nQuitRightOffset = 0;
 // address, four dialog units each, and the window grows with it.
 constexpr int kWider = 24;
 
-// Room for what a column usually holds, in character cells of the fixed font.
-void SetDefaultColumnWidths(QTableView* view, const QFont& fixed) {
-    const int cell = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0'));
-    const int text = QFontMetrics(view->font()).averageCharWidth();
-    const int pad = 2 * cell;
-    const int widths[kSortColumnCount] = {5 * cell + pad,  3 * cell + pad,  21 * cell + pad,
-                                          24 * text + pad, 10 * text + pad, 8 * cell + pad,
-                                          8 * text + pad,  10 * text + pad};
-    for (int i = 0; i < kSortColumnCount; ++i)
-        view->horizontalHeader()->resizeSection(i, widths[i]);
-}
-
-QByteArray FromProfileText(const std::string& text) {
-    return QByteArray::fromBase64(QByteArray::fromStdString(text));
-}
 } // namespace
 
 QIcon VarnIcon() {
@@ -136,12 +122,17 @@ void CBrowserDlg::CreateControls() {
     auto* list = new QTableView(m_pSplitter);
     list->setObjectName(QStringLiteral("serverList"));
     list->setFont(DialogFont());
-    list->setModel(new CLineTableModel(
-        ServerColumnHeadings(),
-        ServerCells(font, [this](std::uint64_t id) { return JoinedWhen(id); }), list));
+    list->setModel(
+        new CLineTableModel(ServerColumnHeadings(),
+                            ServerCells(
+                                font, [this](std::uint64_t id) { return JoinedWhen(id); },
+                                [this] { return m_pSlotWait ? m_pSlotWait->Waited() : kNoServer; }),
+                            list));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control; the cells are no stops.
+    list->setTabKeyNavigation(false);
     list->setSortingEnabled(false);
     list->setShowGrid(false);
     list->setWordWrap(false);
@@ -158,7 +149,9 @@ void CBrowserDlg::CreateControls() {
     header->setSectionsMovable(true);
     header->setSectionsClickable(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(true);
+    // The spare width goes to the server names, not to the last column.
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(static_cast<int>(SortColumn::Name), QHeaderView::Stretch);
     header->setSortIndicatorShown(true);
     header->setHighlightSections(false);
     SetDefaultColumnWidths(list, font);
@@ -241,11 +234,21 @@ void CBrowserDlg::CreateControls() {
     connect(list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
+    new CFocusFrame(this);
     m_pWatch = new CWatch(this, m_clock);
     // Queued: the join runs as a command of its own, out of the bus's delivery.
     connect(
         m_pWatch, &CWatch::joinRequested, this, [this](ServerId id) { JoinFromNotice(id); },
         Qt::QueuedConnection);
+    m_pSlotWait = new CSlotWaiter(this, m_clock);
+    connect(m_pSlotWait, &CSlotWaiter::changed, this,
+            [this] { ServerTable()->viewport()->update(); });
+    // Queued by the waiter already: out of its turn, as a double click comes.
+    connect(m_pSlotWait, &CSlotWaiter::slotFree, this, [this](ServerId id) {
+        if (ConnectToServer(id))
+            close();
+        FinishPendingClose();
+    });
     m_pPaintPace = new QTimer(this);
     m_pPaintPace->setSingleShot(true);
     m_pPaintPace->setInterval(kPaintPaceMs);
@@ -363,43 +366,6 @@ void CBrowserDlg::resizeEvent(QResizeEvent* event) {
     quit->move(w - g_nQuitRightOffset, quit->y());
 }
 
-void CBrowserDlg::RestoreWindowPlace() {
-    const Settings& s = g_Settings;
-    const ViewLayout layout = LoadViewLayout();
-    QHeaderView* header = ServerTable()->horizontalHeader();
-    const bool bFamilyHidden = header->isSectionHidden(static_cast<int>(SortColumn::Family));
-    if (!layout.columns.empty() && !header->restoreState(FromProfileText(layout.columns)))
-        SetDefaultColumnWidths(ServerTable(), MainWindowFont());
-    // Which columns show and which one sorts are the window's business, not
-    // the kept state's.
-    header->setSectionHidden(static_cast<int>(SortColumn::Family), bFamilyHidden);
-    header->setStretchLastSection(true);
-    header->setSortIndicator(static_cast<int>(SortColumnFromInt(g_Settings.SortColumn)),
-                             g_Settings.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    m_nPaneHeight = layout.nPaneHeight;
-    m_bDetailsWanted = layout.bDetailsShown;
-    if (s.WindowW <= 0 || s.WindowH <= 0)
-        return;
-    resize(std::max(s.WindowW, minimumWidth()), std::max(s.WindowH, minimumHeight()));
-    // A place on a screen that has gone since is not kept.
-    if (QGuiApplication::screenAt(QPoint(s.WindowX + 16, s.WindowY + 16)))
-        move(s.WindowX, s.WindowY);
-}
-
-void CBrowserDlg::KeepWindowPlace() {
-    g_Settings.WindowX = x();
-    g_Settings.WindowY = y();
-    g_Settings.WindowW = width();
-    g_Settings.WindowH = height();
-    ViewLayout layout;
-    layout.columns = ServerTable()->horizontalHeader()->saveState().toBase64().toStdString();
-    if (m_pDetails->isVisible())
-        m_nPaneHeight = m_pSplitter->sizes().value(1);
-    layout.nPaneHeight = m_nPaneHeight;
-    layout.bDetailsShown = m_pDetails->isVisible();
-    SaveWindowPlaceAndLayout(layout);
-}
-
 void CBrowserDlg::FitEmptyHint() {
     m_pEmptyHint->setGeometry(ServerTable()->viewport()->rect().adjusted(8, 8, -8, -8));
 }
@@ -472,6 +438,8 @@ QString CBrowserDlg::LineMarks(int index) const {
     QStringList marks;
     if (info->m_bFavourite)
         marks << QStringLiteral("Favourite");
+    if (m_pSlotWait->Waited() == info->m_id)
+        marks << QStringLiteral("Waiting for a free slot");
     if (const ServerPlayer* pal = info->m_bFriend ? g_Friends.FriendOn(*info) : nullptr)
         marks << QStringLiteral("Friend: ") +
                      ToDisplayText(pal->name.c_str(), std::min(pal->name.size(), kNameBytes));
@@ -501,8 +469,7 @@ void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
 
 void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
     // Escape ends the wait for a slot, not the window.
-    if (event->key() == Qt::Key_Escape && WaitingForSlot()) {
-        RequestStop();
+    if (event->key() == Qt::Key_Escape && m_pSlotWait->Stop()) {
         event->accept();
         return;
     }
@@ -555,10 +522,8 @@ bool CBrowserDlg::FilterKey(QKeyEvent* key) {
     // letter into the filter.
     if (bAltLetter)
         return true;
-    if (key->key() == Qt::Key_Escape && WaitingForSlot()) {
-        RequestStop();
+    if (key->key() == Qt::Key_Escape && m_pSlotWait->Stop())
         return true;
-    }
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
         !m_pQuickFilter->text().isEmpty()) {
         m_pQuickFilter->clear();
@@ -581,6 +546,40 @@ bool CBrowserDlg::FilterKey(QKeyEvent* key) {
     return false;
 }
 
+bool CBrowserDlg::ListEndKey(QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() != Qt::Key_Home && key->key() != Qt::Key_End) ||
+        (mods != Qt::NoModifier && mods != Qt::ShiftModifier))
+        return false;
+    // The table's own Home and End walk the columns of one row; here they
+    // mean the first and the last server shown, in the column of the caret.
+    int target = -1;
+    if (key->key() == Qt::Key_Home)
+        target = FirstShownLine(0);
+    else
+        for (int i = LineCount() - 1; target < 0 && i >= 0; --i)
+            if (m_ctlServerList.IsLineShown(i))
+                target = i;
+    if (target < 0)
+        return true;
+    QTableView* table = ServerTable();
+    const int caret = m_ctlServerList.GetCaretIndex();
+    const int column = std::max(table->currentIndex().column(), 0);
+    const QModelIndex to = m_ctlServerList.Model()->index(target, column);
+    QItemSelectionModel* selection = table->selectionModel();
+    if (mods == Qt::ShiftModifier && caret >= 0) {
+        const QModelIndex from = m_ctlServerList.Model()->index(caret, column);
+        selection->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+        selection->select(QItemSelection(from, to),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selection->setCurrentIndex(to,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    table->scrollTo(to);
+    return true;
+}
+
 bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
     QTableView* table = ServerTable();
     if (event->type() == QEvent::KeyPress && watched == m_pQuickFilter &&
@@ -595,6 +594,8 @@ bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
             OnCopyAddress();
             return true;
         }
+        if (ListEndKey(key))
+            return true;
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
             if (m_btnDel.IsWindowEnabled() && m_btnDel.IsWindowVisible())
                 OnDel();
@@ -693,6 +694,7 @@ void CBrowserDlg::done(int result) {
         g_bAbort = 1;
         KeepWindowPlace();
         m_pWatch->Shutdown();
+        m_pSlotWait->Stop();
         OnDestroy();
     }
     QDialog::done(result);

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QMargins>
 
 #include <chrono>
 #include <optional>
@@ -19,6 +20,7 @@
 class CFriendsTray;
 class CInputBlocker;
 class CServerDetailsDlg;
+class CSlotWaiter;
 class QLineEdit;
 class QMenu;
 class CWatch;
@@ -52,11 +54,13 @@ public:
     void OnSave();
     void OnDblclkServerList();
     // The menu's "Join when a slot frees" for the caret's full server: waits
-    // as a command (Stop or Escape ends it), then joins.
+    // beside the window (Escape or the menu's Stop waiting ends it), then
+    // joins.
     void OnJoinWhenSlotFrees();
     // Join in a notification of friends: the server's line is chosen and
     // joined as a double click would, while no command runs.
     void JoinFromNotice(ServerId id);
+    void OnStopSlotWait();
     void OnSelchangeServerList();
     void OnSysCommand(unsigned nID);
     void OnTimer(int nIDEvent);
@@ -115,6 +119,9 @@ public:
     // "Refresh every N minutes", while no command runs.
     CWatch* Watch() const { return m_pWatch; }
     CPacedClock& Clock() override { return m_clock; }
+    void WaitForSlot(ServerId id) override;
+    // The wait for a slot beside the window.
+    CSlotWaiter* SlotWait() const { return m_pSlotWait; }
     // The friends playing in the tray, made when the window opens.
     CFriendsTray* FriendsTray() const { return m_pTray; }
     // The details pane below the list; hidden until asked for.
@@ -155,6 +162,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -168,6 +176,17 @@ private:
     void ApplyQuickFilterToLines();
     void FitEmptyHint();
     void RestoreWindowPlace();
+    // No size kept: a good share of the screen (placed in its middle).
+    void FirstWindowSize();
+    // The kept place or the screen's middle, on the screen, and the pane as
+    // the last run left it; once the window is made and laid out.
+    void PlaceAndLayOut();
+    // The frame's width on each side of the window.
+    QMargins FrameMargins() const;
+    // A window past the screen's edge moves in, and shrinks if it must.
+    void KeepOnScreen();
+    // The details pane as the last run left it, once the window is laid out.
+    void RestoreDetailsPane();
     void KeepWindowPlace();
     // Selects the record's line alone and scrolls it into view.
     void SelectRecordLine(const CServerInfo* info);
@@ -191,6 +210,9 @@ private:
     // Refresh and Del act on the selection: enabled while there is one.
     void UpdateSelectionButtons();
     int FirstShownLine(int from) const;
+    // Home and End in the list: the first and the last server shown (Shift
+    // selects up to it); true when the key was one of them.
+    bool ListEndKey(QKeyEvent* key);
     // The quick filter's own keys; true when the key was used.
     bool FilterKey(QKeyEvent* key);
     // The row first in view and its place in the viewport, taken before the
@@ -225,6 +247,9 @@ private:
 
     QSplitter* m_pSplitter = nullptr;
     bool m_bDetailsWanted = false;
+    bool m_bPlaceRead = false; // the profile's place and layout are read
+    bool m_bPlaced = false;    // and applied to the window
+    bool m_bFirstPlace = false;
     int m_nPaneHeight = 0; // the pane's last height; 0 before it was shown
     static constexpr int kPaintPaceMs = 40;
     QTimer* m_pPaintPace = nullptr;
@@ -234,6 +259,7 @@ private:
     bool m_bStatusCountDue = false;
     QLineEdit* m_pQuickFilter = nullptr;
     CWatch* m_pWatch = nullptr;
+    CSlotWaiter* m_pSlotWait = nullptr;
     CFriendsTray* m_pTray = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;

@@ -1,10 +1,15 @@
 #include "ui/ServerColumns.h"
 
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/ServerList.h"
 #include "ui/RowMarks.h"
 
 #include <QDateTime>
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace {
 bool IsNumber(SortColumn column) {
@@ -72,8 +77,9 @@ QString JoinTimeText(std::int64_t when) {
     return QDateTime::fromSecsSinceEpoch(when).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 }
 
-CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined) {
-    return [fixed, joined](const CLineTableModel::Row& row, int n, int role) -> QVariant {
+CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined,
+                                  std::function<ServerId()> waited) {
+    return [fixed, joined, waited](const CLineTableModel::Row& row, int n, int role) -> QVariant {
         const SortColumn column = SortColumnFromInt(n);
         const CServerInfo* info = g_ServerList.GetServer(row.id);
         if (!info) {
@@ -83,12 +89,17 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined) {
                                      static_cast<std::size_t>(row.text.size()));
             return {};
         }
+        const bool bWaited = waited && waited() == row.id;
         switch (role) {
         case Qt::DisplayRole:
-            if (column == SortColumn::Name && joined) {
-                if (const std::int64_t when = joined(row.id))
-                    return JoinTimeText(when) + QStringLiteral("  ") +
-                           ServerCellText(*info, column);
+            if (column == SortColumn::Name) {
+                QString text = ServerCellText(*info, column);
+                if (joined)
+                    if (const std::int64_t when = joined(row.id))
+                        text = JoinTimeText(when) + QStringLiteral("  ") + text;
+                if (bWaited)
+                    text = QStringLiteral("(waiting for a slot) ") + text;
+                return text;
             }
             return ServerCellText(*info, column);
         case Qt::ToolTipRole:
@@ -103,6 +114,11 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined) {
                 return RowMarkIcon(RowMarkOf(*info));
             return {};
         case Qt::FontRole:
+            if (bWaited) {
+                QFont font = IsFixed(column) ? fixed : DialogFont();
+                font.setItalic(true);
+                return font;
+            }
             return IsFixed(column) ? QVariant(fixed) : QVariant();
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(
@@ -112,4 +128,15 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined) {
             return {};
         }
     };
+}
+
+void SetDefaultColumnWidths(QTableView* view, const QFont& fixed) {
+    const int cell = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0'));
+    const int text = QFontMetrics(view->font()).averageCharWidth();
+    const int pad = 2 * cell;
+    const int widths[kSortColumnCount] = {5 * cell + pad,  3 * cell + pad,  21 * cell + pad,
+                                          24 * text + pad, 10 * text + pad, 8 * cell + pad,
+                                          8 * text + pad,  10 * text + pad};
+    for (int i = 0; i < kSortColumnCount; ++i)
+        view->horizontalHeader()->resizeSection(i, widths[i]);
 }

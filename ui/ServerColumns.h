@@ -12,17 +12,26 @@
 #include <cstdint>
 #include <functional>
 
+#include <functional>
+
+class QTableView;
+
 // One heading per SortColumn, in its order.
 QStringList ServerColumnHeadings();
 // When the line's server was last joined, in seconds since the epoch, for
 // a list of the joined servers; 0 for a line that shows no join.
 using JoinedWhen = std::function<std::int64_t(std::uint64_t id)>;
 // Digits and addresses in the fixed font, so they line up; numbers right.
-// The name of a joined server follows the time of the join.
-CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined = {});
+// The name of a joined server follows the time of the join; the line of the
+// server that waited() names (a wait for a slot) is in italics, its name
+// marked.
+CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined = {},
+                                  std::function<ServerId()> waited = {});
 // "2027-01-04 20:31", local time.
 QString JoinTimeText(std::int64_t when);
 // "NetQuake", "DarkPlaces", "QuakeWorld", or empty while unknown.
 QString FamilyText(ProtocolFamily family);
 // The text a cell shows in full, which its tooltip repeats.
 QString ServerCellText(const CServerInfo& info, SortColumn column);
+// Room for what a column usually holds, in character cells of the fixed font.
+void SetDefaultColumnWidths(QTableView* view, const QFont& fixed);

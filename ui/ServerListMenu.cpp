@@ -8,6 +8,7 @@
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
+#include "ui/SlotWaiter.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -47,6 +48,12 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     const bool bFull = bCaretChosen && SlotWaitFits(m_ctlServerList.GetItemId(nCaret));
     QAction* waitForSlot =
         AddAction(menu, "joinWhenSlotFrees", "Join when a slot &frees", bIdle && bFull);
+    // The wait runs beside the window; this ends it, as Escape does, and
+    // shows only while it runs.
+    const bool bWaiting = m_pSlotWait->Waited() != kNoServer;
+    QAction* stopWait = AddAction(menu, "stopSlotWait", "Stop &waiting for a slot", bWaiting,
+                                  QKeySequence(Qt::Key_Escape));
+    stopWait->setVisible(bWaiting);
     QAction* refresh = AddAction(menu, "refresh", "&Refresh", bIdle && bSelection);
     // Details run beside any command: they keep their own pace.
     QAction* details =
@@ -74,6 +81,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     };
     later(connectAction, &CBrowserDlg::OnDblclkServerList);
     later(waitForSlot, &CBrowserDlg::OnJoinWhenSlotFrees);
+    later(stopWait, &CBrowserDlg::OnStopSlotWait);
     later(refresh, &CBrowserDlg::OnRefresh);
     later(details, &CBrowserDlg::OnDetails);
     later(copy, &CBrowserDlg::OnCopyAddress);
@@ -98,10 +106,16 @@ void CBrowserDlg::JoinFromNotice(ServerId id) {
 }
 
 void CBrowserDlg::OnJoinWhenSlotFrees() {
-    const CServerInfo* info = ChosenCaretRecord();
-    if (info && JoinWhenSlotFrees(info->m_id, m_clock))
-        close();
-    FinishPendingClose();
+    if (const CServerInfo* info = ChosenCaretRecord(); info && SlotWaitFits(info->m_id))
+        WaitForSlot(info->m_id);
+}
+
+void CBrowserDlg::WaitForSlot(ServerId id) {
+    m_pSlotWait->Start(id);
+}
+
+void CBrowserDlg::OnStopSlotWait() {
+    m_pSlotWait->Stop();
 }
 
 void CBrowserDlg::OnCopyAddress() {

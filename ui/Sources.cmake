@@ -14,6 +14,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DetailsCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.h
+    ${CMAKE_CURRENT_LIST_DIR}/FocusFrame.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FocusFrame.h
     ${CMAKE_CURRENT_LIST_DIR}/FriendsTray.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FriendsTray.h
     ${CMAKE_CURRENT_LIST_DIR}/IdleRunner.cpp
@@ -32,6 +34,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerListMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.h
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaiter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlotWaiter.h
     ${CMAKE_CURRENT_LIST_DIR}/SysCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnPage.h
@@ -53,4 +57,5 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp7.h
     ${CMAKE_CURRENT_LIST_DIR}/Watch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Watch.h
+    ${CMAKE_CURRENT_LIST_DIR}/WindowPlace.cpp
 )

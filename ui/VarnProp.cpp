@@ -20,6 +20,10 @@ CVarnProp::CVarnProp(QWidget* parent) : QDialog(parent) {
 
     m_pTabs = new QTabWidget(this);
     m_pTabs->setObjectName(QStringLiteral("tabs"));
+    // Every page at a glance: the sheet grows to hold all the tabs rather
+    // than hiding some behind scroll arrows.
+    m_pTabs->setUsesScrollButtons(false);
+    m_pTabs->setElideMode(Qt::ElideNone);
     // The order of adding fixes the order of the tabs.
     AddPage(&m_Page5);
     AddPage(&m_Page1);

@@ -45,6 +45,8 @@ public:
     }
 
     CPacedClock& Clock() override { return m_clock; }
+    void WaitForSlot(ServerId id) override { m_slotWaits.push_back(id); }
+    std::vector<ServerId> m_slotWaits; // the servers a wait was asked for
     int ShowLine(ServerId id, const char* line) override;
     void RemoveLine(int index) override;
     int UpdateLine(int index, const char* line) override;

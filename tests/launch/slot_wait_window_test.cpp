@@ -1,26 +1,28 @@
 // "Join when a slot frees" on the real window offscreen against a fake
 // server on loopback: offered for a full server only, by the list's menu and
-// by the full server's question; the status line says it waits; Escape or
-// Stop ends the wait with the window open and nothing joined; a slot that
-// frees is joined as a double click would. The wait's interval is on the
-// manual clock where the test moves it.
+// by the full server's question; the wait runs beside the window, whose
+// buttons keep their work and no command runs meanwhile; the status line and
+// the server's row say it waits; Escape or the menu's Stop waiting ends it
+// with nothing joined; a slot that frees is joined as a double click would.
+#include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "app/SlotWait.h"
-#include "app/SlotWaitRun.h"
 #include "platform/os/MessageBox.h"
 #include "servers/ServerList.h"
-#include "tests/common/PrivateBus.h"
 #include "tests/launch/LaunchSupport.h"
 #include "tools/fixtures/FakeQuakeServer.h"
+#include "ui/SlotWaiter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -28,7 +30,9 @@
 
 namespace {
 using fixtures::FakeQuakeServer;
-using namespace std::chrono_literals;
+
+// Generous: a machine with every core busy still answers well within it.
+constexpr int kLimitMs = 30000;
 
 class SlotWaitWindowTest : public WindowTest {
 protected:
@@ -37,7 +41,7 @@ protected:
         OpenWindow();
         WriteWholeFile(m_work.File("game"), "#!/bin/sh\necho done > marker.txt\n");
         ::chmod(m_work.File("game").c_str(), 0755);
-        g_Settings.QueryResp = 150;
+        g_Settings.QueryResp = 300;
     }
     bool Joined() const { return QFile::exists(QString::fromStdString(m_work.File("marker.txt"))); }
     CServerInfo* ShowFull(const std::string& address) {
@@ -53,80 +57,113 @@ protected:
         return info;
     }
     bool Waiting() const { return Status().rfind("Waiting for a free slot on ", 0) == 0; }
+    QAction* MenuEntry(const char* name) {
+        delete m_menu; // null once the window took it along
+        m_menu = m_dlg->CreateServerListMenu();
+        return m_menu->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    QModelIndex NameCell(const CServerInfo* info) const {
+        return m_dlg->ServerTable()->model()->index(m_dlg->m_ctlServerList.FindId(info->m_id),
+                                                    static_cast<int>(SortColumn::Name));
+    }
+    // While the wait runs, the window is the browser it was.
+    void ExpectBrowsable(const CServerInfo* info) {
+        EXPECT_FALSE(CommandRunning());
+        for (const char* name : {"start", "configure", "add", "load", "quit"}) {
+            auto* button = m_dlg->findChild<QPushButton*>(QString::fromLatin1(name));
+            EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
+        }
+        EXPECT_EQ(m_dlg->findChild<QPushButton*>(QStringLiteral("start"))->text(),
+                  QStringLiteral("&Start"));
+        EXPECT_TRUE(NameCell(info).data().toString().startsWith(QStringLiteral("(waiting")));
+        EXPECT_TRUE(NameCell(info).data(Qt::FontRole).value<QFont>().italic());
+        EXPECT_TRUE(m_dlg->LineMarks(NameCell(info).row()).contains(QStringLiteral("Waiting")));
+        EXPECT_TRUE(MenuEntry("stopSlotWait")->isVisible());
+        EXPECT_TRUE(MenuEntry("stopSlotWait")->isEnabled());
+    }
+    void ExpectEnded(const CServerInfo* info, const std::string& address) {
+        EXPECT_EQ(m_dlg->SlotWait()->Waited(), kNoServer);
+        EXPECT_EQ(Status(), "The wait for a slot on " + address + " ended.");
+        EXPECT_TRUE(m_dlg->isVisible());
+        EXPECT_FALSE(Joined());
+        EXPECT_EQ(NameCell(info).data().toString(), QStringLiteral("Full"));
+        EXPECT_FALSE(MenuEntry("stopSlotWait")->isVisible());
+    }
+
+    QPointer<QMenu> m_menu;
 };
 
-TEST_F(SlotWaitWindowTest, OfferedForAFullServerAndEndedByEscapeOrStop) {
+TEST_F(SlotWaitWindowTest, RunsBesideTheBrowsableWindowAndEndsByEscapeOrItsStopEntry) {
     const std::string address = TestHost(1);
     FakeQuakeServer server(address, 26000, 30000);
     ASSERT_TRUE(server.Ok());
     server.SetReply("Full", "e1m1", 8, 8);
     CServerInfo* info = ShowFull(address);
 
-    auto offered = [&] {
-        std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
-        const auto* action = menu->findChild<QAction*>(QStringLiteral("joinWhenSlotFrees"));
-        return action && action->isEnabled();
-    };
-    EXPECT_TRUE(offered());
+    EXPECT_TRUE(MenuEntry("joinWhenSlotFrees")->isEnabled());
+    EXPECT_FALSE(MenuEntry("stopSlotWait")->isVisible());
     info->m_nPlayers = 7;
-    EXPECT_FALSE(offered()) << "a slot is free: a double click joins";
+    EXPECT_FALSE(MenuEntry("joinWhenSlotFrees")->isEnabled())
+        << "a slot is free: a double click joins";
     info->m_nPlayers = 8;
 
-    // Escape ends the wait, not the window.
-    auto escape = WhenThen([&] { return Waiting() && server.WaitQuiet(20) >= 1; },
-                           [&] { QTest::keyClick(m_dlg->ServerTable(), Qt::Key_Escape); });
-    m_dlg->OnJoinWhenSlotFrees();
-    EXPECT_FALSE(WaitingForSlot());
-    EXPECT_EQ(Status(), "The wait for a slot on " + address + " ended.");
-    EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_FALSE(Joined());
-    char label[32];
-    m_dlg->m_btnStart.GetWindowText(label, sizeof label);
-    EXPECT_STREQ(label, "&Start");
-
-    // The full server's question offers the wait; Stop ends it.
-    ClearMessageBoxHistory();
-    QueueMessageBoxAnswer(IDRETRY);
-    auto stop = WhenThen([&] { return WaitingForSlot(); }, [&] { m_dlg->OnStart(); });
-    m_dlg->OnDblclkServerList();
-    ASSERT_EQ(MessageBoxHistory().size(), 1u);
-    EXPECT_FALSE(WaitingForSlot());
-    EXPECT_EQ(Status(), "The wait for a slot on " + address + " ended.");
-    EXPECT_FALSE(Joined());
+    struct Case {
+        const char* how;
+        bool bByQuestion; // the full server's question starts it, else the menu
+        bool bByEscape;   // Escape ends it, else the menu's entry
+    };
+    for (const Case c : {Case{"menu, then Escape", false, true},
+                         Case{"question, then Stop waiting", true, false}}) {
+        SCOPED_TRACE(c.how);
+        const std::size_t before = server.AllArrivals().size();
+        if (c.bByQuestion) {
+            ClearMessageBoxHistory();
+            QueueMessageBoxAnswer(IDRETRY);
+            m_dlg->OnDblclkServerList();
+            ASSERT_EQ(MessageBoxHistory().size(), 1u);
+        } else {
+            MenuEntry("joinWhenSlotFrees")->trigger();
+            ASSERT_TRUE(
+                PumpUntil([&] { return m_dlg->SlotWait()->Waited() != kNoServer; }, kLimitMs));
+        }
+        EXPECT_EQ(m_dlg->SlotWait()->Waited(), info->m_id);
+        EXPECT_TRUE(Waiting()) << Status();
+        ASSERT_TRUE(PumpUntil([&] { return server.AllArrivals().size() > before; }, kLimitMs))
+            << "the server is asked again";
+        ExpectBrowsable(info);
+        if (c.bByEscape) {
+            QTest::keyClick(m_dlg->ServerTable(), Qt::Key_Escape);
+        } else {
+            MenuEntry("stopSlotWait")->trigger();
+            PumpUntil([&] { return m_dlg->SlotWait()->Waited() == kNoServer; }, kLimitMs);
+        }
+        ExpectEnded(info, address);
+    }
 }
 
 TEST_F(SlotWaitWindowTest, ASlotThatFreesIsJoinedAsADoubleClickWould) {
     const std::string address = TestHost(1);
     FakeQuakeServer server(address, 26000, 30000);
     ASSERT_TRUE(server.Ok());
-    server.SetReply("Full", "e1m1", 8, 8);
+    server.SetReply("Full up", "e1m1", 8, 8);
     const CServerInfo* info = ShowFull(address);
-    CManualPacedClock clock;
-    // Each answer of a full server is followed by a walk of its players,
-    // paced on the clock: the clock runs on as the wait pumps events, never
-    // faster than the real one, so that a reply slowed by a busy machine
-    // still comes well within its waits.
-    g_Settings.QueryResp = 1000;
-    QTimer tick;
-    tick.callOnTimeout([&] { clock.Advance(1ms); });
-    tick.start(1);
 
     // The first answer finds it full; someone leaves before the next one.
     auto leave = WhenThen(
         [&] {
-            return Status() == "Waiting for a free slot on " + address +
-                                   ": 8 of 8 players. Stop or Escape ends the wait.";
+            return info->m_strHostName == "Full up" &&
+                   Status() == "Waiting for a free slot on " + address +
+                                   ": 8 of 8 players. Escape or Stop waiting ends the wait.";
         },
-        [&] {
-            server.SetReply("Full", "e1m1", 7, 8);
-            clock.Advance(CSlotWaitRun::kInterval);
-        });
-    EXPECT_FALSE(JoinWhenSlotFrees(info->m_id, clock));
+        [&] { server.SetReply("Full", "e1m1", 7, 8); });
+    m_dlg->OnJoinWhenSlotFrees();
+    EXPECT_FALSE(CommandRunning()) << "the wait is no command";
+    ASSERT_TRUE(PumpUntil([&] { return Joined(); }, kLimitMs)) << Status();
     EXPECT_TRUE(MessageBoxHistory().empty()) << "a free slot asks nothing";
-    EXPECT_TRUE(Joined());
     const std::string script = ReadWholeFile(m_work.File("id1/Varn.cfg"));
     EXPECT_NE(script.find(address), std::string::npos) << script;
     EXPECT_EQ(info->m_nPlayers, 7);
+    EXPECT_EQ(m_dlg->SlotWait()->Waited(), kNoServer);
 }
 
 } // namespace

@@ -307,7 +307,15 @@ TEST_F(ListOrderTest, HideEmptyServersLeavesOnlyServersWithPlayers) {
 TEST_F(ListOrderTest, ANameTooLongForItsColumnIsElidedAndWholeInItsTooltip) {
     QTableView* table = m_dlg->ServerTable();
     const int name = static_cast<int>(SortColumn::Name);
-    Header()->resizeSection(name, QFontMetrics(table->font()).horizontalAdvance("Bravo"));
+    // The names take what the other columns leave; a wide map column leaves
+    // them room for a word.
+    const int map = static_cast<int>(SortColumn::Map);
+    int others = 0;
+    for (int i = 0; i < kSortColumnCount; ++i)
+        if (i != name && i != map && !Header()->isSectionHidden(i))
+            others += Header()->sectionSize(i);
+    Header()->resizeSection(map, table->viewport()->width() - others -
+                                     QFontMetrics(table->font()).horizontalAdvance("Bravo"));
     QApplication::processEvents();
     const int row = m_dlg->m_ctlServerList.FindId(g_ServerList.FindServer("10.0.0.9")->m_id);
     ASSERT_GE(row, 0);
@@ -384,9 +392,9 @@ TEST_F(ListOrderTest, NumbersAlignRightInTheFixedFontAndNamesLeft) {
 }
 
 TEST_F(ListOrderTest, ColumnWidthsAndOrderComeBackAtTheNextStart) {
-    const int name = static_cast<int>(SortColumn::Name);
+    const int map = static_cast<int>(SortColumn::Map);
     const int mod = static_cast<int>(SortColumn::Mod);
-    Header()->resizeSection(name, 333);
+    Header()->resizeSection(map, 133);
     Header()->moveSection(Header()->visualIndex(mod), 0);
     m_dlg->close();
     ASSERT_FALSE(m_dlg->isVisible());
@@ -394,9 +402,12 @@ TEST_F(ListOrderTest, ColumnWidthsAndOrderComeBackAtTheNextStart) {
     // The sheet's own save keeps the window's keys.
     ASSERT_TRUE(g_Settings.Save());
     Restart();
-    EXPECT_EQ(Header()->sectionSize(name), 333);
+    EXPECT_EQ(Header()->sectionSize(map), 133);
     EXPECT_EQ(Header()->visualIndex(mod), 0);
-    EXPECT_TRUE(Header()->stretchLastSection());
+    // The names take the spare width wherever their column stands.
+    EXPECT_EQ(Header()->sectionResizeMode(static_cast<int>(SortColumn::Name)),
+              QHeaderView::Stretch);
+    EXPECT_FALSE(Header()->stretchLastSection());
     EXPECT_TRUE(Header()->sectionsMovable());
     // The order of the lines is still the sort's, whatever the columns' order.
     EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"}));
@@ -447,6 +458,9 @@ TEST_F(ListOrderTest, RowsComeInOneByOneAndTheViewKeepsItsPlace) {
 }
 
 TEST_F(ListOrderTest, SizeAndPlaceComeBackAtTheNextStart) {
+    // From the smallest window, so that the larger one fits the screen.
+    m_dlg->resize(m_dlg->minimumSize());
+    QApplication::processEvents();
     const QSize first = m_dlg->size();
     const int listWidth = m_dlg->m_ctlServerList.GetWidget()->width();
     const QSize size(first.width() + 120, first.height() + 90);

@@ -86,7 +86,9 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     EXPECT_EQ(headings, (QStringList{"Ping", "T/O", "Address", "Server Name", "Map Name", "Players",
                                      "Mod", "Protocol"}));
     EXPECT_TRUE(table->isColumnHidden(7));
-    EXPECT_TRUE(table->horizontalHeader()->stretchLastSection());
+    EXPECT_FALSE(table->horizontalHeader()->stretchLastSection());
+    EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch)
+        << "the names take the spare width";
     EXPECT_FALSE(m_dlg->DetailsWindow()->isVisible()) << "the pane waits to be asked for";
 }
 
@@ -106,7 +108,10 @@ TEST_F(MainWindowTest, TabOrderFollowsTheTemplate) {
     EXPECT_EQ(chain, names);
 }
 
-TEST_F(MainWindowTest, TheListFollowsBothEdgesAndTheWindowNeverShrinksBelowItsFirstSize) {
+TEST_F(MainWindowTest, TheListFollowsBothEdgesAndTheWindowNeverShrinksBelowItsSmallestSize) {
+    // From the smallest window: the first one takes more of the screen.
+    m_dlg->resize(m_dlg->minimumSize());
+    QApplication::processEvents();
     QWidget* list = m_dlg->ListSplitter();
     QWidget* status = Child<QLineEdit>("status");
     QWidget* filter = m_dlg->QuickFilter();

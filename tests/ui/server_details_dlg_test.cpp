@@ -256,7 +256,7 @@ TEST_F(ServerDetailsDlgTest, ThePaneSitsBelowTheListWithCompactSortableRowsAndKe
         FormatServerLine(g_ServerList.FindServer(address), line);
         m_dlg->m_ctlServerList.AddString(line, g_ServerList.FindServer(address)->m_id);
     }
-    EXPECT_FALSE(m_dlg->DetailsWindow()->isVisible());
+    EXPECT_TRUE(m_dlg->DetailsWindow()->isVisible()) << "shown at the last start: shown again";
     Choose(0);
     EXPECT_TRUE(m_dlg->DetailsWindow()->isVisible());
     EXPECT_EQ(m_dlg->ListSplitter()->sizes()[1], sizes[1]);

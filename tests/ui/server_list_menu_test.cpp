@@ -89,7 +89,7 @@ protected:
     static QStringList Entries(QMenu* menu) {
         QStringList entries;
         for (QAction* action : menu->actions())
-            if (!action->isSeparator())
+            if (!action->isSeparator() && action->isVisible())
                 entries << action->text();
         return entries;
     }

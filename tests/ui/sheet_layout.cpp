@@ -3,6 +3,7 @@
 // (the build tree) for a look.
 #include "app/Settings.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ui/ScreenRerun.h"
 #include "ui/AboutDlg.h"
 #include "ui/AddressDlg.h"
 #include "ui/SettingsSheet.h"
@@ -15,8 +16,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 void SaveShot(QWidget* window, const QString& name) {
@@ -103,4 +109,54 @@ TEST(SheetLayout, SmallDialogsShowAllTheirControlsWhole) {
     SaveShot(&about, QStringLiteral("about"));
     ExpectReadable(&about, QStringLiteral("About Varn"));
     about.reject();
+}
+
+namespace {
+// The sheet opened with its first page.
+std::unique_ptr<CVarnProp> OpenSheet() {
+    auto sheet = std::make_unique<CVarnProp>();
+    SettingsToSheet(g_Settings, *sheet);
+    sheet->show();
+    return sheet;
+}
+} // namespace
+
+TEST(SheetTabs, EveryTabShowsWholeWithoutScrollArrowsAndTheSheetFitsTheScreen) {
+    ResetProgramState();
+    ScopedProfile profile;
+    const std::unique_ptr<CVarnProp> sheet = OpenSheet();
+    QTabWidget* tabs = sheet->TabControl();
+    QTabBar* bar = tabs->tabBar();
+    ASSERT_EQ(bar->count(), 7);
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(bar->tabText(i).toStdString());
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << "beyond the bar's edge";
+        EXPECT_GE(bar->tabRect(i).width(),
+                  bar->fontMetrics().horizontalAdvance(bar->tabText(i).remove(QLatin1Char('&'))))
+            << "its caption is cut";
+        EXPECT_TRUE(sheet->rect().contains(bar->mapTo(sheet.get(), bar->tabRect(i).topLeft())));
+    }
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible()) << "a scroll arrow shows";
+    const QRect screen = sheet->screen()->availableGeometry();
+    EXPECT_LE(sheet->frameGeometry().width(), screen.width());
+    EXPECT_LE(sheet->frameGeometry().height(), screen.height());
+    sheet->reject();
+}
+
+TEST(SheetTabsScale, EveryTabShowsOnScreensAndScalesOfThePlay) {
+    if (InScreenRerun())
+        GTEST_SKIP() << "the rerun itself";
+    struct Case {
+        int width;
+        int height;
+        double scale;
+    };
+    for (const Case c : {Case{1600, 1000, 1.0}, Case{1600, 1000, 1.5}, Case{1920, 1080, 2.0}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                     std::to_string(c.scale));
+        const ScreenRun run =
+            RerunOnScreen(QStringLiteral("SheetTabs.*"), c.width, c.height, c.scale);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    }
 }
