@@ -281,19 +281,30 @@ std::string HostText(const ServerAddress& address) {
     return dotted;
 }
 
-std::string ServerText(const ServerAddress& address) {
+namespace {
+std::string AddressText(const ServerAddress& address, bool bPortAlways) {
     // Formatted whole: GCC 12 warns falsely (-Wrestrict) about the string
     // concatenations this once was, in an optimised build.
     const std::string host = HostText(address);
     const char* open = address.IsIpv4() ? "" : "[";
     const char* close = address.IsIpv4() ? "" : "]";
     char text[64]; // the longest, "[" + 39 + "]:65535", is 47
-    if (address.port != kDefaultQuakePort)
+    if (bPortAlways || address.port != kDefaultQuakePort)
         FormatText(text, sizeof text, "%s%s%s:%u", open, host.c_str(), close,
                    static_cast<unsigned>(address.port));
     else
         FormatText(text, sizeof text, "%s%s%s", open, host.c_str(), close);
     return text;
+}
+
+} // namespace
+
+std::string ServerText(const ServerAddress& address) {
+    return AddressText(address, false);
+}
+
+std::string EndpointText(const ServerAddress& address) {
+    return AddressText(address, true);
 }
 
 void FormatServerText(const ServerAddress& address, char* buffer, std::size_t size) {

@@ -71,6 +71,10 @@ bool ParseServerText(const char* text, std::size_t length, ServerAddress& addres
 void FormatServerText(const ServerAddress& address, char* buffer, std::size_t size);
 std::string ServerText(const ServerAddress& address);
 
+// The server's text with its port always ("a.b.c.d:26000"): what a copy
+// gives, since a QuakeWorld client's own default port is another.
+std::string EndpointText(const ServerAddress& address);
+
 // The address alone, without brackets or port: "a.b.c.d" or the v6 text.
 std::string HostText(const ServerAddress& address);
 

@@ -126,7 +126,7 @@ void CBrowserDlg::OnCopyAddress() {
             continue;
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += QString::fromStdString(ServerText(pInfo->m_addr));
+        text += QString::fromStdString(EndpointText(pInfo->m_addr));
     }
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);

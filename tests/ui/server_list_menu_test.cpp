@@ -148,15 +148,27 @@ TEST_F(ServerListMenuTest, EntriesNeedAChosenLine) {
     }
 }
 
-TEST_F(ServerListMenuTest, CopyAddressPutsTheSelectedAddressesOnTheClipboard) {
+TEST_F(ServerListMenuTest, CopyAddressPutsTheSelectedAddressesWithTheirPortsOnTheClipboard) {
+    // A third server on a QuakeWorld port: the copy names every port, the
+    // list's default one too, since a QuakeWorld client's default differs.
+    const std::string qw = TestHost(3) + ":27500";
+    g_ServerList.AddServer(qw.c_str());
+    CServerInfo* info = g_ServerList.FindServer(qw.c_str());
+    ASSERT_NE(info, nullptr);
+    char line[256];
+    FormatServerLine(info, line);
+    m_dlg->m_ctlServerList.AddString(line, info->m_id);
+    const std::string one = std::string(H(1)) + ":26000";
+    const std::string two = std::string(H(2)) + ":26000";
     struct Case {
         std::initializer_list<int> selected;
         std::string text;
     };
     const Case cases[] = {
-        {{1}, H(2)},
-        {{0}, H(1)},
-        {{0, 1}, (std::string(H(1)) + "\n" + H(2))},
+        {{1}, two},
+        {{0}, one},
+        {{2}, qw},
+        {{0, 1, 2}, one + "\n" + two + "\n" + qw},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
