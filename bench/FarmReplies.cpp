@@ -41,7 +41,7 @@ std::string DarkPlacesStatus(const ServerFarm::Server& s, const std::string& cha
     return text;
 }
 
-// An mvdsv status 23: the server info line, a line a client, one NUL.
+// An mvdsv status 183: the server info line, a line a client, one NUL.
 std::string QuakeWorldStatus(const ServerFarm::Server& s) {
     std::vector<std::string> clients;
     int userId = 1;

@@ -51,14 +51,22 @@ inline std::string CheckQwStatus(const std::uint8_t* data, std::size_t size) {
                 return "a client field past its width or with a quote or line feed";
         if (c.top < 0 || c.top > 15 || c.bottom < 0 || c.bottom > 15)
             return "a colour out of its range";
-        nPlaying += c.bSpectator ? 0 : 1;
+        if (c.type != 0 && c.type != 'b' && c.type != 'h')
+            return "a client type other than b or h";
+        // A relay's clients are its viewers.
+        nPlaying += c.bSpectator || status.kind == ServerKind::Qtv ? 0 : 1;
     }
+    if (status.qtv && (status.qtv->stream.size() > 64 || status.qtv->title.size() > 256))
+        return "a QTV line past its width";
     CServerInfo info;
     ApplyQwStatus(status, info);
     if (info.m_nPlayers != nPlaying || info.m_players.size() != status.clients.size())
         return "players miscounted";
-    if (info.m_nMaxPlayers < 0 || info.m_nMaxPlayers > 255)
-        return "maxclients out of range";
+    if (info.m_nMaxPlayers < 0 || info.m_nMaxPlayers > QwStatus::kMaxSlots ||
+        info.m_nMaxSpectators < 0 || info.m_nMaxSpectators > QwStatus::kMaxSlots)
+        return "a slot count out of range";
+    if (info.m_nPlayers + info.m_nSpectators != static_cast<int>(status.clients.size()))
+        return "spectators miscounted";
     return {};
 }
 

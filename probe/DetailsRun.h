@@ -1,6 +1,6 @@
 // Keeps the details of one server fresh: a round of requests every few
 // seconds, each round one status request for a server that answered getinfo,
-// QuakeWorld's status 23 (its parts gathered) for a QuakeWorld server, or
+// QuakeWorld's status 183 (its parts gathered) for a QuakeWorld server, or
 // for a NetQuake server a walk of one request at a time (server
 // information when the query pace allows, then each player, then each rule).
 // It never waits itself: whoever drives it waits on its socket until its

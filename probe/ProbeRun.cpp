@@ -57,7 +57,7 @@ struct Server {
     ProtocolFamily family = ProtocolFamily::Unknown; // as known when it started
     WallTime querySentWall;                          // for the round trip of the 12-byte request
     WallTime infoSentWall;                           // for the round trip of getstatus
-    WallTime qwSentWall;                             // for the round trip of status 23
+    WallTime qwSentWall;                             // for the round trip of status 183
     CQwGather qw;
     CPlayerWalk walk;      // a NetQuake server's players, after its reply
     CQwPingSeries udpPing; // a QuakeWorld server's ping where no echo socket opens
@@ -344,7 +344,7 @@ struct CProbeRun::Impl {
     // the players), for a DarkPlaces server
     // answers one query a second from an address and ignores the 12-byte
     // request on its own protocol; the 12-byte request right after, for the
-    // servers that know nothing else; status 23 last, which only QuakeWorld
+    // servers that know nothing else; status 183 last, which only QuakeWorld
     // servers (and FTE, which answers all three) read. The caller took one
     // token.
     void SendQuery(std::size_t index, TimePoint now) {

@@ -3,9 +3,9 @@
 // servers in flight and a pace for sending. It never waits itself: whoever
 // drives it polls its sockets until its next due time and hands it what
 // became ready. A server whose query family is known gets only its own
-// query (getstatus, the 12-byte request or status 23); one not known yet
+// query (getstatus, the 12-byte request or status 183); one not known yet
 // gets all three as one exchange, and the first answer of any kind fills
-// the record. getstatus and status 23 bring the players with the answer; a
+// the record. getstatus and status 183 bring the players with the answer; a
 // NetQuake server that told of players is walked for them, one player
 // request at a time within the walk's pace, and is done when the walk is.
 // Where no echo socket opens, a QuakeWorld server is pinged with "k".

@@ -3,6 +3,7 @@
 #include "probe/ServerDetails.h"
 #include "servers/KeyValueReader.h"
 #include "servers/NumberReader.h"
+#include "servers/QuakeText.h"
 #include "servers/ServerCountry.h"
 
 #include <climits>
@@ -16,9 +17,14 @@ constexpr int kMaxScore = 999999;
 constexpr int kMaxMinutes = 999999;
 constexpr int kMaxPing = 99999;
 constexpr int kMaxColour = 15;
+constexpr std::size_t kMaxTitle = 256;
+constexpr int kMaxViewers = 65535;
+// mvdsv's ping of a KTX bot.
+constexpr int kMvdsvBotPing = 10;
 
 // Where a server tells more than one of a list's names, the first gives it.
-const InfoKeys kQwKeys{{"hostname"}, {"map"}, {"*gamedir", "modname"}, {}, {"maxclients"}, {}};
+// maxclients is read apart: a relay's thousand slots are no 255.
+const InfoKeys kQwKeys{{"hostname"}, {"map"}, {"*gamedir", "modname"}, {}, {}, {}};
 
 class LineCursor {
 public:
@@ -37,16 +43,41 @@ public:
         // A number runs to a blank or the end: "12x" is no number.
         return AtEnd() || m_text[0] == ' ' || m_text[0] == '\t';
     }
-    bool Quoted(std::string& out) {
+    bool Quoted(std::string& out, std::size_t maxField = kMaxField) {
         SkipBlanks();
         if (AtEnd() || m_text[0] != '"')
             return false;
         const std::size_t close = m_text.find('"', 1);
-        if (close == std::string_view::npos || close - 1 > kMaxField)
+        if (close == std::string_view::npos || close - 1 > maxField)
             return false;
         out.assign(m_text.substr(1, close - 1));
         m_text.remove_prefix(close + 1);
         return true;
+    }
+    // The word up to the next blank, e.g. mvdsv's "S" for a spectator's frags.
+    bool Word(std::string_view word) {
+        SkipBlanks();
+        if (m_text.substr(0, word.size()) != word)
+            return false;
+        const std::string_view rest = m_text.substr(word.size());
+        if (!rest.empty() && rest[0] != ' ' && rest[0] != '\t')
+            return false;
+        m_text = rest;
+        return true;
+    }
+    // The client type, quoted or bare: 'b', 'h', or 0 for anything else.
+    bool ClientType(char& out) {
+        std::string quoted;
+        if (Quoted(quoted)) {
+            out = quoted == "b" || quoted == "h" ? quoted[0] : 0;
+            return true;
+        }
+        for (const char type : {'b', 'h'})
+            if (Word(std::string_view(&type, 1))) {
+                out = type;
+                return true;
+            }
+        return false;
     }
     bool AtEnd() const { return m_text.empty(); }
 
@@ -87,8 +118,10 @@ bool CQwStatusText::Take(const std::uint8_t* data, std::size_t size) {
 bool ParseQwClientLine(std::string_view line, QwClientLine& out) {
     QwClientLine client;
     LineCursor cursor(line);
-    if (!cursor.Number(0, INT_MAX, client.userId) ||
-        !cursor.Number(-kMaxScore, kMaxScore, client.frags) ||
+    if (!cursor.Number(0, INT_MAX, client.userId))
+        return false;
+    bool bSpectatorFrags = cursor.Word("S");
+    if ((!bSpectatorFrags && !cursor.Number(-kMaxScore, kMaxScore, client.frags)) ||
         !cursor.Number(0, kMaxMinutes, client.minutes) ||
         !cursor.Number(-kMaxPing, kMaxPing, client.ping) || !cursor.Quoted(client.name) ||
         !cursor.Quoted(client.skin) || !cursor.Number(0, kMaxColour, client.top) ||
@@ -98,6 +131,9 @@ bool ParseQwClientLine(std::string_view line, QwClientLine& out) {
     if (!cursor.AtEnd() && !cursor.Quoted(client.team))
         return false;
     cursor.SkipBlanks();
+    if (!cursor.AtEnd() && !cursor.ClientType(client.type))
+        return false;
+    cursor.SkipBlanks();
     if (!cursor.AtEnd())
         return false;
     constexpr std::string_view kSpectatorMark = "\\s\\";
@@ -105,9 +141,24 @@ bool ParseQwClientLine(std::string_view line, QwClientLine& out) {
         client.name.erase(0, kSpectatorMark.size());
         client.bSpectator = true;
     }
-    client.bSpectator = client.bSpectator || client.frags == -9999 || client.ping < 0;
+    client.bSpectator =
+        client.bSpectator || bSpectatorFrags || client.frags == -9999 || client.ping < 0;
     client.bBot = client.name.compare(0, 4, "BOT:") == 0;
     out = std::move(client);
+    return true;
+}
+
+bool ParseQwQtvLine(std::string_view line, QwQtvLine& out) {
+    QwQtvLine qtv;
+    LineCursor cursor(line);
+    if (!cursor.Word("qtv") || !cursor.Number(0, INT_MAX, qtv.id) ||
+        !cursor.Quoted(qtv.title, kMaxTitle) || !cursor.Quoted(qtv.stream) ||
+        !cursor.Number(0, kMaxViewers, qtv.viewers))
+        return false;
+    cursor.SkipBlanks();
+    if (!cursor.AtEnd())
+        return false;
+    out = std::move(qtv);
     return true;
 }
 
@@ -121,12 +172,21 @@ bool ParseQwStatus(std::string_view text, QwStatus& out) {
     QwStatus parsed;
     if (!TakeInfoPairs(pairs, kQwKeys, parsed.info))
         return false;
+    if (const auto slots = pairs.Find("maxclients")) {
+        int n = 0;
+        if (!ParseDecimal(*slots, 0, QwStatus::kMaxSlots, n))
+            return false;
+        parsed.info.nMaxPlayers = n;
+    }
     if (const auto spectators = pairs.Find("maxspectators")) {
         int n = 0;
-        if (!ParseDecimal(*spectators, 0, 255, n))
+        if (!ParseDecimal(*spectators, 0, QwStatus::kMaxSlots, n))
             return false;
         parsed.nMaxSpectators = n;
     }
+    const std::string_view version = pairs.Find("*version").value_or(std::string_view{});
+    parsed.kind = KindOfVersion(version);
+    parsed.bMvdsv = version.substr(0, 5) == "MVDSV" || pairs.Find("ktxver").has_value();
     for (const KeyValue& pair : pairs.Kept())
         parsed.rules.push_back({std::string(pair.key), std::string(pair.value)});
     text = infoEnd == std::string_view::npos ? std::string_view{} : text.substr(infoEnd + 1);
@@ -137,37 +197,60 @@ bool ParseQwStatus(std::string_view text, QwStatus& out) {
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         QwClientLine client;
+        QwQtvLine qtv;
         if (ParseQwClientLine(line, client))
             parsed.clients.push_back(std::move(client));
+        else if (!parsed.qtv && ParseQwQtvLine(line, qtv))
+            parsed.qtv = std::move(qtv);
     }
     out = std::move(parsed);
     return true;
 }
+
+namespace {
+bool IsBot(const QwClientLine& client, bool bMvdsv) {
+    if (client.type != 0)
+        return client.type == 'b';
+    if (client.bBot)
+        return true;
+    return bMvdsv && !client.bSpectator &&
+           (client.ping == kMvdsvBotPing || PlainQuakeText(client.name) == "[ServeMe]");
+}
+} // namespace
 
 void ApplyQwStatus(const QwStatus& status, CServerInfo& info) {
     info.m_strHostName = status.info.hostName.value_or("");
     info.m_strMapName = status.info.mapName.value_or("");
     info.m_strModName = status.info.modName.value_or("");
     info.m_nMaxPlayers = status.info.nMaxPlayers.value_or(0);
+    info.m_nMaxSpectators = status.nMaxSpectators.value_or(0);
+    info.m_kind = status.kind;
+    info.m_strQtvStream = status.qtv ? status.qtv->stream : std::string();
     info.m_nProtocol = 0;
     info.m_players.clear();
+    // A relay's clients watch its streams: viewers, never players.
+    const bool bViewers = status.kind == ServerKind::Qtv;
     int nPlaying = 0;
+    int nWatching = 0;
     for (const QwClientLine& client : status.clients) {
+        const bool bSpectator = client.bSpectator || bViewers;
         ServerPlayer player;
         player.name = client.name;
         player.team = client.team;
-        player.nFrags = client.bSpectator ? 0 : client.frags;
+        player.nFrags = bSpectator ? 0 : client.frags;
         player.nSeconds = client.minutes * 60;
         // A spectator's ping is told negated; 999 is a client still connecting.
         player.nPing = client.ping < 0 ? -client.ping : client.ping;
         player.nShirt = client.top;
         player.nPants = client.bottom;
-        player.bSpectator = client.bSpectator;
-        player.bBot = client.bBot;
-        nPlaying += client.bSpectator ? 0 : 1;
+        player.bSpectator = bSpectator;
+        player.bBot = IsBot(client, status.bMvdsv);
+        nPlaying += bSpectator ? 0 : 1;
+        nWatching += bSpectator ? 1 : 0;
         info.m_players.push_back(std::move(player));
     }
     info.m_nPlayers = nPlaying;
+    info.m_nSpectators = nWatching;
     info.m_rules = status.rules;
     TakeToldCountry(info);
 }

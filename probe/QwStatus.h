@@ -1,9 +1,12 @@
-// QuakeWorld's status reply: asked with "\xFF\xFF\xFF\xFFstatus 23\n"
-// (server info, players, spectators, teams), answered in one or more
-// datagrams of "\xFF\xFF\xFF\xFFn", text and one NUL each. The text is the
-// server-info line "\key\value...\n", then one line per client:
-// `userid frags minutes ping "name" "skin" top bottom "team"`. A big reply
-// is split over datagrams anywhere, a line's middle too.
+// QuakeWorld's status reply: asked with "\xFF\xFF\xFF\xFFstatus 183\n"
+// (server info, players, spectators, teams, the QTV stream, the client
+// type), answered in one or more datagrams of "\xFF\xFF\xFF\xFFn", text and
+// one NUL each. The text is the server-info line "\key\value...\n", then one
+// line per client: `userid frags minutes ping "name" "skin" top bottom
+// "team"`, with "b" (bot) or "h" (human) after it where the server tells
+// the type, and mvdsv's `qtv id "title" "id@host:port" viewers` where it
+// streams. A server that knows fewer of the bits leaves their lines out. A
+// big reply is split over datagrams anywhere, a line's middle too.
 #pragma once
 
 #include "probe/InfoResponse.h"
@@ -16,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-constexpr char kQwStatusRequest[] = "\xFF\xFF\xFF\xFFstatus 23\n";
+constexpr char kQwStatusRequest[] = "\xFF\xFF\xFF\xFFstatus 183\n";
 constexpr std::size_t kQwStatusRequestSize = sizeof kQwStatusRequest - 1;
 
 // The datagrams of one reply joined, within bounds.
@@ -44,8 +47,9 @@ private:
     bool m_bFull = false;
 };
 
-// One client line. A spectator has frags -9999 or a negative ping, and its
-// name begins "\s\" (taken off here); a bot of FTE is named "BOT:...".
+// One client line. A spectator has frags -9999 (or "S") or a negative ping,
+// and its name begins "\s\" (taken off here); a bot of FTE is named
+// "BOT:...". type is 'b' or 'h' where the server told it, else 0.
 struct QwClientLine {
     int userId = 0;
     int frags = 0;
@@ -56,9 +60,20 @@ struct QwClientLine {
     int top = 0;
     int bottom = 0;
     std::string team;
+    char type = 0;
     bool bSpectator = false;
     bool bBot = false;
 };
+
+// mvdsv's line of its QTV stream; stream is "" where the server streams
+// without an address to give.
+struct QwQtvLine {
+    int id = 0;
+    std::string title;
+    std::string stream; // "id@host:port"
+    int viewers = 0;
+};
+bool ParseQwQtvLine(std::string_view line, QwQtvLine& out);
 
 // Reads one line (without its line feed). The numbers are those of the one
 // number reader, each followed by a blank or the end, clamped to sane
@@ -68,12 +83,17 @@ struct QwClientLine {
 bool ParseQwClientLine(std::string_view line, QwClientLine& out);
 
 // A whole reply read: what the server info tells by QuakeWorld's keys
-// (hostname, map, *gamedir or modname, maxclients), its pairs as rules, and
-// the client lines.
+// (hostname, map, *gamedir or modname, maxclients, *version), its pairs as
+// rules, and the client lines. Slot counts are kept up to kMaxSlots: a
+// relay has a thousand.
 struct QwStatus {
     static constexpr std::size_t kMaxClients = 255;
+    static constexpr int kMaxSlots = 65535;
     InfoReply info;
     std::optional<int> nMaxSpectators;
+    ServerKind kind = ServerKind::Game;
+    bool bMvdsv = false; // mvdsv or KTX, whose bots are known by ping and name
+    std::optional<QwQtvLine> qtv;
     std::vector<ServerRule> rules;     // in the order sent, at most kMaxRules
     std::vector<QwClientLine> clients; // at most kMaxClients, in the order sent
 };
@@ -86,5 +106,8 @@ bool ParseQwStatus(std::string_view text, QwStatus& out);
 
 // The reply into the record, as the server's whole answer: a key it left
 // out reads as empty or 0. Players are the clients that play, not the
-// spectators; every client goes into the players list with its marks.
+// spectators, and a relay has none (its clients are viewers); every client
+// goes into the players list with its marks. A bot is what the server's
+// type says; where it says nothing, FTE's "BOT:" names and, on mvdsv, a
+// ping of exactly 10 or the name "[ServeMe]".
 void ApplyQwStatus(const QwStatus& status, CServerInfo& info);

@@ -4,6 +4,7 @@
 #include "platform/os/Clock.h"
 #include "servers/ServerAddress.h"
 #include "servers/ServerId.h"
+#include "servers/ServerKind.h"
 #include "servers/ServerPlayer.h"
 
 #include <cstdint>
@@ -34,8 +35,12 @@ public:
     int m_nTimeouts = 0;           // echo requests of the last series unanswered
     int m_nPlayers = 0;
     int m_nMaxPlayers = 0;
-    int m_bNoResponse = 0; // set once a probe got no answer, never cleared
-    int m_nProtocol = 0;   // the protocol number the server told, 0 when unknown
+    int m_nSpectators = 0;    // clients that watch (a relay's viewers among them)
+    int m_nMaxSpectators = 0; // 0 where the server tells none
+    ServerKind m_kind = ServerKind::Game;
+    std::string m_strQtvStream; // "id@host:port" of the server's QTV stream, or ""
+    int m_bNoResponse = 0;      // set once a probe got no answer, never cleared
+    int m_nProtocol = 0;        // the protocol number the server told, 0 when unknown
     ProtocolFamily m_family = ProtocolFamily::Unknown;
     // Two capital letters: the server's own word, else the location
     // database's; "" when neither tells.

@@ -24,6 +24,8 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerCountry.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerId.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerInfo.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerKind.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerKind.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerLine.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerList.cpp

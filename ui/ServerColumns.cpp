@@ -2,6 +2,7 @@
 
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
+#include "servers/PlayerCount.h"
 #include "servers/ServerList.h"
 #include "ui/RowMarks.h"
 
@@ -62,9 +63,10 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     case SortColumn::Map:
         return bSilent ? QString() : ToDisplayText(info.m_strMapName.c_str());
     case SortColumn::Players:
-        return bSilent
-                   ? QString()
-                   : QStringLiteral("%1 of %2").arg(info.m_nPlayers, 2).arg(info.m_nMaxPlayers, 2);
+        return bSilent ? QString()
+                       : QStringLiteral("%1 of %2")
+                             .arg(CountedPlayers(info), 2)
+                             .arg(info.m_nMaxPlayers, 2);
     case SortColumn::Mod:
         return bSilent ? QString() : ToDisplayText(info.m_strModName.c_str());
     case SortColumn::Family:

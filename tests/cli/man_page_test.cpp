@@ -42,7 +42,7 @@ std::string Section(const fs::path& page, const std::string& name) {
 // The name the manual gives a request, by the bytes that start it.
 std::string RequestName(const std::string& d) {
     const std::string oob = "\xFF\xFF\xFF\xFF";
-    for (const char* word : {"getinfo", "getstatus", "status 23"})
+    for (const char* word : {"getinfo", "getstatus", "status 183"})
         if (d.compare(0, oob.size() + std::strlen(word), oob + word) == 0)
             return word;
     if (d.size() == 12 && static_cast<unsigned char>(d[0]) == 0x80)
@@ -76,7 +76,7 @@ TEST(ManPages, VarnQueryNamesEveryRequestItSendsAndNoOther) {
     for (const std::string& name : sent)
         EXPECT_NE(description.find(name), std::string::npos)
             << "sent, but not in the page: " << name;
-    for (const char* name : {"getinfo", "getstatus", "status 23", "12-byte"})
+    for (const char* name : {"getinfo", "getstatus", "status 183", "12-byte"})
         if (!sent.count(name)) {
             EXPECT_EQ(description.find(name), std::string::npos)
                 << "in the page, but never sent: " << name;

@@ -242,7 +242,7 @@ TEST(VarnQueryIpv6, JsonNamesIpv6ServersOfArgumentsListFilesAndMasters) {
     }
 }
 
-// A QuakeWorld master's servers are probed as QuakeWorld servers: status 23
+// A QuakeWorld master's servers are probed as QuakeWorld servers: status 183
 // alone, and the family in the output.
 TEST_F(VarnQueryTest, QuakeWorldMastersAddQuakeWorldServers) {
     fixtures::FakeQwServer qw(H(120), 0, 20000);

@@ -95,6 +95,13 @@ TEST(MvdsvServer, HeartbeatsStatusAndPingAreWhatTheReadersExpect) {
                              "\\maxclients\\", "\\status\\Standby"})
         EXPECT_NE(text.find(pair), std::string::npos) << pair << " in " << text;
     EXPECT_EQ(text.find('\0'), std::string::npos);
+    // The request with the stream and client-type bits gets the whole
+    // answer of the older request: a game server of mvdsv's.
+    QwStatus parsed;
+    ASSERT_TRUE(ParseQwStatus(text, parsed)) << text;
+    EXPECT_EQ(parsed.kind, ServerKind::Game);
+    EXPECT_TRUE(parsed.bMvdsv);
+    EXPECT_EQ(parsed.info.nMaxPlayers.value_or(0), 24) << text;
 
     // The ping without ICMP: "k\n" answered by the one byte 'l'.
     const char ping[] = "\xFF\xFF\xFF\xFFk\n";
@@ -107,7 +114,7 @@ TEST(MvdsvServer, HeartbeatsStatusAndPingAreWhatTheReadersExpect) {
 
 // A server of unknown family, as one typed in: the exchange of three
 // queries finds it speaking QuakeWorld and fills the record from its
-// status; asked again, it gets status 23 alone and answers that. With no
+// status; asked again, it gets status 183 alone and answers that. With no
 // echo socket its ping is that of "k" and "l", which it answers every time.
 TEST(MvdsvServer, IsProbedAsAQuakeWorldServerWithItsServerInfo) {
     if (!CMvdsvServer::Available())
@@ -157,7 +164,7 @@ TEST(MvdsvServer, IsProbedAsAQuakeWorldServerWithItsServerInfo) {
     }
 }
 
-// Its details, as the details window asks them: one status 23 a round, the
+// Its details, as the details window asks them: one status 183 a round, the
 // server info as rules, KTX's match state among them.
 TEST(MvdsvServer, ItsDetailsHoldTheServerInfoAndTheMatchState) {
     CPacedClock clock(RealClock());

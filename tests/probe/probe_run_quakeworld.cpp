@@ -1,4 +1,4 @@
-// QuakeWorld servers in the probe run: status 23 alone for a server known to
+// QuakeWorld servers in the probe run: status 183 alone for a server known to
 // be one, the reply's parts gathered from the server's own address and port
 // within bounds and a quiet, and what they tell put into the record.
 #include "probe/QwStatus.h"
@@ -226,7 +226,7 @@ TEST_F(ProbeRunQuakeWorld, TheGatheringEndsAfterAQuietOrOneWait) {
         run.Add(record.get());
         run.Process(Ready{}, clock.Now());
         const std::vector<Bytes> asked = sink.Take(1000);
-        ASSERT_EQ(asked.size(), 1u) << "status 23 alone";
+        ASSERT_EQ(asked.size(), 1u) << "status 183 alone";
         EXPECT_EQ(asked[0], Bytes(kQwStatusRequest, kQwStatusRequest + kQwStatusRequestSize));
         sink.Reply(part(info));
         AwaitReply(run);

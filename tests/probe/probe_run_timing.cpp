@@ -206,7 +206,7 @@ TEST_F(ProbeRunTiming, TheSendRateAllowsABurstAndTakesTheOtherDatagramsOnCredit)
             const std::vector<Bytes> got =
                 sinks[static_cast<std::size_t>(i)]->Take(i == 0 ? 50 : 10);
             if (!got.empty()) {
-                // One exchange: getstatus, the 12-byte request, status 23.
+                // One exchange: getstatus, the 12-byte request, status 183.
                 EXPECT_TRUE(got.size() == 3u && IsGetstatus(got[0]) && IsRequest(got[1]) &&
                             IsQwStatus(got[2]))
                     << i;

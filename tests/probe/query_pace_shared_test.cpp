@@ -26,7 +26,7 @@ using probetest::Bytes;
 using probetest::CSink;
 
 // Whether the datagram opens a query exchange: getstatus, the 12-byte
-// request or status 23 (an exchange of unknown family holds all three).
+// request or status 183 (an exchange of unknown family holds all three).
 bool IsQuery(const Bytes& d) {
     const auto starts = [&](const char* text, std::size_t size) {
         return d.size() >= size && std::memcmp(d.data(), text, size) == 0;

@@ -167,6 +167,14 @@ TEST(QwClientLine, ReadsPlayersSpectatorsAndBotsAndRefusesOtherShapes) {
          "t", true, false},
         {"4 0 0 +12 \"name\" \"skin\" 1 2", true, 0, 12, "name", "", false, false},
         {"4 0 0 - \"name\" \"skin\" 1 2", false, 0, 0, "", "", false, false},
+        // mvdsv's "S" in place of a spectator's frags.
+        {"6 S 2 -40 \"\\s\\seer\" \"\" 0 0 \"\"", true, 0, -40, "seer", "", true, false},
+        {"6 Sx 2 40 \"seer\" \"\" 0 0 \"\"", false, 0, 0, "", "", false, false},
+        // The client type after the team, quoted or bare.
+        {"7 1 2 10 \"n\" \"\" 0 0 \"t\" \"b\"", true, 1, 10, "n", "t", false, false},
+        {"7 1 2 10 \"n\" \"\" 0 0 \"t\" h", true, 1, 10, "n", "t", false, false},
+        {"7 1 2 10 \"n\" \"\" 0 0 \"t\" \"b\" \"x\"", false, 0, 0, "", "", false, false},
+        {"7 1 2 10 \"n\" \"\" 0 0 \"t\" bh", false, 0, 0, "", "", false, false},
         {"", false, 0, 0, "", "", false, false},
     };
     for (const Case& c : cases) {
@@ -184,6 +192,21 @@ TEST(QwClientLine, ReadsPlayersSpectatorsAndBotsAndRefusesOtherShapes) {
         EXPECT_EQ(client.team, c.team);
         EXPECT_EQ(client.bSpectator, c.bSpectator);
         EXPECT_EQ(client.bBot, c.bBot);
+    }
+    const struct {
+        const char* line;
+        char type;
+    } types[] = {
+        {"7 1 2 10 \"n\" \"\" 0 0 \"t\" \"b\"", 'b'},
+        {"7 1 2 10 \"n\" \"\" 0 0 \"t\" h", 'h'},
+        {"7 1 2 10 \"n\" \"\" 0 0 \"t\" \"q\"", 0},
+        {"7 1 2 10 \"n\" \"\" 0 0 \"t\"", 0},
+    };
+    for (const auto& t : types) {
+        SCOPED_TRACE(t.line);
+        QwClientLine client;
+        ASSERT_TRUE(ParseQwClientLine(t.line, client));
+        EXPECT_EQ(client.type, t.type);
     }
     QwClientLine longName;
     const std::string tooLong = "1 0 0 1 \"" + std::string(65, 'n') + "\" \"\" 0 0 \"\"";
@@ -278,4 +301,118 @@ TEST(QwStatus, ACountryCodeTheServerTellsWinsOverTheDatabase) {
         ApplyQwStatus(status, info);
         EXPECT_STREQ(info.m_szCountry, c.country);
     }
+}
+
+namespace {
+// A reply of the given server info and client lines, applied to a record.
+CServerInfo Applied(const std::string& info, const std::vector<std::string>& clients) {
+    std::string text = info + "\n";
+    for (const std::string& line : clients)
+        text += line + "\n";
+    QwStatus status;
+    EXPECT_TRUE(ParseQwStatus(text, status)) << text;
+    CServerInfo record;
+    ApplyQwStatus(status, record);
+    return record;
+}
+} // namespace
+
+// A proxy and a relay are known by their *version; a relay's clients are
+// viewers, and its thousand slots stay a thousand.
+TEST(QwStatus, TellsGamesProxiesAndRelaysApartAndKeepsTheirSlotCounts) {
+    const std::vector<std::string> clients = {
+        "1 5 3 40 \"a\" \"\" 0 0 \"\"",
+        "2 -9999 3 -40 \"\\s\\b\" \"\" 0 0 \"\"",
+    };
+    struct Case {
+        const char* info;
+        ServerKind kind;
+        int players, spectators, maxPlayers, maxSpectators;
+    };
+    const Case cases[] = {
+        {"\\*version\\MVDSV 0.36\\maxclients\\16\\maxspectators\\4", ServerKind::Game, 1, 1, 16, 4},
+        {"\\*version\\FTE SVN 6303\\maxclients\\32", ServerKind::Game, 1, 1, 32, 0},
+        {"\\maxclients\\8", ServerKind::Game, 1, 1, 8, 0},
+        {"\\*version\\qwfwd 1.2\\maxclients\\128", ServerKind::Proxy, 1, 1, 128, 0},
+        {"\\*version\\QTV 1.12-rc1\\maxclients\\1000", ServerKind::Qtv, 0, 2, 1000, 0},
+        {"\\*version\\QTVGO 0.9\\maxclients\\1000", ServerKind::Qtv, 0, 2, 1000, 0},
+        {"\\*version\\qtv 1.3\\maxclients\\300\\maxspectators\\900", ServerKind::Qtv, 0, 2, 300,
+         900},
+        // Past every real server's slots, the count is held at the bound.
+        {"\\maxclients\\99999999", ServerKind::Game, 1, 1, QwStatus::kMaxSlots, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info);
+        const CServerInfo record = Applied(c.info, clients);
+        EXPECT_EQ(record.m_kind, c.kind);
+        EXPECT_EQ(record.m_nPlayers, c.players);
+        EXPECT_EQ(record.m_nSpectators, c.spectators);
+        EXPECT_EQ(record.m_nMaxPlayers, c.maxPlayers);
+        EXPECT_EQ(record.m_nMaxSpectators, c.maxSpectators);
+        ASSERT_EQ(record.m_players.size(), 2u);
+        EXPECT_EQ(record.m_players[0].bSpectator, c.kind == ServerKind::Qtv);
+    }
+}
+
+// The client type wins where the server tells it; else FTE's names, and on
+// mvdsv a ping of exactly 10 or "[ServeMe]" (in gold brackets too).
+TEST(QwStatus, KnowsBotsByTheServersTypeOrByTheirPingAndName) {
+    struct Case {
+        const char* what;
+        const char* info;
+        const char* client;
+        bool bBot;
+    };
+    const Case cases[] = {
+        {"type b", "\\*version\\MVDSV 0.36", "1 0 0 38 \"frogbot\" \"\" 0 0 \"\" \"b\"", true},
+        {"type h at ping 10", "\\*version\\MVDSV 0.36", "1 0 0 10 \"fast\" \"\" 0 0 \"\" \"h\"",
+         false},
+        {"mvdsv ping 10", "\\*version\\MVDSV 0.36", "1 0 0 10 \"frogbot\" \"\" 0 0 \"\"", true},
+        {"ktx ping 10", "\\ktxver\\1.42", "1 0 0 10 \"frogbot\" \"\" 0 0 \"\"", true},
+        {"mvdsv ping 11", "\\*version\\MVDSV 0.36", "1 0 0 11 \"near\" \"\" 0 0 \"\"", false},
+        {"mvdsv ServeMe", "\\*version\\MVDSV 0.36", "1 0 0 55 \"[ServeMe]\" \"\" 0 0 \"\"", true},
+        {"mvdsv gold ServeMe", "\\*version\\MVDSV 0.36",
+         "1 0 0 55 \"\x90ServeMe\x91\" \"\" 0 0 \"\"", true},
+        {"FTE ping 10", "\\*version\\FTE SVN 6303", "1 0 0 10 \"lan\" \"\" 0 0 \"\"", false},
+        {"FTE BOT:", "\\*version\\FTE SVN 6303", "1 0 0 0 \"BOT:x\" \"\" 0 0 \"\"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CServerInfo record = Applied(c.info, {c.client});
+        ASSERT_EQ(record.m_players.size(), 1u);
+        EXPECT_EQ(record.m_players[0].bBot, c.bBot);
+    }
+}
+
+// mvdsv's stream line: the address a client plays it from; lines of another
+// shape are passed over.
+TEST(QwStatus, ReadsTheQtvStreamLine) {
+    struct Case {
+        const char* line;
+        bool bRead;
+        const char* stream;
+        int viewers;
+    };
+    const Case cases[] = {
+        {"qtv 1 \"Duel dm4\" \"1@qw.example.net:28000\" 3", true, "1@qw.example.net:28000", 3},
+        {"qtv 2 \"x\" \"\" 0", true, "", 0},
+        {"qtv 2 \"x\" \"2@h:1\" 0 junk", false, "", 0},
+        {"qtv 2 \"x\" \"2@h:1\"", false, "", 0},
+        {"qtvx 2 \"x\" \"2@h:1\" 0", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        QwQtvLine qtv;
+        ASSERT_EQ(ParseQwQtvLine(c.line, qtv), c.bRead);
+        if (!c.bRead)
+            continue;
+        EXPECT_EQ(qtv.stream, c.stream);
+        EXPECT_EQ(qtv.viewers, c.viewers);
+    }
+    const CServerInfo record =
+        Applied("\\*version\\MVDSV 0.36\\maxclients\\8",
+                {"1 5 3 40 \"a\" \"\" 0 0 \"\"", "qtv 1 \"Duel\" \"1@10.0.0.1:27500\" 2"});
+    EXPECT_EQ(record.m_strQtvStream, "1@10.0.0.1:27500");
+    EXPECT_EQ(record.m_players.size(), 1u) << "the stream is no client";
+    EXPECT_EQ(Applied("\\maxclients\\8", {}).m_strQtvStream, "");
 }

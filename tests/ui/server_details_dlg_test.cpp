@@ -282,7 +282,7 @@ TEST_F(ServerDetailsDlgTest, ASilentServerKeepsItsDetailsWithANote) {
 }
 
 // A server the pane began to walk as NetQuake and that the list then finds
-// to be QuakeWorld is asked with status 23 from then on, whether the list
+// to be QuakeWorld is asked with status 183 from then on, whether the list
 // learns it in a line's update (a probe, the watch) or the line is chosen
 // again.
 TEST_F(ServerDetailsDlgTest, ThePaneFollowsTheFamilyTheListLearns) {
