@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "platform/os/BoundedText.h"
+#include "servers/PlayerCount.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
@@ -117,6 +118,26 @@ TEST_F(ServerRowTest, APingShowsOnlyOnceMeasured) {
         EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::DisplayRole).toString().toStdString(), c.shown)
             << c.ping;
     }
+}
+
+// The Players cell counts as its sort and "Hide empty servers" do: two bots
+// are no players while bots do not count.
+TEST_F(ServerRowTest, ThePlayersCellCountsBotsOnlyWhenTheyCount) {
+    CServerInfo* info = g_ServerList.AddServer(TestHost(60).c_str());
+    ASSERT_NE(info, nullptr);
+    info->m_strHostName = "bots";
+    info->m_nPing = 20;
+    info->m_nPlayers = 2;
+    info->m_nMaxPlayers = 16;
+    for (const char* name : {"BOT:one", "BOT:two"})
+        info->m_players.push_back({name, "", 0, -1, 0, -1, -1, false, true});
+    ShowServer(info);
+    for (const bool bCounted : {false, true}) {
+        SetBotsCounted(bCounted);
+        EXPECT_EQ(Cell(info, SortColumn::Players, Qt::DisplayRole).toString().toStdString(),
+                  bCounted ? " 2 of 16" : " 0 of 16");
+    }
+    SetBotsCounted(false);
 }
 
 } // namespace
