@@ -54,6 +54,10 @@ std::string DetailsText(const ServerDetails& d) {
     out += "Mod       " + Plain(s.m_strModName) + "\n";
     out += "Protocol  " + (s.m_nProtocol ? Number(s.m_nProtocol) : std::string("-")) + "\n";
     out += "Players   " + Number(s.m_nPlayers) + " of " + Number(s.m_nMaxPlayers) + "\n";
+    if (s.m_family == ProtocolFamily::QuakeWorld) {
+        out += "Kind      " + std::string(ServerKindWord(s.m_kind)) + "\n";
+        out += "Spectators " + Number(s.m_nSpectators) + " of " + Number(s.m_nMaxSpectators) + "\n";
+    }
     const std::string note = Note(d);
     if (!note.empty())
         out += note + "\n";
@@ -82,6 +86,9 @@ std::string DetailsJson(const ServerDetails& d) {
         ",\"hostName\":" + Json(s.m_strHostName) + ",\"map\":" + Json(s.m_strMapName) +
         ",\"mod\":" + Json(s.m_strModName) + ",\"protocol\":" + Number(s.m_nProtocol) +
         ",\"players\":" + Number(s.m_nPlayers) + ",\"maxPlayers\":" + Number(s.m_nMaxPlayers) +
+        ",\"spectators\":" + Number(s.m_nSpectators) +
+        ",\"maxSpectators\":" + Number(s.m_nMaxSpectators) + ",\"kind\":\"" +
+        ServerKindWord(s.m_kind) + "\"" +
         ",\"answered\":" + (d.bEverAnswered && !d.bSilent ? "true" : "false");
     const std::string note = Note(d);
     if (!note.empty())
@@ -93,7 +100,9 @@ std::string DetailsJson(const ServerDetails& d) {
                ",\"frags\":" + Number(p.nFrags) +
                ",\"connectSeconds\":" + Number(p.nConnectSeconds) + ",\"ping\":" + Number(p.nPing) +
                ",\"shirt\":" + Number(p.nShirt) + ",\"pants\":" + Number(p.nPants) +
-               ",\"team\":" + Json(p.szTeam) + "}";
+               ",\"team\":" + Json(p.szTeam) +
+               ",\"spectator\":" + (p.bSpectator ? "true" : "false") +
+               ",\"bot\":" + (p.bBot ? "true" : "false") + "}";
     }
     out += "],\"rules\":[";
     for (std::size_t i = 0; i < d.rules.size(); ++i)

@@ -61,8 +61,9 @@ std::string PlayersJson(const CServerInfo& info) {
     for (std::size_t i = 0; i < n; ++i) {
         const ServerPlayer& p = info.m_players[i];
         char numbers[128];
-        std::snprintf(numbers, sizeof numbers, ",\"frags\":%d,\"ping\":%d,\"bot\":%s}", p.nFrags,
-                      p.nPing, p.bBot ? "true" : "false");
+        std::snprintf(numbers, sizeof numbers,
+                      ",\"frags\":%d,\"ping\":%d,\"bot\":%s,\"spectator\":%s}", p.nFrags, p.nPing,
+                      p.bBot ? "true" : "false", p.bSpectator ? "true" : "false");
         json += (i == 0 ? "{\"name\":" : ",{\"name\":") +
                 JsonString(p.name.c_str(), std::min(p.name.size(), kNameBytes)) + numbers;
     }
@@ -75,9 +76,12 @@ std::string QueryJsonLine(const CServerInfo& info, const char* pszSource, bool b
     std::snprintf(numbers, sizeof numbers,
                   ",\"port\":%u,\"ping\":%d,\"timeouts\":%d,\"noResponse\":%s,", info.m_addr.port,
                   info.m_nPing, info.m_nTimeouts, info.m_bNoResponse ? "true" : "false");
-    char counts[96];
-    std::snprintf(counts, sizeof counts, ",\"players\":%d,\"maxPlayers\":%d,\"protocol\":%d",
-                  info.m_nPlayers, info.m_nMaxPlayers, info.m_nProtocol);
+    char counts[192];
+    std::snprintf(counts, sizeof counts,
+                  ",\"players\":%d,\"maxPlayers\":%d,\"spectators\":%d,\"maxSpectators\":%d,"
+                  "\"protocol\":%d",
+                  info.m_nPlayers, info.m_nMaxPlayers, info.m_nSpectators, info.m_nMaxSpectators,
+                  info.m_nProtocol);
     // Only a server that answered tells which queries it speaks.
     const char* family = info.m_family == ProtocolFamily::NetQuake         ? "netquake"
                          : info.m_family == ProtocolFamily::DarkPlacesText ? "darkplaces"
@@ -93,7 +97,9 @@ std::string QueryJsonLine(const CServerInfo& info, const char* pszSource, bool b
     return "{\"address\":" + JsonField(HostText(info.m_addr)) + numbers +
            "\"hostName\":" + JsonField(info.m_strHostName) +
            ",\"map\":" + JsonField(info.m_strMapName) + mod + country + counts +
-           (family ? std::string(",\"family\":\"") + family + "\"" : std::string()) +
+           (family ? std::string(",\"family\":\"") + family + "\",\"kind\":\"" +
+                         ServerKindWord(info.m_kind) + "\""
+                   : std::string()) +
            (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) +
            (bPlayers ? PlayersJson(info) : std::string()) + "}";
 }

@@ -193,4 +193,54 @@ TEST_F(VarnQueryPlayersTest, ASpectatorsMarkIsNoScore) {
     }
 }
 
+// Spectators apart from players, and what the address is, in every JSON
+// object: a game server's spectator, a relay's viewers.
+TEST_F(VarnQueryPlayersTest, JsonTellsSpectatorsAndTheKindOfServer) {
+    struct Case {
+        const char* info;
+        const char* kind;
+        int players, spectators, maxPlayers;
+        bool firstSpectator;
+    };
+    const Case cases[] = {
+        {"\\hostname\\Game\\*version\\MVDSV 0.36\\maxclients\\8\\maxspectators\\4", "game", 1, 1, 8,
+         false},
+        {"\\hostname\\Relay\\*version\\QTV 1.12\\maxclients\\1000", "qtv", 0, 2, 1000, true},
+        {"\\hostname\\Proxy\\*version\\qwfwd 1.2\\maxclients\\128", "proxy", 1, 1, 128, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string address = TestHost(20 + n++);
+        fixtures::FakeQwServer qw(address, 0, 20000);
+        ASSERT_TRUE(qw.Ok());
+        qw.SetStatusParts({std::string(c.info) + "\n1 12 3 40 \"player\" \"\" 1 2 \"red\"\n" +
+                           "2 -9999 5 -25 \"\\s\\eye\" \"\" 0 0 \"\"\n"});
+        const QString server = QString::fromStdString(address + ":" + std::to_string(qw.Port()));
+        const Output r = RunQuery({"--pings", "1", "--ping-wait", "100", "--query-wait", "200",
+                                   "--players", "--json", server});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+        EXPECT_EQ(o.value("kind").toString().toStdString(), c.kind) << r.out;
+        EXPECT_EQ(o.value("players").toInt(), c.players) << r.out;
+        EXPECT_EQ(o.value("spectators").toInt(), c.spectators) << r.out;
+        EXPECT_EQ(o.value("maxPlayers").toInt(), c.maxPlayers) << r.out;
+        const QJsonArray list = o.value("playerList").toArray();
+        ASSERT_EQ(list.size(), 2) << r.out;
+        EXPECT_EQ(list[0].toObject().value("spectator").toBool(), c.firstSpectator);
+        EXPECT_TRUE(list[1].toObject().value("spectator").toBool());
+
+        const Output d = RunQuery({"--json", "--query-wait", "200", "--details", server});
+        ASSERT_EQ(d.exitCode, 0) << d.out;
+        const QJsonObject details =
+            QJsonDocument::fromJson(QByteArray::fromStdString(d.out)).object();
+        EXPECT_EQ(details.value("kind").toString().toStdString(), c.kind) << d.out;
+        EXPECT_EQ(details.value("spectators").toInt(), c.spectators) << d.out;
+        const QJsonArray detailed = details.value("playerList").toArray();
+        ASSERT_EQ(detailed.size(), 2) << d.out;
+        EXPECT_EQ(detailed[0].toObject().value("spectator").toBool(), c.firstSpectator);
+        EXPECT_TRUE(detailed[1].toObject().value("spectator").toBool());
+    }
+}
+
 } // namespace
