@@ -22,6 +22,9 @@ int PassesFilter(const CServerInfo* p) {
         return 0;
     if (s.ServEmpty && CountedPlayers(*p) <= 0)
         return 0;
+    // Proxies and relays are ways to games, not games; listed on request.
+    if (!s.ShowRelays && p->m_kind != ServerKind::Game)
+        return 0;
     if (s.MapStart && std::strncmp(p->m_strMapName.c_str(), s.MapName, std::strlen(s.MapName)) != 0)
         return 0;
     if (s.FavOnly && !g_Favourites.Contains(p->m_addr))

@@ -87,7 +87,8 @@ bool LoadAndProbe() {
         FormatText(szText, sizeof szText, "Aborted! %d records read, %d probed, %d shown", nRead,
                    nProbed, view.LineCount());
     else
-        FormatListTotals(szText, sizeof szText, nRead, view.LineCount());
+        FormatListTotals(szText, sizeof szText, nRead, view.LineCount(),
+                         CountNonGames(g_ServerList));
     // A people file that could not be read stays in view after the count.
     SetStatus(bPeopleRead ? szText : (std::string(szText) + " " + unread).c_str());
     view.LeaveBusy();

@@ -33,7 +33,8 @@ void RefilterList() {
     }
     g_pView->ReplaceLines(std::move(lines));
     if (!g_bAbort) {
-        FormatListTotals(szLine, sizeof szLine, g_ServerList.GetCount(), g_pView->LineCount());
+        FormatListTotals(szLine, sizeof szLine, g_ServerList.GetCount(), g_pView->LineCount(),
+                         CountNonGames(g_ServerList));
         SetStatus(szLine);
     }
 }

@@ -103,6 +103,7 @@ const SettingKey kSettingKeys[] = {
     VARN_TEXT(kFiltering, MapName, Empty),
     VARN_FLAG(kFiltering, ServEmpty, 0),
     VARN_INT(kFiltering, AddrFamily, 0, settingrange::kAddrFamily),
+    VARN_FLAG(kFiltering, ShowRelays, 0),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
     VARN_TEXT(kQuake, QWCmdLine, DefaultQWCmdLine),
     VARN_TEXT(kQuake, DPCmdLine, DefaultDPCmdLine),

@@ -30,6 +30,7 @@ struct Settings {
     int MaxProbes;      // servers probed at once
     int SendRate;       // packets sent per second
     int ServEmpty;      // hide servers without players
+    int ShowRelays;     // qwfwd proxies and QTV relays listed beside the games
     int AddrFamily;     // an AddressFamilyFilter: the servers of which family are shown
     int SortColumn;     // a SortColumn of servers/ServerOrder.h
     int SortDescending; // the list's order reversed

@@ -222,7 +222,8 @@ void StartUpdateRun() {
     if (g_bAbort) {
         SetStatus("Aborted!");
     } else {
-        FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), view.LineCount());
+        FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), view.LineCount(),
+                         CountNonGames(g_ServerList));
         AppendIpv6LeftOut(szText, sizeof szText);
         // What failed stays in view: the counts alone would hide why they are low.
         SetStatus((RunFailureSummary() + szText).c_str());

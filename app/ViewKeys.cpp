@@ -17,17 +17,18 @@ struct ViewKey {
 // on a busy disk takes a good part of a second, and quitting waits for the
 // window's place: the keys go in one replacement, and in none when the
 // profile holds them already.
-template <std::size_t N> void WriteViewKeys(const ViewKey (&keys)[N]) {
+template <std::size_t N>
+void WriteViewKeys(const ViewKey (&keys)[N], const char* pszSection = kVarn) {
     CProfile& profile = AppProfile();
     const CProfileSnapshot held = profile.Read();
     bool bChanged = false;
     for (const ViewKey& k : keys)
-        bChanged = bChanged || held.GetInt(kVarn, k.key, INT_MIN) != k.value;
+        bChanged = bChanged || held.GetInt(pszSection, k.key, INT_MIN) != k.value;
     if (!bChanged)
         return;
     CProfileEdit edit = profile.Edit();
     for (const ViewKey& k : keys)
-        edit.SetInt(kVarn, k.key, k.value);
+        edit.SetInt(pszSection, k.key, k.value);
     edit.Commit();
 }
 } // namespace
@@ -38,6 +39,11 @@ void SaveSortChoice() {
         {"SortDescending", g_Settings.SortDescending},
     };
     WriteViewKeys(keys);
+}
+
+void SaveRelaysShown() {
+    const ViewKey keys[] = {{"ShowRelays", g_Settings.ShowRelays}};
+    WriteViewKeys(keys, "Varn Filtering");
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 
 void SaveSortChoice();
+// The list's switch for proxies and relays, which its menu flips too.
+void SaveRelaysShown();
 
 // The table's columns and the pane's size as the window's widgets keep them,
 // in text that a profile line can hold; empty when none was kept.

@@ -109,6 +109,7 @@ public:
     void OnFavourite();
     void OnRecent();
     void OnAllServers();
+    void OnShowRelays();
     bool SelectionAllFavourites() const;
     // Ctrl+F: the caret into the quick filter; Ctrl+D: Favourite. True when
     // the key was one of them.

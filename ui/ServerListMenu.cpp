@@ -4,7 +4,9 @@
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/PeopleCommands.h"
+#include "app/Settings.h"
 #include "app/SlotWait.h"
+#include "app/ViewKeys.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
@@ -68,6 +70,9 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     menu->addSeparator();
     QAction* recent = AddAction(menu, "recent", "Rece&nt servers", bIdle);
     QAction* all = AddAction(menu, "all", "A&ll servers", bIdle);
+    QAction* relays = AddAction(menu, "showRelays", "Show pro&xies and QTV relays", bIdle);
+    relays->setCheckable(true);
+    relays->setChecked(g_Settings.ShowRelays != 0);
     menu->addSeparator();
     QAction* del =
         AddAction(menu, "delete", "&Delete", bIdle && bSelection, QKeySequence(Qt::Key_Delete));
@@ -89,6 +94,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     later(favourite, &CBrowserDlg::OnFavourite);
     later(recent, &CBrowserDlg::OnRecent);
     later(all, &CBrowserDlg::OnAllServers);
+    later(relays, &CBrowserDlg::OnShowRelays);
     return menu;
 }
 
@@ -162,6 +168,15 @@ void CBrowserDlg::OnRecent() {
 }
 
 void CBrowserDlg::OnAllServers() {
+    RefilterList();
+    FinishPendingClose();
+}
+
+void CBrowserDlg::OnShowRelays() {
+    if (CommandRunning())
+        return;
+    g_Settings.ShowRelays = g_Settings.ShowRelays ? 0 : 1;
+    SaveRelaysShown();
     RefilterList();
     FinishPendingClose();
 }

@@ -43,6 +43,7 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"MapName", nullptr, &s.m_Page2.MapName},
         {"ServEmpty", &s.m_Page2.ServEmpty, nullptr},
         {"AddrFamily", &s.m_Page2.AddrFamily, nullptr},
+        {"ShowRelays", &s.m_Page2.ShowRelays, nullptr},
         {"CmdLine", nullptr, &s.m_Page3.CmdLine},
         {"QWCmdLine", nullptr, &s.m_Page3.QWCmdLine},
         {"DPCmdLine", nullptr, &s.m_Page3.DPCmdLine},

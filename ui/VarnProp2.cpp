@@ -19,6 +19,7 @@ CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 101) {
     // Limited so that what is typed is what the record can hold.
     AddEdit(1037, 175, 54, 36, 13, kMapNameLimit);
     AddCheckBox(1038, "Hide empty servers", 7, 70, 80, 10);
+    AddCheckBox(1040, "Show proxies and QTV relays", 100, 70, 110, 10);
     AddLabel("Show servers of", 7, 86, 52, 8);
     m_pFamily = new QComboBox(this);
     m_pFamily->setObjectName(QStringLiteral("1039"));
@@ -54,6 +55,7 @@ void CVarnProp2::DoDataExchange(CDataExchange& dx) {
     DDX_Check(dx, CheckBox(1013), ServPing);
     DDX_Check(dx, CheckBox(1036), MapStart);
     DDX_Check(dx, CheckBox(1038), ServEmpty);
+    DDX_Check(dx, CheckBox(1040), ShowRelays);
     ExchangeLimit(dx, ServPing != 0, Edit(1011), "Ping time limit (ms)", PingTime,
                   settingrange::kPingTime);
     ExchangeLimit(dx, ServTime != 0, Edit(1016), "Timeout limit", TimeOuts,

@@ -23,6 +23,7 @@ public:
     std::string MapName;
     int ServEmpty = 0;
     int AddrFamily = 0; // both, IPv4 only, IPv6 only
+    int ShowRelays = 0;
 
     QComboBox* FamilyBox() const { return m_pFamily; }
 

@@ -142,7 +142,8 @@ TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
         << other;
     // A server that answers only the 12-byte request tells no mod or protocol.
     EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other Port\",\"map\":\"dm2\","
-                         "\"players\":1,\"maxPlayers\":4,\"protocol\":0,\"family\":\"netquake\","
+                         "\"players\":1,\"maxPlayers\":4,\"spectators\":0,\"maxSpectators\":0,"
+                         "\"protocol\":0,\"family\":\"netquake\",\"kind\":\"game\","
                          "\"source\":\"list\"}"),
               std::string::npos)
         << other;
@@ -160,8 +161,9 @@ TEST_F(VarnQueryTest, JsonTellsTheModAndProtocolOfAServerThatSpeaksGetinfo) {
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_NE(r.lines[0].find("\"hostName\":\"Other Port\",\"map\":\"dm2\",\"mod\":\"ctf "
-                              "\\\"q\\\"\",\"players\":1,\"maxPlayers\":4,\"protocol\":15,"
-                              "\"family\":\"darkplaces\",\"source\":\"argument\"}"),
+                              "\\\"q\\\"\",\"players\":1,\"maxPlayers\":4,\"spectators\":0,"
+                              "\"maxSpectators\":0,\"protocol\":15,"
+                              "\"family\":\"darkplaces\",\"kind\":\"game\",\"source\":\"argument\"}"),
               std::string::npos)
         << r.lines[0];
 }
@@ -257,8 +259,9 @@ TEST_F(VarnQueryTest, QuakeWorldMastersAddQuakeWorldServers) {
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_EQ(r.lines.size(), 1u) << r.errors;
     EXPECT_NE(r.lines[0].find("\"hostName\":\"QW one\",\"map\":\"dm6\",\"mod\":\"ktx\","
-                              "\"players\":1,\"maxPlayers\":8,\"protocol\":0,"
-                              "\"family\":\"quakeworld\""),
+                              "\"players\":1,\"maxPlayers\":8,\"spectators\":0,"
+                              "\"maxSpectators\":4,\"protocol\":0,"
+                              "\"family\":\"quakeworld\",\"kind\":\"game\""),
               std::string::npos)
         << r.lines[0];
     EXPECT_EQ(master.ListRequests(), 1);

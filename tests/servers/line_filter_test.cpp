@@ -25,6 +25,11 @@ CServerInfo Record(const char* address, int ping, int timeouts, const char* host
     return r;
 }
 
+CServerInfo OfKind(CServerInfo record, ServerKind kind) {
+    record.m_kind = kind;
+    return record;
+}
+
 std::string Line(const CServerInfo& r) {
     char buf[256];
     FormatServerLine(&r, buf);
@@ -109,6 +114,14 @@ TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
          Record("1.1.1.1", 9999, 0, "", "", 0, 0, 1), 0},
         {"empty passes 1 of 16", [](Settings& x) { x.ServEmpty = 1; },
          Record("1.1.1.1", 10, 0, "h", "m", 1, 16), 1},
+        {"a proxy is hidden", [](Settings&) {},
+         OfKind(Record("1.1.1.1", 10, 0, "h", "m", 1, 16), ServerKind::Proxy), 0},
+        {"a relay is hidden", [](Settings&) {},
+         OfKind(Record("1.1.1.1", 10, 0, "h", "m", 0, 1000), ServerKind::Qtv), 0},
+        {"a proxy is shown on request", [](Settings& x) { x.ShowRelays = 1; },
+         OfKind(Record("1.1.1.1", 10, 0, "h", "m", 1, 16), ServerKind::Proxy), 1},
+        {"a relay is shown on request", [](Settings& x) { x.ShowRelays = 1; },
+         OfKind(Record("1.1.1.1", 10, 0, "h", "m", 0, 1000), ServerKind::Qtv), 1},
         {"ping 299 passes 300",
          [](Settings& x) {
              x.ServPing = 1;

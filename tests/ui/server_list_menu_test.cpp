@@ -1,8 +1,10 @@
 // The server list's own menu and its keys, on a real window offscreen.
+#include "app/Commands.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/Profile.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -102,9 +104,16 @@ protected:
 
 TEST_F(ServerListMenuTest, TheListHasItsOwnMenuAndTheWindowKeepsAbout) {
     Choose(1, {1});
-    const QStringList listEntries{
-        "&Connect",   "Join when a slot &frees", "&Refresh",     "De&tails", "Copy &address",
-        "Fa&vourite", "Rece&nt servers",         "A&ll servers", "&Delete"};
+    const QStringList listEntries{"&Connect",
+                                  "Join when a slot &frees",
+                                  "&Refresh",
+                                  "De&tails",
+                                  "Copy &address",
+                                  "Fa&vourite",
+                                  "Rece&nt servers",
+                                  "A&ll servers",
+                                  "Show pro&xies and QTV relays",
+                                  "&Delete"};
     const QPoint onLine = m_list->visualRect(m_list->model()->index(1, 0)).center();
     QMenu* byMouse = PopupFor(m_list->viewport(), QContextMenuEvent::Mouse, onLine);
     ASSERT_NE(byMouse, nullptr) << "the right button";
@@ -243,7 +252,7 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
         const char* action;
         int keyDowns; // Down presses from no entry to the action
     };
-    const Case cases[] = {{"refresh", 2}, {"connect", 1}, {"favourite", 5}, {"delete", 8}};
+    const Case cases[] = {{"refresh", 2}, {"connect", 1}, {"favourite", 5}, {"delete", 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         for (const char* address : {H(1), H(2)}) {
@@ -288,6 +297,37 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
         EXPECT_NE(Script().find(std::string("connect ") + H(1) + "\n"), std::string::npos)
             << Script();
         m_dlg->show();
+    }
+}
+
+// Proxies and relays are hidden until the menu's switch shows them; the
+// switch is kept in the profile, and the status line counts them apart.
+TEST_F(ServerListMenuTest, TheRelaysSwitchShowsProxiesAndRelaysAndIsKept) {
+    const struct {
+        int host;
+        ServerKind kind;
+    } added[] = {{3, ServerKind::Proxy}, {4, ServerKind::Qtv}};
+    for (const auto& a : added) {
+        CServerInfo* info = g_ServerList.AddServer(TestHost(a.host).c_str());
+        ASSERT_NE(info, nullptr);
+        info->m_family = ProtocolFamily::QuakeWorld;
+        info->m_kind = a.kind;
+    }
+    RefilterList();
+    EXPECT_EQ(m_dlg->LineCount(), 2) << "only the games by default";
+    const QString status = m_dlg->m_ctlStatus.GetWidget()->property("text").toString();
+    EXPECT_TRUE(
+        status.contains(QStringLiteral("4 servers: 2 games, 1 proxy, 1 QTV; 2 pass the filters.")))
+        << status.toStdString();
+
+    for (const int shown : {4, 2}) {
+        std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
+        QAction* relays = Action(menu.get(), "showRelays");
+        EXPECT_EQ(relays->isChecked(), shown == 2);
+        relays->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(m_dlg->LineCount(), shown);
+        EXPECT_EQ(AppProfile().GetInt("Varn Filtering", "ShowRelays", -1), shown == 4 ? 1 : 0);
     }
 }
 
