@@ -1,6 +1,7 @@
 #include "app/QuickFilter.h"
 
 #include "servers/PlayerNames.h"
+#include "servers/QuakeName.h"
 #include "servers/QuakeText.h"
 #include "servers/ServerInfo.h"
 
@@ -47,7 +48,7 @@ bool MatchesQuickFilter(const CServerInfo* p, const char* pszLine, const char* p
         return true;
     if (!p)
         return pszLine && Contains(pszLine, pszNeedle);
-    return Contains(p->m_strHostName.c_str(), pszNeedle) ||
+    return Contains(PlainName(p->m_strHostName, true).c_str(), pszNeedle) ||
            Contains(p->m_strMapName.c_str(), pszNeedle) ||
            Contains(p->m_strModName.c_str(), pszNeedle) ||
            Contains(ServerText(p->m_addr).c_str(), pszNeedle) ||

@@ -2,7 +2,10 @@
 
 #include "cli/QueryOutput.h"
 
+#include "servers/QuakeName.h"
+
 #include <cstdio>
+#include <cstring>
 
 namespace {
 template <std::size_t N> std::string Plain(const char (&field)[N]) {
@@ -49,7 +52,7 @@ std::string DetailsText(const ServerDetails& d) {
     const CServerInfo& s = d.server;
     std::string out;
     out += "Server    " + Plain(ServerText(s.m_addr)) + "\n";
-    out += "Name      " + Plain(s.m_strHostName) + "\n";
+    out += "Name      " + PlainName(s.m_strHostName, true) + "\n";
     out += "Map       " + Plain(s.m_strMapName) + "\n";
     out += "Mod       " + Plain(s.m_strModName) + "\n";
     out += "Protocol  " + (s.m_nProtocol ? Number(s.m_nProtocol) : std::string("-")) + "\n";
@@ -67,10 +70,11 @@ std::string DetailsText(const ServerDetails& d) {
                   "Ping", "Shirt", "Pants", "Team");
     out += line;
     for (const PlayerDetails& p : d.players) {
-        std::snprintf(line, sizeof line, "  %-31s %6d %8s %5s %5s %5s %s\n",
-                      Plain(p.szName).c_str(), p.nFrags, ConnectTime(p.nConnectSeconds).c_str(),
-                      Told(p.nPing).c_str(), Told(p.nShirt).c_str(), Told(p.nPants).c_str(),
-                      Plain(p.szTeam).c_str());
+        std::snprintf(
+            line, sizeof line, "  %-31s %6d %8s %5s %5s %5s %s\n",
+            PlainName(std::string_view(p.szName, strnlen(p.szName, sizeof p.szName))).c_str(),
+            p.nFrags, ConnectTime(p.nConnectSeconds).c_str(), Told(p.nPing).c_str(),
+            Told(p.nShirt).c_str(), Told(p.nPants).c_str(), Plain(p.szTeam).c_str());
         out += line;
     }
     out += "\nRules\n";
@@ -82,10 +86,11 @@ std::string DetailsText(const ServerDetails& d) {
 std::string DetailsJson(const ServerDetails& d) {
     const CServerInfo& s = d.server;
     std::string out =
-        "{\"address\":" + Json(HostText(s.m_addr)) + ",\"port\":" + Number(s.m_addr.port) +
-        ",\"hostName\":" + Json(s.m_strHostName) + ",\"map\":" + Json(s.m_strMapName) +
-        ",\"mod\":" + Json(s.m_strModName) + ",\"protocol\":" + Number(s.m_nProtocol) +
-        ",\"players\":" + Number(s.m_nPlayers) + ",\"maxPlayers\":" + Number(s.m_nMaxPlayers) +
+        "{\"address\":" + Json(HostText(s.m_addr)) + ",\"port\":" + Number(s.m_addr.port) + "," +
+        JsonNameFields("hostName", s.m_strHostName, s.m_strHostName.size(), true) +
+        ",\"map\":" + Json(s.m_strMapName) + ",\"mod\":" + Json(s.m_strModName) +
+        ",\"protocol\":" + Number(s.m_nProtocol) + ",\"players\":" + Number(s.m_nPlayers) +
+        ",\"maxPlayers\":" + Number(s.m_nMaxPlayers) +
         ",\"spectators\":" + Number(s.m_nSpectators) +
         ",\"maxSpectators\":" + Number(s.m_nMaxSpectators) + ",\"kind\":\"" +
         ServerKindWord(s.m_kind) + "\"" +
@@ -96,13 +101,15 @@ std::string DetailsJson(const ServerDetails& d) {
     out += ",\"playerList\":[";
     for (std::size_t i = 0; i < d.players.size(); ++i) {
         const PlayerDetails& p = d.players[i];
-        out += std::string(i ? "," : "") + "{\"name\":" + Json(p.szName) +
-               ",\"frags\":" + Number(p.nFrags) +
-               ",\"connectSeconds\":" + Number(p.nConnectSeconds) + ",\"ping\":" + Number(p.nPing) +
-               ",\"shirt\":" + Number(p.nShirt) + ",\"pants\":" + Number(p.nPants) +
-               ",\"team\":" + Json(p.szTeam) +
-               ",\"spectator\":" + (p.bSpectator ? "true" : "false") +
-               ",\"bot\":" + (p.bBot ? "true" : "false") + "}";
+        out +=
+            std::string(i ? "," : "") + "{" +
+            JsonNameFields("name", std::string_view(p.szName, strnlen(p.szName, sizeof p.szName)),
+                           sizeof p.szName, false) +
+            ",\"frags\":" + Number(p.nFrags) + ",\"connectSeconds\":" + Number(p.nConnectSeconds) +
+            ",\"ping\":" + Number(p.nPing) + ",\"shirt\":" + Number(p.nShirt) +
+            ",\"pants\":" + Number(p.nPants) + ",\"team\":" + Json(p.szTeam) +
+            ",\"spectator\":" + (p.bSpectator ? "true" : "false") +
+            ",\"bot\":" + (p.bBot ? "true" : "false") + "}";
     }
     out += "],\"rules\":[";
     for (std::size_t i = 0; i < d.rules.size(); ++i)

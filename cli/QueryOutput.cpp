@@ -1,6 +1,8 @@
 #include "cli/QueryOutput.h"
 
 #include "servers/PlayerNames.h"
+#include "servers/QuakeName.h"
+#include "servers/QuakeText.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerLine.h"
 
@@ -13,21 +15,33 @@
 // blanks), so the output is plain ASCII and valid JSON.
 std::string PlainText(const char* text, std::size_t limit) {
     std::string out;
-    for (std::size_t i = 0; i < limit && text[i]; ++i) {
-        char c = static_cast<char>(static_cast<unsigned char>(text[i]) & 0x7f);
-        out += c < 32 || c == 127 ? ' ' : c;
-    }
+    for (std::size_t i = 0; i < limit && text[i]; ++i)
+        out += PlainQuakeChar(static_cast<unsigned char>(text[i]));
     return out;
 }
 
-std::string JsonString(const char* text, std::size_t limit) {
+namespace {
+// Text that holds no control byte (plain, or valid UTF-8) quoted for JSON.
+std::string Quoted(const std::string& text) {
     std::string out = "\"";
-    for (const char c : PlainText(text, limit)) {
+    for (const char c : text) {
         if (c == '"' || c == '\\')
             out += '\\';
         out += c;
     }
     return out + "\"";
+}
+} // namespace
+
+std::string JsonString(const char* text, std::size_t limit) {
+    return Quoted(PlainText(text, limit));
+}
+
+std::string JsonNameFields(const char* key, std::string_view raw, std::size_t limit, bool bUtf8) {
+    const std::size_t end = raw.substr(0, limit).find('\0');
+    raw = raw.substr(0, std::min(end, limit));
+    return "\"" + std::string(key) + "\":" + Quoted(PlainName(raw, bUtf8)) + ",\"" + key +
+           "Coloured\":" + Quoted(ColourMarkup(raw, bUtf8));
 }
 
 namespace {
@@ -64,8 +78,7 @@ std::string PlayersJson(const CServerInfo& info) {
         std::snprintf(numbers, sizeof numbers,
                       ",\"frags\":%d,\"ping\":%d,\"bot\":%s,\"spectator\":%s}", p.nFrags, p.nPing,
                       p.bBot ? "true" : "false", p.bSpectator ? "true" : "false");
-        json += (i == 0 ? "{\"name\":" : ",{\"name\":") +
-                JsonString(p.name.c_str(), std::min(p.name.size(), kNameBytes)) + numbers;
+        json += (i == 0 ? "{" : ",{") + JsonNameFields("name", p.name, kNameBytes, false) + numbers;
     }
     return json + "]";
 }
@@ -95,7 +108,7 @@ std::string QueryJsonLine(const CServerInfo& info, const char* pszSource, bool b
                                     ? std::string(",\"country\":\"") + info.m_szCountry + "\""
                                     : std::string();
     return "{\"address\":" + JsonField(HostText(info.m_addr)) + numbers +
-           "\"hostName\":" + JsonField(info.m_strHostName) +
+           JsonNameFields("hostName", info.m_strHostName, info.m_strHostName.size(), true) +
            ",\"map\":" + JsonField(info.m_strMapName) + mod + country + counts +
            (family ? std::string(",\"family\":\"") + family + "\",\"kind\":\"" +
                          ServerKindWord(info.m_kind) + "\""

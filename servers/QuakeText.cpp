@@ -28,7 +28,7 @@ char PlainQuakeChar(unsigned char c) {
         break;
     }
     if (c < 0x20 || c == 0x7F)
-        return '_';
+        return ' ';
     return static_cast<char>(c);
 }
 

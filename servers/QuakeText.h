@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The readable ASCII character that the Quake character shows; '_' for a
-// glyph without one, never a control character.
+// The readable ASCII character that the Quake character shows; a blank for
+// a glyph without one, never a control character. The one table for every
+// place that shows, matches, sorts or prints a server's text.
 char PlainQuakeChar(unsigned char c);
 
 // Every character of text in its plain form.

@@ -1,6 +1,7 @@
 #include "servers/ServerOrder.h"
 
 #include "servers/PlayerCount.h"
+#include "servers/QuakeName.h"
 #include "servers/QuakeText.h"
 #include "servers/ServerInfo.h"
 
@@ -32,6 +33,14 @@ int CompareNoCase(const char* a, const char* b) {
 
 // IPv4 servers first; then by value: the bytes are in network order, so
 // comparing them one by one puts 10.0.0.9 before 10.0.0.10.
+// Colour codes are no letters: "^1Zed" sorts after "Abe". Most names have
+// none, and are compared as they are.
+int CompareNames(const std::string& a, const std::string& b) {
+    if (a.find('^') == std::string::npos && b.find('^') == std::string::npos)
+        return CompareNoCase(a.c_str(), b.c_str());
+    return CompareNoCase(PlainName(a, true).c_str(), PlainName(b, true).c_str());
+}
+
 int CompareAddress(const ServerAddress& a, const ServerAddress& b) {
     if (a.Family() != b.Family())
         return Compare(static_cast<int>(a.Family()), static_cast<int>(b.Family()));
@@ -49,7 +58,7 @@ int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b)
     case SortColumn::Address:
         return CompareAddress(a.m_addr, b.m_addr);
     case SortColumn::Name:
-        return CompareNoCase(a.m_strHostName.c_str(), b.m_strHostName.c_str());
+        return CompareNames(a.m_strHostName, b.m_strHostName);
     case SortColumn::Map:
         return CompareNoCase(a.m_strMapName.c_str(), b.m_strMapName.c_str());
     case SortColumn::Players:

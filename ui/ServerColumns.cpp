@@ -3,7 +3,9 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/PlayerCount.h"
+#include "servers/QuakeName.h"
 #include "servers/ServerList.h"
+#include "ui/NameHtml.h"
 #include "ui/RowMarks.h"
 
 #include <QDateTime>
@@ -59,7 +61,9 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     case SortColumn::Address:
         return QString::fromStdString(ServerText(info.m_addr));
     case SortColumn::Name:
-        return bSilent ? QStringLiteral("No response") : ToDisplayText(info.m_strHostName.c_str());
+        // A name sent in UTF-8 reads as UTF-8; colour codes are left out.
+        return bSilent ? QStringLiteral("No response")
+                       : QString::fromStdString(PlainName(info.m_strHostName, true));
     case SortColumn::Map:
         return bSilent ? QString() : ToDisplayText(info.m_strMapName.c_str());
     case SortColumn::Players:
@@ -106,6 +110,10 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined,
             return ServerCellText(*info, column);
         case Qt::ToolTipRole:
             if (IsName(column) && !info->m_bNoResponse) {
+                // The server's name as the game draws it, in its colours.
+                if (column == SortColumn::Name)
+                    if (QString html = ColouredNameHtml(info->m_strHostName, true); !html.isEmpty())
+                        return html;
                 const QString text = ServerCellText(*info, column);
                 return text.isEmpty() ? QVariant() : QVariant(text);
             }

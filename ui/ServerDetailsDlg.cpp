@@ -2,7 +2,9 @@
 
 #include "app/People.h"
 #include "platform/qt/DisplayText.h"
+#include "servers/QuakeName.h"
 #include "servers/QuakeText.h"
+#include "ui/NameHtml.h"
 #include "ui/PlayerColours.h"
 
 #include <QFontDatabase>
@@ -34,6 +36,10 @@ bool PlaysBefore(const PlayerDetails* a, const PlayerDetails* b) {
         return a->nFrags > b->nFrags;
     return QString::fromStdString(Plain(a->szName))
                .compare(QString::fromStdString(Plain(b->szName)), Qt::CaseInsensitive) < 0;
+}
+
+template <std::size_t N> std::string_view Raw(const char (&field)[N]) {
+    return std::string_view(field, strnlen(field, N));
 }
 
 template <std::size_t N> QString Shown(const char (&field)[N]) {
@@ -246,7 +252,8 @@ void CServerDetailsDlg::Fill() {
                        "Protocol  %6\nPlayers   %7 of %8")
             .arg(QString::fromStdString(HostText(s.m_addr)))
             .arg(s.m_addr.port)
-            .arg(text(s.m_strHostName), text(s.m_strMapName), text(s.m_strModName),
+            .arg(QString::fromStdString(PlainName(s.m_strHostName, true)), text(s.m_strMapName),
+                 text(s.m_strModName),
                  s.m_nProtocol ? QString::number(s.m_nProtocol) : QStringLiteral("-"))
             .arg(s.m_nPlayers)
             .arg(s.m_nMaxPlayers);
@@ -267,16 +274,24 @@ void CServerDetailsDlg::Fill() {
         (p.bSpectator ? watching : playing).push_back(&p);
     if (bQw)
         std::stable_sort(playing.begin(), playing.end(), PlaysBefore);
-    const auto name = [bQw](const PlayerDetails& p) {
-        const QString shown = bQw ? QString::fromStdString(Plain(p.szName)) : Shown(p.szName);
+    // Every family's names plain, colour codes left out; the tooltip draws
+    // them in their colours.
+    const auto name = [](const PlayerDetails& p) {
+        const QString shown = QString::fromStdString(PlainName(Raw(p.szName)));
         return p.bBot ? shown + QStringLiteral(" (bot)") : shown;
+    };
+    const auto nameCell = [&name](const PlayerDetails& p) {
+        QTableWidgetItem* item = Cell(name(p));
+        if (const QString html = ColouredNameHtml(Raw(p.szName)); !html.isEmpty())
+            item->setToolTip(html);
+        return item;
     };
     // Sorting waits while the rows fill, then keeps the order chosen.
     m_pPlayers->setSortingEnabled(false);
     m_pPlayers->setRowCount(static_cast<int>(playing.size()));
     for (int row = 0; row < static_cast<int>(playing.size()); ++row) {
         const PlayerDetails& p = *playing[static_cast<std::size_t>(row)];
-        m_pPlayers->setItem(row, kName, Cell(name(p)));
+        m_pPlayers->setItem(row, kName, nameCell(p));
         m_pPlayers->setItem(row, kFrags, NumberCell(p.nFrags));
         m_pPlayers->setItem(row, kTime,
                             new CKeyedCell(ConnectTime(p.nConnectSeconds), p.nConnectSeconds));
@@ -292,7 +307,7 @@ void CServerDetailsDlg::Fill() {
     m_pSpectators->setRowCount(static_cast<int>(watching.size()));
     for (int row = 0; row < static_cast<int>(watching.size()); ++row) {
         const PlayerDetails& p = *watching[static_cast<std::size_t>(row)];
-        m_pSpectators->setItem(row, kSpectatorName, Cell(name(p)));
+        m_pSpectators->setItem(row, kSpectatorName, nameCell(p));
         m_pSpectators->setItem(row, kSpectatorTime, Cell(ConnectTime(p.nConnectSeconds)));
         m_pSpectators->setItem(row, kSpectatorPing, NumberCell(p.nPing, p.nPing >= 0));
     }

@@ -141,7 +141,8 @@ TEST_F(VarnQueryTest, JsonNamesEveryFieldAndReadsAListFile) {
     EXPECT_NE(other.find(("{\"address\":\"" + H(1) + "\",\"port\":26001,")), std::string::npos)
         << other;
     // A server that answers only the 12-byte request tells no mod or protocol.
-    EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other Port\",\"map\":\"dm2\","
+    EXPECT_NE(other.find("\"noResponse\":false,\"hostName\":\"Other "
+                         "Port\",\"hostNameColoured\":\"Other Port\",\"map\":\"dm2\","
                          "\"players\":1,\"maxPlayers\":4,\"spectators\":0,\"maxSpectators\":0,"
                          "\"protocol\":0,\"family\":\"netquake\",\"kind\":\"game\","
                          "\"source\":\"list\"}"),
@@ -160,11 +161,13 @@ TEST_F(VarnQueryTest, JsonTellsTheModAndProtocolOfAServerThatSpeaksGetinfo) {
     const Result r = RunQuery(kQuick + QStringList{"--json", QH(1) + ":26001"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_EQ(r.lines.size(), 1u);
-    EXPECT_NE(r.lines[0].find("\"hostName\":\"Other Port\",\"map\":\"dm2\",\"mod\":\"ctf "
-                              "\\\"q\\\"\",\"players\":1,\"maxPlayers\":4,\"spectators\":0,"
-                              "\"maxSpectators\":0,\"protocol\":15,"
-                              "\"family\":\"darkplaces\",\"kind\":\"game\",\"source\":\"argument\"}"),
-              std::string::npos)
+    EXPECT_NE(
+        r.lines[0].find("\"hostName\":\"Other Port\",\"hostNameColoured\":\"Other "
+                        "Port\",\"map\":\"dm2\",\"mod\":\"ctf "
+                        "\\\"q\\\"\",\"players\":1,\"maxPlayers\":4,\"spectators\":0,"
+                        "\"maxSpectators\":0,\"protocol\":15,"
+                        "\"family\":\"darkplaces\",\"kind\":\"game\",\"source\":\"argument\"}"),
+        std::string::npos)
         << r.lines[0];
 }
 
@@ -258,7 +261,8 @@ TEST_F(VarnQueryTest, QuakeWorldMastersAddQuakeWorldServers) {
         kQuick + QStringList{"--json", "--qw-master", QString::fromStdString(master.HostText())});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_EQ(r.lines.size(), 1u) << r.errors;
-    EXPECT_NE(r.lines[0].find("\"hostName\":\"QW one\",\"map\":\"dm6\",\"mod\":\"ktx\","
+    EXPECT_NE(r.lines[0].find("\"hostName\":\"QW one\",\"hostNameColoured\":\"QW "
+                              "one\",\"map\":\"dm6\",\"mod\":\"ktx\","
                               "\"players\":1,\"maxPlayers\":8,\"spectators\":0,"
                               "\"maxSpectators\":4,\"protocol\":0,"
                               "\"family\":\"quakeworld\",\"kind\":\"game\""),

@@ -381,8 +381,8 @@ TEST_F(PeopleCommandsTest, FriendsAreMarkedAndSortedFirstAndBotsCountWhenAsked) 
     RefilterList();
     EXPECT_TRUE(friendly->m_bFriend);
     EXPECT_FALSE(bots->m_bFriend);
-    // The name as the list shows it: Quake's bracket glyphs are control bytes.
-    EXPECT_EQ(m_dlg->LineToolTip(0), QStringLiteral("Friendly\nFriend:  xx  Pal"));
+    // The name as the list shows it: Quake's gold brackets as brackets.
+    EXPECT_EQ(m_dlg->LineToolTip(0), QStringLiteral("Friendly\nFriend: [xx] Pal"));
     EXPECT_EQ(ShownServers(), (std::vector<std::string>{"127.0.6.32", "127.0.6.33"}))
         << "the bots' server is empty of players; the friend's comes first";
     char text[256];

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -359,7 +360,10 @@ TEST_F(ListOrderTest, QuakeBytesShowAsSevenBitCharactersFromTheRecordAndFromALin
         return table->model()->index(row, static_cast<int>(column)).data(role).toString();
     };
     EXPECT_EQ(cell(SortColumn::Name), QStringLiteral("Big Arena !"));
-    EXPECT_EQ(cell(SortColumn::Name, Qt::ToolTipRole), QStringLiteral("Big Arena !"));
+    // The tooltip draws the red letters in their colour, over the same text.
+    const QString tip = cell(SortColumn::Name, Qt::ToolTipRole);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(tip).toPlainText(), QStringLiteral("Big Arena !"));
+    EXPECT_TRUE(tip.contains(QStringLiteral("color:#"))) << tip.toStdString();
     EXPECT_EQ(cell(SortColumn::Map), QStringLiteral("dm6"));
     EXPECT_EQ(cell(SortColumn::Mod), QStringLiteral("qw"));
     // A line whose record has left the store shows its own text once, in
