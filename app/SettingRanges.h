@@ -3,6 +3,8 @@
 // for the configuration sheet, which refuses such a value.
 #pragma once
 
+#include "servers/ServerOrder.h"
+
 #include <climits>
 
 struct SettingRange {
@@ -26,7 +28,7 @@ inline constexpr SettingRange kSendRate{50, 20000};
 // Which address family the list shows: both, IPv4 only, IPv6 only.
 inline constexpr SettingRange kAddrFamily{0, 2};
 // The list's order: a column of servers/ServerOrder.h.
-inline constexpr SettingRange kSortColumn{0, 7};
+inline constexpr SettingRange kSortColumn{0, kSortColumnCount - 1};
 // The main window's place; a size of 0 means none kept yet.
 inline constexpr SettingRange kWindowPlace{INT_MIN, INT_MAX};
 inline constexpr SettingRange kWindowSize{0, INT_MAX};

@@ -67,6 +67,8 @@ int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b)
         return CompareNoCase(a.m_strModName.c_str(), b.m_strModName.c_str());
     case SortColumn::Family:
         return Compare(static_cast<int>(a.m_family), static_cast<int>(b.m_family));
+    case SortColumn::Spectators:
+        return Compare(a.m_nSpectators, b.m_nSpectators);
     }
     return 0;
 }

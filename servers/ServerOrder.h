@@ -3,8 +3,8 @@
 
 class CServerInfo;
 
-enum class SortColumn { Ping = 0, Timeouts, Address, Name, Map, Players, Mod, Family };
-constexpr int kSortColumnCount = 8;
+enum class SortColumn { Ping = 0, Timeouts, Address, Name, Map, Players, Mod, Family, Spectators };
+constexpr int kSortColumnCount = 9;
 
 // A stored column number as a column; anything unknown is Ping.
 SortColumn SortColumnFromInt(int n);

@@ -157,6 +157,8 @@ void CBrowserDlg::CreateControls() {
     SetDefaultColumnWidths(list, font);
     // The protocol column waits until some server has told its family.
     list->setColumnHidden(static_cast<int>(SortColumn::Family), true);
+    // And the spectators' until a QuakeWorld server has answered.
+    list->setColumnHidden(static_cast<int>(SortColumn::Spectators), true);
     // The list has its own menu; the window's menu with About stays outside.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);

@@ -66,6 +66,10 @@ void CBrowserDlg::ShowFamilyColumnFor(ServerId id) {
     const int family = static_cast<int>(SortColumn::Family);
     if (info && info->m_family != ProtocolFamily::Unknown && ServerTable()->isColumnHidden(family))
         ServerTable()->setColumnHidden(family, false);
+    const int spectators = static_cast<int>(SortColumn::Spectators);
+    if (info && info->m_family == ProtocolFamily::QuakeWorld &&
+        ServerTable()->isColumnHidden(spectators))
+        ServerTable()->setColumnHidden(spectators, false);
 }
 
 void CBrowserDlg::FollowRecordInDetails(ServerId id) {

@@ -17,7 +17,7 @@
 namespace {
 bool IsNumber(SortColumn column) {
     return column == SortColumn::Ping || column == SortColumn::Timeouts ||
-           column == SortColumn::Players;
+           column == SortColumn::Players || column == SortColumn::Spectators;
 }
 
 bool IsFixed(SortColumn column) {
@@ -31,9 +31,10 @@ bool IsName(SortColumn column) {
 } // namespace
 
 QStringList ServerColumnHeadings() {
-    return {QStringLiteral("Ping"),        QStringLiteral("T/O"),      QStringLiteral("Address"),
-            QStringLiteral("Server Name"), QStringLiteral("Map Name"), QStringLiteral("Players"),
-            QStringLiteral("Mod"),         QStringLiteral("Protocol")};
+    return {
+        QStringLiteral("Ping"),        QStringLiteral("T/O"),      QStringLiteral("Address"),
+        QStringLiteral("Server Name"), QStringLiteral("Map Name"), QStringLiteral("Players"),
+        QStringLiteral("Mod"),         QStringLiteral("Protocol"), QStringLiteral("Spectators")};
 }
 
 QString FamilyText(ProtocolFamily family) {
@@ -75,6 +76,13 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
         return bSilent ? QString() : ToDisplayText(info.m_strModName.c_str());
     case SortColumn::Family:
         return FamilyText(info.m_family);
+    case SortColumn::Spectators:
+        // Only QuakeWorld tells of spectators.
+        return bSilent || info.m_family != ProtocolFamily::QuakeWorld
+                   ? QString()
+                   : QStringLiteral("%1 of %2")
+                         .arg(info.m_nSpectators, 2)
+                         .arg(info.m_nMaxSpectators, 2);
     }
     return {};
 }
@@ -146,7 +154,7 @@ void SetDefaultColumnWidths(QTableView* view, const QFont& fixed) {
     const int pad = 2 * cell;
     const int widths[kSortColumnCount] = {5 * cell + pad,  3 * cell + pad,  21 * cell + pad,
                                           24 * text + pad, 10 * text + pad, 8 * cell + pad,
-                                          8 * text + pad,  10 * text + pad};
+                                          8 * text + pad,  10 * text + pad, 8 * cell + pad};
     for (int i = 0; i < kSortColumnCount; ++i)
         view->horizontalHeader()->resizeSection(i, widths[i]);
 }

@@ -37,11 +37,14 @@ void CBrowserDlg::RestoreWindowPlace() {
     const ViewLayout layout = LoadViewLayout();
     QHeaderView* header = ServerTable()->horizontalHeader();
     const bool bFamilyHidden = header->isSectionHidden(static_cast<int>(SortColumn::Family));
+    const bool bSpectatorsHidden =
+        header->isSectionHidden(static_cast<int>(SortColumn::Spectators));
     if (!layout.columns.empty() && !header->restoreState(FromProfileText(layout.columns)))
         SetDefaultColumnWidths(ServerTable(), MainWindowFont());
     // Which columns show, which one sorts and which one takes the spare
     // width are the window's business, not the kept state's.
     header->setSectionHidden(static_cast<int>(SortColumn::Family), bFamilyHidden);
+    header->setSectionHidden(static_cast<int>(SortColumn::Spectators), bSpectatorsHidden);
     header->setStretchLastSection(false);
     for (int i = 0; i < kSortColumnCount; ++i)
         header->setSectionResizeMode(i, i == static_cast<int>(SortColumn::Name)

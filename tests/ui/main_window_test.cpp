@@ -84,8 +84,9 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     for (int i = 0; i < table->model()->columnCount(); ++i)
         headings << table->model()->headerData(i, Qt::Horizontal).toString();
     EXPECT_EQ(headings, (QStringList{"Ping", "T/O", "Address", "Server Name", "Map Name", "Players",
-                                     "Mod", "Protocol"}));
+                                     "Mod", "Protocol", "Spectators"}));
     EXPECT_TRUE(table->isColumnHidden(7));
+    EXPECT_TRUE(table->isColumnHidden(8)) << "the spectators wait for a QuakeWorld server";
     EXPECT_FALSE(table->horizontalHeader()->stretchLastSection());
     EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch)
         << "the names take the spare width";

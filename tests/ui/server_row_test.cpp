@@ -140,4 +140,29 @@ TEST_F(ServerRowTest, ThePlayersCellCountsBotsOnlyWhenTheyCount) {
     SetBotsCounted(false);
 }
 
+// The Spectators column waits for a QuakeWorld server, then tells each one's
+// spectators of its slots; other families have none to tell.
+TEST_F(ServerRowTest, TheSpectatorsColumnShowsQuakeWorldsSpectatorsOfTheirSlots) {
+    QTableView* table = m_dlg->ServerTable();
+    const int column = static_cast<int>(SortColumn::Spectators);
+    EXPECT_TRUE(table->isColumnHidden(column));
+    CServerInfo* nq = g_ServerList.AddServer(TestHost(70).c_str());
+    ASSERT_NE(nq, nullptr);
+    nq->m_family = ProtocolFamily::NetQuake;
+    nq->m_nMaxPlayers = 8;
+    ShowServer(nq);
+    EXPECT_TRUE(table->isColumnHidden(column));
+    EXPECT_EQ(Cell(nq, SortColumn::Spectators, Qt::DisplayRole).toString(), QString());
+    CServerInfo* qw = g_ServerList.AddServer(TestHost(71).c_str());
+    ASSERT_NE(qw, nullptr);
+    qw->m_family = ProtocolFamily::QuakeWorld;
+    qw->m_nMaxPlayers = 8;
+    qw->m_nSpectators = 1;
+    qw->m_nMaxSpectators = 4;
+    ShowServer(qw);
+    EXPECT_FALSE(table->isColumnHidden(column));
+    EXPECT_EQ(Cell(qw, SortColumn::Spectators, Qt::DisplayRole).toString().toStdString(),
+              " 1 of  4");
+}
+
 } // namespace
