@@ -257,6 +257,14 @@ void CServerDetailsDlg::Fill() {
                  s.m_nProtocol ? QString::number(s.m_nProtocol) : QStringLiteral("-"))
             .arg(s.m_nPlayers)
             .arg(s.m_nMaxPlayers);
+    if (bQw) {
+        header +=
+            QStringLiteral("\nSpectators %1 of %2").arg(s.m_nSpectators).arg(s.m_nMaxSpectators);
+        // A way to games, not a game: its clients are no players.
+        if (s.m_kind != ServerKind::Game)
+            header += s.m_kind == ServerKind::Qtv ? QStringLiteral("\nKind      QTV relay")
+                                                  : QStringLiteral("\nKind      qwfwd proxy");
+    }
     // What KTX tells of the match: Standby, Countdown, "N min left".
     for (const RuleDetails& rule : d.rules)
         if (bQw && std::strcmp(rule.szName, "status") == 0)

@@ -75,6 +75,8 @@ TEST(QwDetails, ShowsPlayersByFragsWithPlainNamesSpectatorsApartAndTheMatchState
     EXPECT_NE(header.find("Name      QW 01 duel"), std::string::npos) << header;
     EXPECT_NE(header.find("Mod       ktx"), std::string::npos) << header;
     EXPECT_NE(header.find("Players   3 of 2"), std::string::npos) << header;
+    EXPECT_NE(header.find("Spectators 1 of 4"), std::string::npos) << header;
+    EXPECT_EQ(header.find("Kind"), std::string::npos) << "a game server says nothing of it";
     EXPECT_NE(header.find("Match     3 min left"), std::string::npos) << header;
     EXPECT_TRUE(Column(dlg.RuleTable(), 0).contains(QStringLiteral("*version")));
     EXPECT_EQ(server.StatusRequests(), 1);
