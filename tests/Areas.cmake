@@ -175,6 +175,7 @@ varn_test_area(ui
     ui/sheet_layout.cpp
     ui/sheet_masters.cpp
     ui/sheet_modal_driver.h
+    ui/tray_host_test.cpp
     ui/window_focus_test.cpp
     ui/window_place_test.cpp
 )

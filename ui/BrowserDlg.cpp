@@ -32,6 +32,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -290,7 +291,17 @@ void CBrowserDlg::DoDataExchange() {
 
 int CBrowserDlg::DoModal() {
     OnInitDialog();
-    return exec();
+    // Not exec(): that makes the window application-modal, and a modal
+    // window blocks every other one of the program, the tray icon's too (no
+    // tooltip, no click). The main window is the program's only top window
+    // and needs no modality; its loop ends as the window ends.
+    setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    return result();
 }
 
 BOOL CBrowserDlg::OnInitDialog() {
