@@ -14,6 +14,7 @@ struct QueryArgs {
     int nPingWaitMs = 800;
     int nQueryWaitMs = 800;
     int nMaxProbes = 200;
+    int nSendRate = 2000;
     std::string listFile;
     std::string details;                // --details: the one server whose details are shown
     bool bStatus = false;               // --status: ask it with getstatus, as a getinfo server
