@@ -42,6 +42,15 @@ std::string Addresses(int first, int count) {
     return text;
 }
 
+// Each address on several ports: lists longer than one host range.
+std::string PortedAddresses(int first, int count, int nPorts) {
+    std::string text;
+    for (int port = 0; port < nPorts; ++port)
+        for (int i = first; i < first + count; ++i)
+            text += "127.0.4." + std::to_string(i) + ":" + std::to_string(26000 + port) + "\n";
+    return text;
+}
+
 // Records never probed still have no mark; a probed one without an answer has it.
 int UnprobedRecords() {
     int n = 0;
@@ -169,7 +178,9 @@ TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
 TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
     fixtures::TextServer service(H(1), 0, 20000);
     ASSERT_TRUE(service.Ok());
-    service.SetReply("HTTP/1.0 200 OK\r\n\r\n" + Addresses(100, 30));
+    // More servers than the pace asks within the first lines' time: the
+    // queries go first, so a short list would be asked whole by then.
+    service.SetReply("HTTP/1.0 200 OK\r\n\r\n" + PortedAddresses(100, 100, 4));
     OpenWindow({{"AutoStart", "1"},
                 {"Http1", "1"},
                 {"UserHttp1", (std::string("http://") + H(1) + ":") +
@@ -184,8 +195,8 @@ TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
     });
     close.start(5);
     EXPECT_TRUE(PumpUntil([&] { return Status() == "Aborted!"; }, 15000)) << Status();
-    EXPECT_EQ(g_ServerList.GetCount(), 30) << "the source was read";
-    EXPECT_LT(m_dlg->m_ctlServerList.GetCount(), 30);
+    EXPECT_EQ(g_ServerList.GetCount(), 400) << "the source was read";
+    EXPECT_LT(m_dlg->m_ctlServerList.GetCount(), 400);
     EXPECT_GT(UnprobedRecords(), 0);
     EXPECT_FALSE(m_dlg->isVisible());
 }
