@@ -89,8 +89,8 @@ double WalkSeconds(const ProbeOptions& options, const LinkedServers& servers) {
         if (s.kind == ServerKind::Answer && s.farm.family == GameFamily::NetQuake)
             requests += static_cast<double>(s.farm.players.size());
     }
-    // The walk's own budget: a tenth of the rate, at least 20 a second.
-    return requests / std::max(20.0, options.nSendRate / 10.0);
+    // The walk's own budget: half the rate, at least 20 a second.
+    return requests / std::max(20.0, options.nSendRate / 2.0);
 }
 
 bool PlayersKnown(const PlannedServer& server, const CServerInfo& record) {

@@ -39,9 +39,10 @@ constexpr std::size_t kReceiveBufferSize =
 // than the rate allows in a second.
 constexpr double kBurstSeconds = 0.020;
 // The walk's player requests have a budget of their own, so that a pass
-// full of walks never holds back the queries and echoes: a tenth of the
-// rate, and at least one server's walk at its full pace.
-constexpr int kWalkRateShare = 10;
+// full of walks never holds back the queries and echoes: half the rate
+// (a tenth left 1,000 servers' walks the longest part of the pass), and at
+// least one server's walk at its full pace.
+constexpr int kWalkRateShare = 2;
 constexpr int kMinWalkRate = 20;
 // How soon a query held behind another of the run to the same address looks again.
 constexpr auto kSameAddressRetry = milliseconds(10);

@@ -34,7 +34,7 @@ struct ProbeOptions {
     // leaves its place to the next.
     int nMaxInFlight = 200;
     // Packets per second, echo and query together; the NetQuake walk's
-    // player requests have a tenth of it (at least 20) on their own.
+    // player requests have half of it (at least 20) on their own.
     int nSendRate = 2000;
     // False: no echo socket is opened, and the run pings as on a machine
     // that grants none.

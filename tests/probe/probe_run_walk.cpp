@@ -278,15 +278,15 @@ TEST_F(ProbeRunWalk, StopEndsAWalkAndKeepsThePlayersFound) {
 }
 
 TEST_F(ProbeRunWalk, ManyServersWalkAtOnceAndEachTakesTokens) {
-    // Eight servers of four players, two places and 1,000 packets a second:
+    // Eight servers of four players, two places and 100 packets a second:
     // the walks overlap; the send rate spaces the queries and the walk's
-    // own budget, a tenth of it, spaces the player requests.
+    // own budget, half of it, spaces the player requests.
     constexpr int kServers = 8;
     std::vector<std::unique_ptr<PlayedServer>> servers;
     std::vector<std::unique_ptr<CServerInfo>> records;
     ProbeOptions options = QueryOnly();
     options.nMaxInFlight = 2;
-    options.nSendRate = 1000;
+    options.nSendRate = 100;
     CProbeRun run(options, clock);
     std::vector<PlayedServer*> played;
     for (int i = 0; i < kServers; ++i) {
@@ -311,13 +311,13 @@ TEST_F(ProbeRunWalk, ManyServersWalkAtOnceAndEachTakesTokens) {
     }
     for (const auto& r : records)
         EXPECT_EQ(r->m_players.size(), 4u);
-    // The walk's budget holds 20 ms of its 100 a second: no three player
-    // requests of all the walks within 20 ms.
+    // The walk's budget of 50 a second holds one token: player requests of
+    // all the walks 20 ms apart.
     std::sort(walks.begin(), walks.end());
-    for (std::size_t i = 2; i < walks.size(); ++i)
-        EXPECT_GE(walks[i] - walks[i - 2], 20ms - 1ns) << i;
-    // 32 player requests at 100 a second: 300 ms at the least.
-    EXPECT_GE(walks.back() - walks.front(), 300ms);
+    for (std::size_t i = 1; i < walks.size(); ++i)
+        EXPECT_GE(walks[i] - walks[i - 1], 20ms - 1ns) << i;
+    // 32 player requests at 50 a second: 620 ms at the least.
+    EXPECT_GE(walks.back() - walks.front(), 620ms);
     // The places go on while walks run: far sooner than eight walks in a row.
     EXPECT_LT(clock.Now() - t0, 8 * 200ms);
 }
