@@ -31,7 +31,7 @@ ProbeOptions DefaultProbeOptions() {
     options.nPingWaitMs = 800;
     options.nQueryWaitMs = 800;
     options.nMaxInFlight = 200;
-    options.nSendRate = 2000;
+    options.nSendRate = kDefaultSendRate;
     return options;
 }
 

@@ -63,7 +63,7 @@ const char* QueryUsage() {
            "                    (100 to 2000, default 800)\n"
            "  --max-probes N    servers probed at once (1 to 1000, default 200)\n"
            "  --send-rate N     datagrams sent a second, echoes and queries together\n"
-           "                    (50 to 20000, default 2000)\n"
+           "                    (50 to 20000, default 5000)\n"
            "  --list FILE       also probe the addresses of a Varn.dat list file\n"
            "  --master HOST[:PORT]\n"
            "                    also probe the servers this master lists (port 27950\n"

@@ -51,6 +51,11 @@ std::string PortedAddresses(int first, int count, int nPorts) {
     return text;
 }
 
+// A pace that asks a few servers of the list before the first one ends:
+// the queries go first, so at the default pace every server of a short
+// list is asked before anything can be stopped.
+const char* const kSlowRate = "100";
+
 // Records never probed still have no mark; a probed one without an answer has it.
 int UnprobedRecords() {
     int n = 0;
@@ -112,7 +117,7 @@ TEST_F(AutoStartTest, TheUpdateRunFollowsALoadWithoutFile) {
 
 TEST_F(AutoStartTest, AStoppedLoadStillStartsTheUpdateRun) {
     WriteWholeFile(m_work.File("Varn.dat"), Addresses(50, 30));
-    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}});
+    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}, {"SendRate", kSlowRate}});
     // Stop as soon as the probe pass has measured its first server.
     QTimer stop;
     QObject::connect(&stop, &QTimer::timeout, [&] {
@@ -135,7 +140,7 @@ TEST_F(AutoStartTest, AStoppedLoadStillStartsTheUpdateRun) {
 // start does not run on a window that has gone.
 TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
     WriteWholeFile(m_work.File("Varn.dat"), Addresses(50, 30));
-    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}});
+    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}, {"SendRate", kSlowRate}});
     QTimer close;
     QObject::connect(&close, &QTimer::timeout, [&] {
         if (g_ServerList.GetCount() == 30 && UnprobedRecords() < 30) {
@@ -159,7 +164,7 @@ TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
 // Load instead of leaving it to probe on behind a window that has gone.
 TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
     WriteWholeFile(m_work.File("Varn.dat"), Addresses(50, 30));
-    OpenWindow({{"AutoLoad", "1"}});
+    OpenWindow({{"AutoLoad", "1"}, {"SendRate", kSlowRate}});
     QTimer escape;
     QObject::connect(&escape, &QTimer::timeout, [&] {
         if (g_ServerList.GetCount() == 30 && UnprobedRecords() < 30) {
@@ -178,8 +183,8 @@ TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
 TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
     fixtures::TextServer service(H(1), 0, 20000);
     ASSERT_TRUE(service.Ok());
-    // More servers than the pace asks within the first lines' time: the
-    // queries go first, so a short list would be asked whole by then.
+    // More servers than the places of the probe run: the queries of the
+    // servers in their places go first, and those beyond wait their turn.
     service.SetReply("HTTP/1.0 200 OK\r\n\r\n" + PortedAddresses(100, 100, 4));
     OpenWindow({{"AutoStart", "1"},
                 {"Http1", "1"},
