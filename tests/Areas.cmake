@@ -95,6 +95,7 @@ varn_test_area(probe
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
     probe/probe_run_quakeworld.cpp
+    probe/probe_run_send_order.cpp
     probe/probe_run_stop.cpp
     probe/probe_run_timing.cpp
     probe/probe_run_udp_ping.cpp

@@ -294,6 +294,30 @@ TEST_F(VarnQueryTest, ListSourcesAddTheirServersWithTheirPorts) {
     EXPECT_NE(r.errors.find(closed.toStdString() + ": no list"), std::string::npos) << r.errors;
 }
 
+// The sources and the masters are asked at once: a source read while a
+// master is still waited for tells its servers first, and they are probed
+// without waiting for the master.
+TEST_F(VarnQueryTest, SourcesAndMastersAreAskedAtOnce) {
+    TextServer http(H(114), 0, 20000);
+    FakeMaster silent(H(102));
+    ASSERT_TRUE(http.Ok() && silent.Ok());
+    http.SetReply(H(1) + ":26001\n");
+    silent.SetMode(FakeMaster::Mode::Silent);
+    const QString url = QString::fromStdString("http://" + H(114) + ":%1/list").arg(http.Port());
+    // The master's wait is a second; the source answers at once.
+    const Result r =
+        RunQuery({"--pings", "1", "--ping-wait", "100", "--query-wait", "1000", "--json",
+                  "--master", QString::fromStdString(silent.HostText()), "--url", url});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 1u) << r.errors;
+    EXPECT_NE(r.lines[0].find("\"hostName\":\"Other Port\""), std::string::npos) << r.lines[0];
+    const std::size_t source = r.errors.find(url.toStdString() + ": 1 servers");
+    const std::size_t master = r.errors.find(H(102) + ": no response");
+    ASSERT_NE(source, std::string::npos) << r.errors;
+    ASSERT_NE(master, std::string::npos) << r.errors;
+    EXPECT_LT(source, master) << r.errors;
+}
+
 TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
     struct Case {
         QStringList arguments;
@@ -309,6 +333,9 @@ TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
         {{"--master", "master.invalid:0", "127.0.0.1"}, "--master needs HOST or HOST:PORT"},
         {{"--master"}, "--master needs HOST"},
         {{"--games"}, "--games needs game names"},
+        {{"--send-rate", "49", "127.0.0.1"}, "--send-rate needs a number from 50 to 20000"},
+        {{"--send-rate", "20001", "127.0.0.1"}, "--send-rate needs a number from 50 to 20000"},
+        {{"--max-probes", "0", "127.0.0.1"}, "--max-probes needs a number from 1 to 1000"},
         {{}, "no server to probe"},
     };
     for (const Case& c : cases) {
