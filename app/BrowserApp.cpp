@@ -23,6 +23,7 @@ std::unique_ptr<CIcmpLibrary> g_pIcmpLibrary;
 
 BOOL CBrowserApp::InitInstance() {
     InstallMessageBoxPresenter();
+    InstallPasswordPresenter();
     // The lock comes first: a second window would lose the first one's
     // saves. Where no lock can be made at all (a read-only configuration),
     // the window opens as before; its saves fail there anyway.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "servers/ServerId.h"
+#include "servers/WaysIn.h"
 
 class CServerInfo;
 
@@ -39,3 +40,7 @@ bool ConnectToCaret();
 // The same for the server of that record: the script's other lines are the
 // list's first ones, as for the caret.
 bool ConnectToServer(ServerId id);
+// The same by one way in: Join as ConnectToServer; Spectate and WatchQtv a
+// QuakeWorld server that offers them. A way that needs a password asks for
+// it first and hands it to the client in a file only the user can read.
+bool EnterServer(ServerId id, WayIn way);

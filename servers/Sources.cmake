@@ -31,4 +31,10 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerPlayer.h
+    ${CMAKE_CURRENT_LIST_DIR}/MatchState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MatchState.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerRules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerRules.h
+    ${CMAKE_CURRENT_LIST_DIR}/WaysIn.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WaysIn.h
 )

@@ -118,6 +118,7 @@ varn_test_area(servers
     servers/commands_window.h
     servers/key_value_reader_test.cpp
     servers/line_filter_test.cpp
+    servers/match_state_test.cpp
     servers/number_reader_test.cpp
     servers/people_model_test.cpp
     servers/quake_text_test.cpp
@@ -134,6 +135,7 @@ varn_test_area(servers
     servers/update_run_sources.cpp
     servers/update_run_stop.cpp
     servers/watch_probe_test.cpp
+    servers/ways_in_test.cpp
 )
 varn_test_area(sources
     sources/extract_addresses.cpp

@@ -25,6 +25,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InternetChecksum.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBox.h
+    ${CMAKE_CURRENT_LIST_DIR}/PasswordPrompt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PasswordPrompt.h
     ${CMAKE_CURRENT_LIST_DIR}/Net.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Net.h
     ${CMAKE_CURRENT_LIST_DIR}/NetGuard.cpp
