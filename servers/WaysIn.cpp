@@ -69,9 +69,13 @@ bool IsQtvStream(const std::string& text) {
         if (host.front() == '-' || host.front() == '.')
             return false;
     }
+    // The reader clamps, so the range is checked on a wider one.
     int port = 0;
-    return ParseDecimal(std::string_view(text).substr(colon + 1), 1, 65535, port) &&
-           IsDigit(text[colon + 1]) && text.size() - colon - 1 <= 5;
+    const std::string_view digits = std::string_view(text).substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || !IsDigit(digits[0]) ||
+        !ParseDecimal(digits, 0, 99999, port))
+        return false;
+    return port >= 1 && port <= 65535;
 }
 
 std::string QtvStreamOf(const CServerInfo& info) {

@@ -42,6 +42,7 @@ varn_test_area(launch
     launch/game_launch_test.cpp
     launch/game_output_test.cpp
     launch/qw_launch_test.cpp
+    launch/qw_ways_in_test.cpp
     launch/family_launch_test.cpp
     launch/game_program_test.cpp
     launch/list_file_reader_test.cpp
