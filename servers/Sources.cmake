@@ -16,6 +16,8 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/KeyValueReader.h
     ${CMAKE_CURRENT_LIST_DIR}/NumberReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberReader.h
+    ${CMAKE_CURRENT_LIST_DIR}/QwLink.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QwLink.h
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp

@@ -122,6 +122,7 @@ varn_test_area(servers
     servers/match_state_test.cpp
     servers/number_reader_test.cpp
     servers/people_model_test.cpp
+    servers/qw_link_test.cpp
     servers/quake_text_test.cpp
     servers/probe_pass.cpp
     servers/server_address_test.cpp
