@@ -62,6 +62,7 @@ varn_test_area(platform
     platform/ipv6_sockets_test.cpp
     platform/line_table_locale_test.cpp
     platform/line_table_test.cpp
+    platform/link_socket_test.cpp
     platform/net_guard_test.cpp
     platform/net_namespace_test.cpp
     platform/out_of_memory_test.cpp

@@ -23,6 +23,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IpLocation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IpLocation.h
     ${CMAKE_CURRENT_LIST_DIR}/InternetChecksum.h
+    ${CMAKE_CURRENT_LIST_DIR}/LinkSocket.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LinkSocket.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBox.h
     ${CMAKE_CURRENT_LIST_DIR}/PasswordPrompt.cpp
