@@ -5,6 +5,8 @@
 #include "servers/ServerId.h"
 #include "servers/WaysIn.h"
 
+#include <string>
+
 class CServerInfo;
 
 // The probe pass over the whole list: with bPing an echo series before each
@@ -43,4 +45,11 @@ bool ConnectToServer(ServerId id);
 // The same by one way in: Join as ConnectToServer; Spectate and WatchQtv a
 // QuakeWorld server that offers them. A way that needs a password asks for
 // it first and hands it to the client in a file only the user can read.
-bool EnterServer(ServerId id, WayIn way);
+// A link's stream, when given, is watched in place of the server's own.
+bool EnterServer(ServerId id, WayIn way, const std::string& linkStream = {});
+
+// Follows a qw:// link as a double click would: the link's server added
+// (its name looked up) and probed, its line selected, then joined,
+// spectated or its stream watched, with the same questions (full,
+// password). A link of any other shape is refused with one box.
+bool FollowLink(const std::string& link);

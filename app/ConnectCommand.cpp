@@ -118,14 +118,14 @@ int StartGame(const char* pszCommandLine, const char* pszSetting, const CServerI
 
 // The QuakeWorld client's line for the way in: no script (the client
 // execs none of Varn's), the address from the record's own numbers.
-bool BuildQwLine(const CServerInfo& caret, WayIn way, const std::string& passwordFile, char* line,
-                 std::size_t size) {
+bool BuildQwLine(const CServerInfo& caret, WayIn way, const std::string& stream,
+                 const std::string& passwordFile, char* line, std::size_t size) {
     const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.QWCmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);
     QwWayIn wayIn;
     wayIn.way = way;
     wayIn.address = caret.m_addr;
-    wayIn.qtvStream = QtvStreamOf(caret);
+    wayIn.qtvStream = stream;
     wayIn.passwordFile = passwordFile;
     if (BuildQwWayLine(programDir.c_str(), g_Settings.QWCmdLine, wayIn, line, size))
         return true;
@@ -166,8 +166,11 @@ bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile) {
     return true;
 }
 
-int StartQwGame(const CServerInfo& caret, WayIn way, StartedGame* pGame) {
-    if (!OffersWay(caret, way)) {
+int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStream,
+                StartedGame* pGame) {
+    // A link names its stream itself; the server's own is read from its info.
+    const std::string stream = linkStream.empty() ? QtvStreamOf(caret) : linkStream;
+    if (way == WayIn::WatchQtv ? stream.empty() : !OffersWay(caret, way)) {
         ::MessageBox(way == WayIn::Spectate ? "This server has no spectator slots."
                                             : "This server offers no QTV stream.",
                      nullptr, MB_ICONERROR);
@@ -177,7 +180,7 @@ int StartQwGame(const CServerInfo& caret, WayIn way, StartedGame* pGame) {
     if (!PasswordFor(caret, way, &passwordFile))
         return -1;
     char szCommandLine[256];
-    if (!BuildQwLine(caret, way, passwordFile, szCommandLine, sizeof szCommandLine) ||
+    if (!BuildQwLine(caret, way, stream, passwordFile, szCommandLine, sizeof szCommandLine) ||
         StartGame(szCommandLine, g_Settings.QWCmdLine, &caret, pGame) != 0) {
         RemovePasswordFile(g_Settings.WorkDir);
         return -1;
@@ -188,8 +191,8 @@ int StartQwGame(const CServerInfo& caret, WayIn way, StartedGame* pGame) {
 
 // Writes the script and starts the game: 0 when it runs, in *pGame, else
 // -1; *pbWait when the user would rather wait for a slot.
-int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way, StartedGame* pGame,
-                 bool* pbWait) {
+int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way,
+                 const std::string& linkStream, StartedGame* pGame, bool* pbWait) {
     // Without a line there is no server to connect to: nothing is written
     // and nothing started.
     if (view.LineCount() == 0)
@@ -210,7 +213,7 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way, Start
         return -1;
     }
     if (bQuakeWorld)
-        return StartQwGame(*pCaret, way, pGame);
+        return StartQwGame(*pCaret, way, linkStream, pGame);
     char szCommandLine[256];
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
@@ -253,7 +256,7 @@ bool ConnectToServer(ServerId id) {
     return EnterServer(id, WayIn::Join);
 }
 
-bool EnterServer(ServerId id, WayIn way) {
+bool EnterServer(ServerId id, WayIn way, const std::string& linkStream) {
     StartedGame game;
     bool bWait = false;
     bool bStarted = false;
@@ -262,7 +265,8 @@ bool EnterServer(ServerId id, WayIn way) {
         // One game at a time, even for a connect that comes by no click.
         if (!scope || !g_pView || g_bWaitingForGame)
             return false;
-        bStarted = StartGameFor(*g_pView, g_ServerList.GetServer(id), way, &game, &bWait) == 0;
+        bStarted =
+            StartGameFor(*g_pView, g_ServerList.GetServer(id), way, linkStream, &game, &bWait) == 0;
     }
     // The wait runs beside the window, which joins once a slot is free.
     if (bWait) {

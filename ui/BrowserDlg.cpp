@@ -21,6 +21,7 @@
 #include "ui/FocusFrame.h"
 #include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
+#include "ui/LinkReceiver.h"
 #include "ui/Resource.h"
 #include "ui/ServerColumns.h"
 #include "ui/ServerDetailsDlg.h"
@@ -246,6 +247,14 @@ void CBrowserDlg::CreateControls() {
     // Queued by the waiter already: out of its turn, as a double click comes.
     connect(m_pSlotWait, &CSlotWaiter::slotFree, this, [this](ServerId id) {
         if (ConnectToServer(id))
+            close();
+        FinishPendingClose();
+    });
+    m_pLinks = new CLinkReceiver(this);
+    connect(m_pLinks, &CLinkReceiver::linkDue, this, [this](const QString& link) {
+        raise();
+        activateWindow();
+        if (FollowLink(link.toStdString()))
             close();
         FinishPendingClose();
     });

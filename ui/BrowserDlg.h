@@ -20,6 +20,7 @@
 class CFriendsTray;
 class CInputBlocker;
 class CServerDetailsDlg;
+class CLinkReceiver;
 class CSlotWaiter;
 class QLineEdit;
 class QMenu;
@@ -122,6 +123,7 @@ public:
     void WaitForSlot(ServerId id) override;
     // The wait for a slot beside the window.
     CSlotWaiter* SlotWait() const { return m_pSlotWait; }
+    CLinkReceiver* Links() const { return m_pLinks; }
     // The friends playing in the tray, made when the window opens.
     CFriendsTray* FriendsTray() const { return m_pTray; }
     // The details pane below the list; hidden until asked for.
@@ -260,6 +262,7 @@ private:
     QLineEdit* m_pQuickFilter = nullptr;
     CWatch* m_pWatch = nullptr;
     CSlotWaiter* m_pSlotWait = nullptr;
+    CLinkReceiver* m_pLinks = nullptr;
     CFriendsTray* m_pTray = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;
