@@ -10,5 +10,7 @@ set(VARN_QUERY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QueryOutput.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPlayers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryPlayers.h
+    ${CMAKE_CURRENT_LIST_DIR}/WaysInJson.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WaysInJson.h
     ${CMAKE_CURRENT_LIST_DIR}/varn-query.cpp
 )
