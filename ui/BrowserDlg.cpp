@@ -485,8 +485,16 @@ void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Return connects to the selected line, as a double click does; no
         // button takes it, so it never starts, loads or quits by accident.
-        if (ServerTable()->hasFocus())
-            ConnectFromKeyboard();
+        // With Shift it spectates, with Ctrl it watches the QTV stream.
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (ServerTable()->hasFocus()) {
+            if (mods == Qt::ShiftModifier)
+                OnEnterWay(WayIn::Spectate);
+            else if (mods == Qt::ControlModifier)
+                OnEnterWay(WayIn::WatchQtv);
+            else
+                ConnectFromKeyboard();
+        }
         event->accept();
         return;
     }

@@ -7,6 +7,7 @@
 #include "platform/qt/ProgressCtrl.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerOrder.h"
+#include "servers/WaysIn.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -54,6 +55,9 @@ public:
     void OnLoad();
     void OnSave();
     void OnDblclkServerList();
+    // Spectate or watch the stream of the chosen line's server, where it
+    // offers that way in; Join as a double click.
+    void OnEnterWay(WayIn way);
     // The menu's "Join when a slot frees" for the caret's full server: waits
     // beside the window (Escape or the menu's Stop waiting ends it), then
     // joins.
