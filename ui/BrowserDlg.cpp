@@ -187,6 +187,8 @@ void CBrowserDlg::CreateControls() {
         if (ChosenCaretRecord())
             OnDblclkServerList();
     });
+    connect(m_pDetails, &CServerDetailsDlg::wayClicked, this,
+            [this](WayIn way) { OnEnterWay(way); });
     auto* status = new QLineEdit(this);
     status->setObjectName(QStringLiteral("status"));
     status->setReadOnly(true);
