@@ -158,6 +158,9 @@ void CBrowserDlg::CreateControls() {
     SetDefaultColumnWidths(list, font);
     // The protocol column waits until some server has told its family.
     list->setColumnHidden(static_cast<int>(SortColumn::Family), true);
+    // So do a match's columns until some server tells of one.
+    list->setColumnHidden(static_cast<int>(SortColumn::Mode), true);
+    list->setColumnHidden(static_cast<int>(SortColumn::Match), true);
     // The list has its own menu; the window's menu with About stays outside.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);

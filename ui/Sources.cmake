@@ -24,6 +24,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InputBlocker.h
     ${CMAKE_CURRENT_LIST_DIR}/LinkReceiver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LinkReceiver.h
+    ${CMAKE_CURRENT_LIST_DIR}/LockMark.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LockMark.h
     ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.h
     ${CMAKE_CURRENT_LIST_DIR}/Resource.h
