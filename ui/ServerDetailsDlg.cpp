@@ -142,7 +142,7 @@ CServerDetailsDlg::CServerDetailsDlg(CPacedClock& clock, QWidget* parent)
     m_pSpectate = new QPushButton(QStringLiteral("S&pectate"), this);
     m_pSpectate->setObjectName(QStringLiteral("detailsSpectate"));
     m_pSpectate->setAutoDefault(false);
-    m_pWatchQtv = new QPushButton(QStringLiteral("Watch on &QTV"), this);
+    m_pWatchQtv = new QPushButton(QStringLiteral("Watch on Q&TV"), this);
     m_pWatchQtv->setObjectName(QStringLiteral("detailsWatchQtv"));
     m_pWatchQtv->setAutoDefault(false);
     connect(m_pConnect, &QPushButton::clicked, this, [this] { emit connectClicked(); });
