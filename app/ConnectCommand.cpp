@@ -17,6 +17,7 @@
 #include "launch/StartFailure.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/ExecutableFile.h"
+#include "platform/os/FileReadWatch.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/PasswordPrompt.h"
 #include "platform/os/Process.h"
@@ -27,6 +28,7 @@
 #include "servers/WaysIn.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,9 +90,14 @@ int g_bWaitingForGame = 0;
 struct StartedGame {
     CWatchedProcess watched;
     bool bWatched = false;
-    std::string cmdLine;        // the setting it was started from
-    bool bPasswordFile = false; // removed once the client has started
+    std::string cmdLine; // the setting it was started from
+    // The password file, removed once the client has read it.
+    std::unique_ptr<CFileReadWatch> passwordRead;
 };
+
+// Long enough for a client that loads its data first to come to its
+// command line; Varn ending at once (TermVarn) waits so long at most.
+constexpr int kPasswordReadWaitMs = 10000;
 
 // Starts the line in the Quake directory: 0 when it runs, else -1, told in
 // the words of the setting it was built from. A game that Varn waits for
@@ -139,7 +146,8 @@ bool BuildQwLine(const CServerInfo& caret, WayIn way, const std::string& stream,
 // Asks for the password the way in needs and writes it where the client
 // executes it: the file's name, "" when none is needed, or false when the
 // user cancelled or the file could not be written.
-bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile) {
+bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile,
+                 std::unique_ptr<CFileReadWatch>* pWatch) {
     RemovePasswordFile(g_Settings.WorkDir); // a leftover of a start not seen to end
     if (!NeedsPassword(caret, way))
         return true;
@@ -163,6 +171,7 @@ bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile) {
         return false;
     }
     *pFile = kPasswordFileName;
+    *pWatch = std::make_unique<CFileReadWatch>(written.path);
     return true;
 }
 
@@ -177,7 +186,8 @@ int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStre
         return -1;
     }
     std::string passwordFile;
-    if (!PasswordFor(caret, way, &passwordFile))
+    std::unique_ptr<CFileReadWatch> watch;
+    if (!PasswordFor(caret, way, &passwordFile, &watch))
         return -1;
     char szCommandLine[256];
     if (!BuildQwLine(caret, way, stream, passwordFile, szCommandLine, sizeof szCommandLine) ||
@@ -185,7 +195,7 @@ int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStre
         RemovePasswordFile(g_Settings.WorkDir);
         return -1;
     }
-    pGame->bPasswordFile = !passwordFile.empty();
+    pGame->passwordRead = std::move(watch);
     return 0;
 }
 
@@ -276,16 +286,25 @@ bool EnterServer(ServerId id, WayIn way, const std::string& linkStream) {
     if (!bStarted)
         return false;
     // The close route stops a running command and saves as AutoSave asks.
-    // Varn ends before the client surely has read its password file; the
-    // next join removes it (it is the user's alone meanwhile).
-    if (!game.bWatched)
+    // Varn ends as the client starts: the password file goes once the
+    // client has read it; one it never came to is removed by the next join
+    // (it is the user's alone meanwhile).
+    if (!game.bWatched) {
+        if (game.passwordRead && game.passwordRead->WasRead(kPasswordReadWaitMs))
+            RemovePasswordFile(g_Settings.WorkDir);
         return true;
+    }
     // Out of the command's scope, so that closing the window meanwhile can
     // still save the list; the blocked input starts no other command.
     g_bWaitingForGame = 1;
-    WaitForGame(*g_pView, game.watched, id, game.cmdLine);
+    WaitForGame(*g_pView, game.watched, id, game.cmdLine, [&game] {
+        if (game.passwordRead && game.passwordRead->WasRead()) {
+            RemovePasswordFile(g_Settings.WorkDir);
+            game.passwordRead.reset();
+        }
+    });
     g_bWaitingForGame = 0;
-    if (game.bPasswordFile)
+    if (game.passwordRead)
         RemovePasswordFile(g_Settings.WorkDir);
     return false;
 }

@@ -16,6 +16,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EventPump.h
     ${CMAKE_CURRENT_LIST_DIR}/ExecutableFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExecutableFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/FileReadWatch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileReadWatch.h
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEcho.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEcho.h
     ${CMAKE_CURRENT_LIST_DIR}/InstanceLock.cpp

@@ -20,13 +20,18 @@
 
 namespace {
 // Writes its words, and what its password file holds and its mode while it
-// runs (the file is gone once Varn has seen it end).
-constexpr const char* kFakeClient = "#!/bin/sh\n"
-                                    "printf '%s\\n' \"$@\" > args.txt\n"
-                                    "if [ -f qw/varn-password.cfg ]; then\n"
-                                    "  cat qw/varn-password.cfg > seen.txt\n"
-                                    "  stat -c %a qw/varn-password.cfg > mode.txt\n"
-                                    "fi\n";
+// runs; then waits (for a generous while) to see the file go, which Varn
+// does once the file has been read, while the client still runs.
+constexpr const char* kFakeClient =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$@\" > args.txt\n"
+    "if [ -f qw/varn-password.cfg ]; then\n"
+    "  stat -c %a qw/varn-password.cfg > mode.txt\n"
+    "  cat qw/varn-password.cfg > seen.txt\n"
+    "  i=0\n"
+    "  while [ -f qw/varn-password.cfg ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\n"
+    "  [ -f qw/varn-password.cfg ] || echo gone > gone.txt\n"
+    "fi\n";
 
 class QwWaysInTest : public ViewsTest {
 protected:
@@ -55,7 +60,7 @@ protected:
         return QFile::exists(QString::fromStdString(m_work.File(name)));
     }
     void RemoveOutputs() const {
-        for (const char* name : {"args.txt", "seen.txt", "mode.txt"})
+        for (const char* name : {"args.txt", "seen.txt", "mode.txt", "gone.txt"})
             QFile::remove(QString::fromStdString(m_work.File(name)));
     }
     TempWorkDir m_work;
@@ -103,9 +108,24 @@ TEST_F(QwWaysInTest, EachWayInGivesTheClientItsOwnWordsAndPasswordsOnlyInTheFile
         if (*c.seen) {
             EXPECT_EQ(Output("mode.txt"), "600\n");
             EXPECT_EQ(Output("args.txt").find(c.password), std::string::npos);
+            EXPECT_TRUE(Exists("gone.txt")) << "removed once read, while the client runs";
         }
-        EXPECT_FALSE(Exists("qw/varn-password.cfg")) << "removed once the client has started";
+        EXPECT_FALSE(Exists("qw/varn-password.cfg"));
     }
+}
+
+// With TermVarn Varn ends as the client starts: it waits for the client to
+// read its password file and takes the file along.
+TEST_F(QwWaysInTest, AVarnThatEndsAsTheClientStartsRemovesTheReadPasswordFile) {
+    g_Settings.TermVarn = 1;
+    ScriptPasswordPrompts(true);
+    QueuePasswordAnswer("pw");
+    CServerInfo* info = Show(TestHost(1) + ":27500", {{"needpass", "1"}});
+    EXPECT_TRUE(EnterServer(info->m_id, WayIn::Join)) << "the window is to close";
+    EXPECT_FALSE(Exists("qw/varn-password.cfg"));
+    // The client, still running or not, saw the file before it went.
+    ASSERT_TRUE(PumpUntil([&] { return Exists("gone.txt"); }, 60000));
+    EXPECT_EQ(Output("seen.txt"), "password \"pw\"\n");
 }
 
 TEST_F(QwWaysInTest, ACancelledOrUnusablePasswordOrAMissingWayStartsNothing) {
