@@ -58,6 +58,7 @@ varn_test_area(platform
     platform/atomic_file_test.cpp
     platform/controls_test.cpp
     platform/desktop_notifier_test.cpp
+    platform/file_read_watch_test.cpp
     platform/instance_lock_test.cpp
     platform/ip_location_test.cpp
     platform/ipv6_sockets_test.cpp
