@@ -16,6 +16,7 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FetchMasters.h
     ${CMAKE_CURRENT_LIST_DIR}/FetchSources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FetchSources.h
+    ${CMAKE_CURRENT_LIST_DIR}/FollowLink.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FriendsPlaying.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FriendsPlaying.h
     ${CMAKE_CURRENT_LIST_DIR}/GameWait.cpp

@@ -1,5 +1,7 @@
 #include "cli/QueryOutput.h"
 
+#include "cli/WaysInJson.h"
+
 #include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerLine.h"
@@ -94,6 +96,7 @@ std::string QueryJsonLine(const CServerInfo& info, const char* pszSource, bool b
            "\"hostName\":" + JsonField(info.m_strHostName) +
            ",\"map\":" + JsonField(info.m_strMapName) + mod + country + counts +
            (family ? std::string(",\"family\":\"") + family + "\"" : std::string()) +
+           WaysInJson(info) +
            (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) +
            (bPlayers ? PlayersJson(info) : std::string()) + "}";
 }

@@ -14,5 +14,7 @@ set(VARN_QUERY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QueryPlayers.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryServers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryServers.h
+    ${CMAKE_CURRENT_LIST_DIR}/WaysInJson.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WaysInJson.h
     ${CMAKE_CURRENT_LIST_DIR}/varn-query.cpp
 )

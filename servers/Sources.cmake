@@ -16,6 +16,8 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/KeyValueReader.h
     ${CMAKE_CURRENT_LIST_DIR}/NumberReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberReader.h
+    ${CMAKE_CURRENT_LIST_DIR}/QwLink.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QwLink.h
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp
@@ -31,4 +33,10 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerPlayer.h
+    ${CMAKE_CURRENT_LIST_DIR}/MatchState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MatchState.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerRules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerRules.h
+    ${CMAKE_CURRENT_LIST_DIR}/WaysIn.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WaysIn.h
 )

@@ -21,6 +21,7 @@
 #include "ui/FocusFrame.h"
 #include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
+#include "ui/LinkReceiver.h"
 #include "ui/Resource.h"
 #include "ui/ServerColumns.h"
 #include "ui/ServerDetailsDlg.h"
@@ -158,6 +159,9 @@ void CBrowserDlg::CreateControls() {
     SetDefaultColumnWidths(list, font);
     // The protocol column waits until some server has told its family.
     list->setColumnHidden(static_cast<int>(SortColumn::Family), true);
+    // So do a match's columns until some server tells of one.
+    list->setColumnHidden(static_cast<int>(SortColumn::Mode), true);
+    list->setColumnHidden(static_cast<int>(SortColumn::Match), true);
     // The list has its own menu; the window's menu with About stays outside.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);
@@ -187,6 +191,8 @@ void CBrowserDlg::CreateControls() {
         if (ChosenCaretRecord())
             OnDblclkServerList();
     });
+    connect(m_pDetails, &CServerDetailsDlg::wayClicked, this,
+            [this](WayIn way) { OnEnterWay(way); });
     auto* status = new QLineEdit(this);
     status->setObjectName(QStringLiteral("status"));
     status->setReadOnly(true);
@@ -247,6 +253,14 @@ void CBrowserDlg::CreateControls() {
     // Queued by the waiter already: out of its turn, as a double click comes.
     connect(m_pSlotWait, &CSlotWaiter::slotFree, this, [this](ServerId id) {
         if (ConnectToServer(id))
+            close();
+        FinishPendingClose();
+    });
+    m_pLinks = new CLinkReceiver(this);
+    connect(m_pLinks, &CLinkReceiver::linkDue, this, [this](const QString& link) {
+        raise();
+        activateWindow();
+        if (FollowLink(link.toStdString()))
             close();
         FinishPendingClose();
     });
@@ -487,8 +501,16 @@ void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Return connects to the selected line, as a double click does; no
         // button takes it, so it never starts, loads or quits by accident.
-        if (ServerTable()->hasFocus())
-            ConnectFromKeyboard();
+        // With Shift it spectates, with Ctrl it watches the QTV stream.
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (ServerTable()->hasFocus()) {
+            if (mods == Qt::ShiftModifier)
+                OnEnterWay(WayIn::Spectate);
+            else if (mods == Qt::ControlModifier)
+                OnEnterWay(WayIn::WatchQtv);
+            else
+                ConnectFromKeyboard();
+        }
         event->accept();
         return;
     }

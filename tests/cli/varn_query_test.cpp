@@ -462,3 +462,36 @@ TEST(VarnQueryCountry, JsonNamesTheCountryOfAServerWhereTheDatabaseKnowsIt) {
             EXPECT_EQ(line.find("\"country\""), std::string::npos) << "loopback is in no country";
     }
 }
+
+// A QuakeWorld server's ways in, password and match as its info tells
+// them; a server that offers no more than a join says so too.
+TEST_F(VarnQueryTest, QuakeWorldServersTellTheirWaysInPasswordAndMatch) {
+    fixtures::FakeQwServer open(H(130), 0, 20000);
+    fixtures::FakeQwServer locked(H(131), 0, 20000);
+    ASSERT_TRUE(open.Ok() && locked.Ok());
+    open.SetStatusParts({"\\maxclients\\8\\maxspectators\\0\\hostname\\Open\\map\\dm4\n"});
+    locked.SetStatusParts({"\\maxclients\\4\\maxspectators\\2\\needpass\\2\\hostname\\Locked"
+                           "\\map\\dm2\\mode\\2on2\\status\\7 min left\\qtv\\3@" +
+                           H(131) + ":28000\n"});
+    const Result r = RunQuery(
+        kQuick + QStringList{"--json",
+                             QString::fromStdString(H(130) + ":" + std::to_string(open.Port())),
+                             QString::fromStdString(H(131) + ":" + std::to_string(locked.Port()))});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 2u) << r.errors;
+    for (const std::string& line : r.lines) {
+        SCOPED_TRACE(line);
+        if (line.find("\"hostName\":\"Open\"") != std::string::npos) {
+            EXPECT_NE(line.find("\"family\":\"quakeworld\",\"password\":false,\"ways\":[\"join\"]"),
+                      std::string::npos);
+            EXPECT_EQ(line.find("\"mode\""), std::string::npos);
+        } else {
+            EXPECT_NE(line.find("\"password\":true,\"ways\":[\"join\",\"spectate\",\"qtv\"],"
+                                "\"qtv\":\"3@" +
+                                H(131) +
+                                ":28000\",\"mode\":\"2on2\",\"match\":\"7 min left\","
+                                "\"inProgress\":true"),
+                      std::string::npos);
+        }
+    }
+}
