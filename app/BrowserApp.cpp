@@ -5,12 +5,17 @@
 #include "app/Strings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/IcmpEcho.h"
+#include "platform/os/LinkSocket.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Net.h"
 #include "platform/os/Profile.h"
 #include "platform/os/ProgramPath.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "servers/QwLink.h"
 #include "ui/BrowserDlg.h"
+#include "ui/LinkReceiver.h"
+
+#include <QString>
 
 #include <cstdio>
 #include <memory>
@@ -19,15 +24,33 @@ CBrowserApp theApp;
 
 namespace {
 std::unique_ptr<CIcmpLibrary> g_pIcmpLibrary;
-}
+// Long enough for a window that is busy painting to take the link.
+constexpr int kHandOverWaitMs = 5000;
+} // namespace
 
 BOOL CBrowserApp::InitInstance() {
     InstallMessageBoxPresenter();
+    InstallPasswordPresenter();
+    QwLink link;
+    if (!m_startLink.empty() && !ParseQwLink(m_startLink, &link)) {
+        const std::string text = RefusedLinkText(m_startLink);
+        std::fprintf(stderr, "varn: %s\n", text.c_str());
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
+        m_nExitCode = 2;
+        return FALSE;
+    }
     // The lock comes first: a second window would lose the first one's
     // saves. Where no lock can be made at all (a read-only configuration),
     // the window opens as before; its saves fail there anyway.
     m_pLock = std::make_unique<CInstanceLock>(InstanceLockPath(AppProfile().Path()));
+    const std::string socketPath = LinkSocketPath(AppProfile().Path());
     if (m_pLock->GetState() == CInstanceLock::State::HeldElsewhere) {
+        // The desktop's way: one window, which takes the link.
+        if (!m_startLink.empty() &&
+            HandLinkOver(socketPath, m_startLink, kHandOverWaitMs) == HandOver::Handed) {
+            m_pLock.reset();
+            return FALSE;
+        }
         char szText[1400];
         FormatText(szText, sizeof szText, LoadString(IDS_ALREADY_RUNNING),
                    AppProfile().Path().c_str());
@@ -60,6 +83,11 @@ BOOL CBrowserApp::InitInstance() {
     OpenCountries();
     {
         CBrowserDlg dlg;
+        // Only the lock's holder listens: it alone replaces a stale socket.
+        if (m_pLock->GetState() == CInstanceLock::State::Held)
+            dlg.Links()->Listen(socketPath);
+        if (!m_startLink.empty())
+            dlg.Links()->Follow(QString::fromStdString(m_startLink));
         dlg.DoModal();
     }
     return FALSE;

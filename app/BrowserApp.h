@@ -5,6 +5,7 @@
 #include "platform/os/Types.h"
 
 #include <memory>
+#include <string>
 
 class CBrowserApp {
 public:
@@ -19,10 +20,16 @@ public:
     // not start.
     virtual int ExitInstance();
     virtual ~CBrowserApp() = default;
+    // A qw:// link from the command line: checked first (a bad one is
+    // refused with one line and one box, status 2, no window), handed to
+    // the window that already runs on the profile (this start then ends
+    // with 0), else followed once this window is up.
+    void SetStartLink(std::string link) { m_startLink = std::move(link); }
 
 private:
     int m_nExitCode = 0;
     std::unique_ptr<CInstanceLock> m_pLock;
+    std::string m_startLink;
 };
 
 extern CBrowserApp theApp;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "servers/ServerId.h"
+#include "servers/WaysIn.h"
+
+#include <string>
 
 class CServerInfo;
 
@@ -39,3 +42,14 @@ bool ConnectToCaret();
 // The same for the server of that record: the script's other lines are the
 // list's first ones, as for the caret.
 bool ConnectToServer(ServerId id);
+// The same by one way in: Join as ConnectToServer; Spectate and WatchQtv a
+// QuakeWorld server that offers them. A way that needs a password asks for
+// it first and hands it to the client in a file only the user can read.
+// A link's stream, when given, is watched in place of the server's own.
+bool EnterServer(ServerId id, WayIn way, const std::string& linkStream = {});
+
+// Follows a qw:// link as a double click would: the link's server added
+// (its name looked up) and probed, its line selected, then joined,
+// spectated or its stream watched, with the same questions (full,
+// password). A link of any other shape is refused with one box.
+bool FollowLink(const std::string& link);

@@ -12,18 +12,23 @@
 #include "launch/GameCommandLine.h"
 #include "launch/GameMod.h"
 #include "launch/GameProgram.h"
+#include "launch/PasswordFile.h"
 #include "launch/QwCommandLine.h"
 #include "launch/StartFailure.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/ExecutableFile.h"
+#include "platform/os/FileReadWatch.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/PasswordPrompt.h"
 #include "platform/os/Process.h"
 #include "platform/os/RunControl.h"
 #include "platform/os/WatchedProcess.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
+#include "servers/WaysIn.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,7 +91,13 @@ struct StartedGame {
     CWatchedProcess watched;
     bool bWatched = false;
     std::string cmdLine; // the setting it was started from
+    // The password file, removed once the client has read it.
+    std::unique_ptr<CFileReadWatch> passwordRead;
 };
+
+// Long enough for a client that loads its data first to come to its
+// command line; Varn ending at once (TermVarn) waits so long at most.
+constexpr int kPasswordReadWaitMs = 10000;
 
 // Starts the line in the Quake directory: 0 when it runs, else -1, told in
 // the words of the setting it was built from. A game that Varn waits for
@@ -112,23 +123,86 @@ int StartGame(const char* pszCommandLine, const char* pszSetting, const CServerI
     return 0;
 }
 
-// The QuakeWorld client's line for the server: no script (the client
+// The QuakeWorld client's line for the way in: no script (the client
 // execs none of Varn's), the address from the record's own numbers.
-bool BuildQwLine(const CServerInfo& caret, char* line, std::size_t size) {
+bool BuildQwLine(const CServerInfo& caret, WayIn way, const std::string& stream,
+                 const std::string& passwordFile, char* line, std::size_t size) {
     const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.QWCmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);
-    if (BuildQwCommandLine(programDir.c_str(), g_Settings.QWCmdLine, caret.m_addr, line, size))
+    QwWayIn wayIn;
+    wayIn.way = way;
+    wayIn.address = caret.m_addr;
+    wayIn.qtvStream = stream;
+    wayIn.passwordFile = passwordFile;
+    if (BuildQwWayLine(programDir.c_str(), g_Settings.QWCmdLine, wayIn, line, size))
         return true;
-    ::MessageBox(caret.m_addr.IsIpv4()
-                     ? "The command line of the QuakeWorld client is longer than 255 characters."
-                     : "The QuakeWorld client is started for IPv4 servers only.",
+    ::MessageBox(way != WayIn::WatchQtv && !caret.m_addr.IsIpv4()
+                     ? "The QuakeWorld client is started for IPv4 servers only."
+                     : "The command line of the QuakeWorld client is longer than 255 characters.",
                  nullptr, MB_ICONERROR);
     return false;
 }
 
+// Asks for the password the way in needs and writes it where the client
+// executes it: the file's name, "" when none is needed, or false when the
+// user cancelled or the file could not be written.
+bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile,
+                 std::unique_ptr<CFileReadWatch>* pWatch) {
+    RemovePasswordFile(g_Settings.WorkDir); // a leftover of a start not seen to end
+    if (!NeedsPassword(caret, way))
+        return true;
+    char text[200];
+    FormatText(text, sizeof text, "%s needs a %s password.", ServerText(caret.m_addr).c_str(),
+               way == WayIn::Spectate ? "spectator" : "player");
+    std::string password;
+    if (!AskPassword(text, &password))
+        return false;
+    if (!IsUsablePassword(password)) {
+        ::MessageBox("A password is 1 to 64 printable characters, without \" and \\.", nullptr,
+                     MB_ICONERROR);
+        return false;
+    }
+    const PasswordFileWritten written = WritePasswordFile(g_Settings.WorkDir, way, password);
+    if (!written.bOk) {
+        char failure[512];
+        FormatText(failure, sizeof failure, "Could not write %s: %s. The client was not started.",
+                   written.path.c_str(), std::strerror(written.nError));
+        ::MessageBox(failure, nullptr, MB_ICONERROR);
+        return false;
+    }
+    *pFile = kPasswordFileName;
+    *pWatch = std::make_unique<CFileReadWatch>(written.path);
+    return true;
+}
+
+int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStream,
+                StartedGame* pGame) {
+    // A link names its stream itself; the server's own is read from its info.
+    const std::string stream = linkStream.empty() ? QtvStreamOf(caret) : linkStream;
+    if (way == WayIn::WatchQtv ? stream.empty() : !OffersWay(caret, way)) {
+        ::MessageBox(way == WayIn::Spectate ? "This server has no spectator slots."
+                                            : "This server offers no QTV stream.",
+                     nullptr, MB_ICONERROR);
+        return -1;
+    }
+    std::string passwordFile;
+    std::unique_ptr<CFileReadWatch> watch;
+    if (!PasswordFor(caret, way, &passwordFile, &watch))
+        return -1;
+    char szCommandLine[256];
+    if (!BuildQwLine(caret, way, stream, passwordFile, szCommandLine, sizeof szCommandLine) ||
+        StartGame(szCommandLine, g_Settings.QWCmdLine, &caret, pGame) != 0) {
+        RemovePasswordFile(g_Settings.WorkDir);
+        return -1;
+    }
+    pGame->passwordRead = std::move(watch);
+    return 0;
+}
+
 // Writes the script and starts the game: 0 when it runs, in *pGame, else
 // -1; *pbWait when the user would rather wait for a slot.
-int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, StartedGame* pGame, bool* pbWait) {
+int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way,
+                 const std::string& linkStream, StartedGame* pGame, bool* pbWait) {
     // Without a line there is no server to connect to: nothing is written
     // and nothing started.
     if (view.LineCount() == 0)
@@ -136,7 +210,10 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, StartedGame* pGa
     std::vector<const CServerInfo*> lines;
     for (int i = 0; i < view.LineCount() && i < 10; ++i)
         lines.push_back(RecordOfLine(view, i));
-    switch (JoinEvenIfFull(pCaret)) {
+    const bool bQuakeWorld = pCaret && pCaret->m_family == ProtocolFamily::QuakeWorld;
+    if (way != WayIn::Join && !bQuakeWorld)
+        return -1; // only a QuakeWorld client spectates or plays a stream
+    switch (way == WayIn::Join ? JoinEvenIfFull(pCaret) : FullAnswer::Join) {
     case FullAnswer::Join:
         break;
     case FullAnswer::WaitForSlot:
@@ -145,12 +222,9 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, StartedGame* pGa
     case FullAnswer::Cancel:
         return -1;
     }
+    if (bQuakeWorld)
+        return StartQwGame(*pCaret, way, linkStream, pGame);
     char szCommandLine[256];
-    if (pCaret && pCaret->m_family == ProtocolFamily::QuakeWorld) {
-        if (!BuildQwLine(*pCaret, szCommandLine, sizeof szCommandLine))
-            return -1;
-        return StartGame(szCommandLine, g_Settings.QWCmdLine, pCaret, pGame);
-    }
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
     const ScriptWritten script = WriteConnectScript(options, lines, pCaret);
@@ -189,6 +263,10 @@ bool ConnectToCaret() {
 }
 
 bool ConnectToServer(ServerId id) {
+    return EnterServer(id, WayIn::Join);
+}
+
+bool EnterServer(ServerId id, WayIn way, const std::string& linkStream) {
     StartedGame game;
     bool bWait = false;
     bool bStarted = false;
@@ -197,7 +275,8 @@ bool ConnectToServer(ServerId id) {
         // One game at a time, even for a connect that comes by no click.
         if (!scope || !g_pView || g_bWaitingForGame)
             return false;
-        bStarted = StartGameFor(*g_pView, g_ServerList.GetServer(id), &game, &bWait) == 0;
+        bStarted =
+            StartGameFor(*g_pView, g_ServerList.GetServer(id), way, linkStream, &game, &bWait) == 0;
     }
     // The wait runs beside the window, which joins once a slot is free.
     if (bWait) {
@@ -207,12 +286,25 @@ bool ConnectToServer(ServerId id) {
     if (!bStarted)
         return false;
     // The close route stops a running command and saves as AutoSave asks.
-    if (!game.bWatched)
+    // Varn ends as the client starts: the password file goes once the
+    // client has read it; one it never came to is removed by the next join
+    // (it is the user's alone meanwhile).
+    if (!game.bWatched) {
+        if (game.passwordRead && game.passwordRead->WasRead(kPasswordReadWaitMs))
+            RemovePasswordFile(g_Settings.WorkDir);
         return true;
+    }
     // Out of the command's scope, so that closing the window meanwhile can
     // still save the list; the blocked input starts no other command.
     g_bWaitingForGame = 1;
-    WaitForGame(*g_pView, game.watched, id, game.cmdLine);
+    WaitForGame(*g_pView, game.watched, id, game.cmdLine, [&game] {
+        if (game.passwordRead && game.passwordRead->WasRead()) {
+            RemovePasswordFile(g_Settings.WorkDir);
+            game.passwordRead.reset();
+        }
+    });
     g_bWaitingForGame = 0;
+    if (game.passwordRead)
+        RemovePasswordFile(g_Settings.WorkDir);
     return false;
 }

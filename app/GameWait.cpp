@@ -31,7 +31,7 @@ GameEnd EndOf(int status) {
 } // namespace
 
 void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
-                 const std::string& cmdLine) {
+                 const std::string& cmdLine, const std::function<void()>& eachTurn) {
     CGameOutput output;
     const CWatchedProcess::OutputSink sink = [&](bool bError, const char* data, std::size_t size) {
         output.Take(bError ? GameStream::Err : GameStream::Out, data, size);
@@ -45,6 +45,8 @@ void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
             RecordJoinOf(server);
             bRecorded = true;
         }
+        if (eachTurn)
+            eachTurn();
         PumpMessages();
     }
     view.SetInputBlocked(false);

@@ -6,6 +6,7 @@
 #include "servers/ServerId.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 class CWatchedProcess;
@@ -21,5 +22,6 @@ constexpr std::chrono::seconds kFailedJoinWithin{10};
 // on the view's clock, or has ended well before; an end with a status
 // other than 0 or by a signal is told in the status line with the last
 // line that tells why, the game named by the first word of cmdLine.
+// eachTurn, when given, runs at every turn of the wait.
 void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
-                 const std::string& cmdLine);
+                 const std::string& cmdLine, const std::function<void()>& eachTurn = {});

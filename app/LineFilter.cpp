@@ -2,10 +2,12 @@
 
 #include "app/People.h"
 #include "app/Settings.h"
+#include "servers/MatchState.h"
 #include "servers/PlayerCount.h"
 #include "servers/ServerInfo.h"
 
 #include <cstring>
+#include <strings.h>
 
 int PassesFilter(const CServerInfo* p) {
     const Settings& s = g_Settings;
@@ -28,6 +30,10 @@ int PassesFilter(const CServerInfo* p) {
     if (s.MapStart && std::strncmp(p->m_strMapName.c_str(), s.MapName, std::strlen(s.MapName)) != 0)
         return 0;
     if (s.FavOnly && !g_Favourites.Contains(p->m_addr))
+        return 0;
+    if (s.MatchOn && !MatchInProgress(*p))
+        return 0;
+    if (s.ModeOnly && strcasecmp(MatchModeOf(*p).c_str(), s.ModeName) != 0)
         return 0;
     return 1;
 }

@@ -1,6 +1,7 @@
 // Save and Load of the server list file, Varn.dat in the Quake directory.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/FamilyFile.h"
 #include "app/Globals.h"
 #include "app/ListChanges.h"
 #include "app/ListFileRead.h"
@@ -68,6 +69,9 @@ bool LoadAndProbe() {
     bool bCut = false;
     const int nRead = ReadServerList(file, view, &bCut);
     std::fclose(file);
+    // The families the last session learnt: each server is asked its own
+    // query alone.
+    LoadFamilies(g_ServerList, FamilyFilePath(path).c_str());
     if (bCut) {
         char szText[768];
         FormatText(szText, sizeof szText,
@@ -128,8 +132,15 @@ void SaveList() {
     // A stopped Save wrote only part of the list.
     if (nCount == g_ServerList.GetCount())
         MarkListSaved();
-    char szText[64];
+    char szText[256];
     FormatText(szText, sizeof szText, "%d records saved.", nCount);
+    // The families only spare datagrams: a file that cannot be written is
+    // told, and the list is saved all the same.
+    std::string reason;
+    const std::string familyPath = FamilyFilePath(path);
+    if (!SaveFamilies(g_ServerList, familyPath.c_str(), reason))
+        FormatText(szText, sizeof szText, "%d records saved; %s could not be written: %s", nCount,
+                   familyPath.c_str(), reason.c_str());
     SetStatus(szText);
 }
 

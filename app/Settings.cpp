@@ -4,6 +4,7 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "probe/ProbeRun.h"
 #include "servers/PlayerCount.h"
 
 #include <cstdlib>
@@ -102,6 +103,9 @@ const SettingKey kSettingKeys[] = {
     VARN_FLAG(kFiltering, MapStart, 0),
     VARN_TEXT(kFiltering, MapName, Empty),
     VARN_FLAG(kFiltering, ServEmpty, 0),
+    VARN_FLAG(kFiltering, MatchOn, 0),
+    VARN_FLAG(kFiltering, ModeOnly, 0),
+    VARN_TEXT(kFiltering, ModeName, Empty),
     VARN_INT(kFiltering, AddrFamily, 0, settingrange::kAddrFamily),
     VARN_FLAG(kFiltering, ShowRelays, 0),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
@@ -115,7 +119,7 @@ const SettingKey kSettingKeys[] = {
     VARN_INT(kPing, PingResp, 800, settingrange::kPingResp),
     VARN_INT(kPing, QueryResp, 800, settingrange::kQueryResp),
     VARN_INT(kPing, MaxProbes, 200, settingrange::kMaxProbes),
-    VARN_INT(kPing, SendRate, 2000, settingrange::kSendRate),
+    VARN_INT(kPing, SendRate, kDefaultSendRate, settingrange::kSendRate),
     VARN_FLAG(kVarn, TermVarn, 0),
     VARN_FLAG(kVarn, PingLoad, 1),
     VARN_FLAG(kVarn, AutoSave, 0),

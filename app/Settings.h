@@ -31,6 +31,8 @@ struct Settings {
     int SendRate;       // packets sent per second
     int ServEmpty;      // hide servers without players
     int ShowRelays;     // qwfwd proxies and QTV relays listed beside the games
+    int MatchOn;        // only servers whose match is being played
+    int ModeOnly;       // only servers of the mode ModeName
     int AddrFamily;     // an AddressFamilyFilter: the servers of which family are shown
     int SortColumn;     // a SortColumn of servers/ServerOrder.h
     int SortDescending; // the list's order reversed
@@ -58,6 +60,7 @@ struct Settings {
     char UserHttp3[256];
     char CmdLine[256];
     char MapName[4];
+    char ModeName[16]; // a match's mode, as KTX tells it ("4on4"), any case
     char DisConK[4];
     char MasterHost1[256]; // host name or address, with an optional ":port"
     char MasterHost2[256];

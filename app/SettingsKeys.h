@@ -23,4 +23,4 @@ struct SettingKey {
 };
 
 extern const SettingKey kSettingKeys[];
-extern const std::size_t kSettingKeyCount; // 66
+extern const std::size_t kSettingKeyCount; // 69

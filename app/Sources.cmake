@@ -10,10 +10,13 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Countries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Countries.h
     ${CMAKE_CURRENT_LIST_DIR}/DeleteCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FamilyFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FamilyFile.h
     ${CMAKE_CURRENT_LIST_DIR}/FetchMasters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FetchMasters.h
     ${CMAKE_CURRENT_LIST_DIR}/FetchSources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FetchSources.h
+    ${CMAKE_CURRENT_LIST_DIR}/FollowLink.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FriendsPlaying.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FriendsPlaying.h
     ${CMAKE_CURRENT_LIST_DIR}/GameWait.cpp

@@ -9,10 +9,13 @@ bool Set(const char* value) {
     return value && *value;
 }
 
-const char kHelp[] = "Usage: varn [--help] [--version] [Qt options such as -platform NAME]\n"
+const char kHelp[] = "Usage: varn [--help] [--version] [Qt options such as -platform NAME] [URL]\n"
                      "A browser for Quake servers: gathers server addresses from master servers\n"
                      "and list services, pings and queries every server, and starts Quake\n"
                      "connected to the one you double-click.\n"
+                     "A URL qw://host:port/ joins that server, qw://host:port/observe\n"
+                     "spectates it and qw://id@host:port/qtvplay watches that QTV stream; a\n"
+                     "Varn already running on the profile is handed the URL.\n"
                      "\n"
                      "Varn needs a graphical session (X11 or Wayland). Pinging needs a ping\n"
                      "socket for your group (sysctl net.ipv4.ping_group_range) or CAP_NET_RAW.\n"

@@ -47,8 +47,11 @@ public:
     bool Read() const { return m_bRead; }
 
     // Addresses in the order received; the order of the store at the end
-    // is read back from the sources and the masters then.
-    void Deliver(const std::vector<ServerAddress>& addresses) {
+    // is read back from the sources and the masters then. The family a
+    // master tells goes into the records it made, so that they are asked
+    // their own query alone.
+    void Deliver(const std::vector<ServerAddress>& addresses,
+                 ProtocolFamily family = ProtocolFamily::Unknown) {
         if (addresses.empty())
             return;
         MarkRead();
@@ -57,6 +60,7 @@ public:
             if (g_ServerList.FindServer(address))
                 continue; // a repeat, or a record the store had already
             if (CServerInfo* info = g_ServerList.AddServer(address)) {
+                NoteListedFamily(info, family);
                 m_made.insert(info->m_id);
                 made.push_back(info);
             }
@@ -147,7 +151,8 @@ void RunOverlapped(IBrowserView& view) {
             for (std::size_t i = 0; i < masters.size(); ++i) {
                 const std::vector<ServerAddress>& servers = masters[i]->Servers();
                 gathered.Deliver(
-                    {servers.begin() + static_cast<std::ptrdiff_t>(taken[i]), servers.end()});
+                    {servers.begin() + static_cast<std::ptrdiff_t>(taken[i]), servers.end()},
+                    masters[i]->Family());
                 taken[i] = servers.size();
                 if (masters[i]->Answered())
                     gathered.MarkRead();

@@ -24,6 +24,12 @@ int main(int argc, char** argv) try {
     ReleasePlatformMessages();
     QApplication::setApplicationName(QStringLiteral("varn"));
     QApplication::setDesktopFileName(QStringLiteral(VARN_APP_ID));
+    // What Qt left of the arguments: the link to follow, if one is given.
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-') {
+            theApp.SetStartLink(argv[i]);
+            break;
+        }
     theApp.InitInstance();
     return theApp.ExitInstance();
 } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #include "app/RunDriver.h"
 #include "probe/QueryPace.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace bench {
@@ -30,7 +31,7 @@ ProbeOptions DefaultProbeOptions() {
     options.nPingWaitMs = 800;
     options.nQueryWaitMs = 800;
     options.nMaxInFlight = 200;
-    options.nSendRate = 2000;
+    options.nSendRate = kDefaultSendRate;
     return options;
 }
 
@@ -88,7 +89,8 @@ double WalkSeconds(const ProbeOptions& options, const LinkedServers& servers) {
         if (s.kind == ServerKind::Answer && s.farm.family == GameFamily::NetQuake)
             requests += static_cast<double>(s.farm.players.size());
     }
-    return requests / options.nSendRate;
+    // The walk's own budget: half the rate, at least 20 a second.
+    return requests / std::max(20.0, options.nSendRate / 2.0);
 }
 
 bool PlayersKnown(const PlannedServer& server, const CServerInfo& record) {

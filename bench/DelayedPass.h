@@ -37,8 +37,8 @@ PassResult RunPass(const fixtures::NetNamespace& client, const ProbeOptions& opt
 // family, three for an unknown one).
 double PassFloor(const ProbeOptions& options, const std::vector<CServerInfo>& records);
 
-// The time the player walks' requests take of the send pace: one request
-// a player on every live NetQuake server. The floor leaves them out.
+// The time the player walks' requests take of their own budget: one
+// request a player on every live NetQuake server. The floor leaves them out.
 double WalkSeconds(const ProbeOptions& options, const LinkedServers& servers);
 
 // Whether the record shows what its server is: a live one answered, with

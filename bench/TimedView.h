@@ -47,6 +47,7 @@ public:
     bool IsCommandEnabled(CommandButton) const override { return false; }
     void SetInputBlocked(bool) override {}
     bool IsWindowOpen() const override { return true; }
+    void WaitForSlot(ServerId) override {}
 
 private:
     IBrowserView* m_pBefore;

@@ -1,5 +1,7 @@
-// The probe pass over the 50 ms link: 200 and 1,000 NetQuake servers of
-// unknown family, as typed in Add, with the default settings; 200 QuakeWorld
+// The probe pass over the 50 ms link: 200, 1,000 and 5,000 NetQuake servers
+// of unknown family, as typed in Add, with the default settings, and 1,000
+// at the send rates of the default pace's trial; 1,000 of the three
+// families, none known, and the second pass over them; 200 QuakeWorld
 // servers known from a master (with echoes, and with the game's own ping
 // where no echo socket opens); 300 of NetQuake, DarkPlaces and QuakeWorld,
 // a third of each of unknown family; and 200 of the three, half over IPv6.
@@ -44,8 +46,11 @@ bool IsIpv6(const bench::PlannedServer& s) {
     return s.farm.address.find(':') != std::string::npos;
 }
 
+// nEarlierPasses: passes over the same records before each measured one,
+// so that it finds the families they learnt.
 void FamilyPass(benchmark::State& state, int nServers, const bench::PlanShape& shape,
-                const ProbeOptions& options = bench::DefaultProbeOptions()) {
+                const ProbeOptions& options = bench::DefaultProbeOptions(),
+                int nEarlierPasses = 0) {
     if (geteuid() != 0) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
         return;
@@ -79,6 +84,9 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanShape& s
     int nLive = 0;
     for (auto _ : state) {
         std::vector<CServerInfo> records = bench::PlannedRecords(servers);
+        // Timed by hand: the earlier passes do not count.
+        for (int i = 0; i < nEarlierPasses; ++i)
+            bench::RunPass(servers.Link().Client(), options, records);
         floor = bench::PassFloor(options, records);
         const bench::PassResult pass = bench::RunPass(servers.Link().Client(), options, records);
         if (!pass.bBounded) {
@@ -129,6 +137,25 @@ void BM_DelayedProbePass(benchmark::State& state) {
     FamilyPass(state, static_cast<int>(state.range(0)), bench::PlanShape{});
 }
 
+// 1,000 servers, NetQuake, DarkPlaces and QuakeWorld a third each, none of
+// known family; with argument 1, the second pass over them, each with the
+// family the first found.
+void BM_UnknownFamilyPass(benchmark::State& state) {
+    bench::PlanShape shape;
+    shape.families = kAllFamilies;
+    shape.nUnknownEvery = 1;
+    shape.bPlayers = true;
+    FamilyPass(state, 1000, shape, bench::DefaultProbeOptions(), static_cast<int>(state.range(0)));
+}
+
+// 1,000 NetQuake servers of unknown family at a send rate of the argument:
+// the trial of the default pace.
+void BM_PaceTrial(benchmark::State& state) {
+    ProbeOptions options = bench::DefaultProbeOptions();
+    options.nSendRate = static_cast<int>(state.range(0));
+    FamilyPass(state, 1000, bench::PlanShape{}, options);
+}
+
 void BM_QuakeWorldPass(benchmark::State& state) {
     bench::PlanShape shape;
     shape.families = {bench::GameFamily::QuakeWorld};
@@ -171,6 +198,7 @@ BENCHMARK(BM_DelayedProbePass)
     ->ArgName("servers")
     ->Arg(200)
     ->Arg(1000)
+    ->Arg(5000)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -181,3 +209,17 @@ BENCHMARK(BM_QuakeWorldPassWithoutEcho)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedFamilyPass)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DualStackPass)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnknownFamilyPass)
+    ->ArgName("earlier_passes")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaceTrial)
+    ->ArgName("send_rate")
+    ->Arg(2000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

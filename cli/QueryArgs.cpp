@@ -1,5 +1,6 @@
 #include "cli/QueryArgs.h"
 
+#include "app/SettingRanges.h"
 #include "sources/MasterHost.h"
 
 #include <cstdlib>
@@ -29,18 +30,24 @@ struct NumberOption {
     long high;
 };
 
+constexpr NumberOption Ranged(const char* name, int QueryArgs::*field, SettingRange range) {
+    return {name, field, range.nMin, range.nMax};
+}
+
 // The same ranges as the configuration sheet's Ping page.
 constexpr NumberOption kNumberOptions[] = {
-    {"--pings", &QueryArgs::nPings, 1, 100},
-    {"--ping-wait", &QueryArgs::nPingWaitMs, 100, 2000},
-    {"--query-wait", &QueryArgs::nQueryWaitMs, 100, 2000},
-    {"--max-probes", &QueryArgs::nMaxProbes, 1, 1000},
+    Ranged("--pings", &QueryArgs::nPings, settingrange::kNbrPings),
+    Ranged("--ping-wait", &QueryArgs::nPingWaitMs, settingrange::kPingResp),
+    Ranged("--query-wait", &QueryArgs::nQueryWaitMs, settingrange::kQueryResp),
+    Ranged("--max-probes", &QueryArgs::nMaxProbes, settingrange::kMaxProbes),
+    Ranged("--send-rate", &QueryArgs::nSendRate, settingrange::kSendRate),
 };
 } // namespace
 
 const char* QueryUsage() {
     return "Usage: varn-query [--json] [--pings N] [--ping-wait MS] [--query-wait MS]\n"
-           "                  [--max-probes N] [--list FILE] [--master HOST[:PORT]]...\n"
+           "                  [--max-probes N] [--send-rate N] [--list FILE]\n"
+           "                  [--master HOST[:PORT]]...\n"
            "                  [--qw-master HOST[:PORT]]...\n"
            "                  [--games NAMES] [--url SOURCE]... [ADDRESS[:PORT]...]\n"
            "                  [--players] [--find NAME]\n"
@@ -55,6 +62,8 @@ const char* QueryUsage() {
            "  --query-wait MS   one wait for the query reply, given three times\n"
            "                    (100 to 2000, default 800)\n"
            "  --max-probes N    servers probed at once (1 to 1000, default 200)\n"
+           "  --send-rate N     datagrams sent a second, echoes and queries together\n"
+           "                    (50 to 20000, default 5000)\n"
            "  --list FILE       also probe the addresses of a Varn.dat list file\n"
            "  --master HOST[:PORT]\n"
            "                    also probe the servers this master lists (port 27950\n"

@@ -1,6 +1,7 @@
 // The command line of varn-query.
 #pragma once
 
+#include "probe/ProbeRun.h"
 #include "servers/ServerAddress.h"
 
 #include <string>
@@ -14,6 +15,7 @@ struct QueryArgs {
     int nPingWaitMs = 800;
     int nQueryWaitMs = 800;
     int nMaxProbes = 200;
+    int nSendRate = kDefaultSendRate;
     std::string listFile;
     std::string details;                // --details: the one server whose details are shown
     bool bStatus = false;               // --status: ask it with getstatus, as a getinfo server

@@ -1,5 +1,7 @@
 #include "cli/QueryOutput.h"
 
+#include "cli/WaysInJson.h"
+
 #include "servers/PlayerNames.h"
 #include "servers/QuakeName.h"
 #include "servers/QuakeText.h"
@@ -113,6 +115,7 @@ std::string QueryJsonLine(const CServerInfo& info, const char* pszSource, bool b
            (family ? std::string(",\"family\":\"") + family + "\",\"kind\":\"" +
                          ServerKindWord(info.m_kind) + "\""
                    : std::string()) +
+           WaysInJson(info) +
            (pszSource ? ",\"source\":" + JsonString(pszSource, 512) : std::string()) +
            (bPlayers ? PlayersJson(info) : std::string()) + "}";
 }

@@ -6,9 +6,15 @@ set(VARN_QUERY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QueryArgs.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryDetails.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryDetails.h
+    ${CMAKE_CURRENT_LIST_DIR}/QueryGather.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QueryGather.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryOutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryOutput.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPlayers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryPlayers.h
+    ${CMAKE_CURRENT_LIST_DIR}/QueryServers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QueryServers.h
+    ${CMAKE_CURRENT_LIST_DIR}/WaysInJson.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WaysInJson.h
     ${CMAKE_CURRENT_LIST_DIR}/varn-query.cpp
 )

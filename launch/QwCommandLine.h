@@ -5,10 +5,26 @@
 #pragma once
 
 #include "servers/ServerAddress.h"
+#include "servers/WaysIn.h"
 
 #include <cstddef>
+#include <string>
 
 // The directory is escaped as BuildGameCommandLine does. False when the
 // address is no IPv4 one or the line does not fit the buffer.
 bool BuildQwCommandLine(const char* pszProgramDir, const char* pszCmdLine,
                         const ServerAddress& address, char* line, std::size_t size);
+
+// One way into a server: Join connects, Spectate sets "spectator 1" before
+// it, WatchQtv plays the stream ("+qtvplay <id>@<host>:<port>", which must
+// pass IsQtvStream). A password file (a name in the client's game
+// directory) is executed before the connect, after "spectator 1", so the
+// spectator password it sets wins; it never goes onto the line itself.
+struct QwWayIn {
+    WayIn way = WayIn::Join;
+    ServerAddress address;
+    std::string qtvStream;    // for WatchQtv
+    std::string passwordFile; // "" for none; a plain file name
+};
+bool BuildQwWayLine(const char* pszProgramDir, const char* pszCmdLine, const QwWayIn& wayIn,
+                    char* line, std::size_t size);

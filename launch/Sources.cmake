@@ -10,6 +10,8 @@ set(VARN_LAUNCH_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GameOutput.h
     ${CMAKE_CURRENT_LIST_DIR}/GameProgram.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameProgram.h
+    ${CMAKE_CURRENT_LIST_DIR}/PasswordFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PasswordFile.h
     ${CMAKE_CURRENT_LIST_DIR}/QwCommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QwCommandLine.h
     ${CMAKE_CURRENT_LIST_DIR}/StartFailure.cpp

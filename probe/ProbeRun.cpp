@@ -12,6 +12,7 @@
 #include "probe/QwQuery.h"
 #include "probe/ServerReply.h"
 #include "probe/StatusResponse.h"
+#include "probe/TokenBucket.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,12 +33,17 @@ constexpr int kQueryWaits = 3;
 constexpr int kServerReplyMaxSize = 255;
 constexpr std::size_t kReceiveBufferSize =
     std::max(kStatusResponseMaxSize, CQwStatusText::kMaxBytes + 6);
-// Room for the packets of a few milliseconds at full rate, no more.
-constexpr double kBurstSeconds = 0.005;
-constexpr double kMaxBurst = 20.0;
-// What the sums of small refills may lose to rounding, so that a token is
-// whole at the very time it was promised.
-constexpr double kTokenSlack = 1e-9;
+// Room for the packets of one driver turn at full rate: the turn polls up
+// to 10 ms and the window may draw for as long again, and a bucket smaller
+// than that loses the turn's tokens while the window is busy. Never more
+// than the rate allows in a second.
+constexpr double kBurstSeconds = 0.020;
+// The walk's player requests have a budget of their own, so that a pass
+// full of walks never holds back the queries and echoes: half the rate
+// (a tenth left 1,000 servers' walks the longest part of the pass), and at
+// least one server's walk at its full pace.
+constexpr int kWalkRateShare = 2;
+constexpr int kMinWalkRate = 20;
 // How soon a query held behind another of the run to the same address looks again.
 constexpr auto kSameAddressRetry = milliseconds(10);
 
@@ -112,8 +118,10 @@ struct CProbeRun::Impl {
         options.nQueryWaitMs = std::max(0, options.nQueryWaitMs);
         options.nMaxInFlight = std::max(1, options.nMaxInFlight);
         options.nSendRate = std::max(1, options.nSendRate);
-        burst = std::clamp(options.nSendRate * kBurstSeconds, 1.0, kMaxBurst);
-        tokens = burst;
+        const double rate = options.nSendRate;
+        sends.Init(rate, std::clamp(rate * kBurstSeconds, 1.0, rate));
+        const double walkRate = std::max<double>(kMinWalkRate, options.nSendRate / kWalkRateShare);
+        walkSends.Init(walkRate, std::clamp(walkRate * kBurstSeconds, 1.0, walkRate));
     }
 
     ProbeOptions options;
@@ -137,13 +145,13 @@ struct CProbeRun::Impl {
 
     std::mt19937_64 random{RunSeed()};
 
-    double burst = 1.0;
-    double tokens = 1.0;
-    TimePoint lastRefill;
+    CTokenBucket sends;     // echoes, queries and the QuakeWorld ping
+    CTokenBucket walkSends; // the NetQuake walk's requests
 
     void Open(TimePoint now) {
         bOpened = true;
-        lastRefill = now;
+        sends.Start(now);
+        walkSends.Start(now);
         sockets.Open(options.bPing && options.bEchoSocket, options.bQuery);
     }
 
@@ -161,28 +169,7 @@ struct CProbeRun::Impl {
         return seed;
     }
 
-    void Refill(TimePoint now) {
-        const double seconds = std::chrono::duration<double>(now - lastRefill).count();
-        if (seconds <= 0)
-            return;
-        lastRefill = now;
-        tokens = std::min(burst, tokens + seconds * options.nSendRate);
-    }
-
-    bool TakeToken() {
-        if (tokens < 1.0 - kTokenSlack)
-            return false;
-        tokens -= 1.0;
-        return true;
-    }
-
-    TimePoint NextToken(TimePoint now) const {
-        if (tokens >= 1.0 - kTokenSlack)
-            return now;
-        const double seconds = (1.0 - tokens) / options.nSendRate;
-        // Rounded up, so that the token is whole when the time comes.
-        return now + std::chrono::ceil<Duration>(std::chrono::duration<double>(seconds));
-    }
+    bool TakeToken() { return sends.Take(); }
 
     bool HasPlace() const { return nHolding < options.nMaxInFlight; }
 
@@ -371,7 +358,7 @@ struct CProbeRun::Impl {
         // The other datagrams' tokens are taken on credit; the sends after
         // them wait it off.
         if (s.family == ProtocolFamily::Unknown)
-            tokens -= 2.0;
+            sends.Owe(2.0);
         clock.Pace().NoteSent(s.addr, now);
         s.outcome.bQueryRan = true;
         s.query = Query::Waiting;
@@ -386,7 +373,8 @@ struct CProbeRun::Impl {
     // Starts what the cap allows and sends what the pace allows. Returns the
     // time something held back may go, or kNeverDue when nothing is held.
     TimePoint StartAndSend(TimePoint now) {
-        Refill(now);
+        sends.Refill(now);
+        walkSends.Refill(now);
         TimePoint held = kNeverDue;
         bool bOutOfTokens = false;
         // Again while servers finish or leave their places: each pass
@@ -403,7 +391,7 @@ struct CProbeRun::Impl {
                 break;
         }
         if (bOutOfTokens)
-            held = std::min(held, NextToken(now));
+            held = std::min(held, sends.NextToken(now));
         // With servers queued and every place taken, the next place that
         // frees by time is due too.
         if (!HasPlace() && nextToStart < servers.size())
@@ -417,45 +405,54 @@ struct CProbeRun::Impl {
 
     // Sends for the running servers, oldest first so that servers finish
     // and give up their place; held gets the time a held query may go.
-    // False when the tokens ran out.
+    // The queries of every running server go before the echoes of any, for
+    // a query's three waits end its probe and the echoes' do not; echoes
+    // fill the tokens the queries leave. False when the tokens ran out.
     bool SendWhatMay(TimePoint now, TimePoint& held) {
         const std::vector<std::size_t> order = running;
+        bool bTokensLeft = true;
         for (const std::size_t index : order) {
             Server& s = servers[index];
-            while (s.nEchoesToSend > 0 && TakeToken())
-                SendEcho(index, now);
-            if (s.nEchoesToSend > 0)
-                return false;
-            if (s.query == Query::Due) {
-                const ServerAddress& key = s.addr;
-                const TimePoint allowed = clock.Pace().NextAllowed(s.addr, now);
-                if (queries.count(key)) {
-                    // Another server of the run waits on the same address.
-                    held = std::min(held, now + kSameAddressRetry);
-                } else if (allowed > now) {
-                    held = std::min(held, allowed); // asked too recently
-                } else if (TakeToken()) {
-                    SendQuery(index, now);
-                } else {
-                    return false;
-                }
+            if (!bTokensLeft)
+                break;
+            if (s.query != Query::Due)
+                continue;
+            const TimePoint allowed = clock.Pace().NextAllowed(s.addr, now);
+            if (queries.count(s.addr)) {
+                // Another server of the run waits on the same address.
+                held = std::min(held, now + kSameAddressRetry);
+            } else if (allowed > now) {
+                held = std::min(held, allowed); // asked too recently
+            } else if (TakeToken()) {
+                SendQuery(index, now);
+            } else {
+                bTokensLeft = false; // the walks below have their own
             }
-            while (s.query != Query::Due && s.udpPing.ToSend() > 0 && TakeToken())
-                SendUdpPing(index, now);
-            if (s.udpPing.ToSend() > 0 && s.query != Query::Due)
-                return false;
+        }
+        for (const std::size_t index : order) {
+            Server& s = servers[index];
+            while (bTokensLeft && s.nEchoesToSend > 0)
+                if (TakeToken())
+                    SendEcho(index, now);
+                else
+                    bTokensLeft = false;
+            while (bTokensLeft && s.query != Query::Due && s.udpPing.ToSend() > 0)
+                if (TakeToken())
+                    SendUdpPing(index, now);
+                else
+                    bTokensLeft = false;
             if (s.walk.Sendable()) {
                 const TimePoint allowed = clock.Pace().NextWalkAllowed(s.addr, now);
                 if (allowed > now)
                     held = std::min(held, allowed);
-                else if (TakeToken())
+                else if (walkSends.Take())
                     SendWalk(index, now);
                 else
-                    return false;
+                    held = std::min(held, walkSends.NextToken(now));
             }
             FinishIfDone(index);
         }
-        return true;
+        return bTokensLeft;
     }
 
     void SendUdpPing(std::size_t index, TimePoint now) {
@@ -505,12 +502,10 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         s.query = result;
         s.outcome.bQueryAnswered = result == Query::Answered;
-        if (result == Query::Unanswered) {
-            // Forgotten, so that a server that changed its software is
-            // asked every family again next time.
-            s.info->m_family = ProtocolFamily::Unknown;
+        // A silent server keeps the family it last answered with: asking
+        // it every family each pass would triple what the silent cost.
+        if (result == Query::Unanswered)
             s.walk.End();
-        }
         Settle(index);
     }
 

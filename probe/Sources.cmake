@@ -38,4 +38,6 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerReply.h
     ${CMAKE_CURRENT_LIST_DIR}/StatusResponse.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatusResponse.h
+    ${CMAKE_CURRENT_LIST_DIR}/TokenBucket.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TokenBucket.h
 )

@@ -1,5 +1,6 @@
 #include "servers/ServerOrder.h"
 
+#include "servers/MatchState.h"
 #include "servers/PlayerCount.h"
 #include "servers/QuakeName.h"
 #include "servers/QuakeText.h"
@@ -69,6 +70,12 @@ int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b)
         return Compare(static_cast<int>(a.m_family), static_cast<int>(b.m_family));
     case SortColumn::Spectators:
         return Compare(a.m_nSpectators, b.m_nSpectators);
+    case SortColumn::Mode:
+        return CompareNoCase(MatchModeOf(a).c_str(), MatchModeOf(b).c_str());
+    case SortColumn::Match:
+        if (MatchInProgress(a) != MatchInProgress(b))
+            return MatchInProgress(a) ? -1 : 1;
+        return CompareNoCase(MatchStatusOf(a).c_str(), MatchStatusOf(b).c_str());
     }
     return 0;
 }

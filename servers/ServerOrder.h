@@ -3,8 +3,20 @@
 
 class CServerInfo;
 
-enum class SortColumn { Ping = 0, Timeouts, Address, Name, Map, Players, Mod, Family, Spectators };
-constexpr int kSortColumnCount = 9;
+enum class SortColumn {
+    Ping = 0,
+    Timeouts,
+    Address,
+    Name,
+    Map,
+    Players,
+    Mod,
+    Family,
+    Spectators,
+    Mode,
+    Match
+};
+constexpr int kSortColumnCount = 11;
 
 // A stored column number as a column; anything unknown is Ping.
 SortColumn SortColumnFromInt(int n);
@@ -13,7 +25,8 @@ SortColumn SortColumnFromInt(int n);
 // first; servers that did not answer the query come last, whichever way the
 // order goes. Ping and T/O by number, Players by the count the list shows
 // (servers/PlayerCount.h); the address by its value; names, maps and mods
-// without regard to case; the family by its kind. Equal keys go by ping,
+// without regard to case; the family by its kind; a match's mode and state
+// by their plain text, a match in progress before the others. Equal keys go by ping,
 // then by address, then by the line text, in that order whichever way:
 // descending reverses the chosen key alone.
 bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const char* lineA,

@@ -18,6 +18,8 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/NumberReader.h
     ${CMAKE_CURRENT_LIST_DIR}/QuakeName.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuakeName.h
+    ${CMAKE_CURRENT_LIST_DIR}/QwLink.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QwLink.h
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp
@@ -35,4 +37,10 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerPlayer.h
+    ${CMAKE_CURRENT_LIST_DIR}/MatchState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MatchState.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerRules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerRules.h
+    ${CMAKE_CURRENT_LIST_DIR}/WaysIn.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WaysIn.h
 )

@@ -2,6 +2,7 @@
 varn_test_area(app
     app/browser_app_test.cpp
     app/countries_test.cpp
+    app/qw_link_start_test.cpp
     app/run_driver_test.cpp
     app/settings_test.cpp
     app/start_check_test.cpp
@@ -42,6 +43,7 @@ varn_test_area(launch
     launch/game_launch_test.cpp
     launch/game_output_test.cpp
     launch/qw_launch_test.cpp
+    launch/qw_ways_in_test.cpp
     launch/family_launch_test.cpp
     launch/game_program_test.cpp
     launch/list_file_reader_test.cpp
@@ -56,11 +58,13 @@ varn_test_area(platform
     platform/atomic_file_test.cpp
     platform/controls_test.cpp
     platform/desktop_notifier_test.cpp
+    platform/file_read_watch_test.cpp
     platform/instance_lock_test.cpp
     platform/ip_location_test.cpp
     platform/ipv6_sockets_test.cpp
     platform/line_table_locale_test.cpp
     platform/line_table_test.cpp
+    platform/link_socket_test.cpp
     platform/net_guard_test.cpp
     platform/net_namespace_test.cpp
     platform/out_of_memory_test.cpp
@@ -95,6 +99,7 @@ varn_test_area(probe
     probe/probe_run_matching.cpp
     probe/probe_run_outcome.cpp
     probe/probe_run_quakeworld.cpp
+    probe/probe_run_send_order.cpp
     probe/probe_run_stop.cpp
     probe/probe_run_timing.cpp
     probe/probe_run_udp_ping.cpp
@@ -118,8 +123,10 @@ varn_test_area(servers
     servers/commands_window.h
     servers/key_value_reader_test.cpp
     servers/line_filter_test.cpp
+    servers/match_state_test.cpp
     servers/number_reader_test.cpp
     servers/people_model_test.cpp
+    servers/qw_link_test.cpp
     servers/quake_text_test.cpp
     servers/probe_pass.cpp
     servers/server_address_test.cpp
@@ -134,6 +141,7 @@ varn_test_area(servers
     servers/update_run_sources.cpp
     servers/update_run_stop.cpp
     servers/watch_probe_test.cpp
+    servers/ways_in_test.cpp
 )
 varn_test_area(sources
     sources/extract_addresses.cpp
@@ -175,6 +183,7 @@ varn_test_area(ui
     ui/sheet_layout.cpp
     ui/sheet_masters.cpp
     ui/sheet_modal_driver.h
+    ui/tray_host_test.cpp
     ui/window_focus_test.cpp
     ui/window_place_test.cpp
 )

@@ -125,6 +125,15 @@ void CBrowserDlg::OnConfigure() {
     m_pWatch->ApplySettings();
 }
 
+void CBrowserDlg::OnEnterWay(WayIn way) {
+    const CServerInfo* info = ChosenCaretRecord();
+    if (!info || !OffersWay(*info, way))
+        return;
+    if (EnterServer(info->m_id, way))
+        close();
+    FinishPendingClose();
+}
+
 void CBrowserDlg::OnDblclkServerList() {
     if (ConnectToCaret())
         close();

@@ -21,6 +21,7 @@
 #include "ui/FocusFrame.h"
 #include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
+#include "ui/LinkReceiver.h"
 #include "ui/Resource.h"
 #include "ui/ServerColumns.h"
 #include "ui/ServerDetailsDlg.h"
@@ -32,6 +33,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -159,6 +161,9 @@ void CBrowserDlg::CreateControls() {
     list->setColumnHidden(static_cast<int>(SortColumn::Family), true);
     // And the spectators' until a QuakeWorld server has answered.
     list->setColumnHidden(static_cast<int>(SortColumn::Spectators), true);
+    // So do a match's columns until some server tells of one.
+    list->setColumnHidden(static_cast<int>(SortColumn::Mode), true);
+    list->setColumnHidden(static_cast<int>(SortColumn::Match), true);
     // The list has its own menu; the window's menu with About stays outside.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);
@@ -188,6 +193,8 @@ void CBrowserDlg::CreateControls() {
         if (ChosenCaretRecord())
             OnDblclkServerList();
     });
+    connect(m_pDetails, &CServerDetailsDlg::wayClicked, this,
+            [this](WayIn way) { OnEnterWay(way); });
     auto* status = new QLineEdit(this);
     status->setObjectName(QStringLiteral("status"));
     status->setReadOnly(true);
@@ -251,6 +258,14 @@ void CBrowserDlg::CreateControls() {
             close();
         FinishPendingClose();
     });
+    m_pLinks = new CLinkReceiver(this);
+    connect(m_pLinks, &CLinkReceiver::linkDue, this, [this](const QString& link) {
+        raise();
+        activateWindow();
+        if (FollowLink(link.toStdString()))
+            close();
+        FinishPendingClose();
+    });
     m_pPaintPace = new QTimer(this);
     m_pPaintPace->setSingleShot(true);
     m_pPaintPace->setInterval(kPaintPaceMs);
@@ -292,7 +307,17 @@ void CBrowserDlg::DoDataExchange() {
 
 int CBrowserDlg::DoModal() {
     OnInitDialog();
-    return exec();
+    // Not exec(): that makes the window application-modal, and a modal
+    // window blocks every other one of the program, the tray icon's too (no
+    // tooltip, no click). The main window is the program's only top window
+    // and needs no modality; its loop ends as the window ends.
+    setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    return result();
 }
 
 BOOL CBrowserDlg::OnInitDialog() {
@@ -478,8 +503,16 @@ void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Return connects to the selected line, as a double click does; no
         // button takes it, so it never starts, loads or quits by accident.
-        if (ServerTable()->hasFocus())
-            ConnectFromKeyboard();
+        // With Shift it spectates, with Ctrl it watches the QTV stream.
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (ServerTable()->hasFocus()) {
+            if (mods == Qt::ShiftModifier)
+                OnEnterWay(WayIn::Spectate);
+            else if (mods == Qt::ControlModifier)
+                OnEnterWay(WayIn::WatchQtv);
+            else
+                ConnectFromKeyboard();
+        }
         event->accept();
         return;
     }

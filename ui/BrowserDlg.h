@@ -7,6 +7,7 @@
 #include "platform/qt/ProgressCtrl.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerOrder.h"
+#include "servers/WaysIn.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -20,6 +21,7 @@
 class CFriendsTray;
 class CInputBlocker;
 class CServerDetailsDlg;
+class CLinkReceiver;
 class CSlotWaiter;
 class QLineEdit;
 class QMenu;
@@ -53,6 +55,9 @@ public:
     void OnLoad();
     void OnSave();
     void OnDblclkServerList();
+    // Spectate or watch the stream of the chosen line's server, where it
+    // offers that way in; Join as a double click.
+    void OnEnterWay(WayIn way);
     // The menu's "Join when a slot frees" for the caret's full server: waits
     // beside the window (Escape or the menu's Stop waiting ends it), then
     // joins.
@@ -123,6 +128,7 @@ public:
     void WaitForSlot(ServerId id) override;
     // The wait for a slot beside the window.
     CSlotWaiter* SlotWait() const { return m_pSlotWait; }
+    CLinkReceiver* Links() const { return m_pLinks; }
     // The friends playing in the tray, made when the window opens.
     CFriendsTray* FriendsTray() const { return m_pTray; }
     // The details pane below the list; hidden until asked for.
@@ -261,6 +267,7 @@ private:
     QLineEdit* m_pQuickFilter = nullptr;
     CWatch* m_pWatch = nullptr;
     CSlotWaiter* m_pSlotWait = nullptr;
+    CLinkReceiver* m_pLinks = nullptr;
     CFriendsTray* m_pTray = nullptr;
     QByteArray m_quickFilterText;
     bool m_bEnded = false;

@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "platform/os/BoundedText.h"
 #include "platform/qt/DisplayText.h"
+#include "servers/MatchState.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
@@ -70,6 +71,12 @@ void CBrowserDlg::ShowFamilyColumnFor(ServerId id) {
     if (info && info->m_family == ProtocolFamily::QuakeWorld &&
         ServerTable()->isColumnHidden(spectators))
         ServerTable()->setColumnHidden(spectators, false);
+    const int mode = static_cast<int>(SortColumn::Mode);
+    const int match = static_cast<int>(SortColumn::Match);
+    if (info && ServerTable()->isColumnHidden(mode) && !MatchModeOf(*info).empty())
+        ServerTable()->setColumnHidden(mode, false);
+    if (info && ServerTable()->isColumnHidden(match) && !MatchStatusOf(*info).empty())
+        ServerTable()->setColumnHidden(match, false);
 }
 
 void CBrowserDlg::FollowRecordInDetails(ServerId id) {

@@ -2,9 +2,11 @@
 
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
+#include "servers/MatchState.h"
 #include "servers/PlayerCount.h"
 #include "servers/QuakeName.h"
 #include "servers/ServerList.h"
+#include "ui/LockMark.h"
 #include "ui/NameHtml.h"
 #include "ui/RowMarks.h"
 
@@ -26,15 +28,16 @@ bool IsFixed(SortColumn column) {
 
 // Names that a column may be too narrow for.
 bool IsName(SortColumn column) {
-    return column == SortColumn::Name || column == SortColumn::Map || column == SortColumn::Mod;
+    return column == SortColumn::Name || column == SortColumn::Map || column == SortColumn::Mod ||
+           column == SortColumn::Mode || column == SortColumn::Match;
 }
 } // namespace
 
 QStringList ServerColumnHeadings() {
-    return {
-        QStringLiteral("Ping"),        QStringLiteral("T/O"),      QStringLiteral("Address"),
-        QStringLiteral("Server Name"), QStringLiteral("Map Name"), QStringLiteral("Players"),
-        QStringLiteral("Mod"),         QStringLiteral("Protocol"), QStringLiteral("Spectators")};
+    return {QStringLiteral("Ping"),        QStringLiteral("T/O"),      QStringLiteral("Address"),
+            QStringLiteral("Server Name"), QStringLiteral("Map Name"), QStringLiteral("Players"),
+            QStringLiteral("Mod"),         QStringLiteral("Protocol"), QStringLiteral("Spectators"),
+            QStringLiteral("Mode"),        QStringLiteral("Match")};
 }
 
 QString FamilyText(ProtocolFamily family) {
@@ -83,6 +86,10 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
                    : QStringLiteral("%1 of %2")
                          .arg(info.m_nSpectators, 2)
                          .arg(info.m_nMaxSpectators, 2);
+    case SortColumn::Mode:
+        return bSilent ? QString() : QString::fromStdString(MatchModeOf(info));
+    case SortColumn::Match:
+        return bSilent ? QString() : QString::fromStdString(MatchStatusOf(info));
     }
     return {};
 }
@@ -117,6 +124,10 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined,
             }
             return ServerCellText(*info, column);
         case Qt::ToolTipRole:
+            if (column == SortColumn::Players && !info->m_bNoResponse) {
+                const QString lock = LockMarkText(*info);
+                return lock.isEmpty() ? QVariant() : QVariant(lock);
+            }
             if (IsName(column) && !info->m_bNoResponse) {
                 // The server's name as the game draws it, in its colours.
                 if (column == SortColumn::Name)
@@ -130,6 +141,10 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined,
             // The marks stand before the name, where the eye reads a row.
             if (column == SortColumn::Name && RowMarkOf(*info) != RowMark::None)
                 return RowMarkIcon(RowMarkOf(*info));
+            // The lock beside the count that it bars.
+            if (column == SortColumn::Players && !info->m_bNoResponse)
+                if (const QIcon lock = LockMarkIcon(*info); !lock.isNull())
+                    return lock;
             return {};
         case Qt::FontRole:
             if (bWaited) {
@@ -152,9 +167,10 @@ void SetDefaultColumnWidths(QTableView* view, const QFont& fixed) {
     const int cell = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0'));
     const int text = QFontMetrics(view->font()).averageCharWidth();
     const int pad = 2 * cell;
-    const int widths[kSortColumnCount] = {5 * cell + pad,  3 * cell + pad,  21 * cell + pad,
-                                          24 * text + pad, 10 * text + pad, 8 * cell + pad,
-                                          8 * text + pad,  10 * text + pad, 8 * cell + pad};
+    const int widths[kSortColumnCount] = {
+        5 * cell + pad, 3 * cell + pad, 21 * cell + pad, 24 * text + pad, 10 * text + pad,
+        8 * cell + pad, 8 * text + pad, 10 * text + pad, 8 * cell + pad,  6 * text + pad,
+        11 * text + pad};
     for (int i = 0; i < kSortColumnCount; ++i)
         view->horizontalHeader()->resizeSection(i, widths[i]);
 }

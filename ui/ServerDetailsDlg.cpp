@@ -2,6 +2,7 @@
 
 #include "app/People.h"
 #include "platform/qt/DisplayText.h"
+#include "servers/MatchState.h"
 #include "servers/QuakeName.h"
 #include "servers/QuakeText.h"
 #include "ui/NameHtml.h"
@@ -138,18 +139,28 @@ CServerDetailsDlg::CServerDetailsDlg(CPacedClock& clock, QWidget* parent)
     m_pRules = Table(this, "rules", {"Rule", "Value"});
     // A rule's name is read whole; the value takes what is left.
     m_pRules->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_pConnect = new QPushButton(QStringLiteral("Co&nnect"), this);
+    m_pConnect = new QPushButton(QStringLiteral("&Join"), this);
     m_pConnect->setObjectName(QStringLiteral("detailsConnect"));
     m_pConnect->setAutoDefault(false);
     m_pRefresh = new QPushButton(QStringLiteral("R&efresh details"), this);
     m_pRefresh->setObjectName(QStringLiteral("detailsRefresh"));
     m_pRefresh->setAutoDefault(false);
+    m_pSpectate = new QPushButton(QStringLiteral("S&pectate"), this);
+    m_pSpectate->setObjectName(QStringLiteral("detailsSpectate"));
+    m_pSpectate->setAutoDefault(false);
+    m_pWatchQtv = new QPushButton(QStringLiteral("Watch on Q&TV"), this);
+    m_pWatchQtv->setObjectName(QStringLiteral("detailsWatchQtv"));
+    m_pWatchQtv->setAutoDefault(false);
     connect(m_pConnect, &QPushButton::clicked, this, [this] { emit connectClicked(); });
+    connect(m_pSpectate, &QPushButton::clicked, this, [this] { emit wayClicked(WayIn::Spectate); });
+    connect(m_pWatchQtv, &QPushButton::clicked, this, [this] { emit wayClicked(WayIn::WatchQtv); });
     connect(m_pRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
     auto* top = new QHBoxLayout;
     top->addWidget(m_pHeader, 1);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_pConnect);
+    buttons->addWidget(m_pSpectate);
+    buttons->addWidget(m_pWatchQtv);
     buttons->addWidget(m_pRefresh);
     buttons->addStretch(1);
     top->addLayout(buttons);
@@ -265,12 +276,39 @@ void CServerDetailsDlg::Fill() {
             header += s.m_kind == ServerKind::Qtv ? QStringLiteral("\nKind      QTV relay")
                                                   : QStringLiteral("\nKind      qwfwd proxy");
     }
-    // What KTX tells of the match: Standby, Countdown, "N min left".
-    for (const RuleDetails& rule : d.rules)
-        if (bQw && std::strcmp(rule.szName, "status") == 0)
-            header +=
-                QStringLiteral("\nMatch     %1").arg(QString::fromStdString(Plain(rule.szValue)));
+    // The record as the pane knows it now, its rules the latest ones.
+    CServerInfo known = s;
+    known.m_rules.clear();
+    for (const RuleDetails& r : d.rules)
+        known.m_rules.push_back({std::string(r.szName, strnlen(r.szName, sizeof r.szName)),
+                                 std::string(r.szValue, strnlen(r.szValue, sizeof r.szValue))});
+    // What KTX tells of the match: its mode, Standby, Countdown, "N min left",
+    // and the teams with their frags, the leader first.
+    if (bQw) {
+        if (const std::string mode = MatchModeOf(known); !mode.empty())
+            header += QStringLiteral("\nMode      %1").arg(QString::fromStdString(mode));
+        if (const std::string status = MatchStatusOf(known); !status.empty())
+            header += QStringLiteral("\nMatch     %1").arg(QString::fromStdString(status));
+        std::vector<ServerPlayer> people;
+        for (const PlayerDetails& p : d.players) {
+            ServerPlayer player;
+            player.team = Plain(p.szTeam);
+            player.nFrags = p.nFrags;
+            player.bSpectator = p.bSpectator;
+            people.push_back(player);
+        }
+        QStringList teams;
+        for (const TeamTotal& t : TeamTotals(people))
+            teams << QStringLiteral("%1 %2").arg(QString::fromStdString(t.team)).arg(t.nFrags);
+        if (teams.size() > 1)
+            header += QStringLiteral("\nTeams     %1").arg(teams.join(QStringLiteral(", ")));
+    }
     m_pHeader->setText(header);
+    // The ways in show for a QuakeWorld server, open where it allows them.
+    m_pSpectate->setVisible(bQw);
+    m_pWatchQtv->setVisible(bQw);
+    m_pSpectate->setEnabled(OffersWay(known, WayIn::Spectate));
+    m_pWatchQtv->setEnabled(OffersWay(known, WayIn::WatchQtv));
     char note[64];
     FormatSilenceNote(d, note, sizeof note);
     m_pNote->setText(QString::fromLatin1(note));

@@ -1,9 +1,10 @@
 // The details of one server, as a pane of the main window: its address, names
 // and counts, a table of players and one of rules, kept fresh while shown,
-// with Connect and Refresh. It follows the server chosen in the main list.
+// with Join, Spectate, Watch on QTV and Refresh. It follows the server chosen in the main list.
 #pragma once
 
 #include "probe/DetailsRun.h"
+#include "servers/WaysIn.h"
 #include "ui/IdleRunner.h"
 
 #include <QDialog>
@@ -47,8 +48,10 @@ public:
     const CIdleRunner& Runner() const { return m_runner; }
 
 signals:
-    // The Connect button: the main window connects to its chosen server.
+    // The Join button: the main window connects to its chosen server.
     void connectClicked();
+    // Spectate or Watch on QTV: the main window enters its chosen server so.
+    void wayClicked(WayIn way);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,5 +74,7 @@ private:
     QTableWidget* m_pRules = nullptr;
     QPushButton* m_pConnect = nullptr;
     QPushButton* m_pRefresh = nullptr;
+    QPushButton* m_pSpectate = nullptr;
+    QPushButton* m_pWatchQtv = nullptr;
     QTableWidget* m_pSpectators = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "app/ViewKeys.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
+#include "servers/WaysIn.h"
 #include "ui/BrowserDlg.h"
 #include "ui/SlotWaiter.h"
 
@@ -45,7 +46,18 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     // A running command refuses the others; the menu says so beforehand.
     const bool bIdle = !CommandRunning();
     QAction* connectAction =
-        AddAction(menu, "connect", "&Connect", bIdle && bCaretChosen, QKeySequence(Qt::Key_Return));
+        AddAction(menu, "connect", "&Join", bIdle && bCaretChosen, QKeySequence(Qt::Key_Return));
+    // The other ways in show for a QuakeWorld server, open where it allows them.
+    const CServerInfo* caret = bCaretChosen ? ChosenCaretRecord() : nullptr;
+    const bool bQuakeWorld = caret && caret->m_family == ProtocolFamily::QuakeWorld;
+    QAction* spectate = AddAction(menu, "spectate", "&Spectate",
+                                  bIdle && bQuakeWorld && OffersWay(*caret, WayIn::Spectate),
+                                  QKeySequence(Qt::SHIFT | Qt::Key_Return));
+    spectate->setVisible(bQuakeWorld);
+    QAction* watchQtv = AddAction(menu, "watchQtv", "Watch on &QTV",
+                                  bIdle && bQuakeWorld && OffersWay(*caret, WayIn::WatchQtv),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Return));
+    watchQtv->setVisible(bQuakeWorld);
     // A full server's slot may free up; a server with room is simply joined.
     const bool bFull = bCaretChosen && SlotWaitFits(m_ctlServerList.GetItemId(nCaret));
     QAction* waitForSlot =
@@ -86,6 +98,14 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     };
     later(connectAction, &CBrowserDlg::OnDblclkServerList);
     later(waitForSlot, &CBrowserDlg::OnJoinWhenSlotFrees);
+    connect(spectate, &QAction::triggered, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { OnEnterWay(WayIn::Spectate); }, Qt::QueuedConnection);
+    });
+    connect(watchQtv, &QAction::triggered, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { OnEnterWay(WayIn::WatchQtv); }, Qt::QueuedConnection);
+    });
     later(stopWait, &CBrowserDlg::OnStopSlotWait);
     later(refresh, &CBrowserDlg::OnRefresh);
     later(details, &CBrowserDlg::OnDetails);

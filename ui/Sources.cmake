@@ -22,6 +22,10 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IdleRunner.h
     ${CMAKE_CURRENT_LIST_DIR}/InputBlocker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputBlocker.h
+    ${CMAKE_CURRENT_LIST_DIR}/LinkReceiver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LinkReceiver.h
+    ${CMAKE_CURRENT_LIST_DIR}/LockMark.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LockMark.h
     ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.h
     ${CMAKE_CURRENT_LIST_DIR}/Resource.h

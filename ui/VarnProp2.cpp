@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 101) {
+CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 127) {
     AddCheckBox(1008, "Only include servers that returned query info", 7, 8, 158, 10);
     AddEdit(1011, 175, 43, 21, 12);
     AddLabel("ms", 199, 45, 10, 8);
@@ -26,6 +26,10 @@ CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 101) {
     m_pFamily->addItems({QStringLiteral("IPv4 and IPv6"), QStringLiteral("IPv4 only"),
                          QStringLiteral("IPv6 only")});
     PlaceInDialogUnits(m_pFamily, DialogFont(), 62, 84, 70, 13);
+    // What KTX servers tell of their match.
+    AddCheckBox(1040, "Only include matches in progress", 7, 102, 120, 10);
+    AddCheckBox(1041, "Only include servers of the mode", 7, 114, 120, 10);
+    AddEdit(1042, 131, 112, 40, 13, kModeNameLimit);
     FitControls();
 }
 
@@ -61,6 +65,9 @@ void CVarnProp2::DoDataExchange(CDataExchange& dx) {
     ExchangeLimit(dx, ServTime != 0, Edit(1016), "Timeout limit", TimeOuts,
                   settingrange::kTimeOuts);
     DDX_Text(dx, Edit(1037), MapName);
+    DDX_Check(dx, CheckBox(1040), MatchOn);
+    DDX_Check(dx, CheckBox(1041), ModeOnly);
+    DDX_Text(dx, Edit(1042), ModeName);
     if (dx.m_bSaveAndValidate)
         AddrFamily = m_pFamily->currentIndex() < 0 ? 0 : m_pFamily->currentIndex();
     else

@@ -23,12 +23,16 @@ public:
     std::string MapName;
     int ServEmpty = 0;
     int AddrFamily = 0; // both, IPv4 only, IPv6 only
+    int MatchOn = 0;
+    int ModeOnly = 0;
+    std::string ModeName;
     int ShowRelays = 0;
 
     QComboBox* FamilyBox() const { return m_pFamily; }
 
     // The record keeps three characters of the map-name prefix.
     static constexpr int kMapNameLimit = 3;
+    static constexpr int kModeNameLimit = 15;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

@@ -36,15 +36,19 @@ void CBrowserDlg::RestoreWindowPlace() {
     const Settings& s = g_Settings;
     const ViewLayout layout = LoadViewLayout();
     QHeaderView* header = ServerTable()->horizontalHeader();
-    const bool bFamilyHidden = header->isSectionHidden(static_cast<int>(SortColumn::Family));
-    const bool bSpectatorsHidden =
-        header->isSectionHidden(static_cast<int>(SortColumn::Spectators));
+    // The columns that wait for a server to tell of them keep waiting.
+    const int waiting[] = {static_cast<int>(SortColumn::Family), static_cast<int>(SortColumn::Mode),
+                           static_cast<int>(SortColumn::Match),
+                           static_cast<int>(SortColumn::Spectators)};
+    bool bHidden[4];
+    for (int i = 0; i < 4; ++i)
+        bHidden[i] = header->isSectionHidden(waiting[i]);
     if (!layout.columns.empty() && !header->restoreState(FromProfileText(layout.columns)))
         SetDefaultColumnWidths(ServerTable(), MainWindowFont());
     // Which columns show, which one sorts and which one takes the spare
     // width are the window's business, not the kept state's.
-    header->setSectionHidden(static_cast<int>(SortColumn::Family), bFamilyHidden);
-    header->setSectionHidden(static_cast<int>(SortColumn::Spectators), bSpectatorsHidden);
+    for (int i = 0; i < 4; ++i)
+        header->setSectionHidden(waiting[i], bHidden[i]);
     header->setStretchLastSection(false);
     for (int i = 0; i < kSortColumnCount; ++i)
         header->setSectionResizeMode(i, i == static_cast<int>(SortColumn::Name)

@@ -16,6 +16,8 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EventPump.h
     ${CMAKE_CURRENT_LIST_DIR}/ExecutableFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExecutableFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/FileReadWatch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileReadWatch.h
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEcho.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEcho.h
     ${CMAKE_CURRENT_LIST_DIR}/InstanceLock.cpp
@@ -23,8 +25,12 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IpLocation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IpLocation.h
     ${CMAKE_CURRENT_LIST_DIR}/InternetChecksum.h
+    ${CMAKE_CURRENT_LIST_DIR}/LinkSocket.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LinkSocket.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBox.h
+    ${CMAKE_CURRENT_LIST_DIR}/PasswordPrompt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PasswordPrompt.h
     ${CMAKE_CURRENT_LIST_DIR}/Net.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Net.h
     ${CMAKE_CURRENT_LIST_DIR}/NetGuard.cpp

@@ -1,9 +1,12 @@
 #include "platform/qt/MessageBoxPresenter.h"
 
 #include "platform/os/MessageBox.h"
+#include "platform/os/PasswordPrompt.h"
 #include "platform/os/Types.h"
 #include "platform/qt/DisplayText.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -45,7 +48,21 @@ int Present(const char* text, const char* caption, unsigned flags) {
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
 }
+
+bool AskForPassword(const char* text, std::string* pPassword) {
+    bool bOk = false;
+    const QString answer = QInputDialog::getText(
+        nullptr, QStringLiteral("varn"), ToDisplayText(text), QLineEdit::Password, QString(), &bOk);
+    if (!bOk)
+        return false;
+    *pPassword = answer.toStdString();
+    return true;
+}
 } // namespace
+
+void InstallPasswordPresenter() {
+    SetPasswordPresenter(AskForPassword);
+}
 
 void InstallMessageBoxPresenter() {
     SetMessageBoxPresenter(Present);

@@ -39,7 +39,7 @@ TEST(Settings, DefaultsWithoutAProfile) {
         {s.TermVarn, 0},    {s.DisConA, 0},     {s.PingLoad, 1},    {s.AutoSave, 0},
         {s.AutoStart, 0},   {s.AutoLoad, 0},    {s.MapStart, 0},    {s.QScript, 1},
         {s.PingTime, 0},    {s.TimeOuts, 0},    {s.NbrPings, 4},    {s.PingResp, 800},
-        {s.QueryResp, 800}, {s.MaxProbes, 200}, {s.SendRate, 2000},
+        {s.QueryResp, 800}, {s.MaxProbes, 200}, {s.SendRate, 5000},
     };
     for (std::size_t i = 0; i < ints.size(); ++i)
         EXPECT_EQ(ints[i].first, ints[i].second) << "integer field " << i;
@@ -99,11 +99,12 @@ TEST(Settings, SaveFromNothingWritesEverySectionAndAllKeysInOrder) {
         "UserHttp1=http://varn.invalid/quake/quake.html\nUserHttp2=\n"
         "UserHttp3=\n"
         "[Varn Filtering]\nServDown=0\nServFull=0\nServPing=0\nServTime=0\n"
-        "PingTime=0\nTimeOuts=0\nMapStart=0\nMapName=\nServEmpty=0\nAddrFamily=0\nShowRelays=0\n"
+        "PingTime=0\nTimeOuts=0\nMapStart=0\nMapName=\nServEmpty=0\nMatchOn=0\nModeOnly=0\n"
+        "ModeName=\nAddrFamily=0\nShowRelays=0\n"
         "[Varn Quake]\nCmdLine=quakespasm\nQWCmdLine=ezquake\nDPCmdLine=darkplaces\nWorkDir=" +
         std::string(s.WorkDir) +
         "\nQScript=1\nDisConA=0\nDisConK=Q\n"
-        "[Varn Ping]\nNbrPings=2\nPingResp=800\nQueryResp=800\nMaxProbes=200\nSendRate=2000\n"
+        "[Varn Ping]\nNbrPings=2\nPingResp=800\nQueryResp=800\nMaxProbes=200\nSendRate=5000\n"
         "[Varn]\nTermVarn=0\nPingLoad=1\nAutoSave=0\nAutoLoad=0\nAutoStart=0\n"
         "SortColumn=0\nSortDescending=0\nWindowX=0\nWindowY=0\nWindowW=0\nWindowH=0\n"
         "[Varn Masters]\nMaster1=1\nMaster2=1\nMaster3=0\nMasterHost1=master.frag-net.com\n"
@@ -115,7 +116,7 @@ TEST(Settings, SaveFromNothingWritesEverySectionAndAllKeysInOrder) {
         "[Varn Favourites]\nFavOnly=0\nFavFirst=0\nNotifyCount=0\n"
         "[Varn Players]\nCountBots=0\n[Varn Watch]\nWatchMinutes=0\n";
     EXPECT_EQ(ReadFile(profile.Path()), expected);
-    EXPECT_EQ(kSettingKeyCount, 67u);
+    EXPECT_EQ(kSettingKeyCount, 70u);
     Settings again{};
     again.Load();
     EXPECT_EQ(again.NbrPings, 2);
@@ -129,7 +130,7 @@ TEST(Settings, SaveKeepsCommentsAndUnknownKeys) {
     s.Save();
     const std::string text = ReadFile(profile.Path());
     EXPECT_EQ(text.rfind("; kept\n[Varn Ping]\nNbrPings=9\nMine=yes\nPingResp=800\nQueryResp=800\n"
-                         "MaxProbes=200\nSendRate=2000\n[Other]\nX=1\n",
+                         "MaxProbes=200\nSendRate=5000\n[Other]\nX=1\n",
                          0),
               0u)
         << text;
@@ -156,8 +157,8 @@ TEST(Settings, NumbersAndSwitchesOutsideTheirRangesTakeTheirDefaults) {
         {"MaxProbes=1001", "Varn Ping", &Settings::MaxProbes, 200},
         {"MaxProbes=1", "Varn Ping", &Settings::MaxProbes, 1},
         {"MaxProbes=1000", "Varn Ping", &Settings::MaxProbes, 1000},
-        {"SendRate=49", "Varn Ping", &Settings::SendRate, 2000},
-        {"SendRate=20001", "Varn Ping", &Settings::SendRate, 2000},
+        {"SendRate=49", "Varn Ping", &Settings::SendRate, 5000},
+        {"SendRate=20001", "Varn Ping", &Settings::SendRate, 5000},
         {"SendRate=50", "Varn Ping", &Settings::SendRate, 50},
         {"SendRate=20000", "Varn Ping", &Settings::SendRate, 20000},
         {"TimeOuts=101", "Varn Filtering", &Settings::TimeOuts, 0},

@@ -301,6 +301,30 @@ TEST_F(VarnQueryTest, ListSourcesAddTheirServersWithTheirPorts) {
     EXPECT_NE(r.errors.find(closed.toStdString() + ": no list"), std::string::npos) << r.errors;
 }
 
+// The sources and the masters are asked at once: a source read while a
+// master is still waited for tells its servers first, and they are probed
+// without waiting for the master.
+TEST_F(VarnQueryTest, SourcesAndMastersAreAskedAtOnce) {
+    TextServer http(H(114), 0, 20000);
+    FakeMaster silent(H(102));
+    ASSERT_TRUE(http.Ok() && silent.Ok());
+    http.SetReply(H(1) + ":26001\n");
+    silent.SetMode(FakeMaster::Mode::Silent);
+    const QString url = QString::fromStdString("http://" + H(114) + ":%1/list").arg(http.Port());
+    // The master's wait is a second; the source answers at once.
+    const Result r =
+        RunQuery({"--pings", "1", "--ping-wait", "100", "--query-wait", "1000", "--json",
+                  "--master", QString::fromStdString(silent.HostText()), "--url", url});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 1u) << r.errors;
+    EXPECT_NE(r.lines[0].find("\"hostName\":\"Other Port\""), std::string::npos) << r.lines[0];
+    const std::size_t source = r.errors.find(url.toStdString() + ": 1 servers");
+    const std::size_t master = r.errors.find(H(102) + ": no response");
+    ASSERT_NE(source, std::string::npos) << r.errors;
+    ASSERT_NE(master, std::string::npos) << r.errors;
+    EXPECT_LT(source, master) << r.errors;
+}
+
 TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
     struct Case {
         QStringList arguments;
@@ -316,6 +340,9 @@ TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
         {{"--master", "master.invalid:0", "127.0.0.1"}, "--master needs HOST or HOST:PORT"},
         {{"--master"}, "--master needs HOST"},
         {{"--games"}, "--games needs game names"},
+        {{"--send-rate", "49", "127.0.0.1"}, "--send-rate needs a number from 50 to 20000"},
+        {{"--send-rate", "20001", "127.0.0.1"}, "--send-rate needs a number from 50 to 20000"},
+        {{"--max-probes", "0", "127.0.0.1"}, "--max-probes needs a number from 1 to 1000"},
         {{}, "no server to probe"},
     };
     for (const Case& c : cases) {
@@ -440,5 +467,38 @@ TEST(VarnQueryCountry, JsonNamesTheCountryOfAServerWhereTheDatabaseKnowsIt) {
             EXPECT_NE(line.find(",\"country\":\"NL\","), std::string::npos);
         else
             EXPECT_EQ(line.find("\"country\""), std::string::npos) << "loopback is in no country";
+    }
+}
+
+// A QuakeWorld server's ways in, password and match as its info tells
+// them; a server that offers no more than a join says so too.
+TEST_F(VarnQueryTest, QuakeWorldServersTellTheirWaysInPasswordAndMatch) {
+    fixtures::FakeQwServer open(H(130), 0, 20000);
+    fixtures::FakeQwServer locked(H(131), 0, 20000);
+    ASSERT_TRUE(open.Ok() && locked.Ok());
+    open.SetStatusParts({"\\maxclients\\8\\maxspectators\\0\\hostname\\Open\\map\\dm4\n"});
+    locked.SetStatusParts({"\\maxclients\\4\\maxspectators\\2\\needpass\\2\\hostname\\Locked"
+                           "\\map\\dm2\\mode\\2on2\\status\\7 min left\\qtv\\3@" +
+                           H(131) + ":28000\n"});
+    const Result r = RunQuery(
+        kQuick + QStringList{"--json",
+                             QString::fromStdString(H(130) + ":" + std::to_string(open.Port())),
+                             QString::fromStdString(H(131) + ":" + std::to_string(locked.Port()))});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 2u) << r.errors;
+    for (const std::string& line : r.lines) {
+        SCOPED_TRACE(line);
+        if (line.find("\"hostName\":\"Open\"") != std::string::npos) {
+            EXPECT_NE(line.find("\"family\":\"quakeworld\",\"password\":false,\"ways\":[\"join\"]"),
+                      std::string::npos);
+            EXPECT_EQ(line.find("\"mode\""), std::string::npos);
+        } else {
+            EXPECT_NE(line.find("\"password\":true,\"ways\":[\"join\",\"spectate\",\"qtv\"],"
+                                "\"qtv\":\"3@" +
+                                H(131) +
+                                ":28000\",\"mode\":\"2on2\",\"match\":\"7 min left\","
+                                "\"inProgress\":true"),
+                      std::string::npos);
+        }
     }
 }

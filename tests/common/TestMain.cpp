@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/PasswordPrompt.h"
 #include "platform/os/Profile.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "tests/common/TestSupport.h"
@@ -30,6 +31,7 @@ int RunTests(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("varn"));
     InstallMessageBoxPresenter();
     ScriptMessageBoxes(true);
+    ScriptPasswordPrompts(true);
     SetAppProfilePath(CProfile::DefaultPath());
     // The kernel's echo for the whole run, so every area's tests ping for real;
     // it stays null where this user may open no echo socket.

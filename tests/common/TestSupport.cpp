@@ -6,6 +6,7 @@
 #include "app/PeopleAlerts.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/PasswordPrompt.h"
 #include "platform/os/Profile.h"
 #include "servers/ServerList.h"
 
@@ -132,6 +133,7 @@ void ResetProgramState() {
     // A fresh program has nothing unsaved.
     MarkListSaved();
     ScriptMessageBoxes(true);
+    ScriptPasswordPrompts(true);
     ClearMessageBoxHistory();
 }
 

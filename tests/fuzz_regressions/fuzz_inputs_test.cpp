@@ -8,6 +8,7 @@
 #include "fuzz/ListFileCheck.h"
 #include "fuzz/MasterReplyCheck.h"
 #include "fuzz/ProfileCheck.h"
+#include "fuzz/QwLinkCheck.h"
 #include "fuzz/QwMasterReplyCheck.h"
 #include "fuzz/QwStatusCheck.h"
 #include "fuzz/ReplyCheck.h"
@@ -365,4 +366,17 @@ TEST_F(FuzzRegressionTest, HubServers) {
          {"nested at the depth", "[{\"address\":\"192.0.2.1:1\",\"x\":[[[[]]]]}]"},
          {"nested past the depth", "[{\"address\":\"192.0.2.1:1\",\"x\":[[[[[]]]]]}]"},
          {"past the count", "[" + Repeat("{\"address\":\"192.0.2.1:1\"},", 60) + "{}]"}});
+}
+
+TEST_F(FuzzRegressionTest, QwLinks) {
+    ExpectHolds([](const std::string& s) { return fuzzcheck::CheckQwLink(Bytes(s), s.size()); },
+                "qw_link",
+                {{"empty", ""},
+                 {"the scheme alone", "qw://"},
+                 {"a NUL in the host", std::string("qw://a\0b:1/", 11)},
+                 {"a line break in the refusal", "qw://h\n:1/"},
+                 {"an id of ten digits", "qw://1234567890@h:1/qtvplay"},
+                 {"a host of 300 bytes", "qw://" + std::string(300, 'a') + ":1/"},
+                 {"a bracket left open", "qw://[::1:27500/"},
+                 {"longer than a link", "qw://h:1/" + std::string(600, '/')}});
 }

@@ -42,6 +42,20 @@ std::string Addresses(int first, int count) {
     return text;
 }
 
+// Each address on several ports: lists longer than one host range.
+std::string PortedAddresses(int first, int count, int nPorts) {
+    std::string text;
+    for (int port = 0; port < nPorts; ++port)
+        for (int i = first; i < first + count; ++i)
+            text += "127.0.4." + std::to_string(i) + ":" + std::to_string(26000 + port) + "\n";
+    return text;
+}
+
+// A pace that asks a few servers of the list before the first one ends:
+// the queries go first, so at the default pace every server of a short
+// list is asked before anything can be stopped.
+const char* const kSlowRate = "100";
+
 // Records never probed still have no mark; a probed one without an answer has it.
 int UnprobedRecords() {
     int n = 0;
@@ -103,7 +117,7 @@ TEST_F(AutoStartTest, TheUpdateRunFollowsALoadWithoutFile) {
 
 TEST_F(AutoStartTest, AStoppedLoadStillStartsTheUpdateRun) {
     WriteWholeFile(m_work.File("Varn.dat"), Addresses(50, 30));
-    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}});
+    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}, {"SendRate", kSlowRate}});
     // Stop as soon as the probe pass has measured its first server.
     QTimer stop;
     QObject::connect(&stop, &QTimer::timeout, [&] {
@@ -126,7 +140,7 @@ TEST_F(AutoStartTest, AStoppedLoadStillStartsTheUpdateRun) {
 // start does not run on a window that has gone.
 TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
     WriteWholeFile(m_work.File("Varn.dat"), Addresses(50, 30));
-    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}});
+    OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}, {"SendRate", kSlowRate}});
     QTimer close;
     QObject::connect(&close, &QTimer::timeout, [&] {
         if (g_ServerList.GetCount() == 30 && UnprobedRecords() < 30) {
@@ -150,7 +164,7 @@ TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
 // Load instead of leaving it to probe on behind a window that has gone.
 TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
     WriteWholeFile(m_work.File("Varn.dat"), Addresses(50, 30));
-    OpenWindow({{"AutoLoad", "1"}});
+    OpenWindow({{"AutoLoad", "1"}, {"SendRate", kSlowRate}});
     QTimer escape;
     QObject::connect(&escape, &QTimer::timeout, [&] {
         if (g_ServerList.GetCount() == 30 && UnprobedRecords() < 30) {
@@ -169,7 +183,9 @@ TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
 TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
     fixtures::TextServer service(H(1), 0, 20000);
     ASSERT_TRUE(service.Ok());
-    service.SetReply("HTTP/1.0 200 OK\r\n\r\n" + Addresses(100, 30));
+    // More servers than the places of the probe run: the queries of the
+    // servers in their places go first, and those beyond wait their turn.
+    service.SetReply("HTTP/1.0 200 OK\r\n\r\n" + PortedAddresses(100, 100, 4));
     OpenWindow({{"AutoStart", "1"},
                 {"Http1", "1"},
                 {"UserHttp1", (std::string("http://") + H(1) + ":") +
@@ -184,8 +200,8 @@ TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
     });
     close.start(5);
     EXPECT_TRUE(PumpUntil([&] { return Status() == "Aborted!"; }, 15000)) << Status();
-    EXPECT_EQ(g_ServerList.GetCount(), 30) << "the source was read";
-    EXPECT_LT(m_dlg->m_ctlServerList.GetCount(), 30);
+    EXPECT_EQ(g_ServerList.GetCount(), 400) << "the source was read";
+    EXPECT_LT(m_dlg->m_ctlServerList.GetCount(), 400);
     EXPECT_GT(UnprobedRecords(), 0);
     EXPECT_FALSE(m_dlg->isVisible());
 }

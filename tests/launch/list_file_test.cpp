@@ -9,10 +9,12 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
+#include "probe/QwQuery.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/ViewsTest.h"
 #include "tests/launch/LaunchSupport.h"
+#include "tests/probe/ProbeClockRig.h"
 #include "tools/fixtures/FakeQuakeServer.h"
 
 #include <QDir>
@@ -74,7 +76,8 @@ TEST_F(ListFileTest, SaveWritesFromTheHeadAndClearsTheAbortFlag) {
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
     EXPECT_EQ(Status(), "3 records saved.");
     EXPECT_EQ(g_bAbort, 0);
-    EXPECT_EQ(Files(m_work.Path()), Strings{"Varn.dat"}) << "no temporary file is left";
+    EXPECT_EQ(Files(m_work.Path()), (Strings{"Varn.dat", "Varn.families"}))
+        << "no temporary file is left";
 }
 
 TEST_F(ListFileTest, LoadTakesEveryAddressInItsPlainForm) {
@@ -235,6 +238,50 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     // The same list saves once the disk takes it.
     SaveList();
     EXPECT_EQ(Status(), "50 records saved.");
+}
+
+// The families the servers answered with are kept beside the list, and a
+// Load gives them back: a silent QuakeWorld server is asked status 23 alone.
+TEST_F(ListFileTest, FamiliesAreKeptBesideTheListAndComeBackWithIt) {
+    probetest::CSink silent(TestHost(52));
+    ASSERT_TRUE(silent.Ok());
+    const std::string qw = TestHost(52) + ":" + std::to_string(silent.Port());
+    const std::string nq = TestHost(53);
+    const std::string dp = TestHost(54) + ":26001";
+    const std::string unknown = TestHost(55);
+    const std::pair<std::string, ProtocolFamily> records[] = {
+        {nq, ProtocolFamily::NetQuake},
+        {dp, ProtocolFamily::DarkPlacesText},
+        {qw, ProtocolFamily::QuakeWorld},
+        {unknown, ProtocolFamily::Unknown},
+    };
+    for (const auto& [address, family] : records)
+        g_ServerList.AddServer(address.c_str())->m_family = family;
+    SaveList();
+    const std::string familyFile = m_work.File("Varn.families");
+    EXPECT_EQ(ReadWholeFile(familyFile),
+              qw + " quakeworld\n" + dp + " darkplaces\n" + nq + " netquake\n");
+    EXPECT_EQ(ReadWholeFile(DataFile()), unknown + "\n" + qw + "\n" + dp + "\n" + nq + "\n")
+        << "the list file as it was";
+    // Lines that are none of the file's are passed over; a server the file
+    // names but the list does not is not added.
+    WriteWholeFile(familyFile, ReadWholeFile(familyFile) + unknown + " marsquake\n" + "garbage\n" +
+                                   std::string(300, 'x') + " quakeworld\n" + TestHost(56) +
+                                   " netquake\n" + unknown);
+    g_Settings.PingLoad = 0;
+    LoadList();
+    ASSERT_EQ(g_ServerList.GetCount(), 4);
+    for (const auto& [address, family] : records) {
+        SCOPED_TRACE(address);
+        const CServerInfo* info = g_ServerList.FindServer(address.c_str());
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->m_family, family);
+    }
+    const std::vector<probetest::Bytes> got = silent.Take(1000);
+    ASSERT_FALSE(got.empty());
+    for (const probetest::Bytes& datagram : got)
+        EXPECT_EQ(datagram,
+                  probetest::Bytes(kQwStatusRequest, kQwStatusRequest + kQwStatusRequestSize));
 }
 
 TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {

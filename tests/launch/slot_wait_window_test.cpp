@@ -167,3 +167,25 @@ TEST_F(SlotWaitWindowTest, ASlotThatFreesIsJoinedAsADoubleClickWould) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(SlotWaitWindowTest, ASlotThatFreesWhileACommandRunsIsJoinedOnceItHasEnded) {
+    const std::string address = TestHost(1);
+    FakeQuakeServer server(address, 26000, 30000);
+    ASSERT_TRUE(server.Ok());
+    server.SetReply("Full", "e1m1", 7, 8);
+    const CServerInfo* info = ShowFull(address);
+    m_dlg->OnJoinWhenSlotFrees();
+    {
+        // A command that runs while the answer comes: the game would start
+        // under it.
+        CCommandScope command;
+        ASSERT_TRUE(command);
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->SlotWait()->Waited() == kNoServer; }, kLimitMs));
+        EXPECT_EQ(info->m_nPlayers, 7);
+        QApplication::processEvents();
+        EXPECT_FALSE(Joined()) << "joined while a command ran";
+    }
+    EXPECT_TRUE(PumpUntil([&] { return Joined(); }, kLimitMs)) << Status();
+}
+} // namespace

@@ -52,7 +52,7 @@ bool CMvdsvServer::Start(const char* hostName, const char* pszMaster, std::strin
                      hostName};
     if (pszMaster)
         args << "+setmaster" << pszMaster;
-    args << "+map"
+    args << m_extra << "+map"
          << "varn";
     m_process.setWorkingDirectory(m_dir.path());
     m_process.setStandardInputFile(QProcess::nullDevice());

@@ -24,6 +24,9 @@ public:
     // until its map runs; pszMaster ("a.b.c.d:port") gets its heartbeats
     // when given. False with the reason in why.
     bool Start(const char* hostName, const char* pszMaster, std::string& why);
+    // Console commands given on its command line before the map, e.g.
+    // {"+password", "x"}; set before Start.
+    void SetExtraArgs(const QStringList& args) { m_extra = args; }
     std::uint16_t Port() const { return m_nPort; }
     std::string Log();
 
@@ -31,5 +34,6 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     QByteArray m_log;
+    QStringList m_extra;
     std::uint16_t m_nPort = 0;
 };

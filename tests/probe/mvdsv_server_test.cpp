@@ -5,6 +5,8 @@
 #include "probe/ProbeRun.h"
 #include "probe/QueryPace.h"
 #include "probe/QwStatus.h"
+#include "servers/MatchState.h"
+#include "servers/WaysIn.h"
 #include "tests/probe/MvdsvServer.h"
 #include "tools/fixtures/LoopbackSocket.h"
 
@@ -199,3 +201,58 @@ TEST(MvdsvServer, ItsDetailsHoldTheServerInfoAndTheMatchState) {
 }
 
 } // namespace
+
+// What a real server tells of its ways in and its match, read as the list
+// reads it: needpass from its passwords (players 1, spectators 2), the
+// spectator slots (none told at 0), and KTX's match status.
+TEST(MvdsvServer, TellsItsPasswordsSpectatorSlotsAndMatch) {
+    if (!CMvdsvServer::Available())
+        GTEST_SKIP() << "needs Debian's mvdsv and ktx";
+    struct Case {
+        const char* what;
+        QStringList args;
+        int needpass;
+        bool bSpectate;
+    };
+    const Case cases[] = {
+        {"open", {"+maxspectators", "2"}, 0, true},
+        {"players' password", {"+password", "pw", "+maxspectators", "2"}, kNeedPassPlayer, true},
+        {"both passwords, no spectator slots",
+         {"+password", "pw", "+spectator_password", "sp", "+maxspectators", "0"},
+         kNeedPassPlayer | kNeedPassSpectator,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMvdsvServer server;
+        server.SetExtraArgs(c.args);
+        std::string why;
+        ASSERT_TRUE(server.Start("Varn ways", nullptr, why)) << why;
+        CServerInfo info;
+        ParseServerText("127.0.0.1", 9, info.m_addr);
+        info.m_addr.port = server.Port();
+        info.m_family = ProtocolFamily::QuakeWorld;
+        ProbeOptions options;
+        options.bEchoSocket = false;
+        options.nPings = 1;
+        options.nPingWaitMs = 500;
+        options.nQueryWaitMs = 500;
+        CPacedClock clock(RealClock());
+        CProbeRun run(options, clock);
+        run.Add(&info);
+        CRunDriver driver(run.Clock());
+        driver.Add(run);
+        for (int i = 0; i < 1000 && !run.Finished(); ++i)
+            driver.Turn(10);
+        ASSERT_TRUE(run.Finished());
+        ASSERT_FALSE(info.m_bNoResponse) << server.Log();
+        EXPECT_EQ(NeedPassBits(info), c.needpass);
+        EXPECT_EQ(NeedsPassword(info, WayIn::Join), (c.needpass & kNeedPassPlayer) != 0);
+        EXPECT_EQ(OffersWay(info, WayIn::Spectate), c.bSpectate);
+        EXPECT_EQ(MatchStatusOf(info), "Standby");
+        EXPECT_FALSE(MatchInProgress(info));
+        // Debian's KTX 1.42 tells no "mode" in its info on a fresh map:
+        // the list shows none rather than a guess.
+        EXPECT_EQ(MatchModeOf(info), "");
+    }
+}

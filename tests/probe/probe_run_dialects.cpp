@@ -143,7 +143,7 @@ TEST_F(ProbeRunDialects, EachRequestCarriesAChallengeOfItsOwn) {
     EXPECT_EQ(challenges.size(), 4u) << "per request and per run";
 }
 
-TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndSilenceForgetsIt) {
+TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndKeepsItThroughSilence) {
     struct Case {
         const char* what;
         ProtocolFamily known; // what an earlier answer showed
@@ -160,12 +160,12 @@ TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndSilenceForgetsIt) {
          ProtocolFamily::DarkPlacesText},
         {"NetQuake: the 12-byte request alone", ProtocolFamily::NetQuake, Speaks::Both, 0, 1, true,
          ProtocolFamily::NetQuake},
-        // The server no longer speaks what it did: no answer, and the
-        // family is forgotten, so the next probe asks both.
+        // No answer to its own query: the family stays, so that a silent
+        // server costs one datagram a pass, not three.
         {"text queries, now NetQuake only", ProtocolFamily::DarkPlacesText, Speaks::ServerInfo, 1,
-         0, false, ProtocolFamily::Unknown},
+         0, false, ProtocolFamily::DarkPlacesText},
         {"NetQuake, now getinfo only", ProtocolFamily::NetQuake, Speaks::Info, 0, 1, false,
-         ProtocolFamily::Unknown},
+         ProtocolFamily::NetQuake},
     };
     std::vector<std::unique_ptr<FakeQuakeServer>> servers;
     std::vector<std::unique_ptr<CServerInfo>> records;
@@ -192,14 +192,14 @@ TEST_F(ProbeRunDialects, AKnownFamilyGetsOnlyItsOwnQueryAndSilenceForgetsIt) {
         EXPECT_EQ(!records[i]->m_bNoResponse, c.bAnswered);
         EXPECT_EQ(records[i]->m_family, c.after);
     }
-    // Forgotten, then learnt anew from the answer to both, asked at once on
-    // a clock of its own.
+    // Asked its own query alone again on a clock of its own: still silent,
+    // still known.
     CPacedClock againClock(RealClock());
     CProbeRun again(options, againClock);
-    again.Add(records[3].get());
+    again.Add(records[4].get());
     RunToEnd(again);
-    EXPECT_EQ(servers[3]->InfoChallenges().size(), 2u);
-    EXPECT_EQ(servers[3]->Received().size(), 1u);
-    EXPECT_FALSE(records[3]->m_bNoResponse);
-    EXPECT_EQ(records[3]->m_family, ProtocolFamily::NetQuake);
+    EXPECT_EQ(servers[4]->InfoChallenges().size(), 0u);
+    EXPECT_EQ(servers[4]->Received().size(), 2u);
+    EXPECT_TRUE(records[4]->m_bNoResponse);
+    EXPECT_EQ(records[4]->m_family, ProtocolFamily::NetQuake);
 }

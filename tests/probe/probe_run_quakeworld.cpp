@@ -121,7 +121,7 @@ TEST_F(ProbeRunQuakeWorld, TheRepliesOfFakeServersFillTheRecordOrLeaveTheMark) {
         EXPECT_EQ(servers[i]->StatusRequests(), 1) << "one exchange";
         if (c.nPlayers < 0) {
             EXPECT_TRUE(Unanswered(info));
-            EXPECT_EQ(info.m_family, ProtocolFamily::Unknown) << "silence forgets the family";
+            EXPECT_EQ(info.m_family, c.family) << "silence keeps the family";
             continue;
         }
         EXPECT_FALSE(info.m_bNoResponse);
@@ -272,8 +272,8 @@ TEST_F(ProbeRunQuakeWorld, UnaskedQuakeWorldDatagramsLeaveANetQuakeServerOne) {
         {"a ping's answer before the reply", qwPing, At::BeforeReply, ProtocolFamily::NetQuake,
          "NQ name", 1},
         {"status in the walk", qwStatus, At::InTheWalk, ProtocolFamily::NetQuake, "NQ name", 1},
-        // Unanswered: forgotten, so the next probe asks every family.
-        {"status in place of the reply", qwStatus, At::InsteadOfReply, ProtocolFamily::Unknown, "",
+        // Unanswered: still the NetQuake server it answered as before.
+        {"status in place of the reply", qwStatus, At::InsteadOfReply, ProtocolFamily::NetQuake, "",
          0},
     };
     fixtures::FakeDetailsServer::Player player;

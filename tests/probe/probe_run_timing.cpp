@@ -184,13 +184,14 @@ TEST_F(ProbeRunTiming, WhatEndsOrSpendsTheQuerysThreeWaits) {
 }
 
 TEST_F(ProbeRunTiming, TheSendRateAllowsABurstAndTakesTheOtherDatagramsOnCredit) {
-    // 1,000 packets a second: a burst of five tokens. A server of unknown
-    // family takes one token and two on credit for its three datagrams.
+    // The bucket holds 20 ms of the rate: 200 packets a second hold four
+    // tokens. A server of unknown family takes one token and two on credit
+    // for its three datagrams.
     constexpr int kServers = 12;
     std::vector<std::unique_ptr<CSink>> sinks;
     std::vector<std::unique_ptr<CServerInfo>> records;
     ProbeOptions options = QueryOnly();
-    options.nSendRate = 1000;
+    options.nSendRate = 200;
     CProbeRun run(options, clock);
     for (int i = 0; i < kServers; ++i) {
         // An address each: ports picked by the kernel may repeat under
@@ -217,19 +218,27 @@ TEST_F(ProbeRunTiming, TheSendRateAllowsABurstAndTakesTheOtherDatagramsOnCredit)
     };
     const TimePoint t0 = clock.Now();
     Process(run);
-    // 5 -> 2 -> -1: two servers, then the third waits two tokens off.
+    // 4 -> 1 -> -2: two servers, then the third waits three tokens off.
     EXPECT_EQ(askedNow(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(run.NextDue(), t0 + 2ms);
-    clock.Set(t0 + 2ms - 1ns);
+    EXPECT_EQ(run.NextDue(), t0 + 15ms);
+    clock.Set(t0 + 15ms - 1ns);
     Process(run);
     EXPECT_TRUE(askedNow().empty());
-    clock.Set(t0 + 2ms);
+    clock.Set(t0 + 15ms);
     Process(run);
     EXPECT_EQ(askedNow(), (std::vector<int>{2}));
-    // A long pause fills the bucket to its cap, not beyond: two again.
-    clock.Set(t0 + 10s);
+    // A turn held up by the window for 30 ms keeps what it earned up to
+    // the bucket's size: -2 + 6 is cut to 4, two servers again.
+    clock.Set(t0 + 45ms);
     Process(run);
     EXPECT_EQ(askedNow(), (std::vector<int>{3, 4}));
+    clock.Set(t0 + 50ms);
+    Process(run);
+    EXPECT_TRUE(askedNow().empty());
+    // A long pause fills the bucket to its size, not beyond: two again.
+    clock.Set(t0 + 10s);
+    Process(run);
+    EXPECT_EQ(askedNow(), (std::vector<int>{5, 6}));
 }
 
 TEST_F(ProbeRunTiming, APlaceThatOnlyWaitsGoesToTheNextServerAfterOneWait) {

@@ -279,7 +279,8 @@ TEST_F(ProbeRunWalk, StopEndsAWalkAndKeepsThePlayersFound) {
 
 TEST_F(ProbeRunWalk, ManyServersWalkAtOnceAndEachTakesTokens) {
     // Eight servers of four players, two places and 100 packets a second:
-    // the walks overlap, and the send rate spaces every datagram.
+    // the walks overlap; the send rate spaces the queries and the walk's
+    // own budget, half of it, spaces the player requests.
     constexpr int kServers = 8;
     std::vector<std::unique_ptr<PlayedServer>> servers;
     std::vector<std::unique_ptr<CServerInfo>> records;
@@ -302,18 +303,21 @@ TEST_F(ProbeRunWalk, ManyServersWalkAtOnceAndEachTakesTokens) {
     const TimePoint t0 = clock.Now();
     Drive(run, played);
     ASSERT_TRUE(run.Finished());
-    std::vector<TimePoint> all;
+    std::vector<TimePoint> walks;
     for (const auto& s : servers) {
         EXPECT_EQ(s->asked, (std::vector<int>{0, 1, 2, 3}));
-        all.insert(all.end(), s->at.begin(), s->at.end());
+        ASSERT_EQ(s->at.size(), 5u);
+        walks.insert(walks.end(), s->at.begin() + 1, s->at.end());
     }
     for (const auto& r : records)
         EXPECT_EQ(r->m_players.size(), 4u);
-    // 40 datagrams at 100 a second, a burst of one: 390 ms at the least.
-    std::sort(all.begin(), all.end());
-    ASSERT_EQ(all.size(), 40u);
-    for (std::size_t i = 1; i < all.size(); ++i)
-        EXPECT_GE(all[i] - all[i - 1], 10ms - 1ns) << i;
+    // The walk's budget of 50 a second holds one token: player requests of
+    // all the walks 20 ms apart.
+    std::sort(walks.begin(), walks.end());
+    for (std::size_t i = 1; i < walks.size(); ++i)
+        EXPECT_GE(walks[i] - walks[i - 1], 20ms - 1ns) << i;
+    // 32 player requests at 50 a second: 620 ms at the least.
+    EXPECT_GE(walks.back() - walks.front(), 620ms);
     // The places go on while walks run: far sooner than eight walks in a row.
     EXPECT_LT(clock.Now() - t0, 8 * 200ms);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -210,6 +211,43 @@ TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
         ResetProgramState();
         c.configure(s);
         EXPECT_EQ(PassesFilter(&c.record), c.expected) << c.name;
+    }
+}
+
+TEST_F(FilterTest, MatchesInProgressAndAModeAsKtxTellsThem) {
+    Settings& s = g_Settings;
+    struct Case {
+        const char* name;
+        int matchOn, modeOnly;
+        const char* modeName;
+        const char* mode;   // nullptr: untold
+        const char* status; // nullptr: untold
+        int expected;
+    };
+    const Case cases[] = {
+        {"both off pass a server that tells nothing", 0, 0, "", nullptr, nullptr, 1},
+        {"in progress passes a running clock", 1, 0, "", "4on4", "9 min left", 1},
+        {"in progress fails standby", 1, 0, "", "4on4", "Standby", 0},
+        {"in progress fails countdown", 1, 0, "", "4on4", "Countdown", 0},
+        {"in progress fails a server that tells none", 1, 0, "", nullptr, nullptr, 0},
+        {"the mode passes its own, in any case", 0, 1, "4ON4", "4on4", "Standby", 1},
+        {"the mode fails another", 0, 1, "2on2", "4on4", "Standby", 0},
+        {"the mode fails a server that tells none", 0, 1, "ffa", nullptr, nullptr, 0},
+        {"the mode is whole, not a prefix", 0, 1, "4on", "4on4", nullptr, 0},
+        {"both at once", 1, 1, "duel", "duel", "1 min left", 1},
+        {"both at once fail the wrong mode", 1, 1, "ctf", "duel", "1 min left", 0},
+    };
+    for (const Case& c : cases) {
+        ResetProgramState();
+        s.MatchOn = c.matchOn;
+        s.ModeOnly = c.modeOnly;
+        std::snprintf(s.ModeName, sizeof s.ModeName, "%s", c.modeName);
+        CServerInfo record = Record("1.1.1.1", 10, 0, "h", "m", 1, 8);
+        if (c.mode)
+            record.m_rules.push_back({"mode", c.mode});
+        if (c.status)
+            record.m_rules.push_back({"status", c.status});
+        EXPECT_EQ(PassesFilter(&record), c.expected) << c.name;
     }
 }
 

@@ -2,14 +2,18 @@
 // order received and are probed each on its own port; Stop during the wait
 // for a master ends the run at once.
 #include "app/ListSources.h"
+#include "probe/QwQuery.h"
 #include "tests/common/ViewsTest.h"
+#include "tests/probe/ProbeClockRig.h"
 #include "tools/fixtures/FakeMaster.h"
 #include "tools/fixtures/FakeQuakeServer.h"
+#include "tools/fixtures/FakeQwMaster.h"
 
 namespace {
 
 using fixtures::FakeMaster;
 using fixtures::FakeQuakeServer;
+using fixtures::FakeQwMaster;
 using fixtures::MasterEntry;
 using Clock = std::chrono::steady_clock;
 
@@ -81,6 +85,30 @@ TEST_F(UpdateRunMastersTest, OnlyMastersFindProbeAndShowTheirServers) {
     EXPECT_TRUE(HasStatus(H(100) + ": 3 servers")) << ::testing::PrintToString(m_views.m_statuses);
     EXPECT_TRUE(HasStatus(H(101) + ": 2 servers")) << ::testing::PrintToString(m_views.m_statuses);
     EXPECT_EQ(Status(), "4 servers, 4 pass the filters.");
+    ExpectIdle();
+}
+
+// A QuakeWorld master's servers are asked status 23 alone: a silent one gets
+// neither getstatus nor the 12-byte request, and stays a QuakeWorld server.
+TEST_F(UpdateRunMastersTest, AQuakeWorldMastersServersGetTheirOwnQueryAlone) {
+    const auto H = [](int n) { return TestHost(n); };
+    probetest::CSink silent(H(20));
+    FakeQwMaster master(H(120));
+    ASSERT_TRUE(silent.Ok() && master.Ok());
+    master.SetExtra({{H(20), silent.Port()}});
+    g_Settings.QWMaster1 = 1;
+    CopyText(g_Settings.QWMasterHost1, master.HostText().c_str());
+    StartUpdateRun();
+    EXPECT_EQ(master.ListRequests(), 1);
+    // The run has ended: what the server was sent is all there.
+    const std::vector<probetest::Bytes> got = silent.Take(1000);
+    const probetest::Bytes status(kQwStatusRequest, kQwStatusRequest + kQwStatusRequestSize);
+    ASSERT_FALSE(got.empty());
+    for (const probetest::Bytes& datagram : got)
+        EXPECT_EQ(datagram, status);
+    ASSERT_EQ(g_ServerList.GetCount(), 1);
+    CServerList::POSITION pos = g_ServerList.GetHeadPosition();
+    EXPECT_EQ(g_ServerList.GetNext(pos)->m_family, ProtocolFamily::QuakeWorld);
     ExpectIdle();
 }
 

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -106,4 +108,44 @@ TEST(QwDetails, AnOversizedServerInfoIsCutAndTheServerAnswers) {
     EXPECT_EQ(dlg.Details()->server.m_strMapName, "dm2");
     EXPECT_TRUE(dlg.NoteText().isEmpty()) << dlg.NoteText().toStdString();
     ResetProgramState();
+}
+
+// The pane tells the mode and the teams with their frags, the leader first,
+// and offers the ways in the server allows: the buttons ask the window.
+TEST(QwDetails, ShowsModeAndTeamTotalsAndOffersTheWaysIn) {
+    ResetProgramState();
+    FakeQwServer server(TestHost(2), 0, 20000);
+    ASSERT_TRUE(server.Ok());
+    std::string text = FakeQwServer::StatusText(
+        "teams", "dm3", 8,
+        {"1 3 12 40 \"a\" \"\" 4 11 \"red\"", "2 20 12 40 \"b\" \"\" 4 11 \"blue\"",
+         "3 5 12 40 \"c\" \"\" 4 11 \"red\"", "4 -9999 3 -60 \"\\s\\d\" \"\" 0 0 \"red\""});
+    text.replace(text.find("\\status"), 0, "\\mode\\2on2\\qtv\\7@" + TestHost(2) + ":28000");
+    server.SetStatusParts({text});
+    CServerInfo info;
+    ParseServerText(TestHostText(2), std::char_traits<char>::length(TestHostText(2)), info.m_addr);
+    info.m_addr.port = server.Port();
+    info.m_family = ProtocolFamily::QuakeWorld;
+    CPacedClock clock(RealClock());
+    CServerDetailsDlg dlg(clock);
+    dlg.SetRequestWait(200);
+    dlg.ShowServer(info);
+    dlg.show();
+    ASSERT_TRUE(WaitFor([&] { return dlg.PlayerTable()->rowCount() == 3; }));
+    const std::string header = dlg.HeaderText().toStdString();
+    EXPECT_NE(header.find("Mode      2on2"), std::string::npos) << header;
+    EXPECT_NE(header.find("Teams     blue 20, red 8"), std::string::npos)
+        << "the spectator's team is no score: " << header;
+
+    auto* spectate = dlg.findChild<QPushButton*>(QStringLiteral("detailsSpectate"));
+    auto* watch = dlg.findChild<QPushButton*>(QStringLiteral("detailsWatchQtv"));
+    ASSERT_TRUE(spectate && watch);
+    EXPECT_TRUE(spectate->isVisible() && spectate->isEnabled());
+    EXPECT_TRUE(watch->isVisible() && watch->isEnabled());
+    QSignalSpy ways(&dlg, &CServerDetailsDlg::wayClicked);
+    spectate->click();
+    watch->click();
+    ASSERT_EQ(ways.count(), 2);
+    EXPECT_EQ(ways[0][0].value<WayIn>(), WayIn::Spectate);
+    EXPECT_EQ(ways[1][0].value<WayIn>(), WayIn::WatchQtv);
 }

@@ -104,7 +104,7 @@ protected:
 
 TEST_F(ServerListMenuTest, TheListHasItsOwnMenuAndTheWindowKeepsAbout) {
     Choose(1, {1});
-    const QStringList listEntries{"&Connect",
+    const QStringList listEntries{"&Join",
                                   "Join when a slot &frees",
                                   "&Refresh",
                                   "De&tails",
@@ -332,3 +332,69 @@ TEST_F(ServerListMenuTest, TheRelaysSwitchShowsProxiesAndRelaysAndIsKept) {
 }
 
 } // namespace
+
+// A QuakeWorld server's menu offers the ways in it allows, and the keys
+// shown beside them take them: Shift+Return spectates, Ctrl+Return watches
+// the stream. Other servers' menus stay as they were.
+TEST_F(ServerListMenuTest, AQuakeWorldServerOffersTheWaysInItAllows) {
+    const std::string args = m_work.filePath(QStringLiteral("args.txt")).toStdString();
+    {
+        std::ofstream client(m_work.filePath(QStringLiteral("qwclient")).toStdString());
+        client << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << args << "\n";
+    }
+    QFile::setPermissions(m_work.filePath(QStringLiteral("qwclient")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CopyText(g_Settings.QWCmdLine, "qwclient");
+    CServerInfo* info = g_ServerList.FindServer(H(2));
+    info->m_family = ProtocolFamily::QuakeWorld;
+    struct Case {
+        const char* what;
+        std::vector<ServerRule> rules;
+        bool bSpectate, bQtv;
+    };
+    const Case cases[] = {
+        {"no more than a join", {{"maxspectators", "0"}}, false, false},
+        {"spectator slots", {{"maxspectators", "2"}}, true, false},
+        {"a stream too", {{"maxspectators", "2"}, {"qtv", "5@qtv.example.org:28000"}}, true, true},
+    };
+    const QPoint onLine = m_list->visualRect(m_list->model()->index(1, 0)).center();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        info->m_rules = c.rules;
+        Choose(1, {1});
+        QMenu* menu = PopupFor(m_list->viewport(), QContextMenuEvent::Mouse, onLine);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(Action(menu, "spectate")->isVisible());
+        EXPECT_EQ(Action(menu, "spectate")->isEnabled(), c.bSpectate);
+        EXPECT_EQ(Action(menu, "watchQtv")->isEnabled(), c.bQtv);
+        EXPECT_EQ(Action(menu, "spectate")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Return));
+        EXPECT_EQ(Action(menu, "watchQtv")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+        menu->close();
+        QApplication::processEvents();
+
+        for (const auto& [modifier, expected] :
+             {std::pair{Qt::ShiftModifier, c.bSpectate ? "+set\nspectator\n1\n+connect\n" : ""},
+              std::pair{Qt::ControlModifier,
+                        c.bQtv ? "+qtvplay\n5@qtv.example.org:28000\n" : ""}}) {
+            QFile::remove(QString::fromStdString(args));
+            m_list->setFocus();
+            QTest::keyClick(m_list, Qt::Key_Return, modifier);
+            std::ifstream in(args);
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string want = expected;
+            if (modifier == Qt::ShiftModifier && *expected)
+                want += std::string(H(2)) + ":26000\n";
+            EXPECT_EQ(text.str(), want);
+        }
+    }
+
+    // A NetQuake server shows neither.
+    Choose(0, {0});
+    QMenu* menu = PopupFor(m_list->viewport(), QContextMenuEvent::Mouse,
+                           m_list->visualRect(m_list->model()->index(0, 0)).center());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(Action(menu, "spectate")->isVisible());
+    EXPECT_FALSE(Action(menu, "watchQtv")->isVisible());
+    menu->close();
+}

@@ -166,3 +166,53 @@ TEST_F(ServerRowTest, TheSpectatorsColumnShowsQuakeWorldsSpectatorsOfTheirSlots)
 }
 
 } // namespace
+
+// A server that asks a password carries the lock beside its count, and its
+// tooltip says who needs one; a KTX server's mode and match show in their
+// columns once a server tells them, which sort a match in progress first.
+TEST_F(ServerRowTest, ALockForAPasswordAndTheMatchInItsColumns) {
+    struct Case {
+        const char* needpass;
+        const char* mode;
+        const char* status;
+        const char* tooltip; // "" for no lock
+    };
+    const Case cases[] = {
+        {"0", "", "", ""},
+        {"1", "1on1", "Standby", "Password for players"},
+        {"3", "4on4", "12 min left", "Password for players and spectators"},
+        {"6", "ctf", "Countdown", "Password for spectators and VIPs"},
+    };
+    QTableView* table = m_dlg->ServerTable();
+    EXPECT_TRUE(table->isColumnHidden(static_cast<int>(SortColumn::Mode)));
+    std::vector<CServerInfo*> shown;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.needpass);
+        CServerInfo* info = g_ServerList.AddServer(TestHost(60 + n++).c_str());
+        ASSERT_NE(info, nullptr);
+        info->m_family = ProtocolFamily::QuakeWorld;
+        info->m_strHostName = "qw";
+        info->m_nMaxPlayers = 8;
+        info->m_rules = {{"needpass", c.needpass}};
+        if (*c.mode)
+            info->m_rules.push_back({"mode", c.mode});
+        if (*c.status)
+            info->m_rules.push_back({"status", c.status});
+        ShowServer(info);
+        shown.push_back(info);
+        const QVariant lock = Cell(info, SortColumn::Players, Qt::DecorationRole);
+        EXPECT_EQ(lock.isValid(), *c.tooltip != '\0');
+        EXPECT_EQ(Cell(info, SortColumn::Players, Qt::ToolTipRole).toString().toStdString(),
+                  c.tooltip);
+        EXPECT_EQ(Cell(info, SortColumn::Mode, Qt::DisplayRole).toString().toStdString(), c.mode);
+        EXPECT_EQ(Cell(info, SortColumn::Match, Qt::DisplayRole).toString().toStdString(),
+                  c.status);
+    }
+    EXPECT_FALSE(table->isColumnHidden(static_cast<int>(SortColumn::Mode)));
+    EXPECT_FALSE(table->isColumnHidden(static_cast<int>(SortColumn::Match)));
+    // The match in progress first; the others by their text.
+    EXPECT_TRUE(LineBefore(SortColumn::Match, false, shown[2], "", shown[3], ""));
+    EXPECT_TRUE(LineBefore(SortColumn::Match, false, shown[3], "", shown[1], ""));
+    EXPECT_TRUE(LineBefore(SortColumn::Mode, false, shown[1], "", shown[2], ""));
+}

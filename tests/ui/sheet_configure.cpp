@@ -325,7 +325,7 @@ TEST_F(ConfigureTest, PingPageShowsTheDefaultsAndTakesOnlyItsRanges) {
         EXPECT_EQ(page.Edit(1003)->text(), "800");
         EXPECT_EQ(page.Edit(1004)->text(), "800");
         EXPECT_EQ(page.Edit(1005)->text(), "200");
-        EXPECT_EQ(page.Edit(1006)->text(), "2000");
+        EXPECT_EQ(page.Edit(1006)->text(), "5000");
 
         for (const Case& c : cases) {
             ClickTab(sheet, "Ping");
@@ -420,7 +420,7 @@ TEST_F(ConfigureTest, ValuesEditedOutOfRangeWhileRunningNeverReachTheRecord) {
     EXPECT_EQ(Messages(), "");
     EXPECT_EQ(g_Settings.QueryResp, 800);
     EXPECT_EQ(g_Settings.MaxProbes, 200);
-    EXPECT_EQ(g_Settings.SendRate, 2000);
+    EXPECT_EQ(g_Settings.SendRate, 5000);
     EXPECT_EQ(g_Settings.Vornak, 1);
     EXPECT_EQ(g_Settings.AutoStart, 0);
     EXPECT_EQ(AppProfile().GetInt("Varn Ping", "QueryResp", -1), 800);

@@ -1,0 +1,29 @@
+// A qw:// link, from the command line or handed over by a second start.
+#include "app/Commands.h"
+#include "app/Globals.h"
+#include "app/Views.h"
+#include "platform/os/MessageBox.h"
+#include "servers/QwLink.h"
+#include "servers/ServerList.h"
+
+bool FollowLink(const std::string& text) {
+    QwLink link;
+    if (!ParseQwLink(text, &link)) {
+        const std::string refused = RefusedLinkText(text);
+        SetStatus(refused.c_str());
+        ::MessageBox(refused.c_str(), nullptr, MB_ICONERROR);
+        return false;
+    }
+    const std::string address = link.host + ":" + std::to_string(link.port);
+    CServerInfo* pInfo = AddByAddress(address.c_str());
+    if (!pInfo || !g_pView)
+        return false;
+    // The link says what the server speaks, even while it has not answered.
+    if (pInfo->m_family == ProtocolFamily::Unknown)
+        pInfo->m_family = ProtocolFamily::QuakeWorld;
+    const ServerId id = pInfo->m_id;
+    for (int i = 0; i < g_pView->LineCount(); ++i)
+        if (g_pView->ServerOfLine(i) == id)
+            g_pView->SelectLine(i);
+    return EnterServer(id, link.way, link.stream);
+}

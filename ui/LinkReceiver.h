@@ -1,0 +1,42 @@
+// The links the window follows: the one it was started with, and those a
+// second start hands over through the profile's link socket. A link waits
+// while a command runs and is followed once it has ended, as a click would.
+#pragma once
+
+#include "app/CommandGuard.h"
+#include "platform/os/LinkSocket.h"
+
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+
+class CLinkReceiver : public QObject, public ICommandListener {
+    Q_OBJECT
+
+public:
+    explicit CLinkReceiver(QObject* parent);
+    ~CLinkReceiver() override;
+
+    // Listens at path; false (and links are then not handed over) when it
+    // cannot.
+    bool Listen(const std::string& path);
+    // A link to follow as soon as no command runs; a newer one replaces one
+    // that still waits.
+    void Follow(const QString& link);
+
+    void CommandEnded() override;
+
+signals:
+    // Queued, out of the turn that received it.
+    void linkDue(const QString& link);
+
+private:
+    void Receive();
+    void Deliver();
+
+    CLinkListener m_listener;
+    QSocketNotifier* m_pNotifier = nullptr;
+    QString m_pending;
+    bool m_bPending = false;
+};
