@@ -169,6 +169,7 @@ varn_test_area(ui
     ui/friends_tray_test.cpp
     ui/idle_runner_test.cpp
     ui/list_during_start_test.cpp
+    ui/link_receiver_test.cpp
     ui/list_order_test.cpp
     ui/main_window_test.cpp
     ui/pumping_commands_test.cpp
