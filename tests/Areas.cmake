@@ -173,6 +173,7 @@ varn_test_area(ui
     ui/list_order_test.cpp
     ui/main_window_test.cpp
     ui/pumping_commands_test.cpp
+    ui/password_prompt_test.cpp
     ui/qw_details_test.cpp
     ui/resort_during_command_test.cpp
     ui/server_details_dlg_test.cpp
