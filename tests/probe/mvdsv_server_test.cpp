@@ -262,8 +262,11 @@ std::string ConnectAsSpectator(int client, std::uint16_t port, const std::string
     Datagram reply;
     if (!Receive(client, 3000, reply) || reply.bytes.size() < 6 || reply.bytes[4] != 'c')
         return {};
+    // The challenge is a signed number.
     std::string challenge;
-    for (std::size_t i = 5; i < reply.bytes.size() && std::isdigit(reply.bytes[i]); ++i)
+    for (std::size_t i = 5; i < reply.bytes.size() &&
+                            (std::isdigit(reply.bytes[i]) || (i == 5 && reply.bytes[i] == '-'));
+         ++i)
         challenge += static_cast<char>(reply.bytes[i]);
     const std::string connect = "\xFF\xFF\xFF\xFF"
                                 "connect 28 4242 " +
