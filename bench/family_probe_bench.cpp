@@ -1,7 +1,8 @@
 // The probe pass over the 50 ms link: 200, 1,000 and 5,000 NetQuake servers
 // of unknown family, as typed in Add, with the default settings, and 1,000
 // at the send rates of the default pace's trial; 1,000 of the three
-// families, none known, and the second pass over them; 200 QuakeWorld
+// families, none known, and the second pass over them; the heap a pass of
+// 5,000 takes per server; 200 QuakeWorld
 // servers known from a master (with echoes, and with the game's own ping
 // where no echo socket opens); 300 of NetQuake, DarkPlaces and QuakeWorld,
 // a third of each of unknown family; and 200 of the three, half over IPv6.
@@ -10,6 +11,7 @@
 #include "bench/DelayedPass.h"
 #include "bench/ServerPlan.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -148,6 +150,47 @@ void BM_UnknownFamilyPass(benchmark::State& state) {
     FamilyPass(state, 1000, shape, bench::DefaultProbeOptions(), static_cast<int>(state.range(0)));
 }
 
+// The heap a pass of 5,000 servers of the three families, with players,
+// takes per server: at its peak (the records, the probe run's own state)
+// and what the records keep after it, from the allocator's own count.
+void BM_PassMemory(benchmark::State& state) {
+    if (geteuid() != 0) {
+        state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
+        return;
+    }
+    constexpr int kServers = 5000;
+    bench::PlanShape shape;
+    shape.families = kAllFamilies;
+    shape.nUnknownEvery = 1;
+    shape.bPlayers = true;
+    bench::LinkedServers servers(bench::MakePlan(kServers, shape), kLifetimeMs);
+    if (!servers.Ok()) {
+        state.SkipWithError(servers.Error().c_str());
+        return;
+    }
+    double peak = 0;
+    double kept = 0;
+    int nWrong = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        std::size_t highest = before;
+        std::vector<CServerInfo> records = bench::PlannedRecords(servers);
+        const bench::PassResult pass =
+            bench::RunPass(servers.Link().Client(), bench::DefaultProbeOptions(), records, [&] {
+                highest = std::max(highest, mallinfo2().uordblks);
+                return false;
+            });
+        state.SetIterationTime(pass.seconds);
+        for (int i = 0; i < kServers; ++i)
+            nWrong += !bench::RecordFits(servers.Planned(i), records[static_cast<std::size_t>(i)]);
+        peak = static_cast<double>(highest - before) / kServers;
+        kept = static_cast<double>(mallinfo2().uordblks - before) / kServers;
+    }
+    state.counters["peak_bytes_per_server"] = peak;
+    state.counters["kept_bytes_per_server"] = kept;
+    state.counters["wrong"] = nWrong;
+}
+
 // 1,000 NetQuake servers of unknown family at a send rate of the argument:
 // the trial of the default pace.
 void BM_PaceTrial(benchmark::State& state) {
@@ -223,3 +266,4 @@ BENCHMARK(BM_PaceTrial)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "bench/TimedView.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
+#include "probe/ProbeRun.h"
 #include "servers/ServerList.h"
 #include "tools/fixtures/FakeMaster.h"
 
@@ -51,7 +52,7 @@ void UseMasters(const std::vector<std::string>& hosts) {
     g_Settings.PingResp = 800;
     g_Settings.QueryResp = 800;
     g_Settings.MaxProbes = 200;
-    g_Settings.SendRate = 2000;
+    g_Settings.SendRate = kDefaultSendRate;
     CopyText(g_Settings.MasterGames, kGame);
     g_Settings.Master1 = g_Settings.Master2 = g_Settings.Master3 = 1;
     CopyText(g_Settings.MasterHost1, hosts[0].c_str());

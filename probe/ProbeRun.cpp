@@ -260,6 +260,11 @@ struct CProbeRun::Impl {
             return;
         s.outcome.udpPing = s.udpPing.Tally();
         StoreOutcome(s.outcome, s.info);
+        // What the reply was gathered in is the record's now: at 5,000
+        // servers the texts and walks kept to the run's end would be most
+        // of its heap.
+        s.qw = CQwGather();
+        s.walk = CPlayerWalk();
         s.phase = Phase::Done;
         LeavePlace(s);
         running.erase(std::find(running.begin(), running.end(), index));

@@ -170,9 +170,11 @@ varn_test_area(ui
     ui/friends_tray_test.cpp
     ui/idle_runner_test.cpp
     ui/list_during_start_test.cpp
+    ui/link_receiver_test.cpp
     ui/list_order_test.cpp
     ui/main_window_test.cpp
     ui/pumping_commands_test.cpp
+    ui/password_prompt_test.cpp
     ui/qw_details_test.cpp
     ui/resort_during_command_test.cpp
     ui/server_details_dlg_test.cpp

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -255,4 +256,51 @@ TEST(MvdsvServer, TellsItsPasswordsSpectatorSlotsAndMatch) {
         // the list shows none rather than a guess.
         EXPECT_EQ(MatchModeOf(info), "");
     }
+}
+
+namespace {
+// What the server answers a client that connects as a spectator with the
+// given value of "spectator": 'j' when it takes the client, 'n' and its
+// reason when it turns it away; "" when nothing came.
+std::string ConnectAsSpectator(int client, std::uint16_t port, const std::string& spectator) {
+    const char challengeRequest[] = "\xFF\xFF\xFF\xFFgetchallenge\n";
+    if (!SendTo(client, "127.0.23.3", port, challengeRequest, sizeof challengeRequest - 1))
+        return {};
+    Datagram reply;
+    if (!Receive(client, 3000, reply) || reply.bytes.size() < 6 || reply.bytes[4] != 'c')
+        return {};
+    // The challenge is a signed number.
+    std::string challenge;
+    for (std::size_t i = 5; i < reply.bytes.size() &&
+                            (std::isdigit(reply.bytes[i]) || (i == 5 && reply.bytes[i] == '-'));
+         ++i)
+        challenge += static_cast<char>(reply.bytes[i]);
+    const std::string connect = "\xFF\xFF\xFF\xFF"
+                                "connect 28 4242 " +
+                                challenge + " \"\\name\\varn\\spectator\\" + spectator + "\"\n";
+    if (!SendTo(client, "127.0.23.3", port, connect.data(), connect.size()))
+        return {};
+    if (!Receive(client, 3000, reply) || reply.bytes.size() < 5)
+        return {};
+    return std::string(reply.bytes.begin() + 4, reply.bytes.end());
+}
+} // namespace
+
+// A spectator password is the value of "spectator", as the client gets it
+// from Varn's password file: the server takes a spectator who gives it and
+// turns away one who gives "1" alone.
+TEST(MvdsvServer, TakesASpectatorByThePasswordInItsSpectatorValue) {
+    if (!CMvdsvServer::Available())
+        GTEST_SKIP() << "needs Debian's mvdsv and ktx";
+    CMvdsvServer server;
+    server.SetExtraArgs({"+spectator_password", "sp", "+maxspectators", "2"});
+    std::string why;
+    ASSERT_TRUE(server.Start("Varn spectators", nullptr, why)) << why;
+    const int client = fixtures::BindLoopback("127.0.23.3", 0, SOCK_DGRAM);
+    ASSERT_GE(client, 0);
+    const std::string refused = ConnectAsSpectator(client, server.Port(), "1");
+    EXPECT_EQ(refused.substr(0, 1), "n") << refused << server.Log();
+    const std::string taken = ConnectAsSpectator(client, server.Port(), "sp");
+    EXPECT_EQ(taken.substr(0, 1), "j") << taken << server.Log();
+    close(client);
 }

@@ -58,7 +58,7 @@ TEST(MatchState, TeamsSumTheirPlayersFragsHighestFirstWithoutSpectators) {
     players[1] = Player("b", "red", 25);
     players[2] = Player("c", "blue", 20);
     players[3] = Player("d", "red", 1);
-    players[4] = Player("spec", "red", 500);
+    players[4] = Player("watcher", "red", 500);
     players[4].bSpectator = true;
     players[5] = Player("loner", "", 99);
     const std::vector<TeamTotal> teams = TeamTotals(players);

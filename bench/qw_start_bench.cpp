@@ -1,0 +1,113 @@
+// The window's Start with one QuakeWorld master that lists 1,000 servers on
+// the far side of the 50 ms link (70 % live, 15 % query-silent, 15 %
+// absent), with the default settings: the servers come with the family the
+// master tells, so each is asked status 23 alone. Beside its floor: three
+// query waits and the echoes and one query a server at the send rate.
+#include "app/Commands.h"
+#include "app/Settings.h"
+#include "bench/BenchSupport.h"
+#include "bench/LinkedServers.h"
+#include "bench/ServerPlan.h"
+#include "bench/TimedView.h"
+#include "platform/os/BoundedText.h"
+#include "probe/ProbeRun.h"
+#include "servers/ServerList.h"
+#include "tools/fixtures/FakeQwMaster.h"
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLifetimeMs = 5 * 60 * 1000;
+constexpr int kServers = 1000;
+
+void UseQwMaster(const std::string& host) {
+    g_Settings.Load();
+    for (int Settings::*source :
+         {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
+          &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
+          &Settings::Master1, &Settings::Master2, &Settings::Master3, &Settings::QWMaster2,
+          &Settings::QWMaster3})
+        g_Settings.*source = 0;
+    g_Settings.ServDown = g_Settings.ServFull = g_Settings.ServPing = g_Settings.ServTime = 0;
+    g_Settings.ServEmpty = 0;
+    g_Settings.NbrPings = 4;
+    g_Settings.PingResp = 800;
+    g_Settings.QueryResp = 800;
+    g_Settings.MaxProbes = 200;
+    g_Settings.SendRate = kDefaultSendRate;
+    g_Settings.QWMaster1 = 1;
+    CopyText(g_Settings.QWMasterHost1, host.c_str());
+}
+
+void BM_QuakeWorldStart(benchmark::State& state) {
+    if (geteuid() != 0) {
+        state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
+        return;
+    }
+    bench::PlanShape shape;
+    shape.families = {bench::GameFamily::QuakeWorld};
+    shape.bPlayers = true;
+    bench::LinkedServers servers(bench::MakePlan(kServers, shape), kLifetimeMs);
+    if (!servers.Ok()) {
+        state.SkipWithError(servers.Error().c_str());
+        return;
+    }
+    std::unique_ptr<fixtures::FakeQwMaster> master;
+    servers.Link().Server().RunInside([&] {
+        master = std::make_unique<fixtures::FakeQwMaster>(bench::DelayedLink::kServerEnd, 0,
+                                                          kLifetimeMs);
+    });
+    if (!master || !master->Ok()) {
+        state.SkipWithError("no master socket on the server side");
+        return;
+    }
+    std::vector<fixtures::MasterEntry> entries;
+    for (int i = 0; i < servers.Count(); ++i)
+        entries.push_back({servers.Planned(i).farm.address, servers.Planned(i).farm.port});
+    master->SetExtra(entries);
+    // As many as a master's datagram carries.
+    master->SetEntriesPerDatagram(200);
+    UseQwMaster(master->HostText());
+
+    const double packets = kServers * (g_Settings.NbrPings + 1.0);
+    const double floor = 3.0 * g_Settings.QueryResp / 1000.0 + packets / g_Settings.SendRate;
+    const std::string expected =
+        std::to_string(kServers) + " servers, " + std::to_string(kServers) + " pass the filters.";
+    double total = 0;
+    int nWrong = 0;
+    for (auto _ : state) {
+        bench::ClearServers();
+        bench::TimedView view;
+        Clock::time_point start{}, end{};
+        servers.Link().Client().RunInside([&] {
+            start = Clock::now();
+            StartUpdateRun();
+            end = Clock::now();
+        });
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        const std::string status = view.Status();
+        nWrong += status.size() < expected.size() ||
+                  status.compare(status.size() - expected.size(), expected.size(), expected) != 0;
+    }
+    const double wall = total / static_cast<double>(state.iterations());
+    state.counters["end_s"] = wall;
+    state.counters["floor_s"] = floor;
+    state.counters["ratio"] = wall / floor;
+    state.counters["wrong"] = nWrong;
+    state.counters["goal_met"] = wall <= 1.25 * floor && nWrong == 0;
+    bench::ClearServers();
+}
+} // namespace
+
+BENCHMARK(BM_QuakeWorldStart)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
