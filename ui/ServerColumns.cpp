@@ -167,10 +167,10 @@ void SetDefaultColumnWidths(QTableView* view, const QFont& fixed) {
     const int cell = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0'));
     const int text = QFontMetrics(view->font()).averageCharWidth();
     const int pad = 2 * cell;
-    const int widths[kSortColumnCount] = {
-        5 * cell + pad, 3 * cell + pad, 21 * cell + pad, 24 * text + pad, 10 * text + pad,
-        8 * cell + pad, 8 * text + pad, 10 * text + pad, 8 * cell + pad,  6 * text + pad,
-        11 * text + pad};
+    const int widths[kSortColumnCount] = {5 * cell + pad,  3 * cell + pad,  21 * cell + pad,
+                                          24 * text + pad, 10 * text + pad, 8 * cell + pad,
+                                          8 * text + pad,  10 * text + pad, 8 * cell + pad,
+                                          6 * text + pad,  11 * text + pad};
     for (int i = 0; i < kSortColumnCount; ++i)
         view->horizontalHeader()->resizeSection(i, widths[i]);
 }

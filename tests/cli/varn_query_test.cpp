@@ -489,7 +489,8 @@ TEST_F(VarnQueryTest, QuakeWorldServersTellTheirWaysInPasswordAndMatch) {
     for (const std::string& line : r.lines) {
         SCOPED_TRACE(line);
         if (line.find("\"hostName\":\"Open\"") != std::string::npos) {
-            EXPECT_NE(line.find("\"family\":\"quakeworld\",\"password\":false,\"ways\":[\"join\"]"),
+            EXPECT_NE(line.find("\"family\":\"quakeworld\",\"kind\":\"game\",\"password\":false,"
+                                "\"ways\":[\"join\"]"),
                       std::string::npos);
             EXPECT_EQ(line.find("\"mode\""), std::string::npos);
         } else {
