@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -264,6 +266,25 @@ TEST_F(VarnQueryPlayersTest, QuakeWorldBotsAreKnownByTheirTypeOrTheirPing) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(list[i].toObject().value("bot").toBool(), bots[i]) << i << " in " << r.out;
     EXPECT_EQ(o.value("players").toInt(), 4) << "bots hold slots";
+}
+
+// The text line names a server and its players as the window does: gold
+// brackets as brackets, colour codes left out, never a control byte.
+TEST_F(VarnQueryPlayersTest, TheTextLineShowsNamesInTheirPlainForm) {
+    const std::string address = TestHost(31);
+    fixtures::FakeQwServer qw(address, 0, 20000);
+    ASSERT_TRUE(qw.Ok());
+    qw.SetStatusParts({fixtures::FakeQwServer::StatusText(
+        "\x10QW\x11 ^1duel\x01", "dm4", 16, {"1 4 3 40 \"^2z\xE5\x64\" \"\" 0 0 \"red\""})});
+    const QString server = QString::fromStdString(address + ":" + std::to_string(qw.Port()));
+    const Output r = RunQuery(
+        {"--pings", "1", "--ping-wait", "100", "--query-wait", "200", "--players", server});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("[QW] duel "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("players: zed 4"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::all_of(r.out.begin(), r.out.end(), [](char c) {
+        return c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+    })) << r.out;
 }
 
 } // namespace
