@@ -47,6 +47,7 @@ public:
     bool IsCommandEnabled(CommandButton) const override { return false; }
     void SetInputBlocked(bool) override {}
     bool IsWindowOpen() const override { return true; }
+    // A bench never waits for a slot.
     void WaitForSlot(ServerId) override {}
 
 private:

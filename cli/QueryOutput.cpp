@@ -52,9 +52,28 @@ std::string JsonField(const std::string& text) {
 }
 } // namespace
 
+namespace {
+// The line's name column holds 16 bytes: a UTF-8 name is cut before a
+// character that would not fit whole.
+constexpr std::size_t kNameColumn = 16;
+std::string NameForColumn(const std::string& raw) {
+    std::string name = PlainName(raw, true);
+    if (name.size() <= kNameColumn)
+        return name;
+    std::size_t end = kNameColumn;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+} // namespace
+
 std::string QueryTextLine(const CServerInfo& info, bool bPlayers) {
+    // The line in the window's plain characters, never a control byte.
+    CServerInfo shown = info;
+    shown.m_strHostName = NameForColumn(info.m_strHostName);
+    shown.m_strMapName = PlainText(info.m_strMapName.c_str(), info.m_strMapName.size());
     char line[256];
-    FormatServerLine(&info, line, sizeof line);
+    FormatServerLine(&shown, line, sizeof line);
     std::string text = line;
     if (!bPlayers)
         return text;
@@ -63,7 +82,7 @@ std::string QueryTextLine(const CServerInfo& info, bool bPlayers) {
     for (std::size_t i = 0; i < n; ++i) {
         const ServerPlayer& p = info.m_players[i];
         // A comma inside a name would read as the next player's.
-        std::string name = PlainText(p.name.c_str(), std::min(p.name.size(), kNameBytes));
+        std::string name = PlainName(std::string_view(p.name).substr(0, kNameBytes));
         std::replace(name.begin(), name.end(), ',', ' ');
         text += (i == 0 ? " " : ", ") + name + " " + std::to_string(p.nFrags);
     }

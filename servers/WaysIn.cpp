@@ -79,6 +79,9 @@ bool IsQtvStream(const std::string& text) {
 }
 
 std::string QtvStreamOf(const CServerInfo& info) {
+    // The stream line of the status reply, else a "qtv" key of the info.
+    if (IsQtvStream(info.m_strQtvStream))
+        return info.m_strQtvStream;
     const std::string* value = RuleValue(info, "qtv");
     return value && IsQtvStream(*value) ? *value : std::string();
 }

@@ -5,6 +5,7 @@
 #include "servers/MatchState.h"
 #include "servers/QuakeName.h"
 #include "servers/QuakeText.h"
+#include "ui/NameDelegate.h"
 #include "ui/NameHtml.h"
 #include "ui/PlayerColours.h"
 
@@ -165,6 +166,9 @@ CServerDetailsDlg::CServerDetailsDlg(CPacedClock& clock, QWidget* parent)
     buttons->addStretch(1);
     top->addLayout(buttons);
     m_pSpectators = Table(this, "spectators", {"Spectator", "Time", "Ping"});
+    // Names in their colours.
+    m_pPlayers->setItemDelegateForColumn(kName, new CNameDelegate(m_pPlayers));
+    m_pSpectators->setItemDelegateForColumn(kSpectatorName, new CNameDelegate(m_pSpectators));
     m_pSpectators->hide();
     auto* people = new QVBoxLayout;
     people->addWidget(m_pPlayers, 3);
@@ -328,8 +332,13 @@ void CServerDetailsDlg::Fill() {
     };
     const auto nameCell = [&name](const PlayerDetails& p) {
         QTableWidgetItem* item = Cell(name(p));
-        if (const QString html = ColouredNameHtml(Raw(p.szName)); !html.isEmpty())
+        if (QString html = ColouredNameHtml(Raw(p.szName)); !html.isEmpty()) {
+            // A bot's mark follows its name, in the text's own colour.
+            if (p.bBot)
+                html.replace(QStringLiteral("</qt>"), QStringLiteral(" (bot)</qt>"));
             item->setToolTip(html);
+            item->setData(kColouredNameRole, html);
+        }
         return item;
     };
     // Sorting waits while the rows fill, then keeps the order chosen.

@@ -29,6 +29,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.h
     ${CMAKE_CURRENT_LIST_DIR}/Resource.h
+    ${CMAKE_CURRENT_LIST_DIR}/NameDelegate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NameDelegate.h
     ${CMAKE_CURRENT_LIST_DIR}/NameHtml.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NameHtml.h
     ${CMAKE_CURRENT_LIST_DIR}/RowMarks.cpp

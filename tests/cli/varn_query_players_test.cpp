@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -241,6 +243,48 @@ TEST_F(VarnQueryPlayersTest, JsonTellsSpectatorsAndTheKindOfServer) {
         EXPECT_EQ(detailed[0].toObject().value("spectator").toBool(), c.firstSpectator);
         EXPECT_TRUE(detailed[1].toObject().value("spectator").toBool());
     }
+}
+
+// Bots as a real QuakeWorld scene has them: the type the server tells, and
+// where it tells none, KTX's bots at a ping of exactly 10.
+TEST_F(VarnQueryPlayersTest, QuakeWorldBotsAreKnownByTheirTypeOrTheirPing) {
+    const std::string address = TestHost(30);
+    fixtures::FakeQwServer qw(address, 0, 20000);
+    ASSERT_TRUE(qw.Ok());
+    qw.SetStatusParts({fixtures::FakeQwServer::StatusText(
+        "Bots", "dm4", 16,
+        {"1 4 3 10 \"frogbot\" \"\" 0 0 \"red\"", "2 9 3 38 \"typed\" \"\" 0 0 \"red\" \"b\"",
+         "3 1 3 10 \"lan\" \"\" 0 0 \"blue\" \"h\"", "4 2 3 55 \"human\" \"\" 0 0 \"blue\""})});
+    const QString server = QString::fromStdString(address + ":" + std::to_string(qw.Port()));
+    const Output r = RunQuery({"--pings", "1", "--ping-wait", "100", "--query-wait", "200",
+                               "--players", "--json", server});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    const QJsonArray list = o.value("playerList").toArray();
+    ASSERT_EQ(list.size(), 4) << r.out;
+    const bool bots[] = {true, true, false, false};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list[i].toObject().value("bot").toBool(), bots[i]) << i << " in " << r.out;
+    EXPECT_EQ(o.value("players").toInt(), 4) << "bots hold slots";
+}
+
+// The text line names a server and its players as the window does: gold
+// brackets as brackets, colour codes left out, never a control byte.
+TEST_F(VarnQueryPlayersTest, TheTextLineShowsNamesInTheirPlainForm) {
+    const std::string address = TestHost(31);
+    fixtures::FakeQwServer qw(address, 0, 20000);
+    ASSERT_TRUE(qw.Ok());
+    qw.SetStatusParts({fixtures::FakeQwServer::StatusText(
+        "\x10QW\x11 ^1duel\x01", "dm4", 16, {"1 4 3 40 \"^2z\xE5\x64\" \"\" 0 0 \"red\""})});
+    const QString server = QString::fromStdString(address + ":" + std::to_string(qw.Port()));
+    const Output r = RunQuery(
+        {"--pings", "1", "--ping-wait", "100", "--query-wait", "200", "--players", server});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("[QW] duel "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("players: zed 4"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::all_of(r.out.begin(), r.out.end(), [](char c) {
+        return c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+    })) << r.out;
 }
 
 } // namespace

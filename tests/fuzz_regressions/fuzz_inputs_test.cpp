@@ -351,7 +351,13 @@ TEST_F(FuzzRegressionTest, QuakeWorldReplies) {
                    Repeat("1 -9999 3 -4 \"\\s\\n\" \"s\" 99 -2 \"t\"\n", 12000))},
          {"quote never closed", Datagram(part + "\\a\\b\n1 2 3 4 \"abc")},
          {"numbers past int",
-          Datagram(part + "\\a\\b\n99999999999 -99999999999 1 2 \"n\" \"s\" 1 2\n")}});
+          Datagram(part + "\\a\\b\n99999999999 -99999999999 1 2 \"n\" \"s\" 1 2\n")},
+         {"a relay of a thousand slots with typed viewers",
+          Datagram(part + "\\*version\\QTV 1.12\\maxclients\\1000\n" +
+                   Repeat("1 S 3 -4 \"n\" \"s\" 1 2 \"t\" \"h\"\n", 4000))},
+         {"a stream line past its bounds",
+          Datagram(part + "\\*version\\MVDSV\nqtv 1 \"" + std::string(300, 't') + "\" \"" +
+                   std::string(80, 's') + "\" 99999999999\nqtv 2 \"x\" \"2@h:1\" 3\n")}});
 }
 
 TEST_F(FuzzRegressionTest, HubServers) {

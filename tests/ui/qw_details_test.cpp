@@ -6,6 +6,7 @@
 #include "probe/QueryPace.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeQwServer.h"
+#include "ui/NameDelegate.h"
 #include "ui/ServerDetailsDlg.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -69,6 +71,12 @@ TEST(QwDetails, ShowsPlayersByFragsWithPlainNamesSpectatorsApartAndTheMatchState
     EXPECT_EQ(Column(players, 2), (QStringList{"1:00", "5:00", "12:00"}));
     EXPECT_EQ(Column(players, 3), (QStringList{"999", "25", "40"}));
     EXPECT_EQ(Column(players, 6), (QStringList{"blue", "red", "red"}));
+    // Ana's red letter is drawn red; zed's name has no colour to draw.
+    const QString coloured = players->item(1, 0)->data(kColouredNameRole).toString();
+    EXPECT_TRUE(coloured.contains(QStringLiteral("color:#"))) << coloured.toStdString();
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(coloured).toPlainText(), QStringLiteral("Ana"));
+    EXPECT_TRUE(players->item(2, 0)->data(kColouredNameRole).toString().isEmpty());
+    EXPECT_FALSE(players->viewport()->grab().isNull()) << "the coloured cells paint";
     QTableWidget* spectators = dlg.SpectatorTable();
     EXPECT_TRUE(spectators->isVisible());
     EXPECT_EQ(Column(spectators, 0), QStringList{"eye"});
