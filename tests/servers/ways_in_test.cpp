@@ -65,6 +65,10 @@ TEST(WaysIn, OnlyAWellFormedStreamGoesOnTheCommandLine) {
         const CServerInfo info = QwServer({{"qtv", c.text}});
         EXPECT_EQ(QtvStreamOf(info), c.bStream ? std::string(c.text) : std::string());
         EXPECT_EQ(OffersWay(info, WayIn::WatchQtv), c.bStream);
+        // The same, told by the status reply's stream line.
+        CServerInfo told = QwServer({});
+        told.m_strQtvStream = c.text;
+        EXPECT_EQ(QtvStreamOf(told), c.bStream ? std::string(c.text) : std::string());
     }
 }
 
