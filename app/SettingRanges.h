@@ -26,7 +26,7 @@ inline constexpr SettingRange kSendRate{50, 20000};
 // Which address family the list shows: both, IPv4 only, IPv6 only.
 inline constexpr SettingRange kAddrFamily{0, 2};
 // The list's order: a column of servers/ServerOrder.h.
-inline constexpr SettingRange kSortColumn{0, 7};
+inline constexpr SettingRange kSortColumn{0, 8};
 // The main window's place; a size of 0 means none kept yet.
 inline constexpr SettingRange kWindowPlace{INT_MIN, INT_MAX};
 inline constexpr SettingRange kWindowSize{0, INT_MAX};

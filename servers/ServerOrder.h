@@ -3,8 +3,8 @@
 
 class CServerInfo;
 
-enum class SortColumn { Ping = 0, Timeouts, Address, Name, Map, Players, Mod, Family };
-constexpr int kSortColumnCount = 8;
+enum class SortColumn { Ping = 0, Timeouts, Address, Name, Map, Players, Mod, Family, Country };
+constexpr int kSortColumnCount = 9;
 
 // A stored column number as a column; anything unknown is Ping.
 SortColumn SortColumnFromInt(int n);
@@ -13,7 +13,9 @@ SortColumn SortColumnFromInt(int n);
 // first; servers that did not answer the query come last, whichever way the
 // order goes. Ping and T/O by number, Players by the count the list shows
 // (servers/PlayerCount.h); the address by its value; names, maps and mods
-// without regard to case; the family by its kind. Equal keys go by ping,
+// without regard to case; the family by its kind;
+// the country by its code, servers without one after the others when
+// ascending. Equal keys go by ping,
 // then by address, then by the line text, in that order whichever way:
 // descending reverses the chosen key alone.
 bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const char* lineA,

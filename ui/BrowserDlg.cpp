@@ -157,6 +157,7 @@ void CBrowserDlg::CreateControls() {
     SetDefaultColumnWidths(list, font);
     // The protocol column waits until some server has told its family.
     list->setColumnHidden(static_cast<int>(SortColumn::Family), true);
+    list->setColumnHidden(static_cast<int>(SortColumn::Country), true);
     // The list has its own menu; the window's menu with About stays outside.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);

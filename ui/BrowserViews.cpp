@@ -66,6 +66,10 @@ void CBrowserDlg::ShowFamilyColumnFor(ServerId id) {
     const int family = static_cast<int>(SortColumn::Family);
     if (info && info->m_family != ProtocolFamily::Unknown && ServerTable()->isColumnHidden(family))
         ServerTable()->setColumnHidden(family, false);
+    // So too the country column, which stays away without the database.
+    const int country = static_cast<int>(SortColumn::Country);
+    if (info && info->m_szCountry[0] != '\0' && ServerTable()->isColumnHidden(country))
+        ServerTable()->setColumnHidden(country, false);
 }
 
 void CBrowserDlg::FollowRecordInDetails(ServerId id) {

@@ -3,6 +3,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/ServerList.h"
+#include "ui/CountryFlags.h"
 #include "ui/RowMarks.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@ bool IsNumber(SortColumn column) {
 }
 
 bool IsFixed(SortColumn column) {
-    return IsNumber(column) || column == SortColumn::Address;
+    return IsNumber(column) || column == SortColumn::Address || column == SortColumn::Country;
 }
 
 // Names that a column may be too narrow for.
@@ -30,7 +31,7 @@ bool IsName(SortColumn column) {
 QStringList ServerColumnHeadings() {
     return {QStringLiteral("Ping"),        QStringLiteral("T/O"),      QStringLiteral("Address"),
             QStringLiteral("Server Name"), QStringLiteral("Map Name"), QStringLiteral("Players"),
-            QStringLiteral("Mod"),         QStringLiteral("Protocol")};
+            QStringLiteral("Mod"),         QStringLiteral("Protocol"), QStringLiteral("Country")};
 }
 
 QString FamilyText(ProtocolFamily family) {
@@ -69,6 +70,8 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
         return bSilent ? QString() : ToDisplayText(info.m_strModName.c_str());
     case SortColumn::Family:
         return FamilyText(info.m_family);
+    case SortColumn::Country:
+        return QString::fromLatin1(info.m_szCountry);
     }
     return {};
 }
@@ -112,6 +115,10 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined,
             // The marks stand before the name, where the eye reads a row.
             if (column == SortColumn::Name && RowMarkOf(*info) != RowMark::None)
                 return RowMarkIcon(RowMarkOf(*info));
+            if (column == SortColumn::Country) {
+                const QIcon flag = CountryFlag(info->m_szCountry);
+                return flag.isNull() ? QVariant() : QVariant(flag);
+            }
             return {};
         case Qt::FontRole:
             if (bWaited) {
@@ -136,7 +143,7 @@ void SetDefaultColumnWidths(QTableView* view, const QFont& fixed) {
     const int pad = 2 * cell;
     const int widths[kSortColumnCount] = {5 * cell + pad,  3 * cell + pad,  21 * cell + pad,
                                           24 * text + pad, 10 * text + pad, 8 * cell + pad,
-                                          8 * text + pad,  10 * text + pad};
+                                          8 * text + pad,  10 * text + pad, 2 * cell + 16 + pad};
     for (int i = 0; i < kSortColumnCount; ++i)
         view->horizontalHeader()->resizeSection(i, widths[i]);
 }

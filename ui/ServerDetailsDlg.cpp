@@ -1,5 +1,6 @@
 #include "ui/ServerDetailsDlg.h"
 
+#include "app/Countries.h"
 #include "app/People.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/QuakeText.h"
@@ -231,6 +232,17 @@ void CServerDetailsDlg::DriveWhileShown() {
     });
 }
 
+namespace {
+// "Germany (DE)"; the code alone where the database does not name it.
+QString CountryLine(const char* code) {
+    const CIpLocation::Country country = CountryNamed(code);
+    if (country.name.empty())
+        return QString::fromLatin1(code);
+    return QStringLiteral("%1 (%2)").arg(QString::fromStdString(country.name),
+                                         QString::fromLatin1(code));
+}
+} // namespace
+
 void CServerDetailsDlg::Fill() {
     if (!m_run)
         return;
@@ -250,6 +262,8 @@ void CServerDetailsDlg::Fill() {
                  s.m_nProtocol ? QString::number(s.m_nProtocol) : QStringLiteral("-"))
             .arg(s.m_nPlayers)
             .arg(s.m_nMaxPlayers);
+    if (s.m_szCountry[0] != '\0')
+        header += QStringLiteral("\nCountry   %1").arg(CountryLine(s.m_szCountry));
     // What KTX tells of the match: Standby, Countdown, "N min left".
     for (const RuleDetails& rule : d.rules)
         if (bQw && std::strcmp(rule.szName, "status") == 0)

@@ -37,11 +37,13 @@ void CBrowserDlg::RestoreWindowPlace() {
     const ViewLayout layout = LoadViewLayout();
     QHeaderView* header = ServerTable()->horizontalHeader();
     const bool bFamilyHidden = header->isSectionHidden(static_cast<int>(SortColumn::Family));
+    const bool bCountryHidden = header->isSectionHidden(static_cast<int>(SortColumn::Country));
     if (!layout.columns.empty() && !header->restoreState(FromProfileText(layout.columns)))
         SetDefaultColumnWidths(ServerTable(), MainWindowFont());
     // Which columns show, which one sorts and which one takes the spare
     // width are the window's business, not the kept state's.
     header->setSectionHidden(static_cast<int>(SortColumn::Family), bFamilyHidden);
+    header->setSectionHidden(static_cast<int>(SortColumn::Country), bCountryHidden);
     header->setStretchLastSection(false);
     for (int i = 0; i < kSortColumnCount; ++i)
         header->setSectionResizeMode(i, i == static_cast<int>(SortColumn::Name)

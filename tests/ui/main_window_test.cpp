@@ -78,14 +78,16 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     EXPECT_FALSE(Child<QProgressBar>("progress")->isVisible());
     EXPECT_EQ(g_pView, static_cast<IBrowserView*>(m_dlg.get()));
     EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
-    // The table's columns in their order; the protocol waits for a family.
+    // The table's columns in their order; the protocol waits for a family,
+    // the country for a server whose country is known.
     QTableView* table = m_dlg->ServerTable();
     QStringList headings;
     for (int i = 0; i < table->model()->columnCount(); ++i)
         headings << table->model()->headerData(i, Qt::Horizontal).toString();
     EXPECT_EQ(headings, (QStringList{"Ping", "T/O", "Address", "Server Name", "Map Name", "Players",
-                                     "Mod", "Protocol"}));
+                                     "Mod", "Protocol", "Country"}));
     EXPECT_TRUE(table->isColumnHidden(7));
+    EXPECT_TRUE(table->isColumnHidden(8));
     EXPECT_FALSE(table->horizontalHeader()->stretchLastSection());
     EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch)
         << "the names take the spare width";

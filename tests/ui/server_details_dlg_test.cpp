@@ -4,9 +4,11 @@
 // server falls silent. It wakes only for work, is served while a command
 // pumps events, and may be closed or moved to another server meanwhile.
 #include "app/Commands.h"
+#include "app/Countries.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/Settings.h"
+#include "platform/os/BoundedText.h"
 #include "probe/QueryPace.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
@@ -184,6 +186,46 @@ TEST_F(ServerDetailsDlgTest, ThePassesPlayersShowAtOnceAndTheServersAnswerFollow
     names.sort();
     EXPECT_EQ(names, (QStringList{"Pass", "Tin (bot)"}));
     ASSERT_TRUE(WaitFor([&] { return Column(players, 0) == QStringList{"Bo"}; }));
+}
+
+// The header names the server's country by the location database's name,
+// by its code alone without the database, and not at all where none is known.
+TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheCountry) {
+    const bool bDatabase = OpenCountries();
+    struct Case {
+        const char* server; // another than the last, so the pane fills anew
+        const char* code;
+        bool bDatabase;
+        const char* line; // nullptr: no country line
+    };
+    const Case cases[] = {
+        {H(1), "NL", true, "Country   Netherlands (NL)"},
+        {H(2), "", true, nullptr},
+        {H(1), "NL", false, "Country   NL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.bDatabase ? " with" : " without") + " database");
+        if (c.bDatabase && !bDatabase)
+            continue; // no database here: its cases say nothing
+        if (!c.bDatabase)
+            CloseCountries();
+        CServerInfo* info = g_ServerList.FindServer(c.server);
+        CopyText(info->m_szCountry, c.code);
+        Choose(Line(c.server));
+        m_dlg->OnDetails();
+        CServerDetailsDlg* details = m_dlg->DetailsWindow();
+        ASSERT_NE(details, nullptr);
+        auto* header = details->findChild<QLabel*>(QStringLiteral("detailsHeader"));
+        ASSERT_NE(header, nullptr);
+        if (c.line) {
+            EXPECT_TRUE(header->text().contains(QString::fromLatin1(c.line)))
+                << header->text().toStdString();
+        } else {
+            EXPECT_FALSE(header->text().contains(QStringLiteral("Country")))
+                << header->text().toStdString();
+        }
+    }
+    CloseCountries();
 }
 
 TEST_F(ServerDetailsDlgTest, AFriendsRowIsMarked) {

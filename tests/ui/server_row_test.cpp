@@ -8,9 +8,11 @@
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
+#include "ui/CountryFlags.h"
 #include "ui/RowMarks.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -117,6 +119,41 @@ TEST_F(ServerRowTest, APingShowsOnlyOnceMeasured) {
         EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::DisplayRole).toString().toStdString(), c.shown)
             << c.ping;
     }
+}
+
+// The country's flag and code; the code alone where the flags have no
+// picture for it, nothing where no country is known.
+TEST_F(ServerRowTest, TheCountryShowsItsFlagAndCode) {
+    const bool bFlags = QFileInfo(QStringLiteral("%1/de.png").arg(kCountryFlagDir)).isFile();
+    struct Case {
+        const char* code;
+        bool bFlag;
+    };
+    const Case cases[] = {{"DE", true}, {"QQ", false}, {"", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CServerInfo* info = g_ServerList.AddServer(TestHost(60 + n++).c_str());
+        ASSERT_NE(info, nullptr);
+        info->m_strHostName = "answered";
+        info->m_nPing = 20;
+        CopyText(info->m_szCountry, c.code);
+        ShowServer(info);
+        EXPECT_EQ(Cell(info, SortColumn::Country, Qt::DisplayRole).toString().toStdString(),
+                  c.code);
+        const QVariant flag = Cell(info, SortColumn::Country, Qt::DecorationRole);
+        if (c.bFlag && !bFlags)
+            continue; // famfamfam-flag-png is not installed here
+        EXPECT_EQ(flag.isValid(), c.bFlag);
+        if (c.bFlag) {
+            EXPECT_EQ(flag.value<QIcon>().pixmap(16, 11).toImage().size(), QSize(16, 11));
+        }
+    }
+    EXPECT_EQ(m_dlg->ServerTable()
+                  ->model()
+                  ->headerData(static_cast<int>(SortColumn::Country), Qt::Horizontal)
+                  .toString(),
+              QStringLiteral("Country"));
 }
 
 } // namespace
