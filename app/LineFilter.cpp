@@ -1,5 +1,7 @@
 #include "app/LineFilter.h"
 
+#include "app/Countries.h"
+#include "app/CountryFilter.h"
 #include "app/People.h"
 #include "app/Settings.h"
 #include "servers/PlayerCount.h"
@@ -25,6 +27,8 @@ int PassesFilter(const CServerInfo* p) {
     if (s.MapStart && std::strncmp(p->m_strMapName.c_str(), s.MapName, std::strlen(s.MapName)) != 0)
         return 0;
     if (s.FavOnly && !g_Favourites.Contains(p->m_addr))
+        return 0;
+    if (!CountryPasses(s.Countries, s.Continent, p->m_szCountry, ContinentOf))
         return 0;
     return 1;
 }

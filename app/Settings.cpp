@@ -103,6 +103,8 @@ const SettingKey kSettingKeys[] = {
     VARN_TEXT(kFiltering, MapName, Empty),
     VARN_FLAG(kFiltering, ServEmpty, 0),
     VARN_INT(kFiltering, AddrFamily, 0, settingrange::kAddrFamily),
+    VARN_TEXT(kFiltering, Countries, Empty),
+    VARN_INT(kFiltering, Continent, 0, settingrange::kContinent),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
     VARN_TEXT(kQuake, QWCmdLine, DefaultQWCmdLine),
     VARN_TEXT(kQuake, DPCmdLine, DefaultDPCmdLine),

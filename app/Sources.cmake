@@ -9,6 +9,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ConnectCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Countries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Countries.h
+    ${CMAKE_CURRENT_LIST_DIR}/CountryFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CountryFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/DeleteCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FetchMasters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FetchMasters.h

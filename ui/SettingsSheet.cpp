@@ -43,6 +43,8 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"MapName", nullptr, &s.m_Page2.MapName},
         {"ServEmpty", &s.m_Page2.ServEmpty, nullptr},
         {"AddrFamily", &s.m_Page2.AddrFamily, nullptr},
+        {"Countries", nullptr, &s.m_Page2.Countries},
+        {"Continent", &s.m_Page2.Continent, nullptr},
         {"CmdLine", nullptr, &s.m_Page3.CmdLine},
         {"QWCmdLine", nullptr, &s.m_Page3.QWCmdLine},
         {"DPCmdLine", nullptr, &s.m_Page3.DPCmdLine},

@@ -1,12 +1,13 @@
 #include "ui/VarnProp2.h"
 
+#include "app/CountryFilter.h"
 #include "platform/qt/DialogUnits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
-CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 101) {
+CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 118) {
     AddCheckBox(1008, "Only include servers that returned query info", 7, 8, 158, 10);
     AddEdit(1011, 175, 43, 21, 12);
     AddLabel("ms", 199, 45, 10, 8);
@@ -25,6 +26,15 @@ CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 101) {
     m_pFamily->addItems({QStringLiteral("IPv4 and IPv6"), QStringLiteral("IPv4 only"),
                          QStringLiteral("IPv6 only")});
     PlaceInDialogUnits(m_pFamily, DialogFont(), 62, 84, 70, 13);
+    AddLabel("Countries", 7, 103, 32, 8);
+    AddEdit(1040, 42, 101, 60, 13, kCountriesLimit);
+    Edit(1040)->setPlaceholderText(QStringLiteral("DE NL SE"));
+    Edit(1040)->setToolTip(QStringLiteral("Two-letter country codes; empty for every country"));
+    m_pContinent = new QComboBox(this);
+    m_pContinent->setObjectName(QStringLiteral("1041"));
+    for (int i = 0; i < kContinentChoices; ++i)
+        m_pContinent->addItem(QString::fromLatin1(ContinentChoice(i)));
+    PlaceInDialogUnits(m_pContinent, DialogFont(), 108, 101, 90, 13);
     FitControls();
 }
 
@@ -63,4 +73,10 @@ void CVarnProp2::DoDataExchange(CDataExchange& dx) {
         AddrFamily = m_pFamily->currentIndex() < 0 ? 0 : m_pFamily->currentIndex();
     else
         m_pFamily->setCurrentIndex(AddrFamily >= 0 && AddrFamily <= 2 ? AddrFamily : 0);
+    DDX_Text(dx, Edit(1040), Countries);
+    if (dx.m_bSaveAndValidate)
+        Continent = m_pContinent->currentIndex() < 0 ? 0 : m_pContinent->currentIndex();
+    else
+        m_pContinent->setCurrentIndex(Continent >= 0 && Continent < kContinentChoices ? Continent
+                                                                                      : 0);
 }

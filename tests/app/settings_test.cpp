@@ -100,6 +100,7 @@ TEST(Settings, SaveFromNothingWritesEverySectionAndAllKeysInOrder) {
         "UserHttp3=\n"
         "[Varn Filtering]\nServDown=0\nServFull=0\nServPing=0\nServTime=0\n"
         "PingTime=0\nTimeOuts=0\nMapStart=0\nMapName=\nServEmpty=0\nAddrFamily=0\n"
+        "Countries=\nContinent=0\n"
         "[Varn Quake]\nCmdLine=quakespasm\nQWCmdLine=ezquake\nDPCmdLine=darkplaces\nWorkDir=" +
         std::string(s.WorkDir) +
         "\nQScript=1\nDisConA=0\nDisConK=Q\n"
@@ -115,7 +116,7 @@ TEST(Settings, SaveFromNothingWritesEverySectionAndAllKeysInOrder) {
         "[Varn Favourites]\nFavOnly=0\nFavFirst=0\nNotifyCount=0\n"
         "[Varn Players]\nCountBots=0\n[Varn Watch]\nWatchMinutes=0\n";
     EXPECT_EQ(ReadFile(profile.Path()), expected);
-    EXPECT_EQ(kSettingKeyCount, 66u);
+    EXPECT_EQ(kSettingKeyCount, 68u);
     Settings again{};
     again.Load();
     EXPECT_EQ(again.NbrPings, 2);
