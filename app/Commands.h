@@ -37,5 +37,6 @@ void LoadList();
 // when the window should close now (TermVarn).
 bool ConnectToCaret();
 // The same for the server of that record: the script's other lines are the
-// list's first ones, as for the caret.
-bool ConnectToServer(ServerId id);
+// list's first ones, as for the caret. bViaRoute joins a QuakeWorld server
+// through the proxies of its route (servers/ServerRoute.h).
+bool ConnectToServer(ServerId id, bool bViaRoute = false);

@@ -114,10 +114,13 @@ int StartGame(const char* pszCommandLine, const char* pszSetting, const CServerI
 
 // The QuakeWorld client's line for the server: no script (the client
 // execs none of Varn's), the address from the record's own numbers.
-bool BuildQwLine(const CServerInfo& caret, char* line, std::size_t size) {
+// Through the record's proxies when the join goes by its route.
+bool BuildQwLine(const CServerInfo& caret, bool bViaRoute, char* line, std::size_t size) {
     const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.QWCmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);
-    if (BuildQwCommandLine(programDir.c_str(), g_Settings.QWCmdLine, caret.m_addr, line, size))
+    static const std::vector<ServerAddress> kDirect;
+    if (BuildQwCommandLine(programDir.c_str(), g_Settings.QWCmdLine, caret.m_addr, line, size,
+                           bViaRoute ? caret.m_route.hops : kDirect))
         return true;
     ::MessageBox(caret.m_addr.IsIpv4()
                      ? "The command line of the QuakeWorld client is longer than 255 characters."
@@ -128,7 +131,8 @@ bool BuildQwLine(const CServerInfo& caret, char* line, std::size_t size) {
 
 // Writes the script and starts the game: 0 when it runs, in *pGame, else
 // -1; *pbWait when the user would rather wait for a slot.
-int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, StartedGame* pGame, bool* pbWait) {
+int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, bool bViaRoute, StartedGame* pGame,
+                 bool* pbWait) {
     // Without a line there is no server to connect to: nothing is written
     // and nothing started.
     if (view.LineCount() == 0)
@@ -147,7 +151,7 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, StartedGame* pGa
     }
     char szCommandLine[256];
     if (pCaret && pCaret->m_family == ProtocolFamily::QuakeWorld) {
-        if (!BuildQwLine(*pCaret, szCommandLine, sizeof szCommandLine))
+        if (!BuildQwLine(*pCaret, bViaRoute, szCommandLine, sizeof szCommandLine))
             return -1;
         return StartGame(szCommandLine, g_Settings.QWCmdLine, pCaret, pGame);
     }
@@ -188,7 +192,7 @@ bool ConnectToCaret() {
     return ConnectToServer(pCaret ? pCaret->m_id : kNoServer);
 }
 
-bool ConnectToServer(ServerId id) {
+bool ConnectToServer(ServerId id, bool bViaRoute) {
     StartedGame game;
     bool bWait = false;
     bool bStarted = false;
@@ -197,7 +201,8 @@ bool ConnectToServer(ServerId id) {
         // One game at a time, even for a connect that comes by no click.
         if (!scope || !g_pView || g_bWaitingForGame)
             return false;
-        bStarted = StartGameFor(*g_pView, g_ServerList.GetServer(id), &game, &bWait) == 0;
+        bStarted =
+            StartGameFor(*g_pView, g_ServerList.GetServer(id), bViaRoute, &game, &bWait) == 0;
     }
     // The wait runs beside the window, which joins once a slot is free.
     if (bWait) {

@@ -48,6 +48,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProbePass.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbedCopy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbedCopy.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyRoutes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyRoutes.h
     ${CMAKE_CURRENT_LIST_DIR}/QuickFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuickFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/RefilterCommand.cpp

@@ -14,8 +14,10 @@
 #include "app/People.h"
 #include "app/ProbeLoop.h"
 #include "app/ProbedCopy.h"
+#include "app/ProxyRoutes.h"
 #include "app/RunDriver.h"
 #include "app/RunFailures.h"
+#include "app/Settings.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -190,6 +192,9 @@ void RunOverlapped(IBrowserView& view) {
     NoteIpv6LeftOut(probes);
     view.HideProgress();
     gathered.FixStoreOrder(sources, masters);
+    if (!g_bAbort)
+        FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, g_ServerList,
+                        [&view](CServerInfo& info) { FollowRecordLine(view, info); });
 }
 
 } // namespace

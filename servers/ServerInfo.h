@@ -5,6 +5,7 @@
 #include "servers/ServerAddress.h"
 #include "servers/ServerId.h"
 #include "servers/ServerPlayer.h"
+#include "servers/ServerRoute.h"
 
 #include <cstdint>
 #include <string>
@@ -40,6 +41,7 @@ public:
     // Two capital letters: the server's own word, else the location
     // database's; "" when neither tells.
     char m_szCountry[3] = "";
+    ServerRoute m_route; // through qwfwd proxies, where one beats m_nPing
     std::vector<ServerPlayer> m_players;
     std::vector<ServerRule> m_rules;
     bool m_bFavourite = false;

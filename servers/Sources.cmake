@@ -16,6 +16,8 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/KeyValueReader.h
     ${CMAKE_CURRENT_LIST_DIR}/NumberReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberReader.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyKind.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyKind.h
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuakeText.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerAddress.cpp
@@ -30,5 +32,6 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerList.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerRoute.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerPlayer.h
 )

@@ -52,8 +52,14 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     const bool bSilent = info.m_bNoResponse != 0;
     switch (column) {
     case SortColumn::Ping:
-        // A ping nothing has measured is no number to show.
-        return info.m_nPing == kUnmeasuredPing ? QString() : QString::number(info.m_nPing);
+        // A ping nothing has measured is no number to show; a faster way
+        // through proxies follows the direct one.
+        if (info.m_nPing == kUnmeasuredPing)
+            return info.m_route.Empty() ? QString()
+                                        : QStringLiteral("- \u2192 %1").arg(info.m_route.nTotalMs);
+        if (!info.m_route.Empty())
+            return QStringLiteral("%1 \u2192 %2").arg(info.m_nPing).arg(info.m_route.nTotalMs);
+        return QString::number(info.m_nPing);
     case SortColumn::Timeouts:
         return QString::number(info.m_nTimeouts);
     case SortColumn::Address:
@@ -74,6 +80,13 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
         return QString::fromLatin1(info.m_szCountry);
     }
     return {};
+}
+
+QString RouteHopsText(const ServerRoute& route) {
+    QStringList hops;
+    for (const ServerAddress& hop : route.hops)
+        hops << QString::fromStdString(ServerText(hop));
+    return hops.join(QStringLiteral(" \u2192 "));
 }
 
 QString JoinTimeText(std::int64_t when) {
@@ -106,6 +119,10 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined,
             }
             return ServerCellText(*info, column);
         case Qt::ToolTipRole:
+            if (column == SortColumn::Ping && !info->m_route.Empty())
+                return QStringLiteral("%1 ms via %2")
+                    .arg(info->m_route.nTotalMs)
+                    .arg(RouteHopsText(info->m_route));
             if (IsName(column) && !info->m_bNoResponse) {
                 const QString text = ServerCellText(*info, column);
                 return text.isEmpty() ? QVariant() : QVariant(text);

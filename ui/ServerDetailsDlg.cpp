@@ -5,6 +5,7 @@
 #include "platform/qt/DisplayText.h"
 #include "servers/QuakeText.h"
 #include "ui/PlayerColours.h"
+#include "ui/ServerColumns.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -264,6 +265,10 @@ void CServerDetailsDlg::Fill() {
             .arg(s.m_nMaxPlayers);
     if (s.m_szCountry[0] != '\0')
         header += QStringLiteral("\nCountry   %1").arg(CountryLine(s.m_szCountry));
+    if (!s.m_route.Empty())
+        header += QStringLiteral("\nRoute     via %1, %2 ms")
+                      .arg(RouteHopsText(s.m_route))
+                      .arg(s.m_route.nTotalMs);
     // What KTX tells of the match: Standby, Countdown, "N min left".
     for (const RuleDetails& rule : d.rules)
         if (bQw && std::strcmp(rule.szName, "status") == 0)

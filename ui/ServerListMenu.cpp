@@ -8,6 +8,7 @@
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
+#include "ui/ServerColumns.h"
 #include "ui/SlotWaiter.h"
 
 #include <QAction>
@@ -54,6 +55,15 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     QAction* stopWait = AddAction(menu, "stopSlotWait", "Stop &waiting for a slot", bWaiting,
                                   QKeySequence(Qt::Key_Escape));
     stopWait->setVisible(bWaiting);
+    // A QuakeWorld server with a faster way through proxies offers it.
+    const CServerInfo* caret =
+        bCaretChosen ? g_ServerList.GetServer(m_ctlServerList.GetItemId(nCaret)) : nullptr;
+    const bool bRoute =
+        caret && caret->m_family == ProtocolFamily::QuakeWorld && !caret->m_route.Empty();
+    QAction* joinVia = AddAction(menu, "joinViaRoute", "Join &via proxies", bIdle && bRoute);
+    if (bRoute)
+        joinVia->setText(QStringLiteral("Join &via %1").arg(RouteHopsText(caret->m_route)));
+    joinVia->setVisible(bRoute);
     QAction* refresh = AddAction(menu, "refresh", "&Refresh", bIdle && bSelection);
     // Details run beside any command: they keep their own pace.
     QAction* details =
@@ -81,6 +91,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     };
     later(connectAction, &CBrowserDlg::OnDblclkServerList);
     later(waitForSlot, &CBrowserDlg::OnJoinWhenSlotFrees);
+    later(joinVia, &CBrowserDlg::OnJoinViaRoute);
     later(stopWait, &CBrowserDlg::OnStopSlotWait);
     later(refresh, &CBrowserDlg::OnRefresh);
     later(details, &CBrowserDlg::OnDetails);
@@ -108,6 +119,15 @@ void CBrowserDlg::JoinFromNotice(ServerId id) {
 void CBrowserDlg::OnJoinWhenSlotFrees() {
     if (const CServerInfo* info = ChosenCaretRecord(); info && SlotWaitFits(info->m_id))
         WaitForSlot(info->m_id);
+}
+
+void CBrowserDlg::OnJoinViaRoute() {
+    const CServerInfo* info = ChosenCaretRecord();
+    if (!info || info->m_route.Empty() || info->m_family != ProtocolFamily::QuakeWorld)
+        return;
+    if (ConnectToServer(info->m_id, true))
+        close();
+    FinishPendingClose();
 }
 
 void CBrowserDlg::WaitForSlot(ServerId id) {
