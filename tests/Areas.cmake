@@ -100,6 +100,7 @@ varn_test_area(probe
     probe/probe_run_timing.cpp
     probe/probe_run_udp_ping.cpp
     probe/probe_run_walk.cpp
+    probe/proxy_ping_run_test.cpp
     probe/proxy_route_test.cpp
     probe/query_pace_test.cpp
     probe/query_pace_shared_test.cpp
