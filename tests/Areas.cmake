@@ -3,6 +3,7 @@ varn_test_area(app
     app/browser_app_test.cpp
     app/countries_test.cpp
     app/country_filter_test.cpp
+    app/proxy_routes_test.cpp
     app/run_driver_test.cpp
     app/settings_test.cpp
     app/start_check_test.cpp
