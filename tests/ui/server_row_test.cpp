@@ -5,6 +5,8 @@
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "platform/os/BoundedText.h"
+#include "platform/qt/DialogUnits.h"
+#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
@@ -13,11 +15,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableView>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +124,48 @@ TEST_F(ServerRowTest, APingShowsOnlyOnceMeasured) {
         EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::DisplayRole).toString().toStdString(), c.shown)
             << c.ping;
     }
+}
+
+// A faster way through proxies follows the direct ping, and the tooltip
+// names its proxies.
+TEST_F(ServerRowTest, ARouteShowsBesideTheDirectPing) {
+    ServerAddress p1;
+    ServerAddress p2;
+    const std::string t1 = TestHost(70) + ":30000";
+    const std::string t2 = TestHost(71) + ":30001";
+    ASSERT_TRUE(ParseServerText(t1.c_str(), t1.size(), p1));
+    ASSERT_TRUE(ParseServerText(t2.c_str(), t2.size(), p2));
+    struct Case {
+        int ping;
+        std::vector<ServerAddress> hops;
+        const char* shown;
+        std::string tip; // "": none
+    };
+    const std::string arrow = "\u2192";
+    const Case cases[] = {
+        {62, {p1}, "62 \u2192 38", "38 ms via " + t1},
+        {kUnmeasuredPing, {p1, p2}, "- \u2192 38", "38 ms via " + t1 + " " + arrow + " " + t2},
+        {62, {}, "62", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        CServerInfo* info = g_ServerList.AddServer((TestHost(80 + n++) + ":27500").c_str());
+        ASSERT_NE(info, nullptr);
+        info->m_strHostName = "answered";
+        info->m_family = ProtocolFamily::QuakeWorld;
+        info->m_nPing = c.ping;
+        info->m_route.hops = c.hops;
+        info->m_route.nTotalMs = 38;
+        ShowServer(info);
+        EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::DisplayRole).toString().toStdString(), c.shown);
+        EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::ToolTipRole).toString().toStdString(), c.tip);
+    }
+    // The column has room for both pings.
+    QTableView* table = m_dlg->ServerTable();
+    const QString widest = QStringLiteral("9999 \u2192 999");
+    EXPECT_GE(table->horizontalHeader()->sectionSize(static_cast<int>(SortColumn::Ping)),
+              QFontMetrics(MainWindowFont()).horizontalAdvance(widest));
 }
 
 // The country's flag and code; the code alone where the flags have no
