@@ -134,6 +134,7 @@ varn_test_area(servers
     servers/sources_host_names.cpp
     servers/update_run_masters.cpp
     servers/update_run_overlap.cpp
+    servers/update_run_proxies.cpp
     servers/update_run_sources.cpp
     servers/update_run_stop.cpp
     servers/watch_probe_test.cpp
