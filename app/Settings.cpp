@@ -5,6 +5,7 @@
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
 #include "servers/PlayerCount.h"
+#include "sources/BuiltinSources.h"
 
 #include <cstdlib>
 #include <string>
@@ -27,6 +28,9 @@ const char* DefaultCmdLine() {
 }
 const char* DefaultUserHttp1() {
     return kDefaultUserHttp1;
+}
+const char* DefaultHubUrl() {
+    return kDefaultHubUrl;
 }
 const char* DefaultDisConK() {
     return "Q";
@@ -93,6 +97,8 @@ const SettingKey kSettingKeys[] = {
     VARN_TEXT(kSources, UserHttp1, DefaultUserHttp1),
     VARN_TEXT(kSources, UserHttp2, Empty),
     VARN_TEXT(kSources, UserHttp3, Empty),
+    VARN_FLAG(kSources, Hub, 0),
+    VARN_TEXT(kSources, HubUrl, DefaultHubUrl),
     VARN_FLAG(kFiltering, ServDown, 0),
     VARN_FLAG(kFiltering, ServFull, 0),
     VARN_FLAG(kFiltering, ServPing, 0),

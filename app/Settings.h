@@ -10,6 +10,7 @@ struct Settings {
     int Http1;
     int Http2;
     int Http3;
+    int Hub; // the QuakeWorld hub's list (HubUrl) read as a source
     int ServDown;
     int ServFull;
     int ServPing;
@@ -56,6 +57,7 @@ struct Settings {
     char UserHttp1[256];
     char UserHttp2[256];
     char UserHttp3[256];
+    char HubUrl[256];
     char CmdLine[256];
     char MapName[4];
     char DisConK[4];

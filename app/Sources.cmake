@@ -22,6 +22,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GameWait.h
     ${CMAKE_CURRENT_LIST_DIR}/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Globals.h
+    ${CMAKE_CURRENT_LIST_DIR}/HubFacts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HubFacts.h
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/LineRecord.cpp

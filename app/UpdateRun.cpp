@@ -24,6 +24,7 @@
 #include "servers/ServerList.h"
 #include "sources/MasterQuery.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -50,7 +51,8 @@ public:
 
     // Addresses in the order received; the order of the store at the end
     // is read back from the sources and the masters then.
-    void Deliver(const std::vector<ServerAddress>& addresses) {
+    void Deliver(const std::vector<ServerAddress>& addresses,
+                 const std::function<void(CServerInfo&)>& fill = {}) {
         if (addresses.empty())
             return;
         MarkRead();
@@ -59,6 +61,9 @@ public:
             if (g_ServerList.FindServer(address))
                 continue; // a repeat, or a record the store had already
             if (CServerInfo* info = g_ServerList.AddServer(address)) {
+                // What a list told of it holds until the server answers.
+                if (fill)
+                    fill(*info);
                 m_made.insert(info->m_id);
                 made.push_back(info);
             }
@@ -143,7 +148,10 @@ void RunOverlapped(IBrowserView& view) {
         sources.Update([&](const std::vector<ServerAddress>& addresses) {
             // A source read to its end counts even when it lists nothing.
             gathered.MarkRead();
-            gathered.Deliver(addresses);
+            gathered.Deliver(addresses, [&sources](CServerInfo& info) {
+                if (const HubFacts* facts = sources.HubFactsOf(info.m_addr))
+                    ApplyHubFacts(info, *facts);
+            });
         });
         if (!g_bAbort) {
             for (std::size_t i = 0; i < masters.size(); ++i) {

@@ -41,7 +41,8 @@ public:
     // Two capital letters: the server's own word, else the location
     // database's; "" when neither tells.
     char m_szCountry[3] = "";
-    ServerRoute m_route; // through qwfwd proxies, where one beats m_nPing
+    std::string m_strQtvStream; // "<id>@host:port" as the hub told it, or ""
+    ServerRoute m_route;        // through qwfwd proxies, where one beats m_nPing
     std::vector<ServerPlayer> m_players;
     std::vector<ServerRule> m_rules;
     bool m_bFavourite = false;

@@ -33,6 +33,8 @@ SheetField FindField(CVarnProp& s, const char* key) {
         {"UserHttp1", nullptr, &s.m_Page1.UserHttp1},
         {"UserHttp2", nullptr, &s.m_Page1.UserHttp2},
         {"UserHttp3", nullptr, &s.m_Page1.UserHttp3},
+        {"Hub", &s.m_Page1.Hub, nullptr},
+        {"HubUrl", nullptr, &s.m_Page1.HubUrl},
         {"ServDown", &s.m_Page2.ServDown, nullptr},
         {"ServFull", &s.m_Page2.ServFull, nullptr},
         {"ServPing", &s.m_Page2.ServPing, nullptr},
