@@ -132,6 +132,7 @@ varn_test_area(servers
     servers/slot_wait_test.cpp
     servers/sources_fetch.cpp
     servers/sources_host_names.cpp
+    servers/update_run_hub.cpp
     servers/update_run_masters.cpp
     servers/update_run_overlap.cpp
     servers/update_run_proxies.cpp
