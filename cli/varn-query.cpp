@@ -2,6 +2,7 @@
 // without any widget or display.
 #include "app/Countries.h"
 #include "app/FetchMasters.h"
+#include "app/HubFacts.h"
 #include "app/ListFileRead.h"
 #include "app/ProbeLoop.h"
 #include "app/RunDriver.h"
@@ -20,6 +21,8 @@
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "sources/ExtractAddresses.h"
+#include "sources/HubServers.h"
+#include "sources/ListHostNames.h"
 #include "sources/ListSources.h"
 #include "sources/MasterQuery.h"
 
@@ -30,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -112,6 +116,44 @@ bool ReadList(const std::string& path, Servers& servers, std::string& reason) {
 }
 // A finger address, or an http:// or https:// URL: its reply scanned as the
 // window scans it, the servers added in the order the text names them.
+// The hub's list: its servers as QuakeWorld ones with the hub's country,
+// those it names by host name looked up first.
+void FetchHub(const std::string& url, int nWaitMs, Servers& servers, IClock& clock) {
+    SourceOptions options;
+    options.nMaxTextBytes = HubLimits{}.nMaxBytes;
+    const std::unique_ptr<CSourceRun> run = MakeHttpSource(url.c_str(), options);
+    CRunDriver driver(clock);
+    driver.Add(*run);
+    driver.RunToEnd([&] { run->TakeStatuses(); });
+    driver.Remove(*run);
+    std::vector<HubServer> listed;
+    std::string reason = run->Failure().empty() ? "no answer" : run->Failure();
+    if (!run->Fetched() || !ReadHubServers(run->Text(), listed, reason)) {
+        std::fprintf(stderr, "varn-query: %s: no list: %s\n", url.c_str(), reason.c_str());
+        return;
+    }
+    const HubList hub = SplitHubServers(listed);
+    std::size_t nAdded = 0;
+    const auto add = [&](const ServerAddress& address, const HubFacts& facts) {
+        if (CServerInfo* info = servers.Add(address, "hub " + url)) {
+            ApplyHubFacts(*info, facts);
+            ++nAdded;
+        }
+    };
+    for (const ServerAddress& address : hub.addresses)
+        add(address, hub.facts.at(address));
+    if (!hub.names.empty()) {
+        CHostNameLookups names(hub.names, 10 * nWaitMs, clock);
+        driver.Add(names);
+        driver.RunToEnd();
+        driver.Remove(names);
+        for (std::size_t i = 0; i < hub.names.size(); ++i)
+            if (const std::optional<ServerAddress> address = names.FoundOf(i))
+                add(*address, hub.nameFacts[i]);
+    }
+    std::fprintf(stderr, "varn-query: %s: %zu servers\n", url.c_str(), nAdded);
+}
+
 void FetchUrl(const std::string& url, Servers& servers, IClock& clock) {
     const bool bHttp = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     const std::unique_ptr<CSourceRun> run =
@@ -204,6 +246,8 @@ int main(int argc, char** argv) try {
     }
     for (const std::string& url : args.urls)
         FetchUrl(url, servers, clock);
+    for (const std::string& url : args.hubs)
+        FetchHub(url, args.nQueryWaitMs, servers, clock);
     if (servers.records.empty()) {
         std::fprintf(stderr, "varn-query: no server to probe\n%s", QueryHelpHint());
         return kUsageError;
