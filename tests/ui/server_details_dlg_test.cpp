@@ -228,6 +228,32 @@ TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheCountry) {
     CloseCountries();
 }
 
+// A server with a faster way through proxies has it named in the header.
+TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheRoute) {
+    CServerInfo* info = g_ServerList.FindServer(H(1));
+    ServerAddress p1;
+    ServerAddress p2;
+    const std::string t1 = std::string(H(5)) + ":30000";
+    const std::string t2 = std::string(H(6)) + ":30001";
+    ASSERT_TRUE(ParseServerText(t1.c_str(), t1.size(), p1));
+    ASSERT_TRUE(ParseServerText(t2.c_str(), t2.size(), p2));
+    info->m_route.hops = {p1, p2};
+    info->m_route.nTotalMs = 38;
+    Choose(Line(H(1)));
+    m_dlg->OnDetails();
+    CServerDetailsDlg* details = m_dlg->DetailsWindow();
+    ASSERT_NE(details, nullptr);
+    auto* header = details->findChild<QLabel*>(QStringLiteral("detailsHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->text().contains(
+        QString::fromStdString("Route     via " + t1 + " \u2192 " + t2 + ", 38 ms")))
+        << header->text().toStdString();
+    // Another server, without a route, names none.
+    Choose(Line(H(2)));
+    m_dlg->OnDetails();
+    EXPECT_FALSE(header->text().contains(QStringLiteral("Route"))) << header->text().toStdString();
+}
+
 TEST_F(ServerDetailsDlgTest, AFriendsRowIsMarked) {
     // The coloured name's plain form, matched by a wildcard.
     g_Friends.SetText("nobody, AN*");
