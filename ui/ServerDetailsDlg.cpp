@@ -265,6 +265,9 @@ void CServerDetailsDlg::Fill() {
             .arg(s.m_nMaxPlayers);
     if (s.m_szCountry[0] != '\0')
         header += QStringLiteral("\nCountry   %1").arg(CountryLine(s.m_szCountry));
+    // The hub's word on where the game is shown live.
+    if (!s.m_strQtvStream.empty())
+        header += QStringLiteral("\nQTV       %1").arg(Shown(s.m_strQtvStream));
     if (!s.m_route.Empty())
         header += QStringLiteral("\nRoute     via %1, %2 ms")
                       .arg(RouteHopsText(s.m_route))

@@ -228,9 +228,11 @@ TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheCountry) {
     CloseCountries();
 }
 
-// A server with a faster way through proxies has it named in the header.
-TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheRoute) {
+// A server with a faster way through proxies has it named in the header,
+// and the stream the hub told of it.
+TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheRouteAndTheStream) {
     CServerInfo* info = g_ServerList.FindServer(H(1));
+    info->m_strQtvStream = "3@" + std::string(H(1)) + ":28000";
     ServerAddress p1;
     ServerAddress p2;
     const std::string t1 = std::string(H(5)) + ":30000";
@@ -248,10 +250,14 @@ TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheRoute) {
     EXPECT_TRUE(header->text().contains(
         QString::fromStdString("Route     via " + t1 + " \u2192 " + t2 + ", 38 ms")))
         << header->text().toStdString();
+    EXPECT_TRUE(header->text().contains(
+        QString::fromStdString("QTV       3@" + std::string(H(1)) + ":28000")))
+        << header->text().toStdString();
     // Another server, without a route, names none.
     Choose(Line(H(2)));
     m_dlg->OnDetails();
     EXPECT_FALSE(header->text().contains(QStringLiteral("Route"))) << header->text().toStdString();
+    EXPECT_FALSE(header->text().contains(QStringLiteral("QTV"))) << header->text().toStdString();
 }
 
 TEST_F(ServerDetailsDlgTest, AFriendsRowIsMarked) {
