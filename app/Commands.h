@@ -40,13 +40,15 @@ void LoadList();
 // when the window should close now (TermVarn).
 bool ConnectToCaret();
 // The same for the server of that record: the script's other lines are the
-// list's first ones, as for the caret.
-bool ConnectToServer(ServerId id);
+// list's first ones, as for the caret. bViaRoute joins a QuakeWorld server
+// through the proxies of its route (servers/ServerRoute.h).
+bool ConnectToServer(ServerId id, bool bViaRoute = false);
 // The same by one way in: Join as ConnectToServer; Spectate and WatchQtv a
 // QuakeWorld server that offers them. A way that needs a password asks for
 // it first and hands it to the client in a file only the user can read.
 // A link's stream, when given, is watched in place of the server's own.
-bool EnterServer(ServerId id, WayIn way, const std::string& linkStream = {});
+bool EnterServer(ServerId id, WayIn way, const std::string& linkStream = {},
+                 bool bViaRoute = false);
 
 // Follows a qw:// link as a double click would: the link's server added
 // (its name looked up) and probed, its line selected, then joined,

@@ -125,8 +125,9 @@ int StartGame(const char* pszCommandLine, const char* pszSetting, const CServerI
 
 // The QuakeWorld client's line for the way in: no script (the client
 // execs none of Varn's), the address from the record's own numbers.
+// Through the record's proxies when the join goes by its route.
 bool BuildQwLine(const CServerInfo& caret, WayIn way, const std::string& stream,
-                 const std::string& passwordFile, char* line, std::size_t size) {
+                 const std::string& passwordFile, bool bViaRoute, char* line, std::size_t size) {
     const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.QWCmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);
     QwWayIn wayIn;
@@ -134,6 +135,8 @@ bool BuildQwLine(const CServerInfo& caret, WayIn way, const std::string& stream,
     wayIn.address = caret.m_addr;
     wayIn.qtvStream = stream;
     wayIn.passwordFile = passwordFile;
+    if (bViaRoute)
+        wayIn.proxies = caret.m_route.hops;
     if (BuildQwWayLine(programDir.c_str(), g_Settings.QWCmdLine, wayIn, line, size))
         return true;
     ::MessageBox(way != WayIn::WatchQtv && !caret.m_addr.IsIpv4()
@@ -175,7 +178,7 @@ bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile,
     return true;
 }
 
-int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStream,
+int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStream, bool bViaRoute,
                 StartedGame* pGame) {
     // A link names its stream itself; the server's own is read from its info.
     const std::string stream = linkStream.empty() ? QtvStreamOf(caret) : linkStream;
@@ -190,7 +193,8 @@ int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStre
     if (!PasswordFor(caret, way, &passwordFile, &watch))
         return -1;
     char szCommandLine[256];
-    if (!BuildQwLine(caret, way, stream, passwordFile, szCommandLine, sizeof szCommandLine) ||
+    if (!BuildQwLine(caret, way, stream, passwordFile, bViaRoute, szCommandLine,
+                     sizeof szCommandLine) ||
         StartGame(szCommandLine, g_Settings.QWCmdLine, &caret, pGame) != 0) {
         RemovePasswordFile(g_Settings.WorkDir);
         return -1;
@@ -202,7 +206,7 @@ int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStre
 // Writes the script and starts the game: 0 when it runs, in *pGame, else
 // -1; *pbWait when the user would rather wait for a slot.
 int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way,
-                 const std::string& linkStream, StartedGame* pGame, bool* pbWait) {
+                 const std::string& linkStream, bool bViaRoute, StartedGame* pGame, bool* pbWait) {
     // Without a line there is no server to connect to: nothing is written
     // and nothing started.
     if (view.LineCount() == 0)
@@ -223,7 +227,7 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way,
         return -1;
     }
     if (bQuakeWorld)
-        return StartQwGame(*pCaret, way, linkStream, pGame);
+        return StartQwGame(*pCaret, way, linkStream, bViaRoute, pGame);
     char szCommandLine[256];
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
@@ -262,11 +266,11 @@ bool ConnectToCaret() {
     return ConnectToServer(pCaret ? pCaret->m_id : kNoServer);
 }
 
-bool ConnectToServer(ServerId id) {
-    return EnterServer(id, WayIn::Join);
+bool ConnectToServer(ServerId id, bool bViaRoute) {
+    return EnterServer(id, WayIn::Join, {}, bViaRoute);
 }
 
-bool EnterServer(ServerId id, WayIn way, const std::string& linkStream) {
+bool EnterServer(ServerId id, WayIn way, const std::string& linkStream, bool bViaRoute) {
     StartedGame game;
     bool bWait = false;
     bool bStarted = false;
@@ -275,8 +279,8 @@ bool EnterServer(ServerId id, WayIn way, const std::string& linkStream) {
         // One game at a time, even for a connect that comes by no click.
         if (!scope || !g_pView || g_bWaitingForGame)
             return false;
-        bStarted =
-            StartGameFor(*g_pView, g_ServerList.GetServer(id), way, linkStream, &game, &bWait) == 0;
+        bStarted = StartGameFor(*g_pView, g_ServerList.GetServer(id), way, linkStream, bViaRoute,
+                                &game, &bWait) == 0;
     }
     // The wait runs beside the window, which joins once a slot is free.
     if (bWait) {

@@ -44,3 +44,7 @@ const std::string& CountriesNote() {
 CIpLocation::Country CountryNamed(const std::string& code) {
     return g_pLocation ? g_pLocation->CountryNamed(code) : CIpLocation::Country{};
 }
+
+std::string ContinentOf(const std::string& code) {
+    return CountryNamed(code).continent;
+}

@@ -22,3 +22,5 @@ std::string CountryOf(const ServerAddress& address);
 // The country's name and continent, for the details and the filters; empty
 // fields without the database or for a code it does not know.
 CIpLocation::Country CountryNamed(const std::string& code);
+// The continent's two-letter code of a country, "" where not known.
+std::string ContinentOf(const std::string& code);

@@ -31,6 +31,7 @@ std::vector<ListSource> EnabledListSources() {
         {&Settings::Http1, {Kind::Http, g_Settings.UserHttp1}},
         {&Settings::Http2, {Kind::Http, g_Settings.UserHttp2}},
         {&Settings::Http3, {Kind::Http, g_Settings.UserHttp3}},
+        {&Settings::Hub, {Kind::Hub, g_Settings.HubUrl}},
     };
     std::vector<ListSource> enabled;
     for (const Slot& slot : slots)
@@ -40,6 +41,12 @@ std::vector<ListSource> EnabledListSources() {
 }
 
 std::unique_ptr<CSourceRun> MakeSourceRun(const ListSource& source) {
+    if (source.kind == ListSource::Kind::Hub) {
+        // The JSON is read whole, within the reader's own bound.
+        SourceOptions options;
+        options.nMaxTextBytes = HubLimits{}.nMaxBytes;
+        return MakeHttpSource(source.pszAddress, options);
+    }
     return source.kind == ListSource::Kind::Finger ? MakeFingerSource(source.pszAddress)
                                                    : MakeHttpSource(source.pszAddress);
 }
@@ -93,6 +100,7 @@ CSourceSet::CSourceSet(CRunDriver& driver) : m_driver(driver) {
     for (const ListSource& source : EnabledListSources()) {
         Source entry;
         entry.pszAddress = source.pszAddress;
+        entry.bHub = source.kind == ListSource::Kind::Hub;
         entry.run = MakeSourceRun(source);
         m_driver.Add(*entry.run);
         m_sources.push_back(std::move(entry));
@@ -125,10 +133,10 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
         // A stopped fetch is not scanned.
         if (source.run->Fetched() && !g_bAbort) {
             m_bFetched = true;
-            source.addresses = ScanAddresses(source.run->Text().c_str());
+            std::vector<NamedServer> names;
+            Scan(source, names);
             onFetched(source.addresses);
             // The servers it names by host name are looked up on the loop.
-            std::vector<NamedServer> names = FindHostNames(source.run->Text().c_str());
             if (!names.empty()) {
                 source.names = std::make_unique<CHostNameLookups>(
                     std::move(names), 10 * g_Settings.QueryResp, m_driver.Clock());
@@ -142,6 +150,11 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
         source.bNamesTaken = true;
         std::vector<ServerAddress> found;
         // A list from afar naming loopback names no server of ours.
+        for (std::size_t i = 0; i < source.nameFacts.size(); ++i) {
+            const std::optional<ServerAddress> address = source.names->FoundOf(i);
+            if (address && MasterEntryUsable(*address, false))
+                m_hubFacts.emplace(*address, source.nameFacts[i]);
+        }
         for (const ServerAddress& address : source.names->Found())
             if (MasterEntryUsable(address, false))
                 found.push_back(address);
@@ -164,6 +177,31 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
             SetStatus(text);
         }
     }
+}
+
+void CSourceSet::Scan(Source& source, std::vector<NamedServer>& names) {
+    const std::string& text = source.run->Text();
+    if (!source.bHub) {
+        source.addresses = ScanAddresses(text.c_str());
+        names = FindHostNames(text.c_str());
+        return;
+    }
+    std::vector<HubServer> servers;
+    std::string reason;
+    if (!ReadHubServers(text, servers, reason)) {
+        SetStatus((std::string(source.pszAddress) + ": " + reason).c_str());
+        return;
+    }
+    HubList list = SplitHubServers(servers);
+    source.addresses = std::move(list.addresses);
+    m_hubFacts.insert(list.facts.begin(), list.facts.end());
+    names = std::move(list.names);
+    source.nameFacts = std::move(list.nameFacts);
+}
+
+const HubFacts* CSourceSet::HubFactsOf(const ServerAddress& address) const {
+    const auto it = m_hubFacts.find(address);
+    return it == m_hubFacts.end() ? nullptr : &it->second;
 }
 
 std::vector<ServerAddress> CSourceSet::AddressesInOrder() const {

@@ -2,6 +2,7 @@
 // each, and what the user sees of it.
 #pragma once
 
+#include "app/HubFacts.h"
 #include "servers/ServerAddress.h"
 #include "sources/ListHostNames.h"
 #include "sources/SourceRun.h"
@@ -14,7 +15,7 @@
 class CRunDriver;
 
 struct ListSource {
-    enum class Kind { Finger, Http };
+    enum class Kind { Finger, Http, Hub };
     Kind kind;
     const char* pszAddress;
 };
@@ -57,21 +58,28 @@ public:
     bool AnyFetched() const { return m_bFetched; }
     // The addresses of every fetched source, the sources in their fixed order.
     std::vector<ServerAddress> AddressesInOrder() const;
+    // What the hub told of a server it listed, or null.
+    const HubFacts* HubFactsOf(const ServerAddress& address) const;
 
 private:
     struct Source {
         const char* pszAddress = "";
+        bool bHub = false;
         std::unique_ptr<CSourceRun> run;
         bool bTaken = false;                     // its addresses went to the caller
         std::unique_ptr<CHostNameLookups> names; // the servers it names by host name
         bool bNamesTaken = false;
         std::vector<ServerAddress> addresses;
+        std::vector<HubFacts> nameFacts; // the hub's, one per name looked up
     };
+    // The servers a source's text lists: its addresses, and the names to look up.
+    void Scan(Source& source, std::vector<NamedServer>& names);
     CRunDriver& m_driver;
     std::vector<Source> m_sources;
     std::size_t m_nShown = 0; // sources whose status lines are all shown
     int m_nNotFound = 0;      // host names of the sources that did not resolve
     bool m_bFetched = false;
+    std::unordered_map<ServerAddress, HubFacts> m_hubFacts;
 };
 
 // Fetches every enabled source, all at once, and scans each text fetched;

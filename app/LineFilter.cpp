@@ -1,5 +1,7 @@
 #include "app/LineFilter.h"
 
+#include "app/Countries.h"
+#include "app/CountryFilter.h"
 #include "app/People.h"
 #include "app/Settings.h"
 #include "servers/MatchState.h"
@@ -34,6 +36,8 @@ int PassesFilter(const CServerInfo* p) {
     if (s.MatchOn && !MatchInProgress(*p))
         return 0;
     if (s.ModeOnly && strcasecmp(MatchModeOf(*p).c_str(), s.ModeName) != 0)
+        return 0;
+    if (!CountryPasses(s.Countries, s.Continent, p->m_szCountry, ContinentOf))
         return 0;
     return 1;
 }

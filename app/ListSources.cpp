@@ -6,5 +6,5 @@
 bool AnySourceEnabled() {
     const Settings& s = g_Settings;
     return s.Vornak || s.Ebrisk || s.Oskrel || s.Tepik || s.Finger1 || s.Http1 || s.Http2 ||
-           s.Http3 || AnyMasterEnabled();
+           s.Http3 || s.Hub || AnyMasterEnabled();
 }

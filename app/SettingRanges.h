@@ -27,6 +27,8 @@ inline constexpr SettingRange kMaxProbes{1, 1000};
 inline constexpr SettingRange kSendRate{50, 20000};
 // Which address family the list shows: both, IPv4 only, IPv6 only.
 inline constexpr SettingRange kAddrFamily{0, 2};
+// Every continent, or one of the six of app/CountryFilter.h.
+inline constexpr SettingRange kContinent{0, 6};
 // The list's order: a column of servers/ServerOrder.h.
 inline constexpr SettingRange kSortColumn{0, kSortColumnCount - 1};
 // The main window's place; a size of 0 means none kept yet.

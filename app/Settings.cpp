@@ -6,6 +6,7 @@
 #include "platform/os/Profile.h"
 #include "probe/ProbeRun.h"
 #include "servers/PlayerCount.h"
+#include "sources/BuiltinSources.h"
 
 #include <cstdlib>
 #include <string>
@@ -28,6 +29,9 @@ const char* DefaultCmdLine() {
 }
 const char* DefaultUserHttp1() {
     return kDefaultUserHttp1;
+}
+const char* DefaultHubUrl() {
+    return kDefaultHubUrl;
 }
 const char* DefaultDisConK() {
     return "Q";
@@ -94,6 +98,8 @@ const SettingKey kSettingKeys[] = {
     VARN_TEXT(kSources, UserHttp1, DefaultUserHttp1),
     VARN_TEXT(kSources, UserHttp2, Empty),
     VARN_TEXT(kSources, UserHttp3, Empty),
+    VARN_FLAG(kSources, Hub, 0),
+    VARN_TEXT(kSources, HubUrl, DefaultHubUrl),
     VARN_FLAG(kFiltering, ServDown, 0),
     VARN_FLAG(kFiltering, ServFull, 0),
     VARN_FLAG(kFiltering, ServPing, 0),
@@ -107,6 +113,8 @@ const SettingKey kSettingKeys[] = {
     VARN_FLAG(kFiltering, ModeOnly, 0),
     VARN_TEXT(kFiltering, ModeName, Empty),
     VARN_INT(kFiltering, AddrFamily, 0, settingrange::kAddrFamily),
+    VARN_TEXT(kFiltering, Countries, Empty),
+    VARN_INT(kFiltering, Continent, 0, settingrange::kContinent),
     VARN_FLAG(kFiltering, ShowRelays, 0),
     VARN_TEXT(kQuake, CmdLine, DefaultCmdLine),
     VARN_TEXT(kQuake, QWCmdLine, DefaultQWCmdLine),

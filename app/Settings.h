@@ -10,6 +10,7 @@ struct Settings {
     int Http1;
     int Http2;
     int Http3;
+    int Hub; // the QuakeWorld hub's list (HubUrl) read as a source
     int ServDown;
     int ServFull;
     int ServPing;
@@ -50,6 +51,7 @@ struct Settings {
     int NotifyCount;  // a favourite reaching this many players is told; 0: never
     int CountBots;    // bots count as players in the list, its order and filter
     int WatchMinutes; // the list probed again every so many minutes; 0: never
+    int Continent;    // only servers there shown: a value of app/CountryFilter.h, 0 every one
     int QWMaster1;    // QuakeWorld masters, asked with the others
     int QWMaster2;
     int QWMaster3;
@@ -58,6 +60,7 @@ struct Settings {
     char UserHttp1[256];
     char UserHttp2[256];
     char UserHttp3[256];
+    char HubUrl[256];
     char CmdLine[256];
     char MapName[4];
     char ModeName[16]; // a match's mode, as KTX tells it ("4on4"), any case
@@ -72,6 +75,7 @@ struct Settings {
     char QWMasterHost3[256];
     char QWCmdLine[256]; // the QuakeWorld client, found as CmdLine is
     char DPCmdLine[256]; // the client of DarkPlaces-family servers, found so too
+    char Countries[64];  // two-letter codes: only their servers shown; "" every country
 
     void Load();
     // Writes every key in one replacement of the profile file; false when

@@ -9,6 +9,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ConnectCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Countries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Countries.h
+    ${CMAKE_CURRENT_LIST_DIR}/CountryFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CountryFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/DeleteCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FamilyFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FamilyFile.h
@@ -23,6 +25,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GameWait.h
     ${CMAKE_CURRENT_LIST_DIR}/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Globals.h
+    ${CMAKE_CURRENT_LIST_DIR}/HubFacts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HubFacts.h
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/LineRecord.cpp
@@ -49,6 +53,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProbePass.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbedCopy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbedCopy.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyRoutes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyRoutes.h
     ${CMAKE_CURRENT_LIST_DIR}/QuickFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuickFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/RefilterCommand.cpp

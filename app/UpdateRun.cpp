@@ -14,14 +14,17 @@
 #include "app/People.h"
 #include "app/ProbeLoop.h"
 #include "app/ProbedCopy.h"
+#include "app/ProxyRoutes.h"
 #include "app/RunDriver.h"
 #include "app/RunFailures.h"
+#include "app/Settings.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "sources/MasterQuery.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -49,9 +52,11 @@ public:
     // Addresses in the order received; the order of the store at the end
     // is read back from the sources and the masters then. The family a
     // master tells goes into the records it made, so that they are asked
-    // their own query alone.
+    // their own query alone; what a list told of a server holds until it
+    // answers.
     void Deliver(const std::vector<ServerAddress>& addresses,
-                 ProtocolFamily family = ProtocolFamily::Unknown) {
+                 ProtocolFamily family = ProtocolFamily::Unknown,
+                 const std::function<void(CServerInfo&)>& fill = {}) {
         if (addresses.empty())
             return;
         MarkRead();
@@ -61,6 +66,8 @@ public:
                 continue; // a repeat, or a record the store had already
             if (CServerInfo* info = g_ServerList.AddServer(address)) {
                 NoteListedFamily(info, family);
+                if (fill)
+                    fill(*info);
                 m_made.insert(info->m_id);
                 made.push_back(info);
             }
@@ -145,7 +152,10 @@ void RunOverlapped(IBrowserView& view) {
         sources.Update([&](const std::vector<ServerAddress>& addresses) {
             // A source read to its end counts even when it lists nothing.
             gathered.MarkRead();
-            gathered.Deliver(addresses);
+            gathered.Deliver(addresses, ProtocolFamily::Unknown, [&sources](CServerInfo& info) {
+                if (const HubFacts* facts = sources.HubFactsOf(info.m_addr))
+                    ApplyHubFacts(info, *facts);
+            });
         });
         if (!g_bAbort) {
             for (std::size_t i = 0; i < masters.size(); ++i) {
@@ -195,6 +205,9 @@ void RunOverlapped(IBrowserView& view) {
     NoteIpv6LeftOut(probes);
     view.HideProgress();
     gathered.FixStoreOrder(sources, masters);
+    if (!g_bAbort)
+        FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, g_ServerList,
+                        [&view](CServerInfo& info) { FollowRecordLine(view, info); });
 }
 
 } // namespace

@@ -16,6 +16,7 @@ constexpr std::string_view kGetInfo = "\xFF\xFF\xFF\xFFgetinfo ";
 constexpr std::string_view kGetStatus = "\xFF\xFF\xFF\xFFgetstatus ";
 constexpr std::string_view kQwStatus = "\xFF\xFF\xFF\xFFstatus ";
 constexpr std::string_view kQwPing = "\xFF\xFF\xFF\xFFk\n";
+constexpr std::string_view kPingStatus = "\xFF\xFF\xFF\xFFpingstatus";
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
@@ -54,6 +55,10 @@ std::string QuakeWorldStatus(const ServerFarm::Server& s) {
     }
     std::string text = "\xFF\xFF\xFF\xFFn" + fixtures::FakeQwServer::StatusText(
                                                  s.hostName, s.mapName, s.maxPlayers, clients);
+    // A proxy tells itself by its version.
+    const std::string mvdsv = "MVDSV 0.35";
+    if (!s.pingStatus.empty() && text.find(mvdsv) != std::string::npos)
+        text.replace(text.find(mvdsv), mvdsv.size(), "qwfwd 1.2");
     text.push_back('\0');
     return text;
 }
@@ -106,6 +111,8 @@ std::vector<std::uint8_t> FarmReply(const ServerFarm::Server& server, const std:
             return {'l'};
         if (request.substr(0, kQwStatus.size()) == kQwStatus)
             return Bytes(QuakeWorldStatus(server));
+        if (request == kPingStatus && !server.pingStatus.empty())
+            return server.pingStatus;
         return {};
     }
     return {};

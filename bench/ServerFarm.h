@@ -41,6 +41,9 @@ public:
         int maxPlayers = 16;
         std::vector<Player> players;
         bool bAnswer = true; // false: every request is taken and not answered
+        // Not empty: a qwfwd proxy (QuakeWorld only), whose status names
+        // qwfwd and whose pingstatus reply is this datagram.
+        std::vector<std::uint8_t> pingStatus;
     };
 
     // Opens the sockets inside the namespace; Ok() tells whether it could.

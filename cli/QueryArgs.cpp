@@ -49,7 +49,8 @@ const char* QueryUsage() {
            "                  [--max-probes N] [--send-rate N] [--list FILE]\n"
            "                  [--master HOST[:PORT]]...\n"
            "                  [--qw-master HOST[:PORT]]...\n"
-           "                  [--games NAMES] [--url SOURCE]... [ADDRESS[:PORT]...]\n"
+           "                  [--games NAMES] [--url SOURCE]... [--hub URL]...\n"
+           "                  [ADDRESS[:PORT]...]\n"
            "                  [--players] [--find NAME]\n"
            "       varn-query [--json] [--query-wait MS] [--status] --details ADDRESS[:PORT]\n"
            "Probes Quake servers with ICMP echo requests and the server-information\n"
@@ -75,6 +76,9 @@ const char* QueryUsage() {
            "                    (default \"DarkPlaces-Quake FTE-Quake\")\n"
            "  --url SOURCE      also probe the servers of a list source: a finger\n"
            "                    user@host[:port], an http:// or an https:// URL\n"
+           "  --hub URL         also probe the servers of the QuakeWorld hub's JSON list\n"
+           "                    (https://hubapi.quakeworld.nu/v2/servers), as QuakeWorld\n"
+           "                    servers with the hub's country\n"
            "  --players         each server's players on its line or in its object\n"
            "  --find NAME       only the servers with a player whose name holds NAME\n"
            "                    (Quake's coloured letters as plain ones, any case,\n"
@@ -188,6 +192,16 @@ bool ParseQueryArgs(int argc, const char* const* argv, QueryArgs& args, std::str
                 return false;
             }
             args.urls.emplace_back(argv[++i]);
+            continue;
+        }
+        if (std::strcmp(arg, "--hub") == 0) {
+            if (i + 1 >= argc || std::strlen(argv[i + 1]) > 255 ||
+                (std::strncmp(argv[i + 1], "http://", 7) != 0 &&
+                 std::strncmp(argv[i + 1], "https://", 8) != 0)) {
+                error = "--hub needs an http:// or https:// URL";
+                return false;
+            }
+            args.hubs.emplace_back(argv[++i]);
             continue;
         }
         if (std::strcmp(arg, "--games") == 0) {

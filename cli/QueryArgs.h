@@ -26,6 +26,7 @@ struct QueryArgs {
     std::vector<std::string> qwMasters; // QuakeWorld masters, the same way
     std::string games;                  // blank-separated game names for the masters
     std::vector<std::string> urls;      // list sources: user@host[:port], http://, https://
+    std::vector<std::string> hubs;      // the QuakeWorld hub's JSON lists, http:// or https://
 };
 
 // Fills args from argv; false with a one-line reason in error for anything

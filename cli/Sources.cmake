@@ -8,6 +8,8 @@ set(VARN_QUERY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QueryDetails.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryGather.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryGather.h
+    ${CMAKE_CURRENT_LIST_DIR}/QueryHub.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QueryHub.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryOutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryOutput.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPlayers.cpp

@@ -5,6 +5,7 @@
 #include "cli/QueryArgs.h"
 #include "cli/QueryDetails.h"
 #include "cli/QueryGather.h"
+#include "cli/QueryHub.h"
 #include "cli/QueryOutput.h"
 #include "cli/QueryPlayers.h"
 #include "cli/QueryServers.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) try {
         return kUsageError;
     };
     if (servers.records.empty() && args.masters.empty() && args.qwMasters.empty() &&
-        args.urls.empty())
+        args.urls.empty() && args.hubs.empty())
         return nothingToProbe();
 
     // The engine's loop pumps events between slices; a core application
@@ -73,6 +74,11 @@ int main(int argc, char** argv) try {
                      "ping. Allow ping sockets with sudo sysctl -w "
                      "net.ipv4.ping_group_range=\"0 2147483647\", or raw sockets with sudo "
                      "setcap cap_net_raw+ep on varn-query\n");
+
+    // The hub's list before the pass: its servers come with their family,
+    // country and stream.
+    for (const std::string& url : args.hubs)
+        FetchHub(url, args.nQueryWaitMs, servers, clock);
 
     ProbeOptions options;
     options.nPings = args.nPings;

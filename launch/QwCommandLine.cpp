@@ -38,10 +38,26 @@ bool Append(char* line, std::size_t size, const char* text) {
 }
 } // namespace
 
+namespace {
+// "a.b.c.d:port" from the address's own numbers; false for IPv6.
+bool Ipv4Text(const ServerAddress& address, char* text, std::size_t size) {
+    std::uint32_t ip = 0;
+    if (!address.Ipv4(ip))
+        return false;
+    std::uint8_t b[4];
+    std::memcpy(b, &ip, sizeof b);
+    FormatText(text, size, "%u.%u.%u.%u:%u", unsigned{b[0]}, unsigned{b[1]}, unsigned{b[2]},
+               unsigned{b[3]}, unsigned{address.port});
+    return true;
+}
+} // namespace
+
 bool BuildQwCommandLine(const char* pszProgramDir, const char* pszCmdLine,
-                        const ServerAddress& address, char* line, std::size_t size) {
+                        const ServerAddress& address, char* line, std::size_t size,
+                        const std::vector<ServerAddress>& proxies) {
     QwWayIn wayIn;
     wayIn.address = address;
+    wayIn.proxies = proxies;
     return BuildQwWayLine(pszProgramDir, pszCmdLine, wayIn, line, size);
 }
 
@@ -61,6 +77,14 @@ bool BuildQwWayLine(const char* pszProgramDir, const char* pszCmdLine, const QwW
             return false;
         if (wayIn.way == WayIn::Spectate)
             tail += " +set spectator 1";
+        if (wayIn.proxies.size() > 2)
+            return false;
+        for (std::size_t i = 0; i < wayIn.proxies.size(); ++i) {
+            char hop[24];
+            if (!Ipv4Text(wayIn.proxies[i], hop, sizeof hop))
+                return false;
+            tail += std::string(i == 0 ? " +set cl_proxyaddr " : "@") + hop;
+        }
         if (!wayIn.passwordFile.empty()) {
             if (!IsPlainFileName(wayIn.passwordFile))
                 return false;

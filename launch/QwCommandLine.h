@@ -9,11 +9,16 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The directory is escaped as BuildGameCommandLine does. False when the
 // address is no IPv4 one or the line does not fit the buffer.
+// With proxies, "+set cl_proxyaddr p1:port[@p2:port]" goes before the
+// connect: the client connects to the first proxy, which passes the game on
+// along the rest. Every hop must be IPv4, and at most two.
 bool BuildQwCommandLine(const char* pszProgramDir, const char* pszCmdLine,
-                        const ServerAddress& address, char* line, std::size_t size);
+                        const ServerAddress& address, char* line, std::size_t size,
+                        const std::vector<ServerAddress>& proxies = {});
 
 // One way into a server: Join connects, Spectate sets "spectator 1" before
 // it, WatchQtv plays the stream ("+qtvplay <id>@<host>:<port>", which must
@@ -23,8 +28,9 @@ bool BuildQwCommandLine(const char* pszProgramDir, const char* pszCmdLine,
 struct QwWayIn {
     WayIn way = WayIn::Join;
     ServerAddress address;
-    std::string qtvStream;    // for WatchQtv
-    std::string passwordFile; // "" for none; a plain file name
+    std::string qtvStream;              // for WatchQtv
+    std::string passwordFile;           // "" for none; a plain file name
+    std::vector<ServerAddress> proxies; // the route's hops, for Join and Spectate
 };
 bool BuildQwWayLine(const char* pszProgramDir, const char* pszCmdLine, const QwWayIn& wayIn,
                     char* line, std::size_t size);

@@ -225,7 +225,10 @@ void ApplyQwStatus(const QwStatus& status, CServerInfo& info) {
     info.m_nMaxPlayers = status.info.nMaxPlayers.value_or(0);
     info.m_nMaxSpectators = status.nMaxSpectators.value_or(0);
     info.m_kind = status.kind;
-    info.m_strQtvStream = status.qtv ? status.qtv->stream : std::string();
+    // A stream the hub told stays while the server tells none of its own: a
+    // server lists a stream only while a relay is connected to it.
+    if (status.qtv)
+        info.m_strQtvStream = status.qtv->stream;
     info.m_nProtocol = 0;
     info.m_players.clear();
     // A relay's clients watch its streams: viewers, never players.

@@ -18,6 +18,8 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProbeSockets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeSockets.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyPingRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyPingRun.h
     ${CMAKE_CURRENT_LIST_DIR}/ProxyPings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProxyPings.h
     ${CMAKE_CURRENT_LIST_DIR}/ProxyRoute.cpp

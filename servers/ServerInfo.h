@@ -6,6 +6,7 @@
 #include "servers/ServerId.h"
 #include "servers/ServerKind.h"
 #include "servers/ServerPlayer.h"
+#include "servers/ServerRoute.h"
 
 #include <cstdint>
 #include <string>
@@ -38,13 +39,16 @@ public:
     int m_nSpectators = 0;    // clients that watch (a relay's viewers among them)
     int m_nMaxSpectators = 0; // 0 where the server tells none
     ServerKind m_kind = ServerKind::Game;
-    std::string m_strQtvStream; // "id@host:port" of the server's QTV stream, or ""
-    int m_bNoResponse = 0;      // set once a probe got no answer, never cleared
-    int m_nProtocol = 0;        // the protocol number the server told, 0 when unknown
+    // "id@host:port" of the server's QTV stream, or "": the hub's word until
+    // the server's own status tells it.
+    std::string m_strQtvStream;
+    int m_bNoResponse = 0; // set once a probe got no answer, never cleared
+    int m_nProtocol = 0;   // the protocol number the server told, 0 when unknown
     ProtocolFamily m_family = ProtocolFamily::Unknown;
     // Two capital letters: the server's own word, else the location
     // database's; "" when neither tells.
     char m_szCountry[3] = "";
+    ServerRoute m_route; // through qwfwd proxies, where one beats m_nPing
     std::vector<ServerPlayer> m_players;
     std::vector<ServerRule> m_rules;
     bool m_bFavourite = false;

@@ -50,6 +50,14 @@ int CompareAddress(const ServerAddress& a, const ServerAddress& b) {
     return bytes != 0 ? Compare(bytes, 0) : Compare(a.port, b.port);
 }
 
+// A server whose country nobody told is no nearer than one whose is known:
+// the unknown go after the codes.
+int CompareCountry(const char* a, const char* b) {
+    if ((a[0] == '\0') != (b[0] == '\0'))
+        return a[0] == '\0' ? 1 : -1;
+    return Compare(std::strcmp(a, b), 0);
+}
+
 int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b) {
     switch (column) {
     case SortColumn::Ping:
@@ -76,6 +84,8 @@ int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b)
         if (MatchInProgress(a) != MatchInProgress(b))
             return MatchInProgress(a) ? -1 : 1;
         return CompareNoCase(MatchStatusOf(a).c_str(), MatchStatusOf(b).c_str());
+    case SortColumn::Country:
+        return CompareCountry(a.m_szCountry, b.m_szCountry);
     }
     return 0;
 }

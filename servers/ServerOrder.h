@@ -14,9 +14,10 @@ enum class SortColumn {
     Family,
     Spectators,
     Mode,
-    Match
+    Match,
+    Country
 };
-constexpr int kSortColumnCount = 11;
+constexpr int kSortColumnCount = 12;
 
 // A stored column number as a column; anything unknown is Ping.
 SortColumn SortColumnFromInt(int n);
@@ -26,7 +27,9 @@ SortColumn SortColumnFromInt(int n);
 // order goes. Ping and T/O by number, Players by the count the list shows
 // (servers/PlayerCount.h); the address by its value; names, maps and mods
 // without regard to case; the family by its kind; a match's mode and state
-// by their plain text, a match in progress before the others. Equal keys go by ping,
+// by their plain text, a match in progress before the others; the country
+// by its code, servers without one after the others when ascending. Equal
+// keys go by ping,
 // then by address, then by the line text, in that order whichever way:
 // descending reverses the chosen key alone.
 bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const char* lineA,

@@ -16,6 +16,8 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/KeyValueReader.h
     ${CMAKE_CURRENT_LIST_DIR}/NumberReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberReader.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyKind.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyKind.h
     ${CMAKE_CURRENT_LIST_DIR}/QuakeName.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuakeName.h
     ${CMAKE_CURRENT_LIST_DIR}/QwLink.cpp
@@ -36,6 +38,7 @@ set(VARN_SERVERS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerList.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerOrder.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerRoute.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerPlayer.h
     ${CMAKE_CURRENT_LIST_DIR}/MatchState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MatchState.h

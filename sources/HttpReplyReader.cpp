@@ -72,27 +72,27 @@ void CHttpReplyReader::TakeBody(const char* data, int size) {
         std::size_t n = static_cast<std::size_t>(size);
         if (m_nLeft >= 0 && static_cast<long long>(n) > m_nLeft)
             n = static_cast<std::size_t>(m_nLeft);
-        AppendListText(m_body, data, n);
+        AppendListText(m_body, data, n, m_limit);
         if (m_nLeft >= 0)
             m_nLeft -= static_cast<long long>(n);
-        if (m_nLeft == 0 || m_body.size() >= kListTextLimit)
+        if (m_nLeft == 0 || m_body.size() >= m_limit)
             m_state = State::Done;
         return;
     }
     char out[4096];
     while (size > 0) {
-        const std::size_t room = kListTextLimit - m_body.size();
+        const std::size_t room = m_limit - m_body.size();
         const int nOut = room < sizeof out ? static_cast<int>(room) : static_cast<int>(sizeof out);
         int used = 0;
         const int written = m_decoder.Feed(data, size, out, nOut, &used);
-        AppendListText(m_body, out, static_cast<std::size_t>(written));
+        AppendListText(m_body, out, static_cast<std::size_t>(written), m_limit);
         data += used;
         size -= used;
         if (m_decoder.Failed()) {
             Fail("malformed chunked reply");
             return;
         }
-        if (m_decoder.Done() || m_body.size() >= kListTextLimit) {
+        if (m_decoder.Done() || m_body.size() >= m_limit) {
             m_state = State::Done;
             return;
         }

@@ -20,7 +20,9 @@ public:
     };
 
     // base is the URL asked for; a relative Location is read against it.
-    explicit CHttpReplyReader(std::string base) : m_base(std::move(base)) {}
+    // The body keeps at most limit bytes.
+    explicit CHttpReplyReader(std::string base, std::size_t limit = kListTextLimit)
+        : m_base(std::move(base)), m_limit(limit) {}
 
     // Takes what arrived; false once no more is wanted.
     bool Take(const char* data, int size);
@@ -39,6 +41,7 @@ private:
     void Fail(const char* why);
 
     std::string m_base;
+    std::size_t m_limit;
     State m_state = State::Head;
     std::string m_head;
     HttpHead m_parsed;

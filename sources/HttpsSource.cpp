@@ -29,7 +29,7 @@ void CHttpsSource::Begin() {
                                   m_url.szPath, hostHeader);
     char base[kHttpLocationSize];
     FormatText(base, sizeof base, "https://%s:%u%s", m_url.szHost, m_url.nPort, m_url.szPath);
-    m_reader = std::make_unique<CHttpReplyReader>(base);
+    m_reader = std::make_unique<CHttpReplyReader>(base, m_options.nMaxTextBytes);
     m_bSaidWaiting = false;
     Say(std::string(m_url.szHost) + ": connecting ...");
     Restart();

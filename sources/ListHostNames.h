@@ -45,6 +45,10 @@ public:
 
     // The servers of the names found, in the order of the names.
     std::vector<ServerAddress> Found() const;
+    // The server of the i-th name, where it was found.
+    std::optional<ServerAddress> FoundOf(std::size_t i) const {
+        return i < m_found.size() ? m_found[i] : std::nullopt;
+    }
     int NotFound() const { return m_nNotFound; }
 
 private:

@@ -1,7 +1,8 @@
 #include "sources/ListText.h"
 
-std::size_t AppendListText(std::string& text, const char* data, std::size_t size) {
-    const std::size_t room = text.size() < kListTextLimit ? kListTextLimit - text.size() : 0;
+std::size_t AppendListText(std::string& text, const char* data, std::size_t size,
+                           std::size_t limit) {
+    const std::size_t room = text.size() < limit ? limit - text.size() : 0;
     const std::size_t n = size < room ? size : room;
     const std::size_t from = text.size();
     text.append(data, n);

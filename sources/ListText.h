@@ -11,4 +11,5 @@ constexpr std::size_t kListTextLimit = 65280;
 // Appends data[0..size) to text up to the limit, with every NUL turned into
 // a line feed (a NUL would hide the rest from the line reader). Returns the
 // bytes appended.
-std::size_t AppendListText(std::string& text, const char* data, std::size_t size);
+std::size_t AppendListText(std::string& text, const char* data, std::size_t size,
+                           std::size_t limit = kListTextLimit);

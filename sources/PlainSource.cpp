@@ -21,8 +21,8 @@ CPlainSource::CPlainSource(const char* pszHost, unsigned nPort, std::string requ
 bool CPlainSource::Advance(const Ready& ready, int nBudget) {
     const std::size_t before = m_text.size();
     const bool bMoved = m_exchange.Step(ready, nBudget, [this](const char* data, int size) {
-        AppendListText(m_text, data, static_cast<std::size_t>(size));
-        return m_text.size() < kListTextLimit;
+        AppendListText(m_text, data, static_cast<std::size_t>(size), m_options.nMaxTextBytes);
+        return m_text.size() < m_options.nMaxTextBytes;
     });
     Settle(before);
     return bMoved;
@@ -45,7 +45,7 @@ void CPlainSource::Settle(std::size_t nBefore) {
         End();
         break;
     default:
-        if (m_text.size() >= kListTextLimit)
+        if (m_text.size() >= m_options.nMaxTextBytes)
             End();
         break;
     }

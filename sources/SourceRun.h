@@ -4,6 +4,9 @@
 #pragma once
 
 #include "platform/os/Run.h"
+#include "sources/ListText.h"
+
+#include <cstddef>
 
 #include <string>
 #include <vector>
@@ -20,6 +23,8 @@ struct SourceOptions {
     const char* pszExtraCaFile = nullptr;
     int nIdleLimitMs = kSourceIdleLimitMs;
     int nTotalLimitMs = kSourceTotalLimitMs;
+    // The text kept; a JSON list (the hub's) is read whole, so it needs more.
+    std::size_t nMaxTextBytes = kListTextLimit;
 };
 
 class CSourceRun : public IRun {

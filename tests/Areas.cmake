@@ -2,6 +2,8 @@
 varn_test_area(app
     app/browser_app_test.cpp
     app/countries_test.cpp
+    app/country_filter_test.cpp
+    app/proxy_routes_test.cpp
     app/qw_link_start_test.cpp
     app/run_driver_test.cpp
     app/settings_test.cpp
@@ -104,6 +106,7 @@ varn_test_area(probe
     probe/probe_run_timing.cpp
     probe/probe_run_udp_ping.cpp
     probe/probe_run_walk.cpp
+    probe/proxy_ping_run_test.cpp
     probe/proxy_route_test.cpp
     probe/query_pace_test.cpp
     probe/query_pace_shared_test.cpp
@@ -136,8 +139,10 @@ varn_test_area(servers
     servers/slot_wait_test.cpp
     servers/sources_fetch.cpp
     servers/sources_host_names.cpp
+    servers/update_run_hub.cpp
     servers/update_run_masters.cpp
     servers/update_run_overlap.cpp
+    servers/update_run_proxies.cpp
     servers/update_run_sources.cpp
     servers/update_run_stop.cpp
     servers/watch_probe_test.cpp

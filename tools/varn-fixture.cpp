@@ -1,7 +1,9 @@
-// Loopback stand-ins for the demo: fake Quake servers and finger or HTTP list
-// services, as many as the command line names, in one process.
+// Loopback stand-ins for the demo: fake Quake servers, masters, qwfwd proxies
+// and finger or HTTP list services, as many as the command line names, in
+// one process.
 #include "tools/fixtures/FakeMaster.h"
 #include "tools/fixtures/FakeQuakeServer.h"
+#include "tools/fixtures/FakeQwfwd.h"
 #include "tools/fixtures/TextServer.h"
 
 #include <chrono>
@@ -28,6 +30,9 @@ constexpr const char kUsage[] =
     "  master <address> <port> <game> <server,server,...>\n"
     "      a master server on <address> UDP <port> that lists the servers\n"
     "      (a.b.c.d or a.b.c.d:port) for the game name <game>\n"
+    "  qwfwd <address> <port> <server:port=ms,...>\n"
+    "      a qwfwd proxy on <address> UDP <port> that answers status as a proxy\n"
+    "      and pingstatus with its pings to the servers listed (a.b.c.d:port=ms)\n"
     "  text <address> <port> <file>\n"
     "      a TCP service on <address>:<port> that reads one request line and\n"
     "      answers with the contents of <file> (ports below 1024 need root)\n"
@@ -85,6 +90,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<fixtures::FakeQuakeServer>> quakes;
     std::vector<std::unique_ptr<fixtures::TextServer>> texts;
     std::vector<std::unique_ptr<fixtures::FakeMaster>> masters;
+    std::vector<std::unique_ptr<fixtures::FakeQwfwd>> proxies;
     for (std::size_t i = 0; i < rest.size();) {
         if (rest[i] == "quake") {
             if (i + 5 >= rest.size())
@@ -152,6 +158,35 @@ int main(int argc, char** argv) {
                         entries.size(), rest[i + 3].c_str());
             masters.push_back(std::move(master));
             i += 5;
+        } else if (rest[i] == "qwfwd") {
+            if (i + 3 >= rest.size())
+                return Fail("qwfwd needs <address> <port> <server:port=ms,...>");
+            int port = 0;
+            if (!ToInt(rest[i + 2], port) || port < 1 || port > 65535)
+                return Fail("port must be 1 to 65535");
+            std::vector<fixtures::FakeQwfwd::Entry> pings;
+            std::istringstream list(rest[i + 3]);
+            for (std::string item; std::getline(list, item, ',');) {
+                const std::size_t colon = item.find(':');
+                const std::size_t equals = item.find('=');
+                int serverPort = 0;
+                int ms = 0;
+                if (colon == std::string::npos || equals == std::string::npos || equals < colon ||
+                    !ToInt(item.substr(colon + 1, equals - colon - 1), serverPort) ||
+                    serverPort < 1 || serverPort > 65535 || !ToInt(item.substr(equals + 1), ms) ||
+                    ms < 0 || ms > 65535)
+                    return Fail("bad ping " + item + " (a.b.c.d:port=ms)");
+                pings.push_back(
+                    {item.substr(0, colon), static_cast<std::uint16_t>(serverPort), ms});
+            }
+            auto proxy = std::make_unique<fixtures::FakeQwfwd>(
+                rest[i + 1], static_cast<std::uint16_t>(port), lifetimeMs);
+            if (!proxy->Ok())
+                return Fail("cannot bind " + rest[i + 1] + " UDP port " + rest[i + 2]);
+            proxy->SetPings(pings);
+            std::printf("qwfwd %s:%d: %zu pings\n", rest[i + 1].c_str(), port, pings.size());
+            proxies.push_back(std::move(proxy));
+            i += 4;
         } else if (rest[i] == "text") {
             if (i + 3 >= rest.size())
                 return Fail("text needs <address> <port> <file>");

@@ -164,6 +164,7 @@ void CBrowserDlg::CreateControls() {
     // So do a match's columns until some server tells of one.
     list->setColumnHidden(static_cast<int>(SortColumn::Mode), true);
     list->setColumnHidden(static_cast<int>(SortColumn::Match), true);
+    list->setColumnHidden(static_cast<int>(SortColumn::Country), true);
     // The list has its own menu; the window's menu with About stays outside.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);

@@ -62,6 +62,8 @@ public:
     // beside the window (Escape or the menu's Stop waiting ends it), then
     // joins.
     void OnJoinWhenSlotFrees();
+    // Joins the caret's QuakeWorld server through the proxies of its route.
+    void OnJoinViaRoute();
     // Join in a notification of friends: the server's line is chosen and
     // joined as a double click would, while no command runs.
     void JoinFromNotice(ServerId id);

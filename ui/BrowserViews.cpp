@@ -1,6 +1,7 @@
 // The main window as the views of the commands.
 #include "app/Globals.h"
 #include "platform/os/BoundedText.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/MatchState.h"
 #include "servers/ServerInfo.h"
@@ -9,6 +10,7 @@
 #include "ui/InputBlocker.h"
 #include "ui/ServerDetailsDlg.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +79,20 @@ void CBrowserDlg::ShowFamilyColumnFor(ServerId id) {
         ServerTable()->setColumnHidden(mode, false);
     if (info && ServerTable()->isColumnHidden(match) && !MatchStatusOf(*info).empty())
         ServerTable()->setColumnHidden(match, false);
+    // So too the country column, which stays away without the database.
+    const int country = static_cast<int>(SortColumn::Country);
+    if (info && info->m_szCountry[0] != '\0' && ServerTable()->isColumnHidden(country))
+        ServerTable()->setColumnHidden(country, false);
+    // A route's two pings need more room than one: the column widens once.
+    if (info && !info->m_route.Empty()) {
+        QHeaderView* header = ServerTable()->horizontalHeader();
+        const int ping = static_cast<int>(SortColumn::Ping);
+        const QFontMetrics fixed(MainWindowFont());
+        const int wanted = fixed.horizontalAdvance(QStringLiteral("9999 \u2192 999")) +
+                           2 * fixed.horizontalAdvance(QLatin1Char('0'));
+        if (header->sectionSize(ping) < wanted)
+            header->resizeSection(ping, wanted);
+    }
 }
 
 void CBrowserDlg::FollowRecordInDetails(ServerId id) {

@@ -6,6 +6,7 @@
 #include "servers/PlayerCount.h"
 #include "servers/QuakeName.h"
 #include "servers/ServerList.h"
+#include "ui/CountryFlags.h"
 #include "ui/LockMark.h"
 #include "ui/NameHtml.h"
 #include "ui/RowMarks.h"
@@ -23,7 +24,7 @@ bool IsNumber(SortColumn column) {
 }
 
 bool IsFixed(SortColumn column) {
-    return IsNumber(column) || column == SortColumn::Address;
+    return IsNumber(column) || column == SortColumn::Address || column == SortColumn::Country;
 }
 
 // Names that a column may be too narrow for.
@@ -37,7 +38,7 @@ QStringList ServerColumnHeadings() {
     return {QStringLiteral("Ping"),        QStringLiteral("T/O"),      QStringLiteral("Address"),
             QStringLiteral("Server Name"), QStringLiteral("Map Name"), QStringLiteral("Players"),
             QStringLiteral("Mod"),         QStringLiteral("Protocol"), QStringLiteral("Spectators"),
-            QStringLiteral("Mode"),        QStringLiteral("Match")};
+            QStringLiteral("Mode"),        QStringLiteral("Match"),    QStringLiteral("Country")};
 }
 
 QString FamilyText(ProtocolFamily family) {
@@ -58,8 +59,14 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     const bool bSilent = info.m_bNoResponse != 0;
     switch (column) {
     case SortColumn::Ping:
-        // A ping nothing has measured is no number to show.
-        return info.m_nPing == kUnmeasuredPing ? QString() : QString::number(info.m_nPing);
+        // A ping nothing has measured is no number to show; a faster way
+        // through proxies follows the direct one.
+        if (info.m_nPing == kUnmeasuredPing)
+            return info.m_route.Empty() ? QString()
+                                        : QStringLiteral("- \u2192 %1").arg(info.m_route.nTotalMs);
+        if (!info.m_route.Empty())
+            return QStringLiteral("%1 \u2192 %2").arg(info.m_nPing).arg(info.m_route.nTotalMs);
+        return QString::number(info.m_nPing);
     case SortColumn::Timeouts:
         return QString::number(info.m_nTimeouts);
     case SortColumn::Address:
@@ -90,8 +97,17 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
         return bSilent ? QString() : QString::fromStdString(MatchModeOf(info));
     case SortColumn::Match:
         return bSilent ? QString() : QString::fromStdString(MatchStatusOf(info));
+    case SortColumn::Country:
+        return QString::fromLatin1(info.m_szCountry);
     }
     return {};
+}
+
+QString RouteHopsText(const ServerRoute& route) {
+    QStringList hops;
+    for (const ServerAddress& hop : route.hops)
+        hops << QString::fromStdString(ServerText(hop));
+    return hops.join(QStringLiteral(" \u2192 "));
 }
 
 QString JoinTimeText(std::int64_t when) {
@@ -128,6 +144,10 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined,
                 const QString lock = LockMarkText(*info);
                 return lock.isEmpty() ? QVariant() : QVariant(lock);
             }
+            if (column == SortColumn::Ping && !info->m_route.Empty())
+                return QStringLiteral("%1 ms via %2")
+                    .arg(info->m_route.nTotalMs)
+                    .arg(RouteHopsText(info->m_route));
             if (IsName(column) && !info->m_bNoResponse) {
                 // The server's name as the game draws it, in its colours.
                 if (column == SortColumn::Name)
@@ -145,6 +165,10 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined,
             if (column == SortColumn::Players && !info->m_bNoResponse)
                 if (const QIcon lock = LockMarkIcon(*info); !lock.isNull())
                     return lock;
+            if (column == SortColumn::Country) {
+                const QIcon flag = CountryFlag(info->m_szCountry);
+                return flag.isNull() ? QVariant() : QVariant(flag);
+            }
             return {};
         case Qt::FontRole:
             if (bWaited) {
@@ -170,7 +194,7 @@ void SetDefaultColumnWidths(QTableView* view, const QFont& fixed) {
     const int widths[kSortColumnCount] = {5 * cell + pad,  3 * cell + pad,  21 * cell + pad,
                                           24 * text + pad, 10 * text + pad, 8 * cell + pad,
                                           8 * text + pad,  10 * text + pad, 8 * cell + pad,
-                                          6 * text + pad,  11 * text + pad};
+                                          6 * text + pad,  11 * text + pad, 2 * cell + 16 + pad};
     for (int i = 0; i < kSortColumnCount; ++i)
         view->horizontalHeader()->resizeSection(i, widths[i]);
 }

@@ -31,6 +31,8 @@ CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined = {},
 QString JoinTimeText(std::int64_t when);
 // "NetQuake", "DarkPlaces", "QuakeWorld", or empty while unknown.
 QString FamilyText(ProtocolFamily family);
+// A route's hops as "a.b.c.d:port" joined by arrows.
+QString RouteHopsText(const ServerRoute& route);
 // The text a cell shows in full, which its tooltip repeats.
 QString ServerCellText(const CServerInfo& info, SortColumn column);
 // Room for what a column usually holds, in character cells of the fixed font.

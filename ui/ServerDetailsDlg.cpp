@@ -1,5 +1,6 @@
 #include "ui/ServerDetailsDlg.h"
 
+#include "app/Countries.h"
 #include "app/People.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/MatchState.h"
@@ -8,6 +9,7 @@
 #include "ui/NameDelegate.h"
 #include "ui/NameHtml.h"
 #include "ui/PlayerColours.h"
+#include "ui/ServerColumns.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -252,6 +254,17 @@ void CServerDetailsDlg::DriveWhileShown() {
     });
 }
 
+namespace {
+// "Germany (DE)"; the code alone where the database does not name it.
+QString CountryLine(const char* code) {
+    const CIpLocation::Country country = CountryNamed(code);
+    if (country.name.empty())
+        return QString::fromLatin1(code);
+    return QStringLiteral("%1 (%2)").arg(QString::fromStdString(country.name),
+                                         QString::fromLatin1(code));
+}
+} // namespace
+
 void CServerDetailsDlg::Fill() {
     if (!m_run)
         return;
@@ -272,6 +285,15 @@ void CServerDetailsDlg::Fill() {
                  s.m_nProtocol ? QString::number(s.m_nProtocol) : QStringLiteral("-"))
             .arg(s.m_nPlayers)
             .arg(s.m_nMaxPlayers);
+    if (s.m_szCountry[0] != '\0')
+        header += QStringLiteral("\nCountry   %1").arg(CountryLine(s.m_szCountry));
+    // The hub's word on where the game is shown live.
+    if (!s.m_strQtvStream.empty())
+        header += QStringLiteral("\nQTV       %1").arg(Shown(s.m_strQtvStream));
+    if (!s.m_route.Empty())
+        header += QStringLiteral("\nRoute     via %1, %2 ms")
+                      .arg(RouteHopsText(s.m_route))
+                      .arg(s.m_route.nTotalMs);
     if (bQw) {
         header +=
             QStringLiteral("\nSpectators %1 of %2").arg(s.m_nSpectators).arg(s.m_nMaxSpectators);

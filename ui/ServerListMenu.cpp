@@ -11,6 +11,7 @@
 #include "servers/ServerList.h"
 #include "servers/WaysIn.h"
 #include "ui/BrowserDlg.h"
+#include "ui/ServerColumns.h"
 #include "ui/SlotWaiter.h"
 
 #include <QAction>
@@ -68,6 +69,12 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     QAction* stopWait = AddAction(menu, "stopSlotWait", "Stop &waiting for a slot", bWaiting,
                                   QKeySequence(Qt::Key_Escape));
     stopWait->setVisible(bWaiting);
+    // A QuakeWorld server with a faster way through proxies offers it.
+    const bool bRoute = bQuakeWorld && !caret->m_route.Empty();
+    QAction* joinVia = AddAction(menu, "joinViaRoute", "Join &via proxies", bIdle && bRoute);
+    if (bRoute)
+        joinVia->setText(QStringLiteral("Join &via %1").arg(RouteHopsText(caret->m_route)));
+    joinVia->setVisible(bRoute);
     QAction* refresh = AddAction(menu, "refresh", "&Refresh", bIdle && bSelection);
     // Details run beside any command: they keep their own pace.
     QAction* details =
@@ -106,6 +113,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
         QMetaObject::invokeMethod(
             this, [this] { OnEnterWay(WayIn::WatchQtv); }, Qt::QueuedConnection);
     });
+    later(joinVia, &CBrowserDlg::OnJoinViaRoute);
     later(stopWait, &CBrowserDlg::OnStopSlotWait);
     later(refresh, &CBrowserDlg::OnRefresh);
     later(details, &CBrowserDlg::OnDetails);
@@ -134,6 +142,15 @@ void CBrowserDlg::JoinFromNotice(ServerId id) {
 void CBrowserDlg::OnJoinWhenSlotFrees() {
     if (const CServerInfo* info = ChosenCaretRecord(); info && SlotWaitFits(info->m_id))
         WaitForSlot(info->m_id);
+}
+
+void CBrowserDlg::OnJoinViaRoute() {
+    const CServerInfo* info = ChosenCaretRecord();
+    if (!info || info->m_route.Empty() || info->m_family != ProtocolFamily::QuakeWorld)
+        return;
+    if (ConnectToServer(info->m_id, true))
+        close();
+    FinishPendingClose();
 }
 
 void CBrowserDlg::WaitForSlot(ServerId id) {

@@ -9,6 +9,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BrowserDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrowserDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/BrowserViews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CountryFlags.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CountryFlags.h
     ${CMAKE_CURRENT_LIST_DIR}/DataExchange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataExchange.h
     ${CMAKE_CURRENT_LIST_DIR}/DetailsCommand.cpp

@@ -10,7 +10,7 @@ namespace {
 constexpr int kUserTextLimit = 128;
 } // namespace
 
-CVarnProp1::CVarnProp1() : CVarnPage(106, "Server Source", 241, 110) {
+CVarnProp1::CVarnProp1() : CVarnPage(106, "Server Source", 241, 122) {
     const std::string vornak = "Finger " + std::string(kVornakSource);
     const std::string oskrel = "Finger " + std::string(kOskrelSource);
     AddCheckBox(1010, vornak.c_str(), 7, 7, 120, 10);
@@ -25,6 +25,9 @@ CVarnProp1::CVarnProp1() : CVarnPage(106, "Server Source", 241, 110) {
     AddEdit(1002, 74, 64, 160, 14, kUserTextLimit);
     AddEdit(1003, 74, 76, 160, 14, kUserTextLimit);
     AddEdit(1004, 74, 88, 160, 14, kUserTextLimit);
+    AddCheckBox(1034, "QuakeWorld hub", 7, 103, 64, 10);
+    AddEdit(1005, 74, 100, 160, 14, kUserTextLimit);
+    Edit(1005)->setToolTip(QStringLiteral("The hub's JSON list of servers"));
     // The four built-in lists went offline long ago; the page says so rather
     // than offer them as live choices, and the list's name stays in reach.
     struct Gone {
@@ -58,4 +61,7 @@ void CVarnProp1::DoDataExchange(CDataExchange& dx) {
     DDV_MaxChars(dx, UserHttp2, kUserTextLimit);
     DDX_Text(dx, Edit(1004), UserHttp3);
     DDV_MaxChars(dx, UserHttp3, kUserTextLimit);
+    DDX_Check(dx, CheckBox(1034), Hub);
+    DDX_Text(dx, Edit(1005), HubUrl);
+    DDV_MaxChars(dx, HubUrl, kUserTextLimit);
 }

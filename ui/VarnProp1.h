@@ -20,10 +20,12 @@ public:
     int Http1 = 0;
     int Http2 = 0;
     int Http3 = 0;
+    int Hub = 0;
     std::string UserFing;
     std::string UserHttp1;
     std::string UserHttp2;
     std::string UserHttp3;
+    std::string HubUrl;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

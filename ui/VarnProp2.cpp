@@ -1,12 +1,13 @@
 #include "ui/VarnProp2.h"
 
+#include "app/CountryFilter.h"
 #include "platform/qt/DialogUnits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
-CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 127) {
+CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 143) {
     AddCheckBox(1008, "Only include servers that returned query info", 7, 8, 158, 10);
     AddEdit(1011, 175, 43, 21, 12);
     AddLabel("ms", 199, 45, 10, 8);
@@ -19,7 +20,7 @@ CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 127) {
     // Limited so that what is typed is what the record can hold.
     AddEdit(1037, 175, 54, 36, 13, kMapNameLimit);
     AddCheckBox(1038, "Hide empty servers", 7, 70, 80, 10);
-    AddCheckBox(1040, "Show proxies and QTV relays", 100, 70, 110, 10);
+    AddCheckBox(1043, "Show proxies and QTV relays", 100, 70, 110, 10);
     AddLabel("Show servers of", 7, 86, 52, 8);
     m_pFamily = new QComboBox(this);
     m_pFamily->setObjectName(QStringLiteral("1039"));
@@ -30,6 +31,16 @@ CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 127) {
     AddCheckBox(1040, "Only include matches in progress", 7, 102, 120, 10);
     AddCheckBox(1041, "Only include servers of the mode", 7, 114, 120, 10);
     AddEdit(1042, 131, 112, 40, 13, kModeNameLimit);
+    // Where a server stands, by the location database or its own word.
+    AddLabel("Countries", 7, 130, 32, 8);
+    AddEdit(1044, 42, 128, 60, 13, kCountriesLimit);
+    Edit(1044)->setPlaceholderText(QStringLiteral("DE NL SE"));
+    Edit(1044)->setToolTip(QStringLiteral("Two-letter country codes; empty for every country"));
+    m_pContinent = new QComboBox(this);
+    m_pContinent->setObjectName(QStringLiteral("1045"));
+    for (int i = 0; i < kContinentChoices; ++i)
+        m_pContinent->addItem(QString::fromLatin1(ContinentChoice(i)));
+    PlaceInDialogUnits(m_pContinent, DialogFont(), 108, 128, 90, 13);
     FitControls();
 }
 
@@ -59,7 +70,7 @@ void CVarnProp2::DoDataExchange(CDataExchange& dx) {
     DDX_Check(dx, CheckBox(1013), ServPing);
     DDX_Check(dx, CheckBox(1036), MapStart);
     DDX_Check(dx, CheckBox(1038), ServEmpty);
-    DDX_Check(dx, CheckBox(1040), ShowRelays);
+    DDX_Check(dx, CheckBox(1043), ShowRelays);
     ExchangeLimit(dx, ServPing != 0, Edit(1011), "Ping time limit (ms)", PingTime,
                   settingrange::kPingTime);
     ExchangeLimit(dx, ServTime != 0, Edit(1016), "Timeout limit", TimeOuts,
@@ -72,4 +83,10 @@ void CVarnProp2::DoDataExchange(CDataExchange& dx) {
         AddrFamily = m_pFamily->currentIndex() < 0 ? 0 : m_pFamily->currentIndex();
     else
         m_pFamily->setCurrentIndex(AddrFamily >= 0 && AddrFamily <= 2 ? AddrFamily : 0);
+    DDX_Text(dx, Edit(1044), Countries);
+    if (dx.m_bSaveAndValidate)
+        Continent = m_pContinent->currentIndex() < 0 ? 0 : m_pContinent->currentIndex();
+    else
+        m_pContinent->setCurrentIndex(Continent >= 0 && Continent < kContinentChoices ? Continent
+                                                                                      : 0);
 }

@@ -27,16 +27,22 @@ public:
     int ModeOnly = 0;
     std::string ModeName;
     int ShowRelays = 0;
+    std::string Countries;
+    int Continent = 0; // every continent, or one of the six
 
     QComboBox* FamilyBox() const { return m_pFamily; }
+    QComboBox* ContinentBox() const { return m_pContinent; }
 
     // The record keeps three characters of the map-name prefix.
     static constexpr int kMapNameLimit = 3;
     static constexpr int kModeNameLimit = 15;
+    // The profile's field: room for a score of codes.
+    static constexpr int kCountriesLimit = 63;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
 
 private:
     QComboBox* m_pFamily = nullptr;
+    QComboBox* m_pContinent = nullptr;
 };

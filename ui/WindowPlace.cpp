@@ -39,15 +39,17 @@ void CBrowserDlg::RestoreWindowPlace() {
     // The columns that wait for a server to tell of them keep waiting.
     const int waiting[] = {static_cast<int>(SortColumn::Family), static_cast<int>(SortColumn::Mode),
                            static_cast<int>(SortColumn::Match),
-                           static_cast<int>(SortColumn::Spectators)};
-    bool bHidden[4];
-    for (int i = 0; i < 4; ++i)
+                           static_cast<int>(SortColumn::Spectators),
+                           static_cast<int>(SortColumn::Country)};
+    constexpr int kWaiting = static_cast<int>(sizeof waiting / sizeof waiting[0]);
+    bool bHidden[kWaiting];
+    for (int i = 0; i < kWaiting; ++i)
         bHidden[i] = header->isSectionHidden(waiting[i]);
     if (!layout.columns.empty() && !header->restoreState(FromProfileText(layout.columns)))
         SetDefaultColumnWidths(ServerTable(), MainWindowFont());
     // Which columns show, which one sorts and which one takes the spare
     // width are the window's business, not the kept state's.
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kWaiting; ++i)
         header->setSectionHidden(waiting[i], bHidden[i]);
     header->setStretchLastSection(false);
     for (int i = 0; i < kSortColumnCount; ++i)

@@ -97,10 +97,10 @@ TEST(Settings, SaveFromNothingWritesEverySectionAndAllKeysInOrder) {
         "[Varn Sources]\nVornak=1\nEbrisk=0\nOskrel=0\nTepik=0\nFinger1=0\n"
         "Http1=0\nHttp2=0\nHttp3=0\nUserFing=\n"
         "UserHttp1=http://varn.invalid/quake/quake.html\nUserHttp2=\n"
-        "UserHttp3=\n"
+        "UserHttp3=\nHub=0\nHubUrl=https://hubapi.quakeworld.nu/v2/servers\n"
         "[Varn Filtering]\nServDown=0\nServFull=0\nServPing=0\nServTime=0\n"
         "PingTime=0\nTimeOuts=0\nMapStart=0\nMapName=\nServEmpty=0\nMatchOn=0\nModeOnly=0\n"
-        "ModeName=\nAddrFamily=0\nShowRelays=0\n"
+        "ModeName=\nAddrFamily=0\nCountries=\nContinent=0\nShowRelays=0\n"
         "[Varn Quake]\nCmdLine=quakespasm\nQWCmdLine=ezquake\nDPCmdLine=darkplaces\nWorkDir=" +
         std::string(s.WorkDir) +
         "\nQScript=1\nDisConA=0\nDisConK=Q\n"
@@ -116,7 +116,7 @@ TEST(Settings, SaveFromNothingWritesEverySectionAndAllKeysInOrder) {
         "[Varn Favourites]\nFavOnly=0\nFavFirst=0\nNotifyCount=0\n"
         "[Varn Players]\nCountBots=0\n[Varn Watch]\nWatchMinutes=0\n";
     EXPECT_EQ(ReadFile(profile.Path()), expected);
-    EXPECT_EQ(kSettingKeyCount, 70u);
+    EXPECT_EQ(kSettingKeyCount, 74u);
     Settings again{};
     again.Load();
     EXPECT_EQ(again.NbrPings, 2);

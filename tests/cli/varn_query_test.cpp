@@ -325,6 +325,31 @@ TEST_F(VarnQueryTest, SourcesAndMastersAreAskedAtOnce) {
     EXPECT_LT(source, master) << r.errors;
 }
 
+// The hub's list: its servers probed as QuakeWorld ones, each with the
+// hub's country, and a list that is no JSON said so.
+TEST_F(VarnQueryTest, TheHubsServersAreProbedAsQuakeWorldWithItsCountry) {
+    fixtures::FakeQwServer game(H(121), 27500, 20000);
+    TextServer hub(H(114), 0, 20000);
+    TextServer notJson(H(115), 0, 20000);
+    ASSERT_TRUE(game.Ok() && hub.Ok() && notJson.Ok());
+    game.SetStatusParts({fixtures::FakeQwServer::StatusText("Hub Duel", "dm6", 2, {})});
+    hub.SetReply("HTTP/1.0 200 OK\r\n\r\n[{\"address\":\"" + H(121) +
+                 ":27500\",\"settings\":{},\"clients\":[],\"geo\":{\"cc\":\"se\"}}]");
+    notJson.SetReply("HTTP/1.0 200 OK\r\n\r\n" + H(122) + ":27500\n");
+    const QString url =
+        QString::fromStdString("http://" + H(114) + ":%1/v2/servers").arg(hub.Port());
+    const QString bad = QString::fromStdString("http://" + H(115) + ":%1/list").arg(notJson.Port());
+    const Result r = RunQuery(kQuick + QStringList{"--json", "--hub", url, "--hub", bad});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 1u) << r.errors;
+    const std::string& line = r.lines[0];
+    EXPECT_NE(line.find("\"hostName\":\"Hub Duel\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"country\":\"SE\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"family\":\"quakeworld\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"source\":\"hub " + url.toStdString() + "\""), std::string::npos) << line;
+    EXPECT_NE(r.errors.find(bad.toStdString() + ": no list: "), std::string::npos) << r.errors;
+}
+
 TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
     struct Case {
         QStringList arguments;
@@ -343,6 +368,7 @@ TEST(VarnQueryArguments, BadInputGetsAReasonAndStatusTwo) {
         {{"--send-rate", "49", "127.0.0.1"}, "--send-rate needs a number from 50 to 20000"},
         {{"--send-rate", "20001", "127.0.0.1"}, "--send-rate needs a number from 50 to 20000"},
         {{"--max-probes", "0", "127.0.0.1"}, "--max-probes needs a number from 1 to 1000"},
+        {{"--hub", "quake@127.0.0.1"}, "--hub needs an http:// or https:// URL"},
         {{}, "no server to probe"},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
+#include "launch/QwCommandLine.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "servers/ServerLine.h"
@@ -100,6 +101,72 @@ TEST_F(QwLaunchTest, AQuakeWorldServerStartsItsClientWithTheConnectOnly) {
     ConnectToCaret();
     EXPECT_EQ(Output("args.txt"), "+exec\nVarn.cfg\n");
     EXPECT_TRUE(Exists("id1/Varn.cfg"));
+}
+
+// Join via the route: the proxies go to the client in cl_proxyaddr, the
+// first the player's; the plain join of the same server stays direct.
+TEST_F(QwLaunchTest, AJoinViaTheRouteNamesItsProxiesBeforeTheConnect) {
+    struct Case {
+        const char* what;
+        std::vector<int> hops; // test hosts of the proxies
+        std::string args;      // after "-w"
+    };
+    const std::string server = TestHost(1) + ":27500";
+    const Case cases[] = {
+        {"one proxy", {5}, "+set\ncl_proxyaddr\n" + TestHost(5) + ":30000\n"},
+        {"two proxies",
+         {5, 6},
+         "+set\ncl_proxyaddr\n" + TestHost(5) + ":30000@" + TestHost(6) + ":30000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveOutputs();
+        CServerInfo* info = Show(server, ProtocolFamily::QuakeWorld);
+        info->m_route.hops.clear();
+        for (const int hop : c.hops) {
+            ServerAddress proxy;
+            const std::string text = TestHost(hop) + ":30000";
+            ASSERT_TRUE(ParseServerText(text.c_str(), text.size(), proxy));
+            info->m_route.hops.push_back(proxy);
+        }
+        info->m_route.nTotalMs = 38;
+        ConnectToServer(info->m_id, true);
+        EXPECT_TRUE(MessageBoxHistory().empty());
+        EXPECT_EQ(Output("args.txt"), "-w\n" + c.args + "+connect\n" + server + "\n");
+        RemoveOutputs();
+        ConnectToCaret();
+        EXPECT_EQ(Output("args.txt"), "-w\n+connect\n" + server + "\n");
+    }
+}
+
+TEST(QwCommandLine, ProxiesMustBeIpv4AndAtMostTwo) {
+    ServerAddress server;
+    ServerAddress v4;
+    ServerAddress v6;
+    ASSERT_TRUE(ParseServerText("10.0.0.1:27500", 14, server));
+    ASSERT_TRUE(ParseServerText("10.0.0.2:30000", 14, v4));
+    ASSERT_TRUE(ParseServerText("[::1]:30000", 11, v6));
+    struct Case {
+        std::vector<ServerAddress> proxies;
+        const char* line; // nullptr: refused
+    };
+    const Case cases[] = {
+        {{}, "ezquake +connect 10.0.0.1:27500"},
+        {{v4}, "ezquake +set cl_proxyaddr 10.0.0.2:30000 +connect 10.0.0.1:27500"},
+        {{v4, v4, v4}, nullptr},
+        {{v6}, nullptr},
+    };
+    for (const Case& c : cases) {
+        char line[256];
+        const bool bOk = BuildQwCommandLine("", "ezquake", server, line, sizeof line, c.proxies);
+        EXPECT_EQ(bOk, c.line != nullptr) << c.proxies.size();
+        if (bOk && c.line) {
+            EXPECT_STREQ(line, c.line);
+        }
+    }
+    // A line that does not fit is refused, never cut.
+    char small[48];
+    EXPECT_FALSE(BuildQwCommandLine("", "ezquake", server, small, sizeof small, {v4}));
 }
 
 TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {

@@ -194,17 +194,17 @@ TEST(QwWayLine, ALineThatCannotBeMadeSafelyIsRefused) {
         const char* line; // nullptr: refused
     };
     const Case cases[] = {
-        {"join", {WayIn::Join, address, "", ""}, 256, "qw +connect 127.0.0.1:27500"},
+        {"join", {WayIn::Join, address, "", "", {}}, 256, "qw +connect 127.0.0.1:27500"},
         {"a stream of the wrong shape",
-         {WayIn::WatchQtv, address, "2@h:1 +quit", ""},
+         {WayIn::WatchQtv, address, "2@h:1 +quit", "", {}},
          256,
          nullptr},
         {"a file name that is more than one word",
-         {WayIn::Join, address, "", "a b.cfg"},
+         {WayIn::Join, address, "", "a b.cfg", {}},
          256,
          nullptr},
-        {"a file name that climbs out", {WayIn::Join, address, "", "../x.cfg"}, 256, nullptr},
-        {"too long for the buffer", {WayIn::Spectate, address, "", ""}, 30, nullptr},
+        {"a file name that climbs out", {WayIn::Join, address, "", "../x.cfg", {}}, 256, nullptr},
+        {"too long for the buffer", {WayIn::Spectate, address, "", "", {}}, 30, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

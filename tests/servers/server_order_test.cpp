@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +43,35 @@ TEST(ServerOrder, AddressesGoByValueIpv4First) {
         if (bDescending)
             std::reverse(want.begin(), want.end());
         EXPECT_EQ(got, want) << (bDescending ? "descending" : "ascending");
+    }
+}
+
+TEST(ServerOrder, CountriesGoByCodeWithTheUnknownAfterThemAscending) {
+    struct Case {
+        bool bDescending;
+        std::vector<std::string> want;
+    };
+    const std::vector<std::string> given = {"US", "", "AU", "DE", ""};
+    const Case cases[] = {{false, {"AU", "DE", "US", "", ""}}, {true, {"", "", "US", "DE", "AU"}}};
+    for (const Case& c : cases) {
+        std::vector<CServerInfo> records(given.size());
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            std::snprintf(records[i].m_szCountry, sizeof records[i].m_szCountry, "%s",
+                          given[i].c_str());
+            records[i].m_addr =
+                ServerAddress::FromIpv4(0x0a000001u + static_cast<unsigned>(i), 26000);
+        }
+        std::vector<const CServerInfo*> sorted;
+        for (const CServerInfo& r : records)
+            sorted.push_back(&r);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](const CServerInfo* a, const CServerInfo* b) {
+                             return LineBefore(SortColumn::Country, c.bDescending, a, "", b, "");
+                         });
+        std::vector<std::string> got;
+        for (const CServerInfo* r : sorted)
+            got.push_back(r->m_szCountry);
+        EXPECT_EQ(got, c.want) << (c.bDescending ? "descending" : "ascending");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/PollWait.h"
 #include "sources/HttpsSource.h"
+#include "sources/HubServers.h"
 #include "sources/ListSources.h"
 #include "sources/ListText.h"
 #include "tests/common/TestSupport.h"
@@ -79,6 +80,50 @@ protected:
     int m_nServers = 0;
 };
 } // namespace
+
+// The hub's list, far past a text list's size, read whole over HTTPS when
+// the source keeps that much, and cut (no JSON left) when it does not.
+TEST_F(HttpsFetchTest, TheHubsJsonListIsReadWholeWithItsOwnBound) {
+    auto server = Server("127.0.4.1", {}, {"127.0.4.1"});
+    ASSERT_TRUE(server);
+    // Elements as the hub publishes them: address, settings, clients, geo
+    // and extra_info with the QTV stream.
+    std::string json = "[";
+    constexpr int kServers = 1000;
+    for (int i = 0; i < kServers; ++i) {
+        const std::string host =
+            "10.7." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250);
+        json += std::string(i ? "," : "") + "{\"address\":\"" + host +
+                ":27500\",\"settings\":{\"*version\":\"MVDSV 0.36\",\"hostname\":\"server " +
+                std::to_string(i) +
+                "\"},\"clients\":[{\"name\":\"p\",\"team\":\"red\",\"frags\":3,\"ping\":25,"
+                "\"time\":4,\"is_bot\":false}],\"geo\":{\"cc\":\"SE\",\"country\":\"Sweden\","
+                "\"region\":\"Europe\"},\"extra_info\":{\"qtv_stream\":{\"url\":\"" +
+                std::to_string(i + 1) + "@" + host + ":28000\"}}}";
+    }
+    json += "]";
+    ASSERT_GT(json.size(), kListTextLimit);
+    server->SetReply(
+        "/v2/servers",
+        {{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(json.size()) + "\r\n\r\n" + json,
+          0}});
+    const std::string url = Url("127.0.4.1", *server, "/v2/servers");
+    std::vector<HubServer> servers;
+    std::string reason;
+    // A text list's bound cuts it short.
+    ASSERT_TRUE(Fetch(url));
+    EXPECT_EQ(Text().size(), kListTextLimit);
+    EXPECT_FALSE(ReadHubServers(Text(), servers, reason));
+    m_options.nMaxTextBytes = HubLimits{}.nMaxBytes;
+    ASSERT_TRUE(Fetch(url));
+    EXPECT_EQ(Text(), json);
+    ASSERT_TRUE(ReadHubServers(Text(), servers, reason)) << reason;
+    ASSERT_EQ(servers.size(), static_cast<std::size_t>(kServers));
+    EXPECT_EQ(servers[999].host, "10.7.3.250");
+    EXPECT_EQ(servers[999].port, 27500);
+    EXPECT_EQ(servers[999].country, "SE");
+    EXPECT_EQ(servers[999].qtvStream, "1000@10.7.3.250:28000");
+}
 
 TEST_F(HttpsFetchTest, TheBodyOfEachReplyFormIsWhatIsScanned) {
     auto server = Server("127.0.4.1", {}, {"127.0.4.1"});

@@ -79,14 +79,15 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     EXPECT_EQ(g_pView, static_cast<IBrowserView*>(m_dlg.get()));
     EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
     // The table's columns in their order; the protocol waits for a family,
-    // a match's mode and state for a server that tells them.
+    // a match's mode and state for a server that tells them, the country for a
+    // server whose country is known.
     QTableView* table = m_dlg->ServerTable();
     QStringList headings;
     for (int i = 0; i < table->model()->columnCount(); ++i)
         headings << table->model()->headerData(i, Qt::Horizontal).toString();
     EXPECT_EQ(headings, (QStringList{"Ping", "T/O", "Address", "Server Name", "Map Name", "Players",
-                                     "Mod", "Protocol", "Spectators", "Mode", "Match"}));
-    for (int hidden : {7, 8, 9, 10})
+                                     "Mod", "Protocol", "Spectators", "Mode", "Match", "Country"}));
+    for (int hidden : {7, 8, 9, 10, 11})
         EXPECT_TRUE(table->isColumnHidden(hidden)) << hidden;
     EXPECT_FALSE(table->horizontalHeader()->stretchLastSection());
     EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch)

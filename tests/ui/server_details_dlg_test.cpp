@@ -4,9 +4,11 @@
 // server falls silent. It wakes only for work, is served while a command
 // pumps events, and may be closed or moved to another server meanwhile.
 #include "app/Commands.h"
+#include "app/Countries.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/Settings.h"
+#include "platform/os/BoundedText.h"
 #include "probe/QueryPace.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
@@ -184,6 +186,78 @@ TEST_F(ServerDetailsDlgTest, ThePassesPlayersShowAtOnceAndTheServersAnswerFollow
     names.sort();
     EXPECT_EQ(names, (QStringList{"Pass", "Tin (bot)"}));
     ASSERT_TRUE(WaitFor([&] { return Column(players, 0) == QStringList{"Bo"}; }));
+}
+
+// The header names the server's country by the location database's name,
+// by its code alone without the database, and not at all where none is known.
+TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheCountry) {
+    const bool bDatabase = OpenCountries();
+    struct Case {
+        const char* server; // another than the last, so the pane fills anew
+        const char* code;
+        bool bDatabase;
+        const char* line; // nullptr: no country line
+    };
+    const Case cases[] = {
+        {H(1), "NL", true, "Country   Netherlands (NL)"},
+        {H(2), "", true, nullptr},
+        {H(1), "NL", false, "Country   NL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.bDatabase ? " with" : " without") + " database");
+        if (c.bDatabase && !bDatabase)
+            continue; // no database here: its cases say nothing
+        if (!c.bDatabase)
+            CloseCountries();
+        CServerInfo* info = g_ServerList.FindServer(c.server);
+        CopyText(info->m_szCountry, c.code);
+        Choose(Line(c.server));
+        m_dlg->OnDetails();
+        CServerDetailsDlg* details = m_dlg->DetailsWindow();
+        ASSERT_NE(details, nullptr);
+        auto* header = details->findChild<QLabel*>(QStringLiteral("detailsHeader"));
+        ASSERT_NE(header, nullptr);
+        if (c.line) {
+            EXPECT_TRUE(header->text().contains(QString::fromLatin1(c.line)))
+                << header->text().toStdString();
+        } else {
+            EXPECT_FALSE(header->text().contains(QStringLiteral("Country")))
+                << header->text().toStdString();
+        }
+    }
+    CloseCountries();
+}
+
+// A server with a faster way through proxies has it named in the header,
+// and the stream the hub told of it.
+TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheRouteAndTheStream) {
+    CServerInfo* info = g_ServerList.FindServer(H(1));
+    info->m_strQtvStream = "3@" + std::string(H(1)) + ":28000";
+    ServerAddress p1;
+    ServerAddress p2;
+    const std::string t1 = std::string(H(5)) + ":30000";
+    const std::string t2 = std::string(H(6)) + ":30001";
+    ASSERT_TRUE(ParseServerText(t1.c_str(), t1.size(), p1));
+    ASSERT_TRUE(ParseServerText(t2.c_str(), t2.size(), p2));
+    info->m_route.hops = {p1, p2};
+    info->m_route.nTotalMs = 38;
+    Choose(Line(H(1)));
+    m_dlg->OnDetails();
+    CServerDetailsDlg* details = m_dlg->DetailsWindow();
+    ASSERT_NE(details, nullptr);
+    auto* header = details->findChild<QLabel*>(QStringLiteral("detailsHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->text().contains(
+        QString::fromStdString("Route     via " + t1 + " \u2192 " + t2 + ", 38 ms")))
+        << header->text().toStdString();
+    EXPECT_TRUE(header->text().contains(
+        QString::fromStdString("QTV       3@" + std::string(H(1)) + ":28000")))
+        << header->text().toStdString();
+    // Another server, without a route, names none.
+    Choose(Line(H(2)));
+    m_dlg->OnDetails();
+    EXPECT_FALSE(header->text().contains(QStringLiteral("Route"))) << header->text().toStdString();
+    EXPECT_FALSE(header->text().contains(QStringLiteral("QTV"))) << header->text().toStdString();
 }
 
 TEST_F(ServerDetailsDlgTest, AFriendsRowIsMarked) {

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -131,6 +133,45 @@ TEST_F(ServerListMenuTest, TheListHasItsOwnMenuAndTheWindowKeepsAbout) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Entries(window), QStringList{"&About Varn..."});
     window->close();
+}
+
+// A QuakeWorld server with a route offers Join via its proxies, which
+// starts the client through them; one without a route shows no such entry.
+TEST_F(ServerListMenuTest, JoinViaShowsForARouteAndJoinsThroughIt) {
+    const std::string client = m_work.filePath(QStringLiteral("qwclient")).toStdString();
+    {
+        std::ofstream out(client);
+        out << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\n";
+    }
+    ::chmod(client.c_str(), 0755);
+    CopyText(g_Settings.QWCmdLine, "qwclient");
+    CServerInfo* info = g_ServerList.FindServer(H(1));
+    info->m_family = ProtocolFamily::QuakeWorld;
+    info->m_addr.port = 26000;
+    const int line = m_dlg->m_ctlServerList.FindId(info->m_id);
+    Choose(line, {line});
+    {
+        std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
+        EXPECT_FALSE(Action(menu.get(), "joinViaRoute")->isVisible()) << "no route yet";
+    }
+    ServerAddress proxy;
+    const std::string proxyText = std::string(H(5)) + ":30000";
+    ASSERT_TRUE(ParseServerText(proxyText.c_str(), proxyText.size(), proxy));
+    info->m_route.hops = {proxy};
+    info->m_route.nTotalMs = 38;
+    std::unique_ptr<QMenu> menu(m_dlg->CreateServerListMenu());
+    QAction* via = Action(menu.get(), "joinViaRoute");
+    ASSERT_NE(via, nullptr);
+    EXPECT_TRUE(via->isVisible());
+    EXPECT_TRUE(via->isEnabled());
+    EXPECT_EQ(via->text().toStdString(), "Join &via " + proxyText);
+    via->trigger();
+    QApplication::processEvents(); // the join runs once the menu has returned
+    std::ifstream in(m_work.filePath(QStringLiteral("args.txt")).toStdString());
+    std::ostringstream args;
+    args << in.rdbuf();
+    EXPECT_EQ(args.str(),
+              "+set\ncl_proxyaddr\n" + proxyText + "\n+connect\n" + std::string(H(1)) + ":26000\n");
 }
 
 TEST_F(ServerListMenuTest, EntriesNeedAChosenLine) {

@@ -5,18 +5,25 @@
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "platform/os/BoundedText.h"
+#include "platform/qt/DialogUnits.h"
 #include "servers/PlayerCount.h"
+#include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
+#include "ui/CountryFlags.h"
 #include "ui/RowMarks.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableView>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -163,6 +170,83 @@ TEST_F(ServerRowTest, TheSpectatorsColumnShowsQuakeWorldsSpectatorsOfTheirSlots)
     EXPECT_FALSE(table->isColumnHidden(column));
     EXPECT_EQ(Cell(qw, SortColumn::Spectators, Qt::DisplayRole).toString().toStdString(),
               " 1 of  4");
+}
+
+// A faster way through proxies follows the direct ping, and the tooltip
+// names its proxies.
+TEST_F(ServerRowTest, ARouteShowsBesideTheDirectPing) {
+    ServerAddress p1;
+    ServerAddress p2;
+    const std::string t1 = TestHost(70) + ":30000";
+    const std::string t2 = TestHost(71) + ":30001";
+    ASSERT_TRUE(ParseServerText(t1.c_str(), t1.size(), p1));
+    ASSERT_TRUE(ParseServerText(t2.c_str(), t2.size(), p2));
+    struct Case {
+        int ping;
+        std::vector<ServerAddress> hops;
+        const char* shown;
+        std::string tip; // "": none
+    };
+    const std::string arrow = "\u2192";
+    const Case cases[] = {
+        {62, {p1}, "62 \u2192 38", "38 ms via " + t1},
+        {kUnmeasuredPing, {p1, p2}, "- \u2192 38", "38 ms via " + t1 + " " + arrow + " " + t2},
+        {62, {}, "62", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        CServerInfo* info = g_ServerList.AddServer((TestHost(80 + n++) + ":27500").c_str());
+        ASSERT_NE(info, nullptr);
+        info->m_strHostName = "answered";
+        info->m_family = ProtocolFamily::QuakeWorld;
+        info->m_nPing = c.ping;
+        info->m_route.hops = c.hops;
+        info->m_route.nTotalMs = 38;
+        ShowServer(info);
+        EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::DisplayRole).toString().toStdString(), c.shown);
+        EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::ToolTipRole).toString().toStdString(), c.tip);
+    }
+    // The column has room for both pings.
+    QTableView* table = m_dlg->ServerTable();
+    const QString widest = QStringLiteral("9999 \u2192 999");
+    EXPECT_GE(table->horizontalHeader()->sectionSize(static_cast<int>(SortColumn::Ping)),
+              QFontMetrics(MainWindowFont()).horizontalAdvance(widest));
+}
+
+// The country's flag and code; the code alone where the flags have no
+// picture for it, nothing where no country is known.
+TEST_F(ServerRowTest, TheCountryShowsItsFlagAndCode) {
+    const bool bFlags = QFileInfo(QStringLiteral("%1/de.png").arg(kCountryFlagDir)).isFile();
+    struct Case {
+        const char* code;
+        bool bFlag;
+    };
+    const Case cases[] = {{"DE", true}, {"QQ", false}, {"", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CServerInfo* info = g_ServerList.AddServer(TestHost(60 + n++).c_str());
+        ASSERT_NE(info, nullptr);
+        info->m_strHostName = "answered";
+        info->m_nPing = 20;
+        CopyText(info->m_szCountry, c.code);
+        ShowServer(info);
+        EXPECT_EQ(Cell(info, SortColumn::Country, Qt::DisplayRole).toString().toStdString(),
+                  c.code);
+        const QVariant flag = Cell(info, SortColumn::Country, Qt::DecorationRole);
+        if (c.bFlag && !bFlags)
+            continue; // famfamfam-flag-png is not installed here
+        EXPECT_EQ(flag.isValid(), c.bFlag);
+        if (c.bFlag) {
+            EXPECT_EQ(flag.value<QIcon>().pixmap(16, 11).toImage().size(), QSize(16, 11));
+        }
+    }
+    EXPECT_EQ(m_dlg->ServerTable()
+                  ->model()
+                  ->headerData(static_cast<int>(SortColumn::Country), Qt::Horizontal)
+                  .toString(),
+              QStringLiteral("Country"));
 }
 
 } // namespace

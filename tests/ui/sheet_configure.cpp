@@ -148,6 +148,34 @@ TEST_F(ConfigureTest, TheFamilySwitchShowsTheProfilesChoiceAndKeepsTheNewOne) {
     EXPECT_EQ(g_Settings.AddrFamily, 0);
 }
 
+TEST_F(ConfigureTest, TheCountriesAndTheContinentShowTheProfilesChoiceAndKeepTheNewOne) {
+    m_profile->Write("[Varn Filtering]\nCountries=DE NL\nContinent=4\n");
+    g_Settings.Load();
+    ASSERT_EQ(g_Settings.Continent, 4);
+    Configure([](CVarnProp* sheet) {
+        ClickTab(sheet, "Filtering");
+        QComboBox* continent = sheet->m_Page2.ContinentBox();
+        ASSERT_NE(continent, nullptr);
+        EXPECT_EQ(continent->count(), 7);
+        EXPECT_EQ(continent->currentText(), QStringLiteral("Oceania"));
+        QLineEdit* countries = sheet->m_Page2.Edit(1044);
+        ASSERT_NE(countries, nullptr);
+        EXPECT_EQ(countries->text(), QStringLiteral("DE NL"));
+        countries->setText(QStringLiteral("se"));
+        continent->setCurrentIndex(1);
+        ClickOk(sheet);
+        EXPECT_FALSE(sheet->isVisible());
+    });
+    EXPECT_EQ(g_Settings.Continent, 1);
+    EXPECT_STREQ(g_Settings.Countries, "se");
+    EXPECT_EQ(AppProfile().GetString("Varn Filtering", "Continent", kMissing), "1");
+    EXPECT_EQ(AppProfile().GetString("Varn Filtering", "Countries", kMissing), "se");
+    // A value no choice has is the default, every continent.
+    m_profile->Write("[Varn Filtering]\nContinent=7\n");
+    g_Settings.Load();
+    EXPECT_EQ(g_Settings.Continent, 0);
+}
+
 TEST_F(ConfigureTest, FilteringPageChecksOnlyTheLimitsOfTickedFilters) {
     constexpr const char* kTimeouts = "Timeout limit: ";
     struct Refused {
