@@ -2,6 +2,7 @@
 // order received and are probed each on its own port; Stop during the wait
 // for a master ends the run at once.
 #include "app/ListSources.h"
+#include "probe/QwPing.h"
 #include "probe/QwQuery.h"
 #include "tests/common/ViewsTest.h"
 #include "tests/probe/ProbeClockRig.h"
@@ -103,9 +104,16 @@ TEST_F(UpdateRunMastersTest, AQuakeWorldMastersServersGetTheirOwnQueryAlone) {
     // The run has ended: what the server was sent is all there.
     const std::vector<probetest::Bytes> got = silent.Take(1000);
     const probetest::Bytes status(kQwStatusRequest, kQwStatusRequest + kQwStatusRequestSize);
+    // Where no echo socket opens (a user the system grants none), the ping
+    // is QuakeWorld's own "k"; no other family's query comes.
+    const probetest::Bytes ping(kQwPingRequest, kQwPingRequest + kQwPingRequestSize);
     ASSERT_FALSE(got.empty());
-    for (const probetest::Bytes& datagram : got)
-        EXPECT_EQ(datagram, status);
+    int nStatus = 0;
+    for (const probetest::Bytes& datagram : got) {
+        EXPECT_TRUE(datagram == status || datagram == ping);
+        nStatus += datagram == status;
+    }
+    EXPECT_GE(nStatus, 1);
     ASSERT_EQ(g_ServerList.GetCount(), 1);
     CServerList::POSITION pos = g_ServerList.GetHeadPosition();
     EXPECT_EQ(g_ServerList.GetNext(pos)->m_family, ProtocolFamily::QuakeWorld);
