@@ -1,7 +1,9 @@
 #include "bench/BenchSupport.h"
 #include "servers/ServerLine.h"
 
+#include "app/Settings.h"
 #include "platform/os/BoundedText.h"
+#include "probe/ProbeRun.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
 
@@ -63,6 +65,23 @@ std::vector<std::string> DisplayLines() {
         lines.emplace_back(line);
     }
     return lines;
+}
+
+void UseNoSources() {
+    g_Settings.Load();
+    for (int Settings::*source :
+         {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
+          &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
+          &Settings::Master1, &Settings::Master2, &Settings::Master3, &Settings::QWMaster1,
+          &Settings::QWMaster2, &Settings::QWMaster3})
+        g_Settings.*source = 0;
+    g_Settings.ServDown = g_Settings.ServFull = g_Settings.ServPing = g_Settings.ServTime = 0;
+    g_Settings.ServEmpty = 0;
+    g_Settings.NbrPings = 4;
+    g_Settings.PingResp = 800;
+    g_Settings.QueryResp = 800;
+    g_Settings.MaxProbes = 200;
+    g_Settings.SendRate = kDefaultSendRate;
 }
 
 } // namespace bench

@@ -21,6 +21,10 @@ void ClearServers();
 // seed): pings 0 to 999, a few timeouts, names, maps and player counts.
 void AddMeasuredServers(int n, unsigned seed);
 
+// The profile's settings as shipped, with every list source and master off
+// and no filter: a Start asks only the masters a benchmark then turns on.
+void UseNoSources();
+
 // The display lines of the records now in g_ServerList.
 std::vector<std::string> DisplayLines();
 

@@ -43,7 +43,6 @@ public:
     void SetStatusText(const char* text) override { m_status = text; }
     void EnterBusy() override {}
     void LeaveBusy() override {}
-    void WaitForSlot(ServerId) override {}
     void EnableCommand(CommandButton, bool) override {}
     bool IsCommandEnabled(CommandButton) const override { return false; }
     void SetInputBlocked(bool) override {}

@@ -30,20 +30,7 @@ constexpr int kLifetimeMs = 5 * 60 * 1000;
 constexpr int kServers = 1000;
 
 void UseQwMaster(const std::string& host) {
-    g_Settings.Load();
-    for (int Settings::*source :
-         {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
-          &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
-          &Settings::Master1, &Settings::Master2, &Settings::Master3, &Settings::QWMaster2,
-          &Settings::QWMaster3})
-        g_Settings.*source = 0;
-    g_Settings.ServDown = g_Settings.ServFull = g_Settings.ServPing = g_Settings.ServTime = 0;
-    g_Settings.ServEmpty = 0;
-    g_Settings.NbrPings = 4;
-    g_Settings.PingResp = 800;
-    g_Settings.QueryResp = 800;
-    g_Settings.MaxProbes = 200;
-    g_Settings.SendRate = kDefaultSendRate;
+    bench::UseNoSources();
     g_Settings.QWMaster1 = 1;
     CopyText(g_Settings.QWMasterHost1, host.c_str());
 }

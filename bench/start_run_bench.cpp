@@ -40,19 +40,7 @@ constexpr const char* kGame = "DarkPlaces-Quake";
 
 // Every source off but the three masters; the probe settings as shipped.
 void UseMasters(const std::vector<std::string>& hosts) {
-    g_Settings.Load();
-    for (int Settings::*source :
-         {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
-          &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
-          &Settings::QWMaster1, &Settings::QWMaster2, &Settings::QWMaster3})
-        g_Settings.*source = 0;
-    g_Settings.ServDown = g_Settings.ServFull = g_Settings.ServPing = g_Settings.ServTime = 0;
-    g_Settings.ServEmpty = 0;
-    g_Settings.NbrPings = 4;
-    g_Settings.PingResp = 800;
-    g_Settings.QueryResp = 800;
-    g_Settings.MaxProbes = 200;
-    g_Settings.SendRate = kDefaultSendRate;
+    bench::UseNoSources();
     CopyText(g_Settings.MasterGames, kGame);
     g_Settings.Master1 = g_Settings.Master2 = g_Settings.Master3 = 1;
     CopyText(g_Settings.MasterHost1, hosts[0].c_str());
