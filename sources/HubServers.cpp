@@ -8,6 +8,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_set>
 
 namespace {
@@ -121,7 +122,13 @@ bool ReadHubServers(const std::string& text, std::vector<HubServer>& servers, st
         HubServer server;
         const std::string address =
             element.value(QStringLiteral("address")).toString().toStdString();
-        if (!SplitAddress(address, server.host, server.port) || !seen.insert(address).second)
+        if (!SplitAddress(address, server.host, server.port))
+            continue;
+        // One server however its address is spelt: "Host:027500" is "host:27500".
+        std::string key = server.host;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!seen.insert(key + ':' + std::to_string(server.port)).second)
             continue;
         server.country = CountryCode(element.value(QStringLiteral("geo")));
         server.qtvStream = Stream(element.value(QStringLiteral("extra_info")));

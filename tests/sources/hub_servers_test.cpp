@@ -35,7 +35,9 @@ TEST(HubServers, KeepsEachServersAddressCountryAndStream) {
     const std::string text = List({
         Element("qw.example.se:28501", "se", "2@qw.example.se:28000"),
         Element("192.0.2.7:27500", "DE"),
-        Element("192.0.2.7:27500", "DE"), // the same server twice
+        Element("192.0.2.7:27500", "DE"),  // the same server twice
+        Element("192.0.2.7:027500", "DE"), // and spelt another way
+        Element("QW.Example.SE:28501", "SE"),
         Element("192.0.2.8:27501", "USA", "2@192.0.2.8:28000; quit"),
         Element("192.0.2.9:0"),
         Element("192.0.2.9:65536"),
