@@ -1,6 +1,6 @@
 #include "cli/DetailsOutput.h"
 
-#include "cli/QueryOutput.h"
+#include "cli/JsonText.h"
 
 #include "servers/QuakeName.h"
 

@@ -2,6 +2,8 @@
 set(VARN_QUERY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DetailsOutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DetailsOutput.h
+    ${CMAKE_CURRENT_LIST_DIR}/JsonText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JsonText.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryArgs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryArgs.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryDetails.cpp

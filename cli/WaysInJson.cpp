@@ -1,6 +1,6 @@
 #include "cli/WaysInJson.h"
 
-#include "cli/QueryOutput.h"
+#include "cli/JsonText.h"
 #include "servers/MatchState.h"
 #include "servers/ServerInfo.h"
 #include "servers/WaysIn.h"

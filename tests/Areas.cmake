@@ -116,6 +116,7 @@ varn_test_area(probe
     probe/qw_status_test.cpp
 )
 varn_test_area(scripts
+    scripts/code_shape_test.cpp
     scripts/deps_test.cpp
 )
 varn_test_area(servers
