@@ -2,7 +2,6 @@
 
 #include "platform/os/StampedReceive.h"
 
-#include "probe/InfoResponse.h"
 #include "probe/PlayerRecord.h"
 #include "probe/PlayerWalk.h"
 #include "probe/ProbeOutcome.h"
@@ -10,9 +9,9 @@
 #include "probe/QueryPace.h"
 #include "probe/QwPing.h"
 #include "probe/QwQuery.h"
-#include "probe/ServerReply.h"
 #include "probe/StatusResponse.h"
 #include "probe/TokenBucket.h"
+#include "probe/family/ProbeFamilies.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,10 +26,8 @@ using std::chrono::milliseconds;
 using Duration = TimePoint::duration;
 
 constexpr int kQueryWaits = 3;
-// The reply to the 12-byte request fits the 255 bytes its readers have
-// always had; the buffer takes a statusResponse, and a QuakeWorld status
-// part as long as the whole reply may be.
-constexpr int kServerReplyMaxSize = 255;
+// The buffer takes a statusResponse, and a QuakeWorld status part as long
+// as the whole reply may be.
 constexpr std::size_t kReceiveBufferSize =
     std::max(kStatusResponseMaxSize, CQwStatusText::kMaxBytes + 6);
 // Room for the packets of one driver turn at full rate: the turn polls up
@@ -61,13 +58,10 @@ struct Server {
     int nEchoesPending = 0;
     Query query = Query::Off;
     ProtocolFamily family = ProtocolFamily::Unknown; // as known when it started
-    WallTime querySentWall;                          // for the round trip of the 12-byte request
-    WallTime infoSentWall;                           // for the round trip of getstatus
-    WallTime qwSentWall;                             // for the round trip of status 183
-    CQwGather qw;
-    CPlayerWalk walk;      // a NetQuake server's players, after its reply
+    FamilyExchange exchange;
+    const IProbeFamily* pGathering = nullptr; // whose reply comes in parts
+    CPlayerWalk walk;                         // a NetQuake server's players, after its reply
     CQwPingSeries udpPing; // a QuakeWorld server's ping where no echo socket opens
-    char challenge[kChallengeSize] = {};
     // The query's waits as one-at-a-time probing has them: the current wait
     // began at waitStart, nWaitsUsed of the three are spent.
     TimePoint waitStart;
@@ -144,6 +138,7 @@ struct CProbeRun::Impl {
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
 
     std::mt19937_64 random{RunSeed()};
+    CProbeFamilies families;
 
     CTokenBucket sends;     // echoes, queries and the QuakeWorld ping
     CTokenBucket walkSends; // the NetQuake walk's requests
@@ -205,7 +200,8 @@ struct CProbeRun::Impl {
             s.family = s.info->m_family;
             if (sockets.UdpOpen(s.addr)) {
                 s.query = Query::Due;
-                if (s.family == ProtocolFamily::QuakeWorld)
+                const IProbeFamily* known = families.Of(s.family);
+                if (known && known->PingsOverUdp())
                     BeginUdpPing(s);
             } else {
                 // No socket: the names go as they would before a send.
@@ -263,7 +259,8 @@ struct CProbeRun::Impl {
         // What the reply was gathered in is the record's now: at 5,000
         // servers the texts and walks kept to the run's end would be most
         // of its heap.
-        s.qw = CQwGather();
+        s.exchange = FamilyExchange();
+        s.pGathering = nullptr;
         s.walk = CPlayerWalk();
         s.phase = Phase::Done;
         LeavePlace(s);
@@ -320,50 +317,27 @@ struct CProbeRun::Impl {
         info->m_players.clear();
     }
 
-    void NewChallenge(Server& s) {
-        std::uint8_t bytes[kChallengeRandomBytes];
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < sizeof bytes; ++i) {
-            if (i % 8 == 0)
-                bits = random();
-            bytes[i] = static_cast<std::uint8_t>(bits >> (8 * (i % 8)));
-        }
-        MakeChallenge(bytes, sizeof bytes, s.challenge);
-    }
-
-    // A server of a known family gets its own request alone. Otherwise all
-    // three go as one exchange: getstatus first (all that getinfo tells, and
-    // the players), for a DarkPlaces server
-    // answers one query a second from an address and ignores the 12-byte
-    // request on its own protocol; the 12-byte request right after, for the
-    // servers that know nothing else; status 183 last, which only QuakeWorld
-    // servers (and FTE, which answers all three) read. The caller took one
-    // token.
+    // A server of a known family gets its own request alone; one not known
+    // yet gets every family's as one exchange, in the table's order. The
+    // caller took one token.
     void SendQuery(std::size_t index, TimePoint now) {
         Server& s = servers[index];
         ClearTold(s.info);
-        // The results of the sends are not looked at: an unsent query is one
-        // that nobody answers.
-        if (s.family == ProtocolFamily::Unknown || s.family == ProtocolFamily::DarkPlacesText) {
-            NewChallenge(s);
-            unsigned char request[kStatusRequestMaxSize];
-            const std::size_t size = BuildStatusRequest(s.challenge, request, sizeof request);
-            sockets.SendDatagram(s.addr, request, size, &s.infoSentWall);
-        }
-        if (s.family == ProtocolFamily::Unknown || s.family == ProtocolFamily::NetQuake) {
-            sockets.SendDatagram(s.addr, kServerInfoRequest, kServerInfoRequestSize,
-                                 &s.querySentWall);
+        const auto toAsk = families.ToAsk(s.family);
+        for (const IProbeFamily* family : toAsk) {
+            unsigned char request[kFamilyRequestMaxSize];
+            const std::size_t size = family->Request(s.exchange, random, request, sizeof request);
+            // The results of the sends are not looked at: an unsent query is
+            // one that nobody answers.
+            sockets.SendDatagram(s.addr, request, size, &s.exchange.SentAt(family->Family()));
             // The player walk that may follow counts it in its own pace.
-            clock.Pace().NoteWalkSent(s.addr, now);
+            if (family->WalksPlayers())
+                clock.Pace().NoteWalkSent(s.addr, now);
         }
-        if (s.family == ProtocolFamily::Unknown || s.family == ProtocolFamily::QuakeWorld) {
-            sockets.SendDatagram(s.addr, kQwStatusRequest, kQwStatusRequestSize, &s.qwSentWall);
-        }
-        s.qw.Reset();
         // The other datagrams' tokens are taken on credit; the sends after
         // them wait it off.
-        if (s.family == ProtocolFamily::Unknown)
-            sends.Owe(2.0);
+        if (toAsk.size() > 1)
+            sends.Owe(static_cast<double>(toAsk.size() - 1));
         clock.Pace().NoteSent(s.addr, now);
         s.outcome.bQueryRan = true;
         s.query = Query::Waiting;
@@ -568,9 +542,12 @@ struct CProbeRun::Impl {
             const TimePoint received = ToRunTime(event.received, now, wallNow);
             // A QuakeWorld part longer than the buffer is cut where the
             // reply's own bound would cut it: the server answered.
-            if (event.kind == DatagramEvent::Kind::TooLong &&
-                LooksLikeQwStatus(buffer, static_cast<std::size_t>(event.size)))
-                event.kind = DatagramEvent::Kind::Datagram;
+            if (event.kind == DatagramEvent::Kind::TooLong) {
+                const IProbeFamily* family =
+                    families.Recognise(buffer, static_cast<std::size_t>(event.size));
+                if (family && family->TakesCutDatagrams())
+                    event.kind = DatagramEvent::Kind::Datagram;
+            }
             if (event.kind == DatagramEvent::Kind::Unreachable) {
                 // Nobody listens there: nothing more will come.
                 s.udpPing.Expire(TimePoint::max());
@@ -595,7 +572,7 @@ struct CProbeRun::Impl {
                 continue;
             }
             if (s.query == Query::Gathering) {
-                TakeQwPart(index, buffer, event, received);
+                TakePart(index, buffer, event, received);
                 continue;
             }
             if (received > s.queryDeadline)
@@ -610,38 +587,31 @@ struct CProbeRun::Impl {
         }
     }
 
-    // The first part of a QuakeWorld reply fixes the family: from then on
+    // The first part of a reply in parts fixes the family: from then on
     // only its further parts count, and nothing else spends a wait.
-    void StartGathering(std::size_t index, const unsigned char* data, const DatagramEvent& event,
-                        TimePoint received) {
+    void TakePart(std::size_t index, const unsigned char* data, const DatagramEvent& event,
+                  TimePoint received) {
         Server& s = servers[index];
-        s.query = Query::Gathering;
-        s.outcome.nQueryRoundTrip = static_cast<int>(
-            WholeMs(std::chrono::duration_cast<Duration>(event.received - s.qwSentWall)));
-        TakeQwPart(index, data, event, received);
-    }
-
-    void TakeQwPart(std::size_t index, const unsigned char* data, const DatagramEvent& event,
-                    TimePoint received) {
-        Server& s = servers[index];
-        if (event.kind != DatagramEvent::Kind::Datagram ||
-            (s.qw.Started() && received > s.qw.Due()))
-            return; // late: the quiet ended it
-        const bool bTaken = s.qw.Take(data, static_cast<std::size_t>(event.size), received,
-                                      milliseconds(options.nQueryWaitMs));
-        if (s.qw.Done()) {
-            EndGathering(index);
+        if (event.kind != DatagramEvent::Kind::Datagram)
+            return;
+        switch (s.pGathering->TakePart(s.exchange, data, static_cast<std::size_t>(event.size),
+                                       received, milliseconds(options.nQueryWaitMs))) {
+        case PartTake::Complete:
+            EndParts(index);
+            return;
+        case PartTake::Taken:
+            deadlines.push({s.pGathering->PartsDue(s.exchange), index, Due::Query, 0});
+            return;
+        case PartTake::Ignored:
             return;
         }
-        if (bTaken)
-            deadlines.push({s.qw.Due(), index, Due::Query, 0});
     }
 
-    void EndGathering(std::size_t index) {
+    void EndParts(std::size_t index) {
         Server& s = servers[index];
-        if (s.qw.Apply(*s.info)) {
-            s.info->m_family = ProtocolFamily::QuakeWorld;
-            BeginUdpPing(s);
+        if (s.pGathering->EndParts(s.exchange, *s.info)) {
+            if (s.pGathering->PingsOverUdp())
+                BeginUdpPing(s);
             EndQuery(index, Query::Answered);
         } else {
             EndQuery(index, Query::Unanswered);
@@ -650,43 +620,34 @@ struct CProbeRun::Impl {
 
     // Whichever answer comes first is taken; the query then ends, and an
     // answer of another kind that follows finds nobody waiting. Only an
-    // answer to what was sent counts.
+    // answer of the server's own family (any, while it is not known) to
+    // what was sent counts.
     bool TakeAnswer(std::size_t index, const unsigned char* data, const DatagramEvent& event,
                     TimePoint received) {
         Server& s = servers[index];
-        WallTime sent;
-        if (LooksLikeQwStatus(data, static_cast<std::size_t>(event.size))) {
-            if (s.family != ProtocolFamily::Unknown && s.family != ProtocolFamily::QuakeWorld)
-                return false;
-            StartGathering(index, data, event, received);
+        const std::size_t size = static_cast<std::size_t>(event.size);
+        const IProbeFamily* family = families.Recognise(data, size);
+        if (!family || (s.family != ProtocolFamily::Unknown && s.family != family->Family()))
+            return false;
+        const milliseconds wait(options.nQueryWaitMs);
+        const FamilyTake taken = family->Take(s.exchange, data, size, received, wait, *s.info);
+        if (taken == FamilyTake::Refused)
+            return false;
+        const Duration roundTrip = std::chrono::duration_cast<Duration>(
+            event.received - s.exchange.SentAt(family->Family()));
+        s.outcome.nQueryRoundTrip = static_cast<int>(WholeMs(roundTrip));
+        if (taken == FamilyTake::FirstPart) {
+            s.query = Query::Gathering;
+            s.pGathering = family;
+            TakePart(index, data, event, received);
             return true;
         }
-        if (s.family == ProtocolFamily::QuakeWorld)
-            return false;
-        if (LooksLikeStatusResponse(data, event.size)) {
-            StatusReply reply;
-            if (s.family == ProtocolFamily::NetQuake ||
-                !ParseStatusResponse(data, event.size, s.challenge, &reply))
-                return false;
-            ApplyStatusToRecord(reply, *s.info);
-            s.info->m_family = ProtocolFamily::DarkPlacesText;
-            sent = s.infoSentWall;
-        } else {
-            NetQuakeReply reply;
-            if (s.family == ProtocolFamily::DarkPlacesText || event.size > kServerReplyMaxSize ||
-                !ParseServerReply(data, event.size, &reply))
-                return false;
-            ApplyServerReply(reply, *s.info);
-            s.info->m_family = ProtocolFamily::NetQuake;
-            sent = s.querySentWall;
-        }
-        const Duration roundTrip = std::chrono::duration_cast<Duration>(event.received - sent);
-        s.outcome.nQueryRoundTrip = static_cast<int>(WholeMs(roundTrip));
-        if (s.info->m_family == ProtocolFamily::NetQuake) {
+        if (family->WalksPlayers()) {
             s.info->m_players.clear();
-            s.walk.Begin(s.info->m_nPlayers,
-                         CPlayerWalk::WaitFor(roundTrip, milliseconds(options.nQueryWaitMs)));
+            s.walk.Begin(s.info->m_nPlayers, CPlayerWalk::WaitFor(roundTrip, wait));
         }
+        if (family->PingsOverUdp())
+            BeginUdpPing(s);
         return true;
     }
 
@@ -716,8 +677,9 @@ struct CProbeRun::Impl {
                 FinishIfDone(d.server);
             } else if (s.query == Query::Waiting && s.queryDeadline == d.when) {
                 EndQuery(d.server, Query::Unanswered);
-            } else if (s.query == Query::Gathering && s.qw.Due() == d.when) {
-                EndGathering(d.server);
+            } else if (s.query == Query::Gathering &&
+                       s.pGathering->PartsDue(s.exchange) == d.when) {
+                EndParts(d.server);
             }
         }
     }

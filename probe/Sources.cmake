@@ -1,5 +1,15 @@
 # Sources of the core: the probe engine and reply parsing.
 set(VARN_PROBE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/family/DarkPlacesFamily.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/family/DarkPlacesFamily.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/FamilyExchange.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/NetQuakeFamily.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/family/NetQuakeFamily.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/ProbeFamilies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/family/ProbeFamilies.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/ProbeFamily.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/QuakeWorldFamily.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/family/QuakeWorldFamily.h
     ${CMAKE_CURRENT_LIST_DIR}/ControlPacket.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ControlPacket.h
     ${CMAKE_CURRENT_LIST_DIR}/DetailsRun.cpp
