@@ -2,15 +2,18 @@
 
 #include "platform/os/StampedReceive.h"
 
+#include "probe/EchoTable.h"
 #include "probe/PlayerRecord.h"
 #include "probe/PlayerWalk.h"
 #include "probe/ProbeOutcome.h"
+#include "probe/ProbePlaces.h"
 #include "probe/ProbeSockets.h"
 #include "probe/QueryPace.h"
+#include "probe/QueryWaits.h"
 #include "probe/QwPing.h"
 #include "probe/QwQuery.h"
+#include "probe/SendRate.h"
 #include "probe/StatusResponse.h"
-#include "probe/TokenBucket.h"
 #include "probe/family/ProbeFamilies.h"
 
 #include <algorithm>
@@ -25,22 +28,10 @@ namespace {
 using std::chrono::milliseconds;
 using Duration = TimePoint::duration;
 
-constexpr int kQueryWaits = 3;
 // The buffer takes a statusResponse, and a QuakeWorld status part as long
 // as the whole reply may be.
 constexpr std::size_t kReceiveBufferSize =
     std::max(kStatusResponseMaxSize, CQwStatusText::kMaxBytes + 6);
-// Room for the packets of one driver turn at full rate: the turn polls up
-// to 10 ms and the window may draw for as long again, and a bucket smaller
-// than that loses the turn's tokens while the window is busy. Never more
-// than the rate allows in a second.
-constexpr double kBurstSeconds = 0.020;
-// The walk's player requests have a budget of their own, so that a pass
-// full of walks never holds back the queries and echoes: half the rate
-// (a tenth left 1,000 servers' walks the longest part of the pass), and at
-// least one server's walk at its full pace.
-constexpr int kWalkRateShare = 2;
-constexpr int kMinWalkRate = 20;
 // How soon a query held behind another of the run to the same address looks again.
 constexpr auto kSameAddressRetry = milliseconds(10);
 
@@ -62,22 +53,8 @@ struct Server {
     const IProbeFamily* pGathering = nullptr; // whose reply comes in parts
     CPlayerWalk walk;                         // a NetQuake server's players, after its reply
     CQwPingSeries udpPing; // a QuakeWorld server's ping where no echo socket opens
-    // The query's waits as one-at-a-time probing has them: the current wait
-    // began at waitStart, nWaitsUsed of the three are spent.
-    TimePoint waitStart;
-    int nWaitsUsed = 0;
-    TimePoint queryDeadline;
-    // Whether it counts against the cap, and from when on it no longer
-    // needs to: one wait after its last send.
-    bool bHolding = false;
-    TimePoint placeFreeAt;
-};
-
-struct EchoRequest {
-    std::size_t server = 0;
-    ServerAddress to; // the port is 0, as on the replies
-    WallTime sentWall;
-    TimePoint deadline;
+    CQueryWaits waits;
+    ProbePlace place;
 };
 
 enum class Due { Echo, Query, Walk, UdpPing };
@@ -106,16 +83,14 @@ TimePoint ToRunTime(WallTime stamp, TimePoint now, WallTime wallNow) {
 } // namespace
 
 struct CProbeRun::Impl {
-    Impl(const ProbeOptions& o, CPacedClock& c) : options(o), clock(c) {
+    Impl(const ProbeOptions& o, CPacedClock& c)
+        : options(o), clock(c), places(o.nMaxInFlight), sends(std::max(1, o.nSendRate)),
+          walkSends(CSendRate::WalkRate(std::max(1, o.nSendRate))) {
         options.nPings = std::max(0, options.nPings);
         options.nPingWaitMs = std::max(0, options.nPingWaitMs);
         options.nQueryWaitMs = std::max(0, options.nQueryWaitMs);
         options.nMaxInFlight = std::max(1, options.nMaxInFlight);
         options.nSendRate = std::max(1, options.nSendRate);
-        const double rate = options.nSendRate;
-        sends.Init(rate, std::clamp(rate * kBurstSeconds, 1.0, rate));
-        const double walkRate = std::max<double>(kMinWalkRate, options.nSendRate / kWalkRateShare);
-        walkSends.Init(walkRate, std::clamp(walkRate * kBurstSeconds, 1.0, walkRate));
     }
 
     ProbeOptions options;
@@ -123,7 +98,7 @@ struct CProbeRun::Impl {
     std::vector<Server> servers;
     std::size_t nextToStart = 0;
     std::vector<std::size_t> running; // in the order they started
-    int nHolding = 0;
+    CProbePlaces places;
     std::vector<CServerInfo*> completed;
     int nDone = 0;
     bool bOpened = false;
@@ -132,16 +107,15 @@ struct CProbeRun::Impl {
 
     CProbeSockets sockets;
     int nIpv6LeftOut = 0;
-    std::uint16_t nextSequence = 1;
-    std::unordered_map<std::uint16_t, EchoRequest> echoes;
+    CEchoTable echoes;
     std::unordered_map<ServerAddress, std::size_t> queries; // waiting, by address
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
 
     std::mt19937_64 random{RunSeed()};
     CProbeFamilies families;
 
-    CTokenBucket sends;     // echoes, queries and the QuakeWorld ping
-    CTokenBucket walkSends; // the NetQuake walk's requests
+    CSendRate sends;     // echoes, queries and the QuakeWorld ping
+    CSendRate walkSends; // the NetQuake walk's requests
 
     void Open(TimePoint now) {
         bOpened = true;
@@ -166,7 +140,7 @@ struct CProbeRun::Impl {
 
     bool TakeToken() { return sends.Take(); }
 
-    bool HasPlace() const { return nHolding < options.nMaxInFlight; }
+    bool HasPlace() const { return places.HasRoom(); }
 
     void StartWhatFits() {
         while (HasPlace() && nextToStart < servers.size())
@@ -185,8 +159,7 @@ struct CProbeRun::Impl {
             FinishIfDone(index);
             return;
         }
-        s.bHolding = true;
-        ++nHolding;
+        places.Hold(s.place);
         const bool bEchoOpen = sockets.EchoOpen(s.addr);
         if (options.bPing && bEchoOpen) {
             s.outcome.bEchoRan = true;
@@ -243,13 +216,6 @@ struct CProbeRun::Impl {
         FinishIfDone(index);
     }
 
-    void LeavePlace(Server& s) {
-        if (s.bHolding) {
-            s.bHolding = false;
-            --nHolding;
-        }
-    }
-
     void FinishIfDone(std::size_t index) {
         Server& s = servers[index];
         if (s.phase != Phase::Running || !IsDone(s))
@@ -263,7 +229,7 @@ struct CProbeRun::Impl {
         s.pGathering = nullptr;
         s.walk = CPlayerWalk();
         s.phase = Phase::Done;
-        LeavePlace(s);
+        places.Leave(s.place);
         running.erase(std::find(running.begin(), running.end(), index));
         completed.push_back(s.info);
         ++nDone;
@@ -271,8 +237,8 @@ struct CProbeRun::Impl {
 
     // Sent everything, and had a whole wait for it: the place may go to a
     // server not yet asked.
-    void NoteSend(Server& s, TimePoint sent, int nWaitMs) {
-        s.placeFreeAt = std::max(s.placeFreeAt, sent + milliseconds(nWaitMs));
+    static void NoteSend(Server& s, TimePoint sent, int nWaitMs) {
+        CProbePlaces::NoteSend(s.place, sent, milliseconds(nWaitMs));
     }
 
     // A walk holds no place: it only follows an answer, at its own pace.
@@ -280,18 +246,10 @@ struct CProbeRun::Impl {
         return s.nEchoesToSend == 0 && s.udpPing.ToSend() == 0 && s.query != Query::Due;
     }
 
-    std::uint16_t FreeSequence() {
-        // Unique among the requests still waiting; the 16 bits wrap only after
-        // far more requests than can be waiting at once.
-        while (echoes.count(nextSequence))
-            ++nextSequence;
-        return nextSequence++;
-    }
-
     void SendEcho(std::size_t index, TimePoint now) {
         Server& s = servers[index];
         --s.nEchoesToSend;
-        const std::uint16_t sequence = FreeSequence();
+        const std::uint16_t sequence = echoes.NextSequence();
         EchoRequest request;
         request.server = index;
         request.to = s.addr;
@@ -301,7 +259,7 @@ struct CProbeRun::Impl {
             return;
         }
         request.deadline = now + milliseconds(options.nPingWaitMs);
-        echoes[sequence] = request;
+        echoes.Add(sequence, request);
         ++s.nEchoesPending;
         NoteSend(s, now, options.nPingWaitMs);
         deadlines.push({request.deadline, index, Due::Echo, sequence});
@@ -341,12 +299,10 @@ struct CProbeRun::Impl {
         clock.Pace().NoteSent(s.addr, now);
         s.outcome.bQueryRan = true;
         s.query = Query::Waiting;
-        s.waitStart = now;
-        s.nWaitsUsed = 0;
-        s.queryDeadline = now + milliseconds(options.nQueryWaitMs) * kQueryWaits;
+        s.waits.Begin(now, milliseconds(options.nQueryWaitMs));
         NoteSend(s, now, options.nQueryWaitMs);
         queries[s.addr] = index;
-        deadlines.push({s.queryDeadline, index, Due::Query, 0});
+        deadlines.push({s.waits.Deadline(), index, Due::Query, 0});
     }
 
     // Starts what the cap allows and sends what the pace allows. Returns the
@@ -376,8 +332,8 @@ struct CProbeRun::Impl {
         if (!HasPlace() && nextToStart < servers.size())
             for (const std::size_t index : running) {
                 const Server& s = servers[index];
-                if (s.bHolding && OnlyWaits(s))
-                    held = std::min(held, s.placeFreeAt);
+                if (s.place.bHolding && OnlyWaits(s))
+                    held = std::min(held, s.place.freeAt);
             }
         return held;
     }
@@ -472,8 +428,8 @@ struct CProbeRun::Impl {
     void FreePlaces(TimePoint now) {
         for (const std::size_t index : running) {
             Server& s = servers[index];
-            if (s.bHolding && OnlyWaits(s) && s.placeFreeAt <= now)
-                LeavePlace(s);
+            if (OnlyWaits(s) && CProbePlaces::Due(s.place, now))
+                places.Leave(s.place);
         }
     }
 
@@ -488,38 +444,26 @@ struct CProbeRun::Impl {
         Settle(index);
     }
 
-    // A datagram from the server that is no reply spends the wait it came in,
-    // and the next wait starts then, as one-at-a-time probing has it.
+    // A datagram from the server that is no reply spends the wait it came in.
     void SpendWait(std::size_t index, TimePoint at) {
         Server& s = servers[index];
-        const Duration wait = milliseconds(options.nQueryWaitMs);
-        if (wait > Duration::zero()) {
-            const auto elapsed = (at - s.waitStart) / wait;
-            if (elapsed > 0) {
-                s.nWaitsUsed += static_cast<int>(elapsed);
-                s.waitStart += wait * elapsed;
-            }
-        }
-        ++s.nWaitsUsed;
-        s.waitStart = at;
-        if (s.nWaitsUsed >= kQueryWaits) {
+        if (s.waits.Spend(at)) {
             EndQuery(index, Query::Unanswered);
             return;
         }
-        s.queryDeadline = at + wait * (kQueryWaits - s.nWaitsUsed);
-        deadlines.push({s.queryDeadline, index, Due::Query, 0});
+        deadlines.push({s.waits.Deadline(), index, Due::Query, 0});
     }
 
     void TakeEchoReplies(TimePoint now, WallTime wallNow) {
         ProbeEchoReply reply;
         while (sockets.ReceiveEcho(reply)) {
-            const auto it = echoes.find(reply.sequence);
-            if (it == echoes.end() || !(it->second.to == reply.from))
+            const EchoRequest* pMatch = echoes.Match(reply.sequence, reply.from);
+            if (!pMatch)
                 continue;
-            const EchoRequest request = it->second;
+            const EchoRequest request = *pMatch;
             if (ToRunTime(reply.received, now, wallNow) > request.deadline)
                 continue; // late: the wait decides
-            echoes.erase(it);
+            echoes.Remove(reply.sequence);
             Server& s = servers[request.server];
             --s.nEchoesPending;
             ++s.outcome.echo.nAnswered;
@@ -575,7 +519,7 @@ struct CProbeRun::Impl {
                 TakePart(index, buffer, event, received);
                 continue;
             }
-            if (received > s.queryDeadline)
+            if (received > s.waits.Deadline())
                 continue; // late: the wait decides
             if (event.kind == DatagramEvent::Kind::Datagram &&
                 TakeAnswer(index, buffer, event, received)) {
@@ -583,7 +527,7 @@ struct CProbeRun::Impl {
                     EndQuery(index, Query::Answered);
                 continue;
             }
-            SpendWait(index, std::max(received, s.waitStart));
+            SpendWait(index, received);
         }
     }
 
@@ -667,15 +611,12 @@ struct CProbeRun::Impl {
                     AfterWalk(d.server);
                 }
             } else if (d.kind == Due::Echo) {
-                const auto it = echoes.find(d.sequence);
-                if (it == echoes.end() || it->second.server != d.server ||
-                    it->second.deadline != d.when)
+                if (!echoes.Expire(d.sequence, d.server, d.when))
                     continue; // answered, or the number was taken again
-                echoes.erase(it);
                 --s.nEchoesPending;
                 ++s.outcome.echo.nTimeouts;
                 FinishIfDone(d.server);
-            } else if (s.query == Query::Waiting && s.queryDeadline == d.when) {
+            } else if (s.query == Query::Waiting && s.waits.Deadline() == d.when) {
                 EndQuery(d.server, Query::Unanswered);
             } else if (s.query == Query::Gathering &&
                        s.pGathering->PartsDue(s.exchange) == d.when) {
@@ -711,8 +652,8 @@ struct CProbeRun::Impl {
             s.phase = Phase::Stopped;
         }
         running.clear();
-        nHolding = 0;
-        echoes.clear();
+        places.Clear();
+        echoes.Clear();
         queries.clear();
         deadlines = {};
         sockets.Close();
@@ -787,7 +728,7 @@ int CProbeRun::Ipv6LeftOut() const {
 }
 
 int CProbeRun::Holding() const {
-    return m_impl->nHolding;
+    return m_impl->places.Holding();
 }
 
 CPacedClock& CProbeRun::Clock() const {
