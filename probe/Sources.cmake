@@ -16,6 +16,8 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/family/ProbeFamily.h
     ${CMAKE_CURRENT_LIST_DIR}/family/QuakeWorldFamily.cpp
     ${CMAKE_CURRENT_LIST_DIR}/family/QuakeWorldFamily.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/QwfwdFamily.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/family/QwfwdFamily.h
     ${CMAKE_CURRENT_LIST_DIR}/InfoResponse.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InfoResponse.h
     ${CMAKE_CURRENT_LIST_DIR}/PlayerInfo.cpp

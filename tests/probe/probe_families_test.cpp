@@ -2,6 +2,7 @@
 // record of each family and in what order, whose answer a datagram is, and
 // what each family's answer does to the record.
 #include "probe/family/ProbeFamilies.h"
+#include "probe/family/QwfwdFamily.h"
 
 #include <gtest/gtest.h>
 
@@ -193,3 +194,57 @@ TEST(ProbeFamilies, QuakeWorldGathersPartsUntilTheQuietAndThenFillsTheRecord) {
     EXPECT_EQ(fresh.m_family, ProtocolFamily::Unknown);
 }
 } // namespace
+
+namespace {
+std::string ProxyEntry(std::uint8_t last, std::uint16_t port, std::uint16_t ping) {
+    const char bytes[] = {127,
+                          0,
+                          0,
+                          static_cast<char>(last),
+                          static_cast<char>(port & 0xFF),
+                          static_cast<char>(port >> 8),
+                          static_cast<char>(ping & 0xFF),
+                          static_cast<char>(ping >> 8)};
+    return std::string(bytes, sizeof bytes);
+}
+} // namespace
+
+TEST(QwfwdFamily, AsksForThePingTableAndTakesOnlyWholeEntries) {
+    const CQwfwdFamily family;
+    unsigned char out[32];
+    const std::size_t size = family.Request(out, sizeof out);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), size), "\xFF\xFF\xFF\xFFpingstatus");
+    EXPECT_EQ(family.Request(out, 4), 0u);
+
+    const std::string header = "\xFF\xFF\xFF\xFFn";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool bTable;
+        std::size_t nEntries;
+    };
+    const Case cases[] = {
+        {"two entries", header + ProxyEntry(2, 27500, 12) + ProxyEntry(3, 27501, 300), true, 2},
+        {"no entries", header, true, 0},
+        // The header of a QuakeWorld status part: a text that is no whole
+        // entries is no table.
+        {"a status part", header + "\\hostname\\x\n", false, 0},
+        {"an entry cut short", header + ProxyEntry(2, 27500, 12).substr(0, 7), false, 0},
+        {"another header", "\xFF\xFF\xFF\xFFj" + ProxyEntry(2, 27500, 12), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Datagram d(c.bytes);
+        EXPECT_EQ(family.Recognises(d.data.get(), d.size), c.bTable);
+        ProxyTable table;
+        table.nPlayerPingMs = 25;
+        EXPECT_EQ(family.Take(d.data.get(), d.size, table), c.bTable);
+        EXPECT_EQ(table.pingsMs.size(), c.nEntries);
+        EXPECT_EQ(table.nPlayerPingMs, 25);
+    }
+    ProxyTable table;
+    const Datagram two(cases[0].bytes);
+    ASSERT_TRUE(family.Take(two.data.get(), two.size, table));
+    EXPECT_EQ(table.pingsMs[ServerAddress::FromIpv4(0x0200007fu, 27500)], 12);
+    EXPECT_EQ(table.pingsMs[ServerAddress::FromIpv4(0x0300007fu, 27501)], 300);
+}
