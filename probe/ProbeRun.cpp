@@ -11,14 +11,11 @@
 #include "probe/QueryPace.h"
 #include "probe/QueryWaits.h"
 #include "probe/QwPing.h"
-#include "probe/QwQuery.h"
 #include "probe/SendRate.h"
-#include "probe/StatusResponse.h"
 #include "probe/family/ProbeFamilies.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <queue>
 #include <random>
@@ -28,16 +25,11 @@ namespace {
 using std::chrono::milliseconds;
 using Duration = TimePoint::duration;
 
-// The buffer takes a statusResponse, and a QuakeWorld status part as long
-// as the whole reply may be.
-constexpr std::size_t kReceiveBufferSize =
-    std::max(kStatusResponseMaxSize, CQwStatusText::kMaxBytes + 6);
 // How soon a query held behind another of the run to the same address looks again.
 constexpr auto kSameAddressRetry = milliseconds(10);
 
 enum class Phase { Queued, Running, Done, Stopped };
-// Gathering: the first part of a QuakeWorld status reply came, the rest
-// may follow.
+// Gathering: the first part of a reply in parts came, the rest may follow.
 enum class Query { Off, Due, Waiting, Gathering, Answered, Unanswered };
 
 struct Server {
@@ -474,7 +466,7 @@ struct CProbeRun::Impl {
     }
 
     void TakeDatagrams(TimePoint now, WallTime wallNow) {
-        unsigned char buffer[kReceiveBufferSize];
+        unsigned char buffer[CProbeFamilies::kLongestAnswer];
         DatagramEvent event;
         ServerAddress from;
         while (sockets.ReceiveDatagram(buffer, sizeof buffer, event, from)) {

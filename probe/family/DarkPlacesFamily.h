@@ -3,10 +3,13 @@
 // hands the challenge back counts.
 #pragma once
 
+#include "probe/StatusResponse.h"
 #include "probe/family/ProbeFamily.h"
 
 class CDarkPlacesFamily final : public IProbeFamily {
 public:
+    static constexpr std::size_t kLongestAnswer = kStatusResponseMaxSize;
+
     ProtocolFamily Family() const override { return ProtocolFamily::DarkPlacesText; }
     std::size_t Request(FamilyExchange& exchange, std::mt19937_64& random, unsigned char* out,
                         std::size_t size) const override;

@@ -5,8 +5,6 @@
 #include <cstring>
 
 namespace {
-// The reply fits the 255 bytes its readers have always had.
-constexpr std::size_t kServerReplyMaxSize = 255;
 static_assert(kServerInfoRequestSize <= kFamilyRequestMaxSize);
 } // namespace
 
@@ -19,13 +17,13 @@ std::size_t CNetQuakeFamily::Request(FamilyExchange&, std::mt19937_64&, unsigned
 }
 
 bool CNetQuakeFamily::Recognises(const std::uint8_t*, std::size_t size) const {
-    return size <= kServerReplyMaxSize;
+    return size <= kLongestAnswer;
 }
 
 FamilyTake CNetQuakeFamily::Take(FamilyExchange&, const std::uint8_t* data, std::size_t size,
                                  TimePoint, std::chrono::milliseconds, CServerInfo& info) const {
     NetQuakeReply reply;
-    if (size > kServerReplyMaxSize || !ParseServerReply(data, static_cast<int>(size), &reply))
+    if (size > kLongestAnswer || !ParseServerReply(data, static_cast<int>(size), &reply))
         return FamilyTake::Refused;
     ApplyServerReply(reply, info);
     info.m_family = ProtocolFamily::NetQuake;

@@ -7,6 +7,9 @@
 
 class CNetQuakeFamily final : public IProbeFamily {
 public:
+    // The reply fits the 255 bytes its readers have always had.
+    static constexpr std::size_t kLongestAnswer = 255;
+
     ProtocolFamily Family() const override { return ProtocolFamily::NetQuake; }
     std::size_t Request(FamilyExchange& exchange, std::mt19937_64& random, unsigned char* out,
                         std::size_t size) const override;

@@ -8,11 +8,17 @@
 #include "probe/family/ProbeFamily.h"
 #include "probe/family/QuakeWorldFamily.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
 class CProbeFamilies {
 public:
+    // What a datagram may hold and still be read whole by its family.
+    static constexpr std::size_t kLongestAnswer =
+        std::max({CNetQuakeFamily::kLongestAnswer, CDarkPlacesFamily::kLongestAnswer,
+                  CQuakeWorldFamily::kLongestAnswer});
+
     CProbeFamilies();
     CProbeFamilies(const CProbeFamilies&) = delete;
     CProbeFamilies& operator=(const CProbeFamilies&) = delete;

@@ -3,10 +3,14 @@
 // pinged with "k" where no echo socket opens.
 #pragma once
 
+#include "probe/QwStatus.h"
 #include "probe/family/ProbeFamily.h"
 
 class CQuakeWorldFamily final : public IProbeFamily {
 public:
+    // A part as long as the whole reply may be, after its header.
+    static constexpr std::size_t kLongestAnswer = CQwStatusText::kMaxBytes + 6;
+
     ProtocolFamily Family() const override { return ProtocolFamily::QuakeWorld; }
     std::size_t Request(FamilyExchange& exchange, std::mt19937_64& random, unsigned char* out,
                         std::size_t size) const override;
