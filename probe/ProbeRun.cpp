@@ -43,6 +43,7 @@ struct Server {
     ProtocolFamily family = ProtocolFamily::Unknown; // as known when it started
     FamilyExchange exchange;
     const IProbeFamily* pGathering = nullptr; // whose reply comes in parts
+    const IProbeFamily* pPinger = nullptr;    // whose ping goes over the server's port
     CPlayerWalk walk;                         // a NetQuake server's players, after its reply
     CQwPingSeries udpPing; // a QuakeWorld server's ping where no echo socket opens
     CQueryWaits waits;
@@ -167,7 +168,7 @@ struct CProbeRun::Impl {
                 s.query = Query::Due;
                 const IProbeFamily* known = families.Of(s.family);
                 if (known && known->PingsOverUdp())
-                    BeginUdpPing(s);
+                    BeginUdpPing(s, *known);
             } else {
                 // No socket: the names go as they would before a send.
                 ClearTold(s.info);
@@ -189,10 +190,11 @@ struct CProbeRun::Impl {
     }
 
     // Where no echo socket opens, a QuakeWorld server's ping goes over UDP.
-    void BeginUdpPing(Server& s) {
+    void BeginUdpPing(Server& s, const IProbeFamily& family) {
         if (!s.outcome.bEchoUnavailable || s.outcome.bUdpPingRan)
             return;
         s.outcome.bUdpPingRan = true;
+        s.pPinger = &family;
         s.udpPing.Begin(options.nPings);
     }
 
@@ -384,8 +386,10 @@ struct CProbeRun::Impl {
 
     void SendUdpPing(std::size_t index, TimePoint now) {
         Server& s = servers[index];
+        unsigned char request[kFamilyRequestMaxSize];
+        const std::size_t size = s.pPinger->PingRequest(request, sizeof request);
         WallTime sent;
-        if (!sockets.SendDatagram(s.addr, kQwPingRequest, kQwPingRequestSize, &sent)) {
+        if (!sockets.SendDatagram(s.addr, request, size, &sent)) {
             s.udpPing.SendFailed();
             return;
         }
@@ -494,8 +498,8 @@ struct CProbeRun::Impl {
                     AfterWalk(index);
                 continue;
             }
-            if (event.kind == DatagramEvent::Kind::Datagram && s.outcome.bUdpPingRan &&
-                IsQwPingReply(buffer, static_cast<std::size_t>(event.size))) {
+            if (event.kind == DatagramEvent::Kind::Datagram && s.pPinger &&
+                s.pPinger->IsPingReply(buffer, static_cast<std::size_t>(event.size))) {
                 // One after its wait is nobody's, and no answer to the query either.
                 s.udpPing.Take(event.received, received);
                 Settle(index);
@@ -547,7 +551,7 @@ struct CProbeRun::Impl {
         Server& s = servers[index];
         if (s.pGathering->EndParts(s.exchange, *s.info)) {
             if (s.pGathering->PingsOverUdp())
-                BeginUdpPing(s);
+                BeginUdpPing(s, *s.pGathering);
             EndQuery(index, Query::Answered);
         } else {
             EndQuery(index, Query::Unanswered);
@@ -583,7 +587,7 @@ struct CProbeRun::Impl {
             s.walk.Begin(s.info->m_nPlayers, CPlayerWalk::WaitFor(roundTrip, wait));
         }
         if (family->PingsOverUdp())
-            BeginUdpPing(s);
+            BeginUdpPing(s, *family);
         return true;
     }
 

@@ -68,6 +68,9 @@ public:
     // counts in the walk's pace too.
     virtual bool WalksPlayers() const { return false; }
     // Whether the server is pinged over its own port where no echo socket
-    // opens.
+    // opens: the ping's request into out and its size, and whether a
+    // datagram answers it.
     virtual bool PingsOverUdp() const { return false; }
+    virtual std::size_t PingRequest(unsigned char*, std::size_t) const { return 0; }
+    virtual bool IsPingReply(const std::uint8_t*, std::size_t) const { return false; }
 };

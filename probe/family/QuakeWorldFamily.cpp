@@ -1,10 +1,12 @@
 #include "probe/family/QuakeWorldFamily.h"
 
+#include "probe/QwPing.h"
 #include "probe/QwStatus.h"
 
 #include <cstring>
 
 static_assert(kQwStatusRequestSize <= kFamilyRequestMaxSize);
+static_assert(kQwPingRequestSize <= kFamilyRequestMaxSize);
 
 std::size_t CQuakeWorldFamily::Request(FamilyExchange& exchange, std::mt19937_64&,
                                        unsigned char* out, std::size_t size) const {
@@ -47,4 +49,15 @@ bool CQuakeWorldFamily::EndParts(const FamilyExchange& exchange, CServerInfo& in
         return false;
     info.m_family = ProtocolFamily::QuakeWorld;
     return true;
+}
+
+std::size_t CQuakeWorldFamily::PingRequest(unsigned char* out, std::size_t size) const {
+    if (size < kQwPingRequestSize)
+        return 0;
+    std::memcpy(out, kQwPingRequest, kQwPingRequestSize);
+    return kQwPingRequestSize;
+}
+
+bool CQuakeWorldFamily::IsPingReply(const std::uint8_t* data, std::size_t size) const {
+    return IsQwPingReply(data, size);
 }

@@ -24,4 +24,6 @@ public:
     bool EndParts(const FamilyExchange& exchange, CServerInfo& info) const override;
     bool TakesCutDatagrams() const override { return true; }
     bool PingsOverUdp() const override { return true; }
+    std::size_t PingRequest(unsigned char* out, std::size_t size) const override;
+    bool IsPingReply(const std::uint8_t* data, std::size_t size) const override;
 };

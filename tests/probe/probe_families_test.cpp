@@ -248,3 +248,28 @@ TEST(QwfwdFamily, AsksForThePingTableAndTakesOnlyWholeEntries) {
     EXPECT_EQ(table.pingsMs[ServerAddress::FromIpv4(0x0200007fu, 27500)], 12);
     EXPECT_EQ(table.pingsMs[ServerAddress::FromIpv4(0x0300007fu, 27501)], 300);
 }
+
+TEST(ProbeFamilies, OnlyQuakeWorldPingsOverTheServersPortWhereNoEchoSocketOpens) {
+    const CProbeFamilies families;
+    struct Case {
+        ProtocolFamily family;
+        std::string ping; // "" for none
+    };
+    const Case cases[] = {
+        {ProtocolFamily::QuakeWorld, "\xFF\xFF\xFF\xFFk\n"},
+        {ProtocolFamily::NetQuake, ""},
+        {ProtocolFamily::DarkPlacesText, ""},
+    };
+    const Datagram answer(std::string("l"));
+    const Datagram longer(std::string("l\n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.family));
+        const IProbeFamily& family = *families.Of(c.family);
+        unsigned char out[kFamilyRequestMaxSize];
+        const std::size_t size = family.PingRequest(out, sizeof out);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), size), c.ping);
+        EXPECT_EQ(family.PingsOverUdp(), !c.ping.empty());
+        EXPECT_EQ(family.IsPingReply(answer.data.get(), answer.size), !c.ping.empty());
+        EXPECT_FALSE(family.IsPingReply(longer.data.get(), longer.size));
+    }
+}
