@@ -2,21 +2,20 @@
 
 #include "platform/os/StampedReceive.h"
 
-#include "probe/InfoResponse.h"
+#include "probe/EchoTable.h"
 #include "probe/PlayerRecord.h"
 #include "probe/PlayerWalk.h"
 #include "probe/ProbeOutcome.h"
+#include "probe/ProbePlaces.h"
 #include "probe/ProbeSockets.h"
 #include "probe/QueryPace.h"
+#include "probe/QueryWaits.h"
 #include "probe/QwPing.h"
-#include "probe/QwQuery.h"
-#include "probe/ServerReply.h"
-#include "probe/StatusResponse.h"
-#include "probe/TokenBucket.h"
+#include "probe/SendRate.h"
+#include "probe/family/ProbeFamilies.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <queue>
 #include <random>
@@ -26,30 +25,11 @@ namespace {
 using std::chrono::milliseconds;
 using Duration = TimePoint::duration;
 
-constexpr int kQueryWaits = 3;
-// The reply to the 12-byte request fits the 255 bytes its readers have
-// always had; the buffer takes a statusResponse, and a QuakeWorld status
-// part as long as the whole reply may be.
-constexpr int kServerReplyMaxSize = 255;
-constexpr std::size_t kReceiveBufferSize =
-    std::max(kStatusResponseMaxSize, CQwStatusText::kMaxBytes + 6);
-// Room for the packets of one driver turn at full rate: the turn polls up
-// to 10 ms and the window may draw for as long again, and a bucket smaller
-// than that loses the turn's tokens while the window is busy. Never more
-// than the rate allows in a second.
-constexpr double kBurstSeconds = 0.020;
-// The walk's player requests have a budget of their own, so that a pass
-// full of walks never holds back the queries and echoes: half the rate
-// (a tenth left 1,000 servers' walks the longest part of the pass), and at
-// least one server's walk at its full pace.
-constexpr int kWalkRateShare = 2;
-constexpr int kMinWalkRate = 20;
 // How soon a query held behind another of the run to the same address looks again.
 constexpr auto kSameAddressRetry = milliseconds(10);
 
 enum class Phase { Queued, Running, Done, Stopped };
-// Gathering: the first part of a QuakeWorld status reply came, the rest
-// may follow.
+// Gathering: the first part of a reply in parts came, the rest may follow.
 enum class Query { Off, Due, Waiting, Gathering, Answered, Unanswered };
 
 struct Server {
@@ -61,29 +41,13 @@ struct Server {
     int nEchoesPending = 0;
     Query query = Query::Off;
     ProtocolFamily family = ProtocolFamily::Unknown; // as known when it started
-    WallTime querySentWall;                          // for the round trip of the 12-byte request
-    WallTime infoSentWall;                           // for the round trip of getstatus
-    WallTime qwSentWall;                             // for the round trip of status 183
-    CQwGather qw;
-    CPlayerWalk walk;      // a NetQuake server's players, after its reply
+    FamilyExchange exchange;
+    const IProbeFamily* pGathering = nullptr; // whose reply comes in parts
+    const IProbeFamily* pPinger = nullptr;    // whose ping goes over the server's port
+    CPlayerWalk walk;                         // a NetQuake server's players, after its reply
     CQwPingSeries udpPing; // a QuakeWorld server's ping where no echo socket opens
-    char challenge[kChallengeSize] = {};
-    // The query's waits as one-at-a-time probing has them: the current wait
-    // began at waitStart, nWaitsUsed of the three are spent.
-    TimePoint waitStart;
-    int nWaitsUsed = 0;
-    TimePoint queryDeadline;
-    // Whether it counts against the cap, and from when on it no longer
-    // needs to: one wait after its last send.
-    bool bHolding = false;
-    TimePoint placeFreeAt;
-};
-
-struct EchoRequest {
-    std::size_t server = 0;
-    ServerAddress to; // the port is 0, as on the replies
-    WallTime sentWall;
-    TimePoint deadline;
+    CQueryWaits waits;
+    ProbePlace place;
 };
 
 enum class Due { Echo, Query, Walk, UdpPing };
@@ -112,16 +76,14 @@ TimePoint ToRunTime(WallTime stamp, TimePoint now, WallTime wallNow) {
 } // namespace
 
 struct CProbeRun::Impl {
-    Impl(const ProbeOptions& o, CPacedClock& c) : options(o), clock(c) {
+    Impl(const ProbeOptions& o, CPacedClock& c)
+        : options(o), clock(c), places(o.nMaxInFlight), sends(std::max(1, o.nSendRate)),
+          walkSends(CSendRate::WalkRate(std::max(1, o.nSendRate))) {
         options.nPings = std::max(0, options.nPings);
         options.nPingWaitMs = std::max(0, options.nPingWaitMs);
         options.nQueryWaitMs = std::max(0, options.nQueryWaitMs);
         options.nMaxInFlight = std::max(1, options.nMaxInFlight);
         options.nSendRate = std::max(1, options.nSendRate);
-        const double rate = options.nSendRate;
-        sends.Init(rate, std::clamp(rate * kBurstSeconds, 1.0, rate));
-        const double walkRate = std::max<double>(kMinWalkRate, options.nSendRate / kWalkRateShare);
-        walkSends.Init(walkRate, std::clamp(walkRate * kBurstSeconds, 1.0, walkRate));
     }
 
     ProbeOptions options;
@@ -129,7 +91,7 @@ struct CProbeRun::Impl {
     std::vector<Server> servers;
     std::size_t nextToStart = 0;
     std::vector<std::size_t> running; // in the order they started
-    int nHolding = 0;
+    CProbePlaces places;
     std::vector<CServerInfo*> completed;
     int nDone = 0;
     bool bOpened = false;
@@ -138,15 +100,15 @@ struct CProbeRun::Impl {
 
     CProbeSockets sockets;
     int nIpv6LeftOut = 0;
-    std::uint16_t nextSequence = 1;
-    std::unordered_map<std::uint16_t, EchoRequest> echoes;
+    CEchoTable echoes;
     std::unordered_map<ServerAddress, std::size_t> queries; // waiting, by address
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
 
     std::mt19937_64 random{RunSeed()};
+    CProbeFamilies families;
 
-    CTokenBucket sends;     // echoes, queries and the QuakeWorld ping
-    CTokenBucket walkSends; // the NetQuake walk's requests
+    CSendRate sends;     // echoes, queries and the QuakeWorld ping
+    CSendRate walkSends; // the NetQuake walk's requests
 
     void Open(TimePoint now) {
         bOpened = true;
@@ -171,7 +133,7 @@ struct CProbeRun::Impl {
 
     bool TakeToken() { return sends.Take(); }
 
-    bool HasPlace() const { return nHolding < options.nMaxInFlight; }
+    bool HasPlace() const { return places.HasRoom(); }
 
     void StartWhatFits() {
         while (HasPlace() && nextToStart < servers.size())
@@ -190,8 +152,7 @@ struct CProbeRun::Impl {
             FinishIfDone(index);
             return;
         }
-        s.bHolding = true;
-        ++nHolding;
+        places.Hold(s.place);
         const bool bEchoOpen = sockets.EchoOpen(s.addr);
         if (options.bPing && bEchoOpen) {
             s.outcome.bEchoRan = true;
@@ -205,8 +166,9 @@ struct CProbeRun::Impl {
             s.family = s.info->m_family;
             if (sockets.UdpOpen(s.addr)) {
                 s.query = Query::Due;
-                if (s.family == ProtocolFamily::QuakeWorld)
-                    BeginUdpPing(s);
+                const IProbeFamily* known = families.Of(s.family);
+                if (known && known->PingsOverUdp())
+                    BeginUdpPing(s, *known);
             } else {
                 // No socket: the names go as they would before a send.
                 ClearTold(s.info);
@@ -228,10 +190,11 @@ struct CProbeRun::Impl {
     }
 
     // Where no echo socket opens, a QuakeWorld server's ping goes over UDP.
-    void BeginUdpPing(Server& s) {
+    void BeginUdpPing(Server& s, const IProbeFamily& family) {
         if (!s.outcome.bEchoUnavailable || s.outcome.bUdpPingRan)
             return;
         s.outcome.bUdpPingRan = true;
+        s.pPinger = &family;
         s.udpPing.Begin(options.nPings);
     }
 
@@ -247,13 +210,6 @@ struct CProbeRun::Impl {
         FinishIfDone(index);
     }
 
-    void LeavePlace(Server& s) {
-        if (s.bHolding) {
-            s.bHolding = false;
-            --nHolding;
-        }
-    }
-
     void FinishIfDone(std::size_t index) {
         Server& s = servers[index];
         if (s.phase != Phase::Running || !IsDone(s))
@@ -263,10 +219,11 @@ struct CProbeRun::Impl {
         // What the reply was gathered in is the record's now: at 5,000
         // servers the texts and walks kept to the run's end would be most
         // of its heap.
-        s.qw = CQwGather();
+        s.exchange = FamilyExchange();
+        s.pGathering = nullptr;
         s.walk = CPlayerWalk();
         s.phase = Phase::Done;
-        LeavePlace(s);
+        places.Leave(s.place);
         running.erase(std::find(running.begin(), running.end(), index));
         completed.push_back(s.info);
         ++nDone;
@@ -274,8 +231,8 @@ struct CProbeRun::Impl {
 
     // Sent everything, and had a whole wait for it: the place may go to a
     // server not yet asked.
-    void NoteSend(Server& s, TimePoint sent, int nWaitMs) {
-        s.placeFreeAt = std::max(s.placeFreeAt, sent + milliseconds(nWaitMs));
+    static void NoteSend(Server& s, TimePoint sent, int nWaitMs) {
+        CProbePlaces::NoteSend(s.place, sent, milliseconds(nWaitMs));
     }
 
     // A walk holds no place: it only follows an answer, at its own pace.
@@ -283,18 +240,10 @@ struct CProbeRun::Impl {
         return s.nEchoesToSend == 0 && s.udpPing.ToSend() == 0 && s.query != Query::Due;
     }
 
-    std::uint16_t FreeSequence() {
-        // Unique among the requests still waiting; the 16 bits wrap only after
-        // far more requests than can be waiting at once.
-        while (echoes.count(nextSequence))
-            ++nextSequence;
-        return nextSequence++;
-    }
-
     void SendEcho(std::size_t index, TimePoint now) {
         Server& s = servers[index];
         --s.nEchoesToSend;
-        const std::uint16_t sequence = FreeSequence();
+        const std::uint16_t sequence = echoes.NextSequence();
         EchoRequest request;
         request.server = index;
         request.to = s.addr;
@@ -304,7 +253,7 @@ struct CProbeRun::Impl {
             return;
         }
         request.deadline = now + milliseconds(options.nPingWaitMs);
-        echoes[sequence] = request;
+        echoes.Add(sequence, request);
         ++s.nEchoesPending;
         NoteSend(s, now, options.nPingWaitMs);
         deadlines.push({request.deadline, index, Due::Echo, sequence});
@@ -320,59 +269,34 @@ struct CProbeRun::Impl {
         info->m_players.clear();
     }
 
-    void NewChallenge(Server& s) {
-        std::uint8_t bytes[kChallengeRandomBytes];
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < sizeof bytes; ++i) {
-            if (i % 8 == 0)
-                bits = random();
-            bytes[i] = static_cast<std::uint8_t>(bits >> (8 * (i % 8)));
-        }
-        MakeChallenge(bytes, sizeof bytes, s.challenge);
-    }
-
-    // A server of a known family gets its own request alone. Otherwise all
-    // three go as one exchange: getstatus first (all that getinfo tells, and
-    // the players), for a DarkPlaces server
-    // answers one query a second from an address and ignores the 12-byte
-    // request on its own protocol; the 12-byte request right after, for the
-    // servers that know nothing else; status 183 last, which only QuakeWorld
-    // servers (and FTE, which answers all three) read. The caller took one
-    // token.
+    // A server of a known family gets its own request alone; one not known
+    // yet gets every family's as one exchange, in the table's order. The
+    // caller took one token.
     void SendQuery(std::size_t index, TimePoint now) {
         Server& s = servers[index];
         ClearTold(s.info);
-        // The results of the sends are not looked at: an unsent query is one
-        // that nobody answers.
-        if (s.family == ProtocolFamily::Unknown || s.family == ProtocolFamily::DarkPlacesText) {
-            NewChallenge(s);
-            unsigned char request[kStatusRequestMaxSize];
-            const std::size_t size = BuildStatusRequest(s.challenge, request, sizeof request);
-            sockets.SendDatagram(s.addr, request, size, &s.infoSentWall);
-        }
-        if (s.family == ProtocolFamily::Unknown || s.family == ProtocolFamily::NetQuake) {
-            sockets.SendDatagram(s.addr, kServerInfoRequest, kServerInfoRequestSize,
-                                 &s.querySentWall);
+        const auto toAsk = families.ToAsk(s.family);
+        for (const IProbeFamily* family : toAsk) {
+            unsigned char request[kFamilyRequestMaxSize];
+            const std::size_t size = family->Request(s.exchange, random, request, sizeof request);
+            // The results of the sends are not looked at: an unsent query is
+            // one that nobody answers.
+            sockets.SendDatagram(s.addr, request, size, &s.exchange.SentAt(family->Family()));
             // The player walk that may follow counts it in its own pace.
-            clock.Pace().NoteWalkSent(s.addr, now);
+            if (family->WalksPlayers())
+                clock.Pace().NoteWalkSent(s.addr, now);
         }
-        if (s.family == ProtocolFamily::Unknown || s.family == ProtocolFamily::QuakeWorld) {
-            sockets.SendDatagram(s.addr, kQwStatusRequest, kQwStatusRequestSize, &s.qwSentWall);
-        }
-        s.qw.Reset();
         // The other datagrams' tokens are taken on credit; the sends after
         // them wait it off.
-        if (s.family == ProtocolFamily::Unknown)
-            sends.Owe(2.0);
+        if (toAsk.size() > 1)
+            sends.Owe(static_cast<double>(toAsk.size() - 1));
         clock.Pace().NoteSent(s.addr, now);
         s.outcome.bQueryRan = true;
         s.query = Query::Waiting;
-        s.waitStart = now;
-        s.nWaitsUsed = 0;
-        s.queryDeadline = now + milliseconds(options.nQueryWaitMs) * kQueryWaits;
+        s.waits.Begin(now, milliseconds(options.nQueryWaitMs));
         NoteSend(s, now, options.nQueryWaitMs);
         queries[s.addr] = index;
-        deadlines.push({s.queryDeadline, index, Due::Query, 0});
+        deadlines.push({s.waits.Deadline(), index, Due::Query, 0});
     }
 
     // Starts what the cap allows and sends what the pace allows. Returns the
@@ -402,8 +326,8 @@ struct CProbeRun::Impl {
         if (!HasPlace() && nextToStart < servers.size())
             for (const std::size_t index : running) {
                 const Server& s = servers[index];
-                if (s.bHolding && OnlyWaits(s))
-                    held = std::min(held, s.placeFreeAt);
+                if (s.place.bHolding && OnlyWaits(s))
+                    held = std::min(held, s.place.freeAt);
             }
         return held;
     }
@@ -462,8 +386,10 @@ struct CProbeRun::Impl {
 
     void SendUdpPing(std::size_t index, TimePoint now) {
         Server& s = servers[index];
+        unsigned char request[kFamilyRequestMaxSize];
+        const std::size_t size = s.pPinger->PingRequest(request, sizeof request);
         WallTime sent;
-        if (!sockets.SendDatagram(s.addr, kQwPingRequest, kQwPingRequestSize, &sent)) {
+        if (!sockets.SendDatagram(s.addr, request, size, &sent)) {
             s.udpPing.SendFailed();
             return;
         }
@@ -498,8 +424,8 @@ struct CProbeRun::Impl {
     void FreePlaces(TimePoint now) {
         for (const std::size_t index : running) {
             Server& s = servers[index];
-            if (s.bHolding && OnlyWaits(s) && s.placeFreeAt <= now)
-                LeavePlace(s);
+            if (OnlyWaits(s) && CProbePlaces::Due(s.place, now))
+                places.Leave(s.place);
         }
     }
 
@@ -514,38 +440,26 @@ struct CProbeRun::Impl {
         Settle(index);
     }
 
-    // A datagram from the server that is no reply spends the wait it came in,
-    // and the next wait starts then, as one-at-a-time probing has it.
+    // A datagram from the server that is no reply spends the wait it came in.
     void SpendWait(std::size_t index, TimePoint at) {
         Server& s = servers[index];
-        const Duration wait = milliseconds(options.nQueryWaitMs);
-        if (wait > Duration::zero()) {
-            const auto elapsed = (at - s.waitStart) / wait;
-            if (elapsed > 0) {
-                s.nWaitsUsed += static_cast<int>(elapsed);
-                s.waitStart += wait * elapsed;
-            }
-        }
-        ++s.nWaitsUsed;
-        s.waitStart = at;
-        if (s.nWaitsUsed >= kQueryWaits) {
+        if (s.waits.Spend(at)) {
             EndQuery(index, Query::Unanswered);
             return;
         }
-        s.queryDeadline = at + wait * (kQueryWaits - s.nWaitsUsed);
-        deadlines.push({s.queryDeadline, index, Due::Query, 0});
+        deadlines.push({s.waits.Deadline(), index, Due::Query, 0});
     }
 
     void TakeEchoReplies(TimePoint now, WallTime wallNow) {
         ProbeEchoReply reply;
         while (sockets.ReceiveEcho(reply)) {
-            const auto it = echoes.find(reply.sequence);
-            if (it == echoes.end() || !(it->second.to == reply.from))
+            const EchoRequest* pMatch = echoes.Match(reply.sequence, reply.from);
+            if (!pMatch)
                 continue;
-            const EchoRequest request = it->second;
+            const EchoRequest request = *pMatch;
             if (ToRunTime(reply.received, now, wallNow) > request.deadline)
                 continue; // late: the wait decides
-            echoes.erase(it);
+            echoes.Remove(reply.sequence);
             Server& s = servers[request.server];
             --s.nEchoesPending;
             ++s.outcome.echo.nAnswered;
@@ -556,7 +470,7 @@ struct CProbeRun::Impl {
     }
 
     void TakeDatagrams(TimePoint now, WallTime wallNow) {
-        unsigned char buffer[kReceiveBufferSize];
+        unsigned char buffer[CProbeFamilies::kLongestAnswer];
         DatagramEvent event;
         ServerAddress from;
         while (sockets.ReceiveDatagram(buffer, sizeof buffer, event, from)) {
@@ -568,9 +482,12 @@ struct CProbeRun::Impl {
             const TimePoint received = ToRunTime(event.received, now, wallNow);
             // A QuakeWorld part longer than the buffer is cut where the
             // reply's own bound would cut it: the server answered.
-            if (event.kind == DatagramEvent::Kind::TooLong &&
-                LooksLikeQwStatus(buffer, static_cast<std::size_t>(event.size)))
-                event.kind = DatagramEvent::Kind::Datagram;
+            if (event.kind == DatagramEvent::Kind::TooLong) {
+                const IProbeFamily* family =
+                    families.Recognise(buffer, static_cast<std::size_t>(event.size));
+                if (family && family->TakesCutDatagrams())
+                    event.kind = DatagramEvent::Kind::Datagram;
+            }
             if (event.kind == DatagramEvent::Kind::Unreachable) {
                 // Nobody listens there: nothing more will come.
                 s.udpPing.Expire(TimePoint::max());
@@ -581,8 +498,8 @@ struct CProbeRun::Impl {
                     AfterWalk(index);
                 continue;
             }
-            if (event.kind == DatagramEvent::Kind::Datagram && s.outcome.bUdpPingRan &&
-                IsQwPingReply(buffer, static_cast<std::size_t>(event.size))) {
+            if (event.kind == DatagramEvent::Kind::Datagram && s.pPinger &&
+                s.pPinger->IsPingReply(buffer, static_cast<std::size_t>(event.size))) {
                 // One after its wait is nobody's, and no answer to the query either.
                 s.udpPing.Take(event.received, received);
                 Settle(index);
@@ -595,10 +512,10 @@ struct CProbeRun::Impl {
                 continue;
             }
             if (s.query == Query::Gathering) {
-                TakeQwPart(index, buffer, event, received);
+                TakePart(index, buffer, event, received);
                 continue;
             }
-            if (received > s.queryDeadline)
+            if (received > s.waits.Deadline())
                 continue; // late: the wait decides
             if (event.kind == DatagramEvent::Kind::Datagram &&
                 TakeAnswer(index, buffer, event, received)) {
@@ -606,42 +523,35 @@ struct CProbeRun::Impl {
                     EndQuery(index, Query::Answered);
                 continue;
             }
-            SpendWait(index, std::max(received, s.waitStart));
+            SpendWait(index, received);
         }
     }
 
-    // The first part of a QuakeWorld reply fixes the family: from then on
+    // The first part of a reply in parts fixes the family: from then on
     // only its further parts count, and nothing else spends a wait.
-    void StartGathering(std::size_t index, const unsigned char* data, const DatagramEvent& event,
-                        TimePoint received) {
+    void TakePart(std::size_t index, const unsigned char* data, const DatagramEvent& event,
+                  TimePoint received) {
         Server& s = servers[index];
-        s.query = Query::Gathering;
-        s.outcome.nQueryRoundTrip = static_cast<int>(
-            WholeMs(std::chrono::duration_cast<Duration>(event.received - s.qwSentWall)));
-        TakeQwPart(index, data, event, received);
-    }
-
-    void TakeQwPart(std::size_t index, const unsigned char* data, const DatagramEvent& event,
-                    TimePoint received) {
-        Server& s = servers[index];
-        if (event.kind != DatagramEvent::Kind::Datagram ||
-            (s.qw.Started() && received > s.qw.Due()))
-            return; // late: the quiet ended it
-        const bool bTaken = s.qw.Take(data, static_cast<std::size_t>(event.size), received,
-                                      milliseconds(options.nQueryWaitMs));
-        if (s.qw.Done()) {
-            EndGathering(index);
+        if (event.kind != DatagramEvent::Kind::Datagram)
+            return;
+        switch (s.pGathering->TakePart(s.exchange, data, static_cast<std::size_t>(event.size),
+                                       received, milliseconds(options.nQueryWaitMs))) {
+        case PartTake::Complete:
+            EndParts(index);
+            return;
+        case PartTake::Taken:
+            deadlines.push({s.pGathering->PartsDue(s.exchange), index, Due::Query, 0});
+            return;
+        case PartTake::Ignored:
             return;
         }
-        if (bTaken)
-            deadlines.push({s.qw.Due(), index, Due::Query, 0});
     }
 
-    void EndGathering(std::size_t index) {
+    void EndParts(std::size_t index) {
         Server& s = servers[index];
-        if (s.qw.Apply(*s.info)) {
-            s.info->m_family = ProtocolFamily::QuakeWorld;
-            BeginUdpPing(s);
+        if (s.pGathering->EndParts(s.exchange, *s.info)) {
+            if (s.pGathering->PingsOverUdp())
+                BeginUdpPing(s, *s.pGathering);
             EndQuery(index, Query::Answered);
         } else {
             EndQuery(index, Query::Unanswered);
@@ -650,43 +560,34 @@ struct CProbeRun::Impl {
 
     // Whichever answer comes first is taken; the query then ends, and an
     // answer of another kind that follows finds nobody waiting. Only an
-    // answer to what was sent counts.
+    // answer of the server's own family (any, while it is not known) to
+    // what was sent counts.
     bool TakeAnswer(std::size_t index, const unsigned char* data, const DatagramEvent& event,
                     TimePoint received) {
         Server& s = servers[index];
-        WallTime sent;
-        if (LooksLikeQwStatus(data, static_cast<std::size_t>(event.size))) {
-            if (s.family != ProtocolFamily::Unknown && s.family != ProtocolFamily::QuakeWorld)
-                return false;
-            StartGathering(index, data, event, received);
+        const std::size_t size = static_cast<std::size_t>(event.size);
+        const IProbeFamily* family = families.Recognise(data, size);
+        if (!family || (s.family != ProtocolFamily::Unknown && s.family != family->Family()))
+            return false;
+        const milliseconds wait(options.nQueryWaitMs);
+        const FamilyTake taken = family->Take(s.exchange, data, size, received, wait, *s.info);
+        if (taken == FamilyTake::Refused)
+            return false;
+        const Duration roundTrip = std::chrono::duration_cast<Duration>(
+            event.received - s.exchange.SentAt(family->Family()));
+        s.outcome.nQueryRoundTrip = static_cast<int>(WholeMs(roundTrip));
+        if (taken == FamilyTake::FirstPart) {
+            s.query = Query::Gathering;
+            s.pGathering = family;
+            TakePart(index, data, event, received);
             return true;
         }
-        if (s.family == ProtocolFamily::QuakeWorld)
-            return false;
-        if (LooksLikeStatusResponse(data, event.size)) {
-            StatusReply reply;
-            if (s.family == ProtocolFamily::NetQuake ||
-                !ParseStatusResponse(data, event.size, s.challenge, &reply))
-                return false;
-            ApplyStatusToRecord(reply, *s.info);
-            s.info->m_family = ProtocolFamily::DarkPlacesText;
-            sent = s.infoSentWall;
-        } else {
-            NetQuakeReply reply;
-            if (s.family == ProtocolFamily::DarkPlacesText || event.size > kServerReplyMaxSize ||
-                !ParseServerReply(data, event.size, &reply))
-                return false;
-            ApplyServerReply(reply, *s.info);
-            s.info->m_family = ProtocolFamily::NetQuake;
-            sent = s.querySentWall;
-        }
-        const Duration roundTrip = std::chrono::duration_cast<Duration>(event.received - sent);
-        s.outcome.nQueryRoundTrip = static_cast<int>(WholeMs(roundTrip));
-        if (s.info->m_family == ProtocolFamily::NetQuake) {
+        if (family->WalksPlayers()) {
             s.info->m_players.clear();
-            s.walk.Begin(s.info->m_nPlayers,
-                         CPlayerWalk::WaitFor(roundTrip, milliseconds(options.nQueryWaitMs)));
+            s.walk.Begin(s.info->m_nPlayers, CPlayerWalk::WaitFor(roundTrip, wait));
         }
+        if (family->PingsOverUdp())
+            BeginUdpPing(s, *family);
         return true;
     }
 
@@ -706,18 +607,16 @@ struct CProbeRun::Impl {
                     AfterWalk(d.server);
                 }
             } else if (d.kind == Due::Echo) {
-                const auto it = echoes.find(d.sequence);
-                if (it == echoes.end() || it->second.server != d.server ||
-                    it->second.deadline != d.when)
+                if (!echoes.Expire(d.sequence, d.server, d.when))
                     continue; // answered, or the number was taken again
-                echoes.erase(it);
                 --s.nEchoesPending;
                 ++s.outcome.echo.nTimeouts;
                 FinishIfDone(d.server);
-            } else if (s.query == Query::Waiting && s.queryDeadline == d.when) {
+            } else if (s.query == Query::Waiting && s.waits.Deadline() == d.when) {
                 EndQuery(d.server, Query::Unanswered);
-            } else if (s.query == Query::Gathering && s.qw.Due() == d.when) {
-                EndGathering(d.server);
+            } else if (s.query == Query::Gathering &&
+                       s.pGathering->PartsDue(s.exchange) == d.when) {
+                EndParts(d.server);
             }
         }
     }
@@ -749,8 +648,8 @@ struct CProbeRun::Impl {
             s.phase = Phase::Stopped;
         }
         running.clear();
-        nHolding = 0;
-        echoes.clear();
+        places.Clear();
+        echoes.Clear();
         queries.clear();
         deadlines = {};
         sockets.Close();
@@ -825,7 +724,7 @@ int CProbeRun::Ipv6LeftOut() const {
 }
 
 int CProbeRun::Holding() const {
-    return m_impl->nHolding;
+    return m_impl->places.Holding();
 }
 
 CPacedClock& CProbeRun::Clock() const {

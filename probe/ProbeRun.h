@@ -11,6 +11,9 @@
 // told of players is walked for them, one player
 // request at a time within the walk's pace, and is done when the walk is.
 // Where no echo socket opens, a QuakeWorld server is pinged with "k".
+// What each family sends, and whose answer a datagram is, the run asks of
+// the families' table (probe/family/); the send rate, the echo table, the
+// places and a query's waits are units of their own.
 #pragma once
 
 #include "platform/os/Clock.h"

@@ -1,16 +1,11 @@
 #include "probe/ProxyPingRun.h"
 
-#include "probe/ProxyPings.h"
+#include "probe/family/QwfwdFamily.h"
 #include "servers/PeerAddress.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-
-namespace {
-// Header and 512 entries, and room to see that a longer one is too long.
-constexpr std::size_t kReplyBuffer = 5 + 8 * kMaxProxyPings + 8;
-} // namespace
 
 CProxyPingRun::CProxyPingRun(const std::vector<ProxyAsk>& proxies, int nWaitMs, CPacedClock& clock)
     : m_clock(clock), m_wait(std::chrono::milliseconds(std::max(nWaitMs, 1))) {
@@ -81,9 +76,10 @@ void CProxyPingRun::SendDue(TimePoint now) {
             p.due = allowed;
             continue;
         }
+        unsigned char request[kPingStatusRequestSize];
+        const std::size_t size = CQwfwdFamily().Request(request, sizeof request);
         WallTime sent;
-        if (!m_socket.SendTo(PeerIp(p.ask.proxy), p.ask.proxy.port, kPingStatusRequest,
-                             kPingStatusRequestSize, &sent)) {
+        if (!m_socket.SendTo(PeerIp(p.ask.proxy), p.ask.proxy.port, request, size, &sent)) {
             p.state = State::Done;
             continue;
         }
@@ -95,7 +91,8 @@ void CProxyPingRun::SendDue(TimePoint now) {
 }
 
 void CProxyPingRun::Receive() {
-    std::uint8_t buffer[kReplyBuffer];
+    const CQwfwdFamily family;
+    std::uint8_t buffer[CQwfwdFamily::kReplyMaxSize];
     DatagramEvent event;
     while (m_socket.Receive(buffer, sizeof buffer, event)) {
         const ServerAddress from = PeerAddress(event.from, event.port);
@@ -109,15 +106,14 @@ void CProxyPingRun::Receive() {
             it->state = State::Done;
             continue;
         }
-        std::vector<ProxyPing> pings;
-        if (event.kind != DatagramEvent::Kind::Datagram ||
-            !ReadProxyPings(buffer, static_cast<std::size_t>(event.size), pings))
+        const std::size_t size = static_cast<std::size_t>(event.size);
+        if (event.kind != DatagramEvent::Kind::Datagram || !family.Recognises(buffer, size))
             continue; // not its table; the wait goes on
         ProxyTable table;
         table.proxy = it->ask.proxy;
         table.nPlayerPingMs = it->ask.nPlayerPingMs;
-        for (const ProxyPing& ping : pings)
-            table.pingsMs[ping.server] = ping.nPingMs;
+        if (!family.Take(buffer, size, table))
+            continue;
         m_tables.push_back(std::move(table));
         it->state = State::Done;
     }

@@ -7,13 +7,16 @@ constexpr unsigned char kHeader[] = {0xFF, 0xFF, 0xFF, 0xFF, 'n'};
 constexpr std::size_t kEntrySize = 8;
 } // namespace
 
+bool LooksLikeProxyPings(const std::uint8_t* data, std::size_t size) {
+    return data && size >= sizeof kHeader && std::memcmp(data, kHeader, sizeof kHeader) == 0 &&
+           (size - sizeof kHeader) % kEntrySize == 0;
+}
+
 bool ReadProxyPings(const std::uint8_t* data, std::size_t size, std::vector<ProxyPing>& pings) {
     pings.clear();
-    if (!data || size < sizeof kHeader || std::memcmp(data, kHeader, sizeof kHeader) != 0)
+    if (!LooksLikeProxyPings(data, size))
         return false;
     const std::size_t body = size - sizeof kHeader;
-    if (body % kEntrySize != 0)
-        return false;
     const std::uint8_t* entry = data + sizeof kHeader;
     for (std::size_t i = 0; i < body / kEntrySize && pings.size() < kMaxProxyPings;
          ++i, entry += kEntrySize) {

@@ -23,6 +23,8 @@ struct ProxyPing {
     int nPingMs = 0;
 };
 
+// Whether the datagram has the reply's shape: its header, then whole entries.
+bool LooksLikeProxyPings(const std::uint8_t* data, std::size_t size);
 // The entries of the reply, at most kMaxProxyPings; false for a datagram
 // that is no pingstatus reply (wrong header, or a length that is not
 // header plus whole entries). Entries naming port 0 or address 0 are left

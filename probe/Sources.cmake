@@ -4,6 +4,20 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ControlPacket.h
     ${CMAKE_CURRENT_LIST_DIR}/DetailsRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DetailsRun.h
+    ${CMAKE_CURRENT_LIST_DIR}/EchoTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EchoTable.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/DarkPlacesFamily.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/family/DarkPlacesFamily.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/FamilyExchange.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/NetQuakeFamily.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/family/NetQuakeFamily.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/ProbeFamilies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/family/ProbeFamilies.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/ProbeFamily.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/QuakeWorldFamily.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/family/QuakeWorldFamily.h
+    ${CMAKE_CURRENT_LIST_DIR}/family/QwfwdFamily.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/family/QwfwdFamily.h
     ${CMAKE_CURRENT_LIST_DIR}/InfoResponse.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InfoResponse.h
     ${CMAKE_CURRENT_LIST_DIR}/PlayerInfo.cpp
@@ -14,10 +28,12 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PlayerWalk.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeOutcome.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProbePlaces.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProbePlaces.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.h
     ${CMAKE_CURRENT_LIST_DIR}/ProbeSockets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProbeSockets.h
-    ${CMAKE_CURRENT_LIST_DIR}/ProbeRun.h
     ${CMAKE_CURRENT_LIST_DIR}/ProxyPingRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProxyPingRun.h
     ${CMAKE_CURRENT_LIST_DIR}/ProxyPings.cpp
@@ -26,6 +42,8 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProxyRoute.h
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryPace.h
+    ${CMAKE_CURRENT_LIST_DIR}/QueryWaits.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QueryWaits.h
     ${CMAKE_CURRENT_LIST_DIR}/QwPing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QwPing.h
     ${CMAKE_CURRENT_LIST_DIR}/QwQuery.cpp
@@ -34,6 +52,8 @@ set(VARN_PROBE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QwStatus.h
     ${CMAKE_CURRENT_LIST_DIR}/RuleInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RuleInfo.h
+    ${CMAKE_CURRENT_LIST_DIR}/SendRate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SendRate.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerDetails.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerDetails.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerReply.cpp

@@ -91,11 +91,14 @@ varn_test_area(probe
     probe/details_engine_test.cpp
     probe/details_run_test.cpp
     probe/details_schedule_test.cpp
+    probe/echo_table_test.cpp
     probe/fixture_quiet_test.cpp
     probe/info_response_test.cpp
     probe/mvdsv_master_test.cpp
     probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp
+    probe/probe_families_test.cpp
+    probe/probe_places_test.cpp
     probe/probe_run_dialects.cpp
     probe/probe_run_ipv6.cpp
     probe/probe_run_matching.cpp
@@ -110,8 +113,10 @@ varn_test_area(probe
     probe/proxy_route_test.cpp
     probe/query_pace_test.cpp
     probe/query_pace_shared_test.cpp
+    probe/query_waits_test.cpp
     probe/query_reply_test.cpp
     probe/query_server_test.cpp
+    probe/send_rate_test.cpp
     probe/status_response_test.cpp
     probe/qw_status_test.cpp
 )
