@@ -96,6 +96,7 @@ varn_test_area(probe
     probe/mvdsv_master_test.cpp
     probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp
+    probe/probe_memory_test.cpp
     probe/probe_run_dialects.cpp
     probe/probe_run_ipv6.cpp
     probe/probe_run_matching.cpp
