@@ -150,9 +150,16 @@ void BM_UnknownFamilyPass(benchmark::State& state) {
     FamilyPass(state, 1000, shape, bench::DefaultProbeOptions(), static_cast<int>(state.range(0)));
 }
 
+// The heap in use by the allocator's own count: the small blocks and the
+// large ones it maps by themselves (a vector of 5,000 records is one).
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // The heap a pass of 5,000 servers of the three families, with players,
 // takes per server: at its peak (the records, the probe run's own state)
-// and what the records keep after it, from the allocator's own count.
+// and what the records keep after it.
 void BM_PassMemory(benchmark::State& state) {
     if (geteuid() != 0) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
@@ -172,19 +179,19 @@ void BM_PassMemory(benchmark::State& state) {
     double kept = 0;
     int nWrong = 0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapInUse();
         std::size_t highest = before;
         std::vector<CServerInfo> records = bench::PlannedRecords(servers);
         const bench::PassResult pass =
             bench::RunPass(servers.Link().Client(), bench::DefaultProbeOptions(), records, [&] {
-                highest = std::max(highest, mallinfo2().uordblks);
+                highest = std::max(highest, HeapInUse());
                 return false;
             });
         state.SetIterationTime(pass.seconds);
         for (int i = 0; i < kServers; ++i)
             nWrong += !bench::RecordFits(servers.Planned(i), records[static_cast<std::size_t>(i)]);
         peak = static_cast<double>(highest - before) / kServers;
-        kept = static_cast<double>(mallinfo2().uordblks - before) / kServers;
+        kept = static_cast<double>(HeapInUse() - before) / kServers;
     }
     state.counters["peak_bytes_per_server"] = peak;
     state.counters["kept_bytes_per_server"] = kept;
