@@ -2,6 +2,7 @@
 
 #include "platform/os/PollWait.h"
 #include "probe/ProbeSockets.h"
+#include "probe/QwPing.h"
 #include "probe/QwStatus.h"
 #include "probe/ServerReply.h"
 #include "probe/StatusResponse.h"
@@ -29,6 +30,9 @@ constexpr char kStatusChallenge[] = "floor";
 struct Target {
     Clock::time_point queryDeadline{};
     int nEchoesOut = 0;
+    // QuakeWorld's own "k" pings where no echo socket opens: their waits'
+    // ends, oldest first.
+    std::vector<Clock::time_point> pings;
     bool bQueryOut = false;
 };
 
@@ -64,6 +68,7 @@ FloorResult RunFloor(const ProbeOptions& options, const std::vector<FloorTarget>
 
     std::size_t next = 0;    // the next target to send to
     int nEchoesToSend = 0;   // of the target before next
+    bool bUdpPings = false;  // its echoes go as "k" datagrams
     double nPacketsSent = 0; // the pace: packet k leaves k / rate after the start
     int nOpen = 0;           // targets with a query or an echo still out
     std::uint16_t sequence = 1;
@@ -73,7 +78,7 @@ FloorResult RunFloor(const ProbeOptions& options, const std::vector<FloorTarget>
                            std::chrono::duration<double>(nPacketsSent / rate));
     };
     auto finish = [&](Target& t) {
-        if (!t.bQueryOut && t.nEchoesOut == 0)
+        if (!t.bQueryOut && t.nEchoesOut == 0 && t.pings.empty())
             --nOpen;
     };
     Clock::time_point last = start;
@@ -86,7 +91,11 @@ FloorResult RunFloor(const ProbeOptions& options, const std::vector<FloorTarget>
             if (nEchoesToSend > 0) {
                 const std::size_t i = next - 1;
                 WallTime sent;
-                if (sockets.SendEcho(targets[i].address, sequence, &sent)) {
+                if (bUdpPings) {
+                    if (sockets.SendDatagram(targets[i].address, kQwPingRequest, kQwPingRequestSize,
+                                             &sent))
+                        state[i].pings.push_back(now + echoWait);
+                } else if (sockets.SendEcho(targets[i].address, sequence, &sent)) {
                     Echo e{i, targets[i].address, now + echoWait};
                     e.to.port = 0;
                     echoes[sequence] = e;
@@ -115,7 +124,11 @@ FloorResult RunFloor(const ProbeOptions& options, const std::vector<FloorTarget>
             s.bQueryOut = true;
             s.queryDeadline = now + queryWait;
             byAddress[t.address] = next - 1;
-            nEchoesToSend = sockets.EchoOpen(t.address) && options.bPing ? options.nPings : 0;
+            // As the run pings: echoes where the socket opened, else a
+            // QuakeWorld server's own ping.
+            const bool bEcho = sockets.EchoOpen(t.address);
+            bUdpPings = !bEcho && f == ProtocolFamily::QuakeWorld;
+            nEchoesToSend = options.bPing && (bEcho || bUdpPings) ? options.nPings : 0;
         }
         // Take what came.
         ProbeEchoReply echo;
@@ -138,6 +151,19 @@ FloorResult RunFloor(const ProbeOptions& options, const std::vector<FloorTarget>
             if (it == byAddress.end() || event.kind == DatagramEvent::Kind::Unreachable)
                 continue;
             Target& s = state[it->second];
+            if (event.kind == DatagramEvent::Kind::Datagram && !s.pings.empty() &&
+                IsQwPingReply(buffer, static_cast<std::size_t>(event.size))) {
+                const Clock::time_point at = Clock::now();
+                while (!s.pings.empty() && s.pings.front() < at)
+                    s.pings.erase(s.pings.begin()); // its wait ended
+                if (!s.pings.empty()) {
+                    s.pings.erase(s.pings.begin());
+                    ++result.nEchoesAnswered;
+                    last = at;
+                }
+                finish(s);
+                continue;
+            }
             if (!s.bQueryOut)
                 continue;
             s.bQueryOut = false;
@@ -162,6 +188,17 @@ FloorResult RunFloor(const ProbeOptions& options, const std::vector<FloorTarget>
         }
         for (std::size_t i = 0; i < next; ++i) {
             Target& s = state[i];
+            if (!s.pings.empty()) {
+                const bool bOpen = !s.bQueryOut && s.nEchoesOut == 0;
+                while (!s.pings.empty() && s.pings.front() <= now) {
+                    last = std::max(last, s.pings.front());
+                    s.pings.erase(s.pings.begin());
+                }
+                if (!s.pings.empty())
+                    wake = std::min(wake, s.pings.front());
+                else if (bOpen)
+                    --nOpen;
+            }
             if (!s.bQueryOut)
                 continue;
             if (s.queryDeadline <= now) {

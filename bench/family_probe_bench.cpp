@@ -2,7 +2,7 @@
 // of unknown family, as typed in Add, with the default settings, and 1,000
 // at the send rates of the default pace's trial; 1,000 of the three
 // families, none known, and the second pass over them; the heap a pass of
-// 5,000 takes per server; 200 QuakeWorld
+// 200, 1,000 and 5,000 takes per server; 200 QuakeWorld
 // servers known from a master (with echoes, and with the game's own ping
 // where no echo socket opens); 300 of NetQuake, DarkPlaces and QuakeWorld,
 // a third of each of unknown family; and 200 of the three, half over IPv6.
@@ -177,15 +177,15 @@ std::size_t HeapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
-// The heap a pass of 5,000 servers of the three families, with players,
-// takes per server: at its peak (the records, the probe run's own state)
-// and what the records keep after it.
+// The heap a pass of the argument's servers of the three families, with
+// players, takes per server: at its peak (the records, the probe run's own
+// state, the pace) and what the records keep after it.
 void BM_PassMemory(benchmark::State& state) {
     if (geteuid() != 0) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
         return;
     }
-    constexpr int kServers = 5000;
+    const int kServers = static_cast<int>(state.range(0));
     bench::PlanShape shape;
     shape.families = kAllFamilies;
     shape.nUnknownEvery = 1;
@@ -293,4 +293,11 @@ BENCHMARK(BM_PaceTrial)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassMemory)
+    ->ArgName("servers")
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
