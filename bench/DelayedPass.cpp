@@ -75,13 +75,6 @@ PassResult RunPass(const fixtures::NetNamespace& client, const ProbeOptions& opt
     return result;
 }
 
-double PassFloor(const ProbeOptions& options, const std::vector<CServerInfo>& records) {
-    double packets = 0;
-    for (const CServerInfo& r : records)
-        packets += options.nPings + (r.m_family == ProtocolFamily::Unknown ? 3 : 1);
-    return 3.0 * options.nQueryWaitMs / 1000.0 + packets / options.nSendRate;
-}
-
 double WalkSeconds(const ProbeOptions& options, const LinkedServers& servers) {
     double requests = 0;
     for (int i = 0; i < servers.Count(); ++i) {

@@ -1,6 +1,7 @@
 // What the probe-pass benchmarks over the delayed link share: the records
 // as the window would hand them to the run, one pass driven as the window's
-// driver drives it, its floor, and whether a record shows its server right.
+// driver drives it, and whether a record shows its server right. The floor
+// beside each is the floor prober's (bench/FloorProber.h).
 #pragma once
 
 #include "bench/LinkedServers.h"
@@ -31,11 +32,6 @@ struct PassResult {
 // every turn.
 PassResult RunPass(const fixtures::NetNamespace& client, const ProbeOptions& options,
                    std::vector<CServerInfo>& records, const std::function<bool()>& watch = {});
-
-// Three query waits after the last packet, and every packet sent at the
-// paced rate: the echoes and each server's query datagrams (one for a known
-// family, three for an unknown one).
-double PassFloor(const ProbeOptions& options, const std::vector<CServerInfo>& records);
 
 // The time the player walks' requests take of their own budget: one
 // request a player on every live NetQuake server. The floor leaves them out.

@@ -2,13 +2,15 @@
 // of unknown family, as typed in Add, with the default settings, and 1,000
 // at the send rates of the default pace's trial; 1,000 of the three
 // families, none known, and the second pass over them; the heap a pass of
-// 5,000 takes per server; 200 QuakeWorld
+// 200, 1,000 and 5,000 takes per server; 200 QuakeWorld
 // servers known from a master (with echoes, and with the game's own ping
 // where no echo socket opens); 300 of NetQuake, DarkPlaces and QuakeWorld,
 // a third of each of unknown family; and 200 of the three, half over IPv6.
-// Beside its floor, and whether every server shows right: a live one with
+// Beside its floor, measured by the floor prober over the same link just
+// before each pass, and whether every server shows right: a live one with
 // its family, name and players.
 #include "bench/DelayedPass.h"
+#include "bench/FloorProber.h"
 #include "bench/ServerPlan.h"
 
 #include <malloc.h>
@@ -80,16 +82,24 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanShape& s
     // server quiet to its queries does not answer it.
     const bool bEchoes = options.bEchoSocket;
     double total = 0;
-    double floor = 0;
+    double floorTotal = 0;
+    int nFloorUnanswered = 0;
     int nWrong = 0;
     int nIncomplete = 0;
     int nLive = 0;
+    int nAnswered = 0;
     for (auto _ : state) {
         std::vector<CServerInfo> records = bench::PlannedRecords(servers);
         // Timed by hand: the earlier passes do not count.
         for (int i = 0; i < nEarlierPasses; ++i)
             bench::RunPass(servers.Link().Client(), options, records);
-        floor = bench::PassFloor(options, records);
+        const bench::FloorResult bare =
+            bench::MeasureFloor(servers.Link().Client(), options, records);
+        if (!bare.bSocketsOpen) {
+            state.SkipWithError("the floor prober opened no socket");
+            return;
+        }
+        floorTotal += bare.seconds;
         const bench::PassResult pass = bench::RunPass(servers.Link().Client(), options, records);
         if (!pass.bBounded) {
             state.SkipWithError("the pass did not finish within its bound");
@@ -98,19 +108,24 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanShape& s
         state.SetIterationTime(pass.seconds);
         total += pass.seconds;
         nIncomplete += nServers - pass.nCompleted;
+        int nLiveThisPass = 0;
         for (int i = 0; i < nServers; ++i) {
             const bench::PlannedServer& s = servers.Planned(i);
             const CServerInfo& r = records[static_cast<std::size_t>(i)];
             nWrong += !bench::RecordFits(s, r, bEchoes);
+            nAnswered += s.kind == bench::ServerKind::Answer && !r.m_bNoResponse;
             if (s.kind == bench::ServerKind::Absent ||
                 (!bEchoes && s.kind != bench::ServerKind::Answer))
                 continue;
             nLive += s.kind == bench::ServerKind::Answer;
+            nLiveThisPass += s.kind == bench::ServerKind::Answer;
             // A live server without an echo counts with its 9999.
             (IsIpv6(s) ? v6 : v4).Add(r.m_nPing);
         }
+        nFloorUnanswered += std::max(0, nLiveThisPass - bare.nAnswered);
     }
     const double wall = total / static_cast<double>(state.iterations());
+    const double floor = floorTotal / static_cast<double>(state.iterations());
     const bool bTimeMet = wall <= kTimeGoal * floor;
     const bool bPingMet = v4.worst <= kPingGoalMs && (!shape.bMixIpv6 || v6.Mean() <= kPingGoalMs);
     state.counters["wall_s"] = wall;
@@ -127,9 +142,14 @@ void FamilyPass(benchmark::State& state, int nServers, const bench::PlanShape& s
     // Live servers over all iterations; records that do not show their
     // server right and servers never reported: both should be 0.
     state.counters["live"] = nLive;
+    state.counters["answered"] = nAnswered;
     state.counters["wrong"] = nWrong;
     state.counters["unreported"] = nIncomplete;
-    state.counters["goal_met"] = bTimeMet && bPingMet && nWrong == 0 && nIncomplete == 0;
+    // Live servers the floor prober heard nothing from: 0, or the floor is
+    // no floor of the same work.
+    state.counters["floor_unanswered"] = nFloorUnanswered;
+    state.counters["goal_met"] =
+        bTimeMet && bPingMet && nWrong == 0 && nIncomplete == 0 && nAnswered == nLive;
     state.counters["dropped"] = static_cast<double>(servers.Link().Line()->Dropped());
 }
 
@@ -150,15 +170,22 @@ void BM_UnknownFamilyPass(benchmark::State& state) {
     FamilyPass(state, 1000, shape, bench::DefaultProbeOptions(), static_cast<int>(state.range(0)));
 }
 
-// The heap a pass of 5,000 servers of the three families, with players,
-// takes per server: at its peak (the records, the probe run's own state)
-// and what the records keep after it, from the allocator's own count.
+// The heap in use by the allocator's own count: the small blocks and the
+// large ones it maps by themselves (a vector of 5,000 records is one).
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The heap a pass of the argument's servers of the three families, with
+// players, takes per server: at its peak (the records, the probe run's own
+// state, the pace) and what the records keep after it.
 void BM_PassMemory(benchmark::State& state) {
     if (geteuid() != 0) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
         return;
     }
-    constexpr int kServers = 5000;
+    const int kServers = static_cast<int>(state.range(0));
     bench::PlanShape shape;
     shape.families = kAllFamilies;
     shape.nUnknownEvery = 1;
@@ -172,19 +199,19 @@ void BM_PassMemory(benchmark::State& state) {
     double kept = 0;
     int nWrong = 0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapInUse();
         std::size_t highest = before;
         std::vector<CServerInfo> records = bench::PlannedRecords(servers);
         const bench::PassResult pass =
             bench::RunPass(servers.Link().Client(), bench::DefaultProbeOptions(), records, [&] {
-                highest = std::max(highest, mallinfo2().uordblks);
+                highest = std::max(highest, HeapInUse());
                 return false;
             });
         state.SetIterationTime(pass.seconds);
         for (int i = 0; i < kServers; ++i)
             nWrong += !bench::RecordFits(servers.Planned(i), records[static_cast<std::size_t>(i)]);
         peak = static_cast<double>(highest - before) / kServers;
-        kept = static_cast<double>(mallinfo2().uordblks - before) / kServers;
+        kept = static_cast<double>(HeapInUse() - before) / kServers;
     }
     state.counters["peak_bytes_per_server"] = peak;
     state.counters["kept_bytes_per_server"] = kept;
@@ -266,4 +293,11 @@ BENCHMARK(BM_PaceTrial)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassMemory)
+    ->ArgName("servers")
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

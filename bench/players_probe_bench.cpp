@@ -6,6 +6,7 @@
 // second over it. A pass that brings no players says so and ends when the
 // pass ends.
 #include "bench/DelayedPass.h"
+#include "bench/FloorProber.h"
 #include "bench/ServerPlan.h"
 
 #include <unistd.h>
@@ -84,13 +85,19 @@ void BM_PlayersPass(benchmark::State& state) {
     const ProbeOptions options = bench::DefaultProbeOptions();
     double passTotal = 0;
     double playersTotal = 0;
-    double floor = 0;
+    double floorTotal = 0;
     bool bAlwaysKnown = true;
     int nKnownAtEnd = 0;
     int nWrong = 0;
     for (auto _ : state) {
         std::vector<CServerInfo> records = bench::PlannedRecords(servers);
-        floor = bench::PassFloor(options, records);
+        const bench::FloorResult bare =
+            bench::MeasureFloor(servers.Link().Client(), options, records);
+        if (!bare.bSocketsOpen) {
+            state.SkipWithError("the floor prober opened no socket");
+            return;
+        }
+        floorTotal += bare.seconds;
         // Asked after every turn: cheap beside a turn's wait, and it sees the
         // players the moment the last of them lands.
         const auto allKnown = [&] {
@@ -118,6 +125,7 @@ void BM_PlayersPass(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     const double players = bAlwaysKnown ? playersTotal / n : -1;
+    const double floor = floorTotal / n;
     state.counters["alone_s"] = aloneMean;
     state.counters["pass_s"] = passTotal / n;
     state.counters["more_s"] = passTotal / n - aloneMean;

@@ -86,13 +86,12 @@ void BM_ProbeAll(benchmark::State& state) {
     g_bAbort = 0;
     double total = 0;
     int nShown = 0;
-    int nRound = 0;
     for (auto _ : state) {
         dlg.m_ctlServerList.ResetContent();
-        // The same servers every round, asked by the one window: the
-        // one-query-a-second rule is waited out before the round, not in it.
-        if (nRound++ > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        // The same servers every round, asked by the one window (the rounds
+        // of the benchmark before this one too): the one-query-a-second rule
+        // is waited out before the round, not in it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         const auto start = std::chrono::steady_clock::now();
         ProbeAll(bPing);
         const double elapsed = Seconds(start);

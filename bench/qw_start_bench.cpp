@@ -1,11 +1,14 @@
 // The window's Start with one QuakeWorld master that lists 1,000 servers on
 // the far side of the 50 ms link (70 % live, 15 % query-silent, 15 %
 // absent), with the default settings: the servers come with the family the
-// master tells, so each is asked status 23 alone. Beside its floor: three
-// query waits and the echoes and one query a server at the send rate.
+// master tells, so each is asked status 183 alone. Beside its floor, measured
+// by the floor prober over the same link before each Start: the master
+// asked once, then the echoes and one query a server at the send rate with
+// the same waits.
 #include "app/Commands.h"
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
+#include "bench/FloorProber.h"
 #include "bench/LinkedServers.h"
 #include "bench/ServerPlan.h"
 #include "bench/TimedView.h"
@@ -65,13 +68,37 @@ void BM_QuakeWorldStart(benchmark::State& state) {
     master->SetEntriesPerDatagram(200);
     UseQwMaster(master->HostText());
 
-    const double packets = kServers * (g_Settings.NbrPings + 1.0);
-    const double floor = 3.0 * g_Settings.QueryResp / 1000.0 + packets / g_Settings.SendRate;
+    ProbeOptions options;
+    options.nPings = g_Settings.NbrPings;
+    options.nPingWaitMs = g_Settings.PingResp;
+    options.nQueryWaitMs = g_Settings.QueryResp;
+    options.nMaxInFlight = g_Settings.MaxProbes;
+    options.nSendRate = g_Settings.SendRate;
+    ServerAddress masterAddress;
+    const std::string masterText = master->HostText();
+    if (!ParseServerText(masterText.c_str(), masterText.size(), masterAddress)) {
+        state.SkipWithError("the master's address does not read");
+        return;
+    }
+    int nLive = 0;
+    for (int i = 0; i < servers.Count(); ++i)
+        nLive += servers.Planned(i).kind == bench::ServerKind::Answer;
+    double floorTotal = 0;
+    int nFloorUnanswered = 0;
     const std::string expected =
         std::to_string(kServers) + " servers, " + std::to_string(kServers) + " pass the filters.";
     double total = 0;
     int nWrong = 0;
     for (auto _ : state) {
+        bench::FloorResult bare;
+        servers.Link().Client().RunInside(
+            [&] { bare = bench::RunMasterFloor(options, masterAddress, kServers); });
+        if (!bare.bSocketsOpen) {
+            state.SkipWithError("the floor prober opened no socket");
+            return;
+        }
+        floorTotal += bare.seconds;
+        nFloorUnanswered += std::max(0, nLive - bare.nAnswered);
         bench::ClearServers();
         bench::TimedView view;
         Clock::time_point start{}, end{};
@@ -88,11 +115,20 @@ void BM_QuakeWorldStart(benchmark::State& state) {
                   status.compare(status.size() - expected.size(), expected.size(), expected) != 0;
     }
     const double wall = total / static_cast<double>(state.iterations());
+    const double floor = floorTotal / static_cast<double>(state.iterations());
+    int nAnswered = 0;
+    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
+        nAnswered += !g_ServerList.GetNext(pos)->m_bNoResponse;
     state.counters["end_s"] = wall;
     state.counters["floor_s"] = floor;
     state.counters["ratio"] = wall / floor;
     state.counters["wrong"] = nWrong;
-    state.counters["goal_met"] = wall <= 1.25 * floor && nWrong == 0;
+    // The last Start's answered servers against the live ones; live servers
+    // the floor prober heard nothing from (0, or it is no floor).
+    state.counters["live"] = nLive;
+    state.counters["answered"] = nAnswered;
+    state.counters["floor_unanswered"] = nFloorUnanswered;
+    state.counters["goal_met"] = wall <= 1.25 * floor && nWrong == 0 && nAnswered == nLive;
     bench::ClearServers();
 }
 } // namespace

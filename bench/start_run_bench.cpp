@@ -3,13 +3,16 @@
 // (70 % live, 15 % query-silent, 15 % absent), with the default waits: the
 // time from Start to the first line and to the end. Beside it the same
 // Start with its parts one after another (the list sources, the masters,
-// then the probe pass), as it ran before it became one run.
+// then the probe pass), as it ran before it became one run. The probe's
+// floor is measured by the floor prober over the same link before each
+// Start: the listed servers, of unknown family as a dpmaster lists them.
 #include "app/Commands.h"
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/ListTotals.h"
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
+#include "bench/FloorProber.h"
 #include "bench/LinkedServers.h"
 #include "bench/TimedView.h"
 #include "platform/os/BoundedText.h"
@@ -97,18 +100,33 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
     silent->SetMode(FakeMaster::Mode::Silent);
     UseMasters({now->HostText(), late->HostText(), silent->HostText()});
 
-    // The echoes and the three query datagrams of a server of unknown
-    // family, as a dpmaster lists them.
-    const double packets = kServers * (g_Settings.NbrPings + 3.0);
-    const double floor = 3.0 * g_Settings.QueryResp / 1000.0 + packets / g_Settings.SendRate;
+    ProbeOptions options;
+    options.nPings = g_Settings.NbrPings;
+    options.nPingWaitMs = g_Settings.PingResp;
+    options.nQueryWaitMs = g_Settings.QueryResp;
+    options.nMaxInFlight = g_Settings.MaxProbes;
+    options.nSendRate = g_Settings.SendRate;
+    std::vector<bench::FloorTarget> targets;
+    for (int i = 0; i < servers.Count(); ++i) {
+        const std::string text = servers.Address(i);
+        bench::FloorTarget target;
+        ParseServerText(text.c_str(), text.size(), target.address);
+        targets.push_back(target);
+    }
     const double silentWait = g_Settings.QueryResp / 1000.0;
-    const double longest = std::max(floor, silentWait);
     const std::string expected =
         std::to_string(kServers) + " servers, " + std::to_string(kServers) + " pass the filters.";
 
-    double firstTotal = 0, endTotal = 0;
+    double firstTotal = 0, endTotal = 0, floorTotal = 0;
     int nWrong = 0;
     for (auto _ : state) {
+        bench::FloorResult bare;
+        servers.Link().Client().RunInside([&] { bare = bench::RunFloor(options, targets); });
+        if (!bare.bSocketsOpen) {
+            state.SkipWithError("the floor prober opened no socket");
+            return;
+        }
+        floorTotal += bare.seconds;
         bench::ClearServers();
         bench::TimedView view;
         Clock::time_point start{}, end{};
@@ -132,6 +150,8 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     const double firstLine = firstTotal / n;
     const double wall = endTotal / n;
+    const double floor = floorTotal / n;
+    const double longest = std::max(floor, silentWait);
     state.counters["first_line_s"] = firstLine;
     state.counters["end_s"] = wall;
     state.counters["floor_s"] = floor;

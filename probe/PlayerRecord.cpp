@@ -7,8 +7,11 @@
 #include <cstring>
 
 void KeepPlayers(const std::vector<PlayerDetails>& players, CServerInfo& info) {
-    info.m_players.clear();
+    // Built to its size: growing by appends leaves up to twice the room,
+    // and a record keeps its players until its next answer.
     const std::size_t n = std::min(players.size(), kMaxKeptPlayers);
+    std::vector<ServerPlayer> kept;
+    kept.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const PlayerDetails& p = players[i];
         ServerPlayer player;
@@ -21,8 +24,9 @@ void KeepPlayers(const std::vector<PlayerDetails>& players, CServerInfo& info) {
         player.nPants = p.nPants;
         player.bSpectator = p.bSpectator;
         player.bBot = p.bBot;
-        info.m_players.push_back(std::move(player));
+        kept.push_back(std::move(player));
     }
+    info.m_players = std::move(kept);
 }
 
 std::vector<PlayerDetails> PlayersOfRecord(const CServerInfo& info) {

@@ -88,7 +88,16 @@ struct CProbeRun::Impl {
 
     ProbeOptions options;
     CPacedClock& clock;
-    std::vector<Server> servers;
+    // Every server added, in order; the probe's own state only from its
+    // start until it is done, for at 5,000 servers a state for each would be
+    // most of the run's heap.
+    struct Entry {
+        CServerInfo* info = nullptr;
+        std::unique_ptr<Server> state;
+    };
+    std::vector<Entry> servers;
+    // Done in this turn: let go at its end, when nothing holds them any more.
+    std::vector<std::size_t> finished;
     std::size_t nextToStart = 0;
     std::vector<std::size_t> running; // in the order they started
     CProbePlaces places;
@@ -131,6 +140,15 @@ struct CProbeRun::Impl {
         return seed;
     }
 
+    Server& At(std::size_t index) { return *servers[index].state; }
+    const Server& At(std::size_t index) const { return *servers[index].state; }
+
+    void LetFinishedGo() {
+        for (const std::size_t index : finished)
+            servers[index].state.reset();
+        finished.clear();
+    }
+
     bool TakeToken() { return sends.Take(); }
 
     bool HasPlace() const { return places.HasRoom(); }
@@ -141,7 +159,9 @@ struct CProbeRun::Impl {
     }
 
     void Start(std::size_t index) {
-        Server& s = servers[index];
+        servers[index].state = std::make_unique<Server>();
+        Server& s = At(index);
+        s.info = servers[index].info;
         s.phase = Phase::Running;
         s.addr = s.info->m_addr;
         if (!sockets.CanProbe(s.addr)) {
@@ -201,7 +221,7 @@ struct CProbeRun::Impl {
     // The address is free for another server of the run once nothing sent
     // there waits; the server is done when nothing is left to send either.
     void Settle(std::size_t index) {
-        Server& s = servers[index];
+        Server& s = At(index);
         if (!Listening(s)) {
             const auto it = queries.find(s.addr);
             if (it != queries.end() && it->second == index)
@@ -211,18 +231,17 @@ struct CProbeRun::Impl {
     }
 
     void FinishIfDone(std::size_t index) {
-        Server& s = servers[index];
+        Server& s = At(index);
         if (s.phase != Phase::Running || !IsDone(s))
             return;
         s.outcome.udpPing = s.udpPing.Tally();
         StoreOutcome(s.outcome, s.info);
-        // What the reply was gathered in is the record's now: at 5,000
-        // servers the texts and walks kept to the run's end would be most
-        // of its heap.
-        s.exchange = FamilyExchange();
-        s.pGathering = nullptr;
-        s.walk = CPlayerWalk();
+        const auto it = queries.find(s.addr);
+        if (it != queries.end() && it->second == index)
+            queries.erase(it);
         s.phase = Phase::Done;
+        // What the reply was gathered in is the record's now.
+        finished.push_back(index);
         places.Leave(s.place);
         running.erase(std::find(running.begin(), running.end(), index));
         completed.push_back(s.info);
@@ -241,7 +260,7 @@ struct CProbeRun::Impl {
     }
 
     void SendEcho(std::size_t index, TimePoint now) {
-        Server& s = servers[index];
+        Server& s = At(index);
         --s.nEchoesToSend;
         const std::uint16_t sequence = echoes.NextSequence();
         EchoRequest request;
@@ -273,7 +292,7 @@ struct CProbeRun::Impl {
     // yet gets every family's as one exchange, in the table's order. The
     // caller took one token.
     void SendQuery(std::size_t index, TimePoint now) {
-        Server& s = servers[index];
+        Server& s = At(index);
         ClearTold(s.info);
         const auto toAsk = families.ToAsk(s.family);
         for (const IProbeFamily* family : toAsk) {
@@ -325,7 +344,7 @@ struct CProbeRun::Impl {
         // frees by time is due too.
         if (!HasPlace() && nextToStart < servers.size())
             for (const std::size_t index : running) {
-                const Server& s = servers[index];
+                const Server& s = At(index);
                 if (s.place.bHolding && OnlyWaits(s))
                     held = std::min(held, s.place.freeAt);
             }
@@ -341,7 +360,7 @@ struct CProbeRun::Impl {
         const std::vector<std::size_t> order = running;
         bool bTokensLeft = true;
         for (const std::size_t index : order) {
-            Server& s = servers[index];
+            Server& s = At(index);
             if (!bTokensLeft)
                 break;
             if (s.query != Query::Due)
@@ -359,7 +378,7 @@ struct CProbeRun::Impl {
             }
         }
         for (const std::size_t index : order) {
-            Server& s = servers[index];
+            Server& s = At(index);
             while (bTokensLeft && s.nEchoesToSend > 0)
                 if (TakeToken())
                     SendEcho(index, now);
@@ -385,7 +404,7 @@ struct CProbeRun::Impl {
     }
 
     void SendUdpPing(std::size_t index, TimePoint now) {
-        Server& s = servers[index];
+        Server& s = At(index);
         unsigned char request[kFamilyRequestMaxSize];
         const std::size_t size = s.pPinger->PingRequest(request, sizeof request);
         WallTime sent;
@@ -400,7 +419,7 @@ struct CProbeRun::Impl {
     }
 
     void SendWalk(std::size_t index, TimePoint now) {
-        Server& s = servers[index];
+        Server& s = At(index);
         unsigned char request[16];
         const std::size_t size = s.walk.Request(request, sizeof request);
         // An unsent request is one that nobody answers: its wait decides.
@@ -413,7 +432,7 @@ struct CProbeRun::Impl {
 
     // Whatever the walk ended with goes into the record.
     void AfterWalk(std::size_t index) {
-        Server& s = servers[index];
+        Server& s = At(index);
         if (s.walk.Ended()) {
             KeepPlayers(s.walk.Players(), *s.info);
             s.walk.Taken();
@@ -423,14 +442,14 @@ struct CProbeRun::Impl {
 
     void FreePlaces(TimePoint now) {
         for (const std::size_t index : running) {
-            Server& s = servers[index];
+            Server& s = At(index);
             if (OnlyWaits(s) && CProbePlaces::Due(s.place, now))
                 places.Leave(s.place);
         }
     }
 
     void EndQuery(std::size_t index, Query result) {
-        Server& s = servers[index];
+        Server& s = At(index);
         s.query = result;
         s.outcome.bQueryAnswered = result == Query::Answered;
         // A silent server keeps the family it last answered with: asking
@@ -442,7 +461,7 @@ struct CProbeRun::Impl {
 
     // A datagram from the server that is no reply spends the wait it came in.
     void SpendWait(std::size_t index, TimePoint at) {
-        Server& s = servers[index];
+        Server& s = At(index);
         if (s.waits.Spend(at)) {
             EndQuery(index, Query::Unanswered);
             return;
@@ -460,7 +479,7 @@ struct CProbeRun::Impl {
             if (ToRunTime(reply.received, now, wallNow) > request.deadline)
                 continue; // late: the wait decides
             echoes.Remove(reply.sequence);
-            Server& s = servers[request.server];
+            Server& s = At(request.server);
             --s.nEchoesPending;
             ++s.outcome.echo.nAnswered;
             s.outcome.echo.nSum += static_cast<std::uint32_t>(
@@ -478,7 +497,7 @@ struct CProbeRun::Impl {
             if (it == queries.end())
                 continue; // nobody of this run asked that address
             const std::size_t index = it->second;
-            Server& s = servers[index];
+            Server& s = At(index);
             const TimePoint received = ToRunTime(event.received, now, wallNow);
             // A QuakeWorld part longer than the buffer is cut where the
             // reply's own bound would cut it: the server answered.
@@ -531,7 +550,7 @@ struct CProbeRun::Impl {
     // only its further parts count, and nothing else spends a wait.
     void TakePart(std::size_t index, const unsigned char* data, const DatagramEvent& event,
                   TimePoint received) {
-        Server& s = servers[index];
+        Server& s = At(index);
         if (event.kind != DatagramEvent::Kind::Datagram)
             return;
         switch (s.pGathering->TakePart(s.exchange, data, static_cast<std::size_t>(event.size),
@@ -548,7 +567,7 @@ struct CProbeRun::Impl {
     }
 
     void EndParts(std::size_t index) {
-        Server& s = servers[index];
+        Server& s = At(index);
         if (s.pGathering->EndParts(s.exchange, *s.info)) {
             if (s.pGathering->PingsOverUdp())
                 BeginUdpPing(s, *s.pGathering);
@@ -564,7 +583,7 @@ struct CProbeRun::Impl {
     // what was sent counts.
     bool TakeAnswer(std::size_t index, const unsigned char* data, const DatagramEvent& event,
                     TimePoint received) {
-        Server& s = servers[index];
+        Server& s = At(index);
         const std::size_t size = static_cast<std::size_t>(event.size);
         const IProbeFamily* family = families.Recognise(data, size);
         if (!family || (s.family != ProtocolFamily::Unknown && s.family != family->Family()))
@@ -595,7 +614,9 @@ struct CProbeRun::Impl {
         while (!deadlines.empty() && deadlines.top().when <= now) {
             const Deadline d = deadlines.top();
             deadlines.pop();
-            Server& s = servers[d.server];
+            if (!servers[d.server].state)
+                continue; // done and let go
+            Server& s = At(d.server);
             if (s.phase != Phase::Running)
                 continue;
             if (d.kind == Due::UdpPing) {
@@ -629,6 +650,7 @@ struct CProbeRun::Impl {
         TakeDatagrams(now, wallNow);
         EndDue(now);
         TimePoint next = StartAndSend(now);
+        LetFinishedGo();
         if (!deadlines.empty())
             next = std::min(next, deadlines.top().when);
         nextDue = next;
@@ -637,7 +659,7 @@ struct CProbeRun::Impl {
     void StopNow() {
         bStopped = true;
         for (const std::size_t index : running) {
-            Server& s = servers[index];
+            Server& s = At(index);
             // Echoes still waiting count neither way; a query still waiting
             // is one without an answer, one not yet sent never ran. A walk
             // keeps the players it found.
@@ -648,6 +670,9 @@ struct CProbeRun::Impl {
             s.phase = Phase::Stopped;
         }
         running.clear();
+        for (Entry& entry : servers)
+            entry.state.reset();
+        finished.clear();
         places.Clear();
         echoes.Clear();
         queries.clear();
@@ -664,9 +689,7 @@ CProbeRun::~CProbeRun() = default;
 void CProbeRun::Add(CServerInfo* info) {
     if (!info || m_impl->bStopped)
         return;
-    Server s;
-    s.info = info;
-    m_impl->servers.push_back(s);
+    m_impl->servers.push_back({info, nullptr});
     // A server added to a run that waits only on time may start at once.
     if (m_impl->bOpened && m_impl->HasPlace())
         m_impl->nextDue = TimePoint::min();

@@ -19,16 +19,17 @@ CQueryPace::CQueryPace()
     : m_queries(std::chrono::milliseconds(1100), std::chrono::milliseconds(31000), 12),
       m_walk(std::chrono::milliseconds(50), std::chrono::milliseconds(1100), 20) {}
 
-void CQueryPace::CWindow::Forget(std::deque<TimePoint>& times, TimePoint now) const {
-    while (!times.empty() && times.front() + m_window <= now)
-        times.pop_front();
+void CQueryPace::CWindow::Forget(std::vector<TimePoint>& times, TimePoint now) const {
+    const auto kept =
+        std::find_if(times.begin(), times.end(), [&](TimePoint t) { return t + m_window > now; });
+    times.erase(times.begin(), kept);
 }
 
 TimePoint CQueryPace::CWindow::Next(const ServerAddress& server, TimePoint now) {
     const auto it = m_sent.find(server);
     if (it == m_sent.end())
         return now;
-    std::deque<TimePoint>& times = it->second;
+    std::vector<TimePoint>& times = it->second;
     Forget(times, now);
     TimePoint next = now;
     if (!times.empty() && times.back() + m_gap > next)
@@ -42,7 +43,7 @@ TimePoint CQueryPace::CWindow::Next(const ServerAddress& server, TimePoint now) 
 }
 
 void CQueryPace::CWindow::Note(const ServerAddress& server, TimePoint sent) {
-    std::deque<TimePoint>& times = m_sent[server];
+    std::vector<TimePoint>& times = m_sent[server];
     Forget(times, sent);
     // A send noted after a later one (a run whose turn began before another
     // sent) takes its place in time: the gap and the window count from the

@@ -9,8 +9,8 @@
 #include "servers/ServerAddress.h"
 
 #include <cstddef>
-#include <deque>
 #include <unordered_map>
+#include <vector>
 
 class CQueryPace {
 public:
@@ -40,12 +40,15 @@ private:
         void Note(const ServerAddress& server, TimePoint sent);
 
     private:
-        void Forget(std::deque<TimePoint>& times, TimePoint now) const;
+        void Forget(std::vector<TimePoint>& times, TimePoint now) const;
 
         TimePoint::duration m_gap;
         TimePoint::duration m_window;
         std::size_t m_nPerWindow;
-        std::unordered_map<ServerAddress, std::deque<TimePoint>> m_sent;
+        // A few times a server, oldest first: a vector, for a deque's first
+        // block alone is half a kilobyte, and the window is kept for every
+        // server a session asked.
+        std::unordered_map<ServerAddress, std::vector<TimePoint>> m_sent;
         int m_nNotesSinceSweep = 0;
     };
 

@@ -33,12 +33,12 @@ bool CQwPingSeries::Take(WallTime stamp, TimePoint received) {
     // answer at the very deadline still counts.
     while (!m_waiting.empty() && m_waiting.front().deadline < received) {
         ++m_tally.nTimeouts;
-        m_waiting.pop_front();
+        m_waiting.erase(m_waiting.begin());
     }
     if (m_waiting.empty())
         return false;
     const Request request = m_waiting.front();
-    m_waiting.pop_front();
+    m_waiting.erase(m_waiting.begin());
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(stamp - request.sent).count();
     ++m_tally.nAnswered;
@@ -50,6 +50,6 @@ void CQwPingSeries::Expire(TimePoint now) {
     // Every request has the same wait, so the oldest runs out first.
     while (!m_waiting.empty() && m_waiting.front().deadline <= now) {
         ++m_tally.nTimeouts;
-        m_waiting.pop_front();
+        m_waiting.erase(m_waiting.begin());
     }
 }

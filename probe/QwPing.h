@@ -11,7 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 constexpr unsigned char kQwPingRequest[] = {0xFF, 0xFF, 0xFF, 0xFF, 'k', '\n'};
 constexpr std::size_t kQwPingRequestSize = sizeof kQwPingRequest;
@@ -47,6 +47,8 @@ private:
         TimePoint deadline;
     };
     int m_nToSend = 0;
-    std::deque<Request> m_waiting;
+    // Oldest first; a vector, for a deque's first block alone is half a
+    // kilobyte and every QuakeWorld server in flight has a series.
+    std::vector<Request> m_waiting;
     EchoTally m_tally;
 };

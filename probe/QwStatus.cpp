@@ -230,7 +230,9 @@ void ApplyQwStatus(const QwStatus& status, CServerInfo& info) {
     if (status.qtv)
         info.m_strQtvStream = status.qtv->stream;
     info.m_nProtocol = 0;
-    info.m_players.clear();
+    // Built to their size, as the record keeps them until the next answer.
+    std::vector<ServerPlayer> players;
+    players.reserve(status.clients.size());
     // A relay's clients watch its streams: viewers, never players.
     const bool bViewers = status.kind == ServerKind::Qtv;
     int nPlaying = 0;
@@ -250,10 +252,11 @@ void ApplyQwStatus(const QwStatus& status, CServerInfo& info) {
         player.bBot = IsBot(client, status.bMvdsv);
         nPlaying += bSpectator ? 0 : 1;
         nWatching += bSpectator ? 1 : 0;
-        info.m_players.push_back(std::move(player));
+        players.push_back(std::move(player));
     }
+    info.m_players = std::move(players);
     info.m_nPlayers = nPlaying;
     info.m_nSpectators = nWatching;
-    info.m_rules = status.rules;
+    info.m_rules = std::vector<ServerRule>(status.rules.begin(), status.rules.end());
     TakeToldCountry(info);
 }

@@ -183,14 +183,17 @@ void ApplyStatusToRecord(const StatusReply& reply, CServerInfo& info) {
     info.m_nMaxPlayers = told.nMaxPlayers.value_or(0);
     info.m_nProtocol = told.nProtocol.value_or(0);
     int nPlayers = static_cast<int>(reply.players.size());
-    info.m_rules.clear();
+    // Built to its size, as the record keeps it until the next answer.
+    std::vector<ServerRule> rules;
+    rules.reserve(reply.rules.size());
     for (const RuleDetails& rule : reply.rules) {
-        info.m_rules.push_back({rule.szName, rule.szValue});
+        rules.push_back({rule.szName, rule.szValue});
         int nClients = 0;
         if (std::strcmp(rule.szName, "clients") == 0 &&
             ParseDecimal(rule.szValue, 0, kMaxStatusPlayers, nClients))
             nPlayers = std::max(nPlayers, nClients);
     }
+    info.m_rules = std::move(rules);
     info.m_nPlayers = nPlayers;
     TakeToldCountry(info);
     KeepPlayers(reply.players, info);

@@ -98,6 +98,7 @@ varn_test_area(probe
     probe/mvdsv_server_test.cpp
     probe/ping_kernel_test.cpp
     probe/probe_families_test.cpp
+    probe/probe_memory_test.cpp
     probe/probe_places_test.cpp
     probe/probe_run_dialects.cpp
     probe/probe_run_ipv6.cpp
