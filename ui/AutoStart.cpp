@@ -5,32 +5,31 @@
 #include "app/Settings.h"
 #include "servers/ServerList.h"
 #include "ui/BrowserDlg.h"
-#include "ui/Resource.h"
 
-#include <QCoreApplication>
-#include <QTimerEvent>
+#include <QMetaObject>
 
 void CBrowserDlg::QueueAutomaticWork() {
     // Posted, not timed: they run once the window's event loop runs, in order.
+    auto post = [this](OpeningWork work) {
+        QMetaObject::invokeMethod(
+            this, [this, work] { RunOpeningWork(work); }, Qt::QueuedConnection);
+    };
     if (g_Settings.AutoLoad)
-        QCoreApplication::postEvent(this, new QTimerEvent(TIMER_LOAD));
+        post(OpeningWork::Load);
     if (g_Settings.AutoStart)
-        QCoreApplication::postEvent(
-            this, new QTimerEvent(g_Settings.AutoLoad ? TIMER_START_AFTER_LOAD : TIMER_START));
+        post(g_Settings.AutoLoad ? OpeningWork::StartAfterLoad : OpeningWork::Start);
 }
 
-void CBrowserDlg::OnTimer(int nIDEvent) {
-    switch (nIDEvent) {
-    case TIMER_LOAD:
+void CBrowserDlg::RunOpeningWork(OpeningWork work) {
+    switch (work) {
+    case OpeningWork::Load:
         LoadList();
         break;
-    case TIMER_START:
+    case OpeningWork::Start:
         StartUpdateRun();
         break;
-    case TIMER_START_AFTER_LOAD:
+    case OpeningWork::StartAfterLoad:
         g_bStartAfterLoad = 1;
-        break;
-    default:
         break;
     }
     FinishPendingClose();

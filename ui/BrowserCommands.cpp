@@ -49,7 +49,7 @@ void CBrowserDlg::OnAdd() {
     if (CommandRunning())
         return;
     CAddressDlg dlg(nullptr);
-    if (dlg.DoModal() != IDOK)
+    if (dlg.DoModal() != Answer::Ok)
         return;
     SelectRecordLine(AddByAddress(dlg.ServerText().c_str()));
     // Add has no busy state to leave: a Stop during its lookup or its query
@@ -110,7 +110,7 @@ void CBrowserDlg::OnConfigure() {
     CVarnProp sheet(nullptr);
     g_bAbort = 0;
     SettingsToSheet(g_Settings, sheet);
-    if (sheet.DoModal() != IDOK)
+    if (sheet.DoModal() != Answer::Ok)
         return;
     SettingsFromSheet(g_Settings, sheet);
     // The new values hold for this run even when the file cannot keep them.
@@ -119,7 +119,7 @@ void CBrowserDlg::OnConfigure() {
         char text[1024];
         FormatText(text, sizeof text, "The settings could not be saved to %s: %s.",
                    AppProfile().Path().c_str(), std::strerror(nError));
-        ::MessageBox(text, nullptr, MB_OK | MB_ICONWARNING);
+        ::MessageBox(text, nullptr, BoxButtons::Ok, BoxIcon::Warning);
     }
     RefilterList();
     m_pWatch->ApplySettings();

@@ -18,14 +18,15 @@
 #include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
+#include "ui/AboutDlg.h"
 #include "ui/FocusFrame.h"
 #include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
 #include "ui/LinkReceiver.h"
-#include "ui/Resource.h"
 #include "ui/ServerColumns.h"
 #include "ui/ServerDetailsDlg.h"
 #include "ui/SlotWaiter.h"
+#include "ui/VarnIcon.h"
 #include "ui/Watch.h"
 
 #include <algorithm>
@@ -49,7 +50,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
-#include <QTimerEvent>
 #include <QToolTip>
 
 namespace {
@@ -72,13 +72,6 @@ int g_nQuitRightOffset = 0;
 constexpr int kWider = 24;
 
 } // namespace
-
-QIcon VarnIcon() {
-    // The icon lives in a static library, whose resources are only kept
-    // when something asks for them by name.
-    Q_INIT_RESOURCE(varn);
-    return QIcon(QStringLiteral(":/varn/varn.png"));
-}
 
 CBrowserDlg::CBrowserDlg(const IClock& clock, QWidget* parent)
     : QDialog(parent), CWnd(this), m_clock(clock) {
@@ -283,26 +276,24 @@ void CBrowserDlg::CreateControls() {
 
 void CBrowserDlg::DoDataExchange() {
     struct Binding {
-        int id;
         CWnd* member;
         const char* objectName;
     };
     const Binding bindings[] = {
-        {IDC_SAVE, &m_btnSave, "save"},
-        {IDC_LOAD, &m_btnLoad, "load"},
-        {IDC_DEL, &m_btnDel, "del"},
-        {IDC_ADD, &m_btnAdd, "add"},
-        {IDC_REFRESH, &m_btnRefresh, "refresh"},
-        {IDOK, &m_btnQuit, "quit"},
-        {IDC_CONFIGURE, &m_btnConfigure, "configure"},
-        {IDC_START, &m_btnStart, "start"},
-        {IDC_PROGRESS, &m_ctlProgress, "progress"},
-        {IDC_STATUS, &m_ctlStatus, "status"},
-        {IDC_SERVERLIST, &m_ctlServerList, "serverList"},
+        {&m_btnSave, "save"},
+        {&m_btnLoad, "load"},
+        {&m_btnDel, "del"},
+        {&m_btnAdd, "add"},
+        {&m_btnRefresh, "refresh"},
+        {&m_btnQuit, "quit"},
+        {&m_btnConfigure, "configure"},
+        {&m_btnStart, "start"},
+        {&m_ctlProgress, "progress"},
+        {&m_ctlStatus, "status"},
+        {&m_ctlServerList, "serverList"},
     };
     for (const Binding& b : bindings) {
         b.member->Attach(findChild<QWidget*>(QString::fromLatin1(b.objectName)));
-        SetDlgItem(b.id, b.member);
     }
 }
 
@@ -321,14 +312,13 @@ int CBrowserDlg::DoModal() {
     return result();
 }
 
-BOOL CBrowserDlg::OnInitDialog() {
+bool CBrowserDlg::OnInitDialog() {
     DoDataExchange();
     // The About entry lives in the window's own context menu; see CreateContextMenu.
     setWindowIcon(m_hIcon);
     AttachView(this);
     RegisterCursorWindow(this);
-    g_hCursor = g_hArrowCursor;
-    ::SetCursor(g_hCursor);
+    SetWindowCursor(WindowCursor::Arrow);
     g_Settings.Load();
     std::string unread;
     const bool bPeopleRead = LoadPeople(&unread);
@@ -341,9 +331,10 @@ BOOL CBrowserDlg::OnInitDialog() {
     // A people file that could not be read is news the welcome must not
     // hide; so is a list without countries.
     if (bPeopleRead) {
-        FormatText(g_szText, sizeof g_szText, "Welcome to %s!%s%s", kVersionText,
+        char welcome[256];
+        FormatText(welcome, sizeof welcome, "Welcome to %s!%s%s", kVersionText,
                    CountriesNote().empty() ? "" : " ", CountriesNote().c_str());
-        SetStatus(g_szText);
+        SetStatus(welcome);
     } else {
         SetStatus(unread.c_str());
     }
@@ -351,7 +342,7 @@ BOOL CBrowserDlg::OnInitDialog() {
     RestoreWindowPlace();
     QueueAutomaticWork();
     m_btnQuit.GetWidget()->setFocus();
-    return TRUE;
+    return true;
 }
 
 void CBrowserDlg::CaptureLayout() {
@@ -677,20 +668,20 @@ QMenu* CBrowserDlg::CreateContextMenu() {
         // Queued: the box runs once the menu's own handling is over, so
         // nothing that the box's loop delivers can free the menu under it.
         connect(
-            action, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); },
-            Qt::QueuedConnection);
+            action, &QAction::triggered, this, [this] { OnAbout(); }, Qt::QueuedConnection);
     }
     return menu;
+}
+
+void CBrowserDlg::OnAbout() {
+    CAboutDlg about;
+    about.DoModal();
 }
 
 void CBrowserDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
-}
-
-void CBrowserDlg::timerEvent(QTimerEvent* event) {
-    OnTimer(event->timerId());
 }
 
 void CBrowserDlg::closeEvent(QCloseEvent* event) {

@@ -44,7 +44,7 @@ public:
 
     // Initialises the window, then runs it modally.
     int DoModal();
-    BOOL OnInitDialog();
+    bool OnInitDialog();
 
     // Commands.
     void OnStart();
@@ -69,12 +69,13 @@ public:
     void JoinFromNotice(ServerId id);
     void OnStopSlotWait();
     void OnSelchangeServerList();
-    void OnSysCommand(unsigned nID);
-    void OnTimer(int nIDEvent);
+    // The About box, from the window's context menu.
+    void OnAbout();
     void OnClose();
     void OnDestroy();
 
-    void ShowButtons(int nCmdShow);
+    // Hides the buttons that would start another command while one runs.
+    void ShowButtons(bool bShow);
 
     // The views that the commands drive.
     int ShowLine(ServerId id, const char* line) override;
@@ -127,6 +128,10 @@ public:
     // "Refresh every N minutes", while no command runs.
     CWatch* Watch() const { return m_pWatch; }
     CPacedClock& Clock() override { return m_clock; }
+    // The one cursor over the window: busy while a command runs or input is
+    // held back, else the arrow.
+    WindowCursor Cursor() const { return m_cursor; }
+    void SetWindowCursor(WindowCursor cursor);
     void WaitForSlot(ServerId id) override;
     // The wait for a slot beside the window.
     CSlotWaiter* SlotWait() const { return m_pSlotWait; }
@@ -169,7 +174,6 @@ public:
 protected:
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -177,6 +181,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the window does by itself once it is open, as the settings ask.
+    enum class OpeningWork { Load, Start, StartAfterLoad };
+    void RunOpeningWork(OpeningWork work);
+
     // How a close that came while a command ran is to be finished.
     enum class PendingClose { None, CloseBox, Done };
 
@@ -275,7 +283,8 @@ private:
     bool m_bEnded = false;
     CInputBlocker* m_pInputBlocker = nullptr;
     CServerDetailsDlg* m_pDetails = nullptr;
-    HCURSOR m_hCursorBeforeBlock = HCURSOR_ARROW;
+    WindowCursor m_cursor = WindowCursor::None;
+    WindowCursor m_cursorBeforeBlock = WindowCursor::Arrow;
     bool m_bCloseConfirmed = false;
     PendingClose m_pendingClose = PendingClose::None;
     int m_nPendingResult = 0;
@@ -283,6 +292,3 @@ private:
     std::optional<TimePoint> m_stopPressedAt;
     CPacedClock m_clock;
 };
-
-// The program's icon.
-QIcon VarnIcon();

@@ -30,7 +30,6 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LockMark.h
     ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.h
-    ${CMAKE_CURRENT_LIST_DIR}/Resource.h
     ${CMAKE_CURRENT_LIST_DIR}/NameDelegate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NameDelegate.h
     ${CMAKE_CURRENT_LIST_DIR}/NameHtml.cpp
@@ -46,7 +45,6 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.h
     ${CMAKE_CURRENT_LIST_DIR}/SlotWaiter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SlotWaiter.h
-    ${CMAKE_CURRENT_LIST_DIR}/SysCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnPage.h
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp.cpp
@@ -65,6 +63,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp6.h
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp7.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VarnProp7.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnIcon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnIcon.h
     ${CMAKE_CURRENT_LIST_DIR}/Watch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Watch.h
     ${CMAKE_CURRENT_LIST_DIR}/WindowPlace.cpp

@@ -79,10 +79,10 @@ bool CVarnPage::UpdateData(bool bSaveAndValidate) {
     return !dx.m_bFailed;
 }
 
-BOOL CVarnPage::OnSetActive() {
-    return UpdateData(false) ? TRUE : FALSE;
+bool CVarnPage::OnSetActive() {
+    return UpdateData(false);
 }
 
-BOOL CVarnPage::OnKillActive() {
-    return UpdateData(true) ? TRUE : FALSE;
+bool CVarnPage::OnKillActive() {
+    return UpdateData(true);
 }

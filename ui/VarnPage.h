@@ -3,7 +3,6 @@
 // of the page's members with them.
 #pragma once
 
-#include "platform/os/Types.h"
 #include "ui/DataExchange.h"
 
 #include <QWidget>
@@ -31,9 +30,9 @@ public:
     // their checks (true). Returns false when a check failed.
     bool UpdateData(bool bSaveAndValidate);
     // The page becomes the shown one: its members go into its controls.
-    virtual BOOL OnSetActive();
+    virtual bool OnSetActive();
     // The page is left or the sheet is confirmed: read back and checked.
-    virtual BOOL OnKillActive();
+    virtual bool OnKillActive();
 
 protected:
     virtual void DoDataExchange(CDataExchange& dx) = 0;

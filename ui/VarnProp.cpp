@@ -109,11 +109,11 @@ CVarnPage* CVarnProp::GetActivePage() const {
     return PageAt(m_nActive);
 }
 
-int CVarnProp::DoModal() {
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+Answer CVarnProp::DoModal() {
+    return exec() == QDialog::Accepted ? Answer::Ok : Answer::Cancel;
 }
 
-BOOL CVarnProp::OnInitDialog() {
+bool CVarnProp::OnInitDialog() {
     // There is no Help button to hide here.
     m_bInitialised = true;
     {
@@ -123,7 +123,7 @@ BOOL CVarnProp::OnInitDialog() {
     m_nActive = 0;
     PageAt(m_nActive)->OnSetActive();
     m_pOk->setFocus(Qt::OtherFocusReason);
-    return TRUE;
+    return true;
 }
 
 void CVarnProp::showEvent(QShowEvent* event) {

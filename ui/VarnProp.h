@@ -2,7 +2,7 @@
 // Cancel. It works on copies; nothing is applied before OK.
 #pragma once
 
-#include "platform/os/Types.h"
+#include "platform/os/BoxChoices.h"
 #include "ui/VarnProp1.h"
 #include "ui/VarnProp2.h"
 #include "ui/VarnProp3.h"
@@ -24,11 +24,11 @@ public:
     explicit CVarnProp(QWidget* parent = nullptr);
     ~CVarnProp() override;
 
-    // Runs the sheet modally; IDOK or IDCANCEL.
-    int DoModal();
+    // Runs the sheet modally; Ok or Cancel.
+    Answer DoModal();
     // Shows the first tab with its page's values; runs once, when the sheet
     // is first shown.
-    BOOL OnInitDialog();
+    bool OnInitDialog();
 
     QTabWidget* TabControl() const { return m_pTabs; }
     CVarnPage* GetActivePage() const;

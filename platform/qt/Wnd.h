@@ -1,8 +1,6 @@
 // Wrapper through which the program's logic drives a window or control.
 #pragma once
 
-#include "platform/os/Types.h"
-
 #include <map>
 #include <string>
 
@@ -19,7 +17,7 @@ public:
     void Attach(QWidget* widget) { m_pWidget = widget; }
     QWidget* GetWidget() const { return m_pWidget; }
 
-    void ShowWindow(int nCmdShow);
+    void ShowWindow(bool bShow);
     bool IsWindowVisible() const;
     void EnableWindow(bool bEnable);
     bool IsWindowEnabled() const;
@@ -63,5 +61,6 @@ protected:
 // Makes a cursor current over the window that RegisterCursorWindow named,
 // its controls included.
 void RegisterCursorWindow(QWidget* window);
-void SetCursor(HCURSOR cursor);
-HCURSOR CurrentCursor();
+enum class WindowCursor { None, Arrow, Busy };
+void SetCursor(WindowCursor cursor);
+WindowCursor CurrentCursor();

@@ -6,7 +6,6 @@
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
-#include "ui/Resource.h"
 #include "ui/ServerDetailsDlg.h"
 
 #include <QAction>
@@ -32,8 +31,6 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        g_hArrowCursor = HCURSOR_ARROW;
-        g_hBusyCursor = HCURSOR_BUSY;
         m_dlg = std::make_unique<CBrowserDlg>();
         m_dlg->OnInitDialog();
         m_dlg->show();
@@ -77,7 +74,7 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
     EXPECT_FALSE(Child<QProgressBar>("progress")->isVisible());
     EXPECT_EQ(g_pView, static_cast<IBrowserView*>(m_dlg.get()));
-    EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
+    EXPECT_EQ(m_dlg->Cursor(), WindowCursor::Arrow);
     // The table's columns in their order; the protocol waits for a family,
     // a match's mode and state for a server that tells them, the country for a
     // server whose country is known.
@@ -208,13 +205,11 @@ TEST_F(MainWindowTest, ContextMenuEndsWithTheAboutEntry) {
 }
 
 TEST_F(MainWindowTest, OneCursorOverTheWholeWindow) {
-    g_hCursor = g_hBusyCursor;
-    SetCursor(g_hCursor);
+    m_dlg->SetWindowCursor(WindowCursor::Busy);
     EXPECT_EQ(m_dlg->cursor().shape(), Qt::BusyCursor);
     EXPECT_EQ(Child<QLineEdit>("status")->cursor().shape(), Qt::BusyCursor);
     EXPECT_EQ(m_dlg->ServerTable()->cursor().shape(), Qt::BusyCursor);
-    g_hCursor = g_hArrowCursor;
-    SetCursor(g_hCursor);
+    m_dlg->SetWindowCursor(WindowCursor::Arrow);
     EXPECT_EQ(Child<QLineEdit>("status")->cursor().shape(), Qt::ArrowCursor);
 }
 
