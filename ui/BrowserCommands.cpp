@@ -10,8 +10,8 @@
 #include "servers/ServerList.h"
 #include "ui/AddressDlg.h"
 #include "ui/BrowserDlg.h"
+#include "ui/ConfigSheet.h"
 #include "ui/SettingsSheet.h"
-#include "ui/VarnProp.h"
 #include "ui/Watch.h"
 
 #include <algorithm>
@@ -107,7 +107,7 @@ void CBrowserDlg::OnSave() {
 void CBrowserDlg::OnConfigure() {
     if (CommandRunning())
         return;
-    CVarnProp sheet(nullptr);
+    CConfigSheet sheet(nullptr);
     g_bAbort = 0;
     SettingsToSheet(g_Settings, sheet);
     if (sheet.DoModal() != Answer::Ok)

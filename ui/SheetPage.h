@@ -1,4 +1,4 @@
-// What the five pages of the configuration sheet share: controls placed in
+// What the seven pages of the configuration sheet share: controls placed in
 // dialog units of the dialog font, known by their numbers, and the exchange
 // of the page's members with them.
 #pragma once
@@ -11,12 +11,12 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 
-class CVarnPage : public QWidget {
+class CSheetPage : public QWidget {
     Q_OBJECT
 
 public:
     // The template's size in dialog units fixes the page's size.
-    CVarnPage(int nTemplate, const char* pszCaption, int cx, int cy);
+    CSheetPage(int nTemplate, const char* pszCaption, int cx, int cy);
 
     int TemplateId() const { return m_nTemplate; }
     QString Caption() const { return m_caption; }
