@@ -23,6 +23,7 @@
 #include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
 #include "ui/LinkReceiver.h"
+#include "ui/MainLayout.h"
 #include "ui/ServerColumns.h"
 #include "ui/ServerDetailsDlg.h"
 #include "ui/SlotWaiter.h"
@@ -40,6 +41,7 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,27 +53,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
-
-namespace {
-// Layout captured when the window opens, in pixels of the client area.
-int g_bLayoutReady = 0;
-int g_nWindowWidth = 0;
-int g_nWindowHeight = 0;
-int g_nListMargin = 0;
-int g_nStatusTopMargin = 0;
-int g_nStatusBottomMargin = 0;
-// Distances from the right edge: the list, the status line and the progress
-// bar end there, and Quit stands there, whatever the window's width.
-int g_nListRightMargin = 0;
-int g_nStatusRightMargin = 0;
-int g_nProgressRightMargin = 0;
-int g_nQuitRightOffset = 0;
-
-// The address column holds "a.b.c.d:port": six characters more than a plain
-// address, four dialog units each, and the window grows with it.
-constexpr int kWider = 24;
-
-} // namespace
 
 CBrowserDlg::CBrowserDlg(const IClock& clock, QWidget* parent)
     : QDialog(parent), CWnd(this), m_clock(clock) {
@@ -91,26 +72,21 @@ CBrowserDlg::~CBrowserDlg() {
 
 void CBrowserDlg::CreateControls() {
     const QFont font = MainWindowFont();
-    auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
-        PlaceInDialogUnits(w, font, x, y, cx, cy);
-    };
-    auto button = [&](const char* objectName, const char* caption, int x, int y, int cx, int cy) {
+    auto button = [&](const char* objectName, const char* caption) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(QString::fromLatin1(objectName));
         b->setAutoDefault(false);
-        place(b, x, y, cx, cy);
         return b;
     };
 
     // Template order, which is also the tab order; the quick filter comes
     // right before the list that it filters.
-    QPushButton* quit = button("quit", "&Quit", 236 + kWider, 7, 50, 14);
+    QPushButton* quit = button("quit", "&Quit");
     m_pQuickFilter = new QLineEdit(this);
     m_pQuickFilter->setObjectName(QStringLiteral("quickFilter"));
     m_pQuickFilter->setPlaceholderText(
         QStringLiteral("Show only: server name, map, address or player"));
     m_pQuickFilter->setClearButtonEnabled(true);
-    place(m_pQuickFilter, 36, 23, 250 + kWider, 12);
     m_pSplitter = new QSplitter(Qt::Vertical, this);
     m_pSplitter->setObjectName(QStringLiteral("listSplitter"));
     m_pSplitter->setChildrenCollapsible(false);
@@ -178,7 +154,6 @@ void CBrowserDlg::CreateControls() {
     m_pSplitter->setStretchFactor(0, 3);
     m_pSplitter->setStretchFactor(1, 2);
     m_pDetails->hide();
-    place(m_pSplitter, 36, 37, 250 + kWider, 97);
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int logical) { SortBy(SortColumnFromInt(logical)); });
     // Escape in the pane hides it until it is asked for again.
@@ -192,25 +167,23 @@ void CBrowserDlg::CreateControls() {
     auto* status = new QLineEdit(this);
     status->setObjectName(QStringLiteral("status"));
     status->setReadOnly(true);
-    place(status, 7, 140, 279 + kWider, 12);
     // No default button: Return never starts a run that empties the list.
-    QPushButton* start = button("start", "&Start", 7, 7, 50, 14);
+    QPushButton* start = button("start", "&Start");
     auto* progress = new QProgressBar(this);
     progress->setObjectName(QStringLiteral("progress"));
     progress->setTextVisible(false);
     progress->setRange(0, 100);
     progress->setValue(0);
-    place(progress, 60, 7, 226 + kWider, 14);
     progress->hide();
-    QPushButton* configure = button("configure", "&Configure", 113, 7, 50, 14);
-    QPushButton* refresh = button("refresh", "&Refresh", 60, 7, 50, 14);
+    QPushButton* configure = button("configure", "&Configure");
+    QPushButton* refresh = button("refresh", "&Refresh");
     refresh->setEnabled(false);
-    QPushButton* load = button("load", "&Load", 7, 90, 22, 16);
-    QPushButton* save = button("save", "Sa&ve", 7, 116, 22, 16);
+    QPushButton* load = button("load", "&Load");
+    QPushButton* save = button("save", "Sa&ve");
     save->setEnabled(false);
-    QPushButton* del = button("del", "&Del", 7, 63, 22, 16);
+    QPushButton* del = button("del", "&Del");
     del->setEnabled(false);
-    QPushButton* add = button("add", "&Add", 7, 36, 22, 16);
+    QPushButton* add = button("add", "&Add");
 
     QWidget* order[] = {quit,    m_pQuickFilter, list, status, start, configure,
                         refresh, load,           save, del,    add};
@@ -218,8 +191,9 @@ void CBrowserDlg::CreateControls() {
         QWidget::setTabOrder(order[i], order[i + 1]);
     progress->setFocusPolicy(Qt::NoFocus);
 
-    const QRect client = DialogUnitsToPixels(font, 0, 0, 293 + kWider, 159);
-    resize(client.width(), client.height());
+    LayOutMainWindow(*this, font,
+                     {start, refresh, configure, quit, progress, add, del, load, save,
+                      m_pQuickFilter, m_pSplitter, status});
 
     connect(quit, &QPushButton::clicked, this, &QDialog::accept);
     connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
@@ -338,51 +312,13 @@ bool CBrowserDlg::OnInitDialog() {
     } else {
         SetStatus(unread.c_str());
     }
-    CaptureLayout();
+    // The controls stand where the layout puts them before the window
+    // takes its kept or first size.
+    layout()->activate();
     RestoreWindowPlace();
     QueueAutomaticWork();
     m_btnQuit.GetWidget()->setFocus();
     return true;
-}
-
-void CBrowserDlg::CaptureLayout() {
-    g_nWindowWidth = width();
-    g_nWindowHeight = height();
-    const QRect list = m_pSplitter->geometry();
-    g_nListMargin = height() - (list.y() + list.height());
-    const QRect status = m_ctlStatus.GetWidget()->geometry();
-    g_bLayoutReady = 1;
-    g_nStatusTopMargin = height() - status.y();
-    g_nStatusBottomMargin = height() - (status.y() + status.height());
-    g_nListRightMargin = width() - (list.x() + list.width());
-    g_nStatusRightMargin = width() - (status.x() + status.width());
-    const QRect progress = m_ctlProgress.GetWidget()->geometry();
-    g_nProgressRightMargin = width() - (progress.x() + progress.width());
-    g_nQuitRightOffset = width() - m_btnQuit.GetWidget()->x();
-    // The window never goes below its first size; it grows either way.
-    setMinimumSize(g_nWindowWidth, g_nWindowHeight);
-}
-
-void CBrowserDlg::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (!g_bLayoutReady || !m_ctlStatus.GetWidget() || !m_pSplitter)
-        return;
-    const int h = height();
-    const int w = width();
-    QWidget* status = m_ctlStatus.GetWidget();
-    const int statusHeight = g_nStatusTopMargin - g_nStatusBottomMargin;
-    status->setGeometry(status->x(), h - g_nStatusTopMargin, w - g_nStatusRightMargin - status->x(),
-                        statusHeight);
-    QWidget* list = m_pSplitter;
-    const int listWidth = w - g_nListRightMargin - list->x();
-    list->setGeometry(list->x(), list->y(), listWidth, h - g_nListMargin - list->y());
-    // The filter stays over the list, to its right edge.
-    m_pQuickFilter->resize(list->x() + listWidth - m_pQuickFilter->x(), m_pQuickFilter->height());
-    QWidget* progress = m_ctlProgress.GetWidget();
-    progress->resize(w - g_nProgressRightMargin - progress->x(), progress->height());
-    FitEmptyHint();
-    QWidget* quit = m_btnQuit.GetWidget();
-    quit->move(w - g_nQuitRightOffset, quit->y());
 }
 
 void CBrowserDlg::FitEmptyHint() {

@@ -174,7 +174,6 @@ public:
 protected:
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -212,7 +211,6 @@ private:
     void FinishPendingClose();
     void CreateControls();
     void DoDataExchange();
-    void CaptureLayout();
     void QueueAutomaticWork();
     void CloseStepsOfDestroy();
     void ShowServerListMenu(const QPoint& viewportPos);

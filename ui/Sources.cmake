@@ -34,6 +34,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LinkReceiver.h
     ${CMAKE_CURRENT_LIST_DIR}/LockMark.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LockMark.h
+    ${CMAKE_CURRENT_LIST_DIR}/MainLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainLayout.h
     ${CMAKE_CURRENT_LIST_DIR}/MastersPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MastersPage.h
     ${CMAKE_CURRENT_LIST_DIR}/NameDelegate.cpp
