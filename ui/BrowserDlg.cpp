@@ -29,6 +29,7 @@
 #include "ui/SlotWaiter.h"
 #include "ui/VarnIcon.h"
 #include "ui/Watch.h"
+#include "ui/WindowKeys.h"
 
 #include <algorithm>
 
@@ -41,8 +42,8 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -64,6 +65,7 @@ CBrowserDlg::CBrowserDlg(const IClock& clock, QWidget* parent)
     setSizeGripEnabled(false);
     CreateControls();
     m_ctlServerList.Attach(findChild<QWidget*>(QStringLiteral("serverList")));
+    m_pKeys = new CWindowKeys(this, m_ctlServerList, m_pQuickFilter, *this);
 }
 
 CBrowserDlg::~CBrowserDlg() {
@@ -137,7 +139,6 @@ void CBrowserDlg::CreateControls() {
     // The list has its own menu; the window's menu with About stays outside.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);
-    list->installEventFilter(this);
     m_pEmptyHint = new QLabel(
         QStringLiteral("Start asks the list sources and the master servers for servers and pings "
                        "them; the masters are set in Configure, on the Masters page."),
@@ -245,7 +246,6 @@ void CBrowserDlg::CreateControls() {
         ServerTable()->viewport()->update();
     });
     connect(m_pQuickFilter, &QLineEdit::textChanged, this, [this] { ApplyQuickFilter(); });
-    m_pQuickFilter->installEventFilter(this);
 }
 
 void CBrowserDlg::DoDataExchange() {
@@ -422,40 +422,6 @@ void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
     }
 }
 
-void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
-    // Escape ends the wait for a slot, not the window.
-    if (event->key() == Qt::Key_Escape && m_pSlotWait->Stop()) {
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Return connects to the selected line, as a double click does; no
-        // button takes it, so it never starts, loads or quits by accident.
-        // With Shift it spectates, with Ctrl it watches the QTV stream.
-        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-        if (ServerTable()->hasFocus()) {
-            if (mods == Qt::ShiftModifier)
-                OnEnterWay(WayIn::Spectate);
-            else if (mods == Qt::ControlModifier)
-                OnEnterWay(WayIn::WatchQtv);
-            else
-                ConnectFromKeyboard();
-        }
-        event->accept();
-        return;
-    }
-    if (HandleListKey(event)) {
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_I && event->modifiers() == Qt::ControlModifier) {
-        OnDetails();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void CBrowserDlg::ConnectFromKeyboard() {
     if (!ChosenCaretRecord()) {
         // The caret off the selection: the first selected line is meant, and
@@ -471,6 +437,19 @@ void CBrowserDlg::ConnectFromKeyboard() {
     OnDblclkServerList();
 }
 
+bool CBrowserDlg::StopSlotWait() {
+    return m_pSlotWait->Stop();
+}
+
+void CBrowserDlg::DeleteIfOffered() {
+    if (m_btnDel.IsWindowEnabled() && m_btnDel.IsWindowVisible())
+        OnDel();
+}
+
+ServerId CBrowserDlg::WaitedServer() const {
+    return m_pSlotWait ? m_pSlotWait->Waited() : kNoServer;
+}
+
 int CBrowserDlg::FirstShownLine(int from) const {
     for (int i = std::max(from, 0); i < LineCount(); ++i)
         if (m_ctlServerList.IsLineShown(i))
@@ -478,93 +457,8 @@ int CBrowserDlg::FirstShownLine(int from) const {
     return -1;
 }
 
-bool CBrowserDlg::FilterKey(QKeyEvent* key) {
-    const bool bAltLetter = (key->modifiers() & Qt::AltModifier) &&
-                            !(key->modifiers() & Qt::ControlModifier) && !key->text().isEmpty();
-    // The shortcut of a hidden or disabled button would otherwise type its
-    // letter into the filter.
-    if (bAltLetter)
-        return true;
-    if (key->key() == Qt::Key_Escape && m_pSlotWait->Stop())
-        return true;
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
-        !m_pQuickFilter->text().isEmpty()) {
-        m_pQuickFilter->clear();
-        return true;
-    }
-    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
-        QTableView* table = ServerTable();
-        table->setFocus(Qt::TabFocusReason);
-        if (!ChosenCaretRecord()) {
-            const int first = FirstShownLine(0);
-            if (first >= 0) {
-                m_ctlServerList.SetSel(-1, false);
-                m_ctlServerList.SetCaretIndex(first);
-                m_ctlServerList.SetSel(first, true);
-                table->scrollTo(m_ctlServerList.Model()->index(first, 0));
-            }
-        }
-        return true;
-    }
-    return false;
-}
-
-bool CBrowserDlg::ListEndKey(QKeyEvent* key) {
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if ((key->key() != Qt::Key_Home && key->key() != Qt::Key_End) ||
-        (mods != Qt::NoModifier && mods != Qt::ShiftModifier))
-        return false;
-    // The table's own Home and End walk the columns of one row; here they
-    // mean the first and the last server shown, in the column of the caret.
-    int target = -1;
-    if (key->key() == Qt::Key_Home)
-        target = FirstShownLine(0);
-    else
-        for (int i = LineCount() - 1; target < 0 && i >= 0; --i)
-            if (m_ctlServerList.IsLineShown(i))
-                target = i;
-    if (target < 0)
-        return true;
-    QTableView* table = ServerTable();
-    const int caret = m_ctlServerList.GetCaretIndex();
-    const int column = std::max(table->currentIndex().column(), 0);
-    const QModelIndex to = m_ctlServerList.Model()->index(target, column);
-    QItemSelectionModel* selection = table->selectionModel();
-    if (mods == Qt::ShiftModifier && caret >= 0) {
-        const QModelIndex from = m_ctlServerList.Model()->index(caret, column);
-        selection->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
-        selection->select(QItemSelection(from, to),
-                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    } else {
-        selection->setCurrentIndex(to,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    table->scrollTo(to);
-    return true;
-}
-
 bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
     QTableView* table = ServerTable();
-    if (event->type() == QEvent::KeyPress && watched == m_pQuickFilter &&
-        FilterKey(static_cast<QKeyEvent*>(event)))
-        return true;
-    if (event->type() == QEvent::KeyPress && table && watched == table) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
-            !key->text().isEmpty())
-            return true;
-        if (key->matches(QKeySequence::Copy)) {
-            OnCopyAddress();
-            return true;
-        }
-        if (ListEndKey(key))
-            return true;
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            if (m_btnDel.IsWindowEnabled() && m_btnDel.IsWindowVisible())
-                OnDel();
-            return true;
-        }
-    }
     if (event->type() == QEvent::Resize && table && watched == table->viewport())
         FitEmptyHint();
     if (event->type() == QEvent::ToolTip && table && watched == table->viewport()) {

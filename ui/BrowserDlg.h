@@ -8,6 +8,7 @@
 #include "platform/qt/Wnd.h"
 #include "servers/ServerOrder.h"
 #include "servers/WaysIn.h"
+#include "ui/WindowActions.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -23,6 +24,7 @@ class CInputBlocker;
 class CServerDetailsDlg;
 class CLinkReceiver;
 class CSlotWaiter;
+class CWindowKeys;
 class QLineEdit;
 class QMenu;
 class CWatch;
@@ -33,7 +35,7 @@ class QSplitter;
 class QTableView;
 class QTimer;
 
-class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
+class CBrowserDlg : public QDialog, public CWnd, public IBrowserView, public IWindowActions {
     Q_OBJECT
 
 public:
@@ -48,26 +50,26 @@ public:
 
     // Commands.
     void OnStart();
-    void OnRefresh();
+    void OnRefresh() override;
     void OnConfigure();
     void OnAdd();
-    void OnDel();
+    void OnDel() override;
     void OnLoad();
     void OnSave();
-    void OnDblclkServerList();
+    void OnDblclkServerList() override;
     // Spectate or watch the stream of the chosen line's server, where it
     // offers that way in; Join as a double click.
-    void OnEnterWay(WayIn way);
+    void OnEnterWay(WayIn way) override;
     // The menu's "Join when a slot frees" for the caret's full server: waits
     // beside the window (Escape or the menu's Stop waiting ends it), then
     // joins.
-    void OnJoinWhenSlotFrees();
+    void OnJoinWhenSlotFrees() override;
     // Joins the caret's QuakeWorld server through the proxies of its route.
-    void OnJoinViaRoute();
+    void OnJoinViaRoute() override;
     // Join in a notification of friends: the server's line is chosen and
     // joined as a double click would, while no command runs.
     void JoinFromNotice(ServerId id);
-    void OnStopSlotWait();
+    void OnStopSlotWait() override;
     void OnSelchangeServerList();
     // The About box, from the window's context menu.
     void OnAbout();
@@ -110,21 +112,18 @@ public:
     // The server list's menu: Connect, Refresh, Copy address, Delete.
     QMenu* CreateServerListMenu();
     // The addresses of the selected lines, one a line, to the clipboard.
-    void OnCopyAddress();
+    void OnCopyAddress() override;
     // Ctrl+D and the menu's Favourite: marks the selected servers, or
     // unmarks them when all are marked. Recent shows the joined servers; All
     // servers the whole list through the filter again.
-    void OnFavourite();
-    void OnRecent();
-    void OnAllServers();
-    void OnShowRelays();
-    bool SelectionAllFavourites() const;
-    // Ctrl+F: the caret into the quick filter; Ctrl+D: Favourite. True when
-    // the key was one of them.
-    bool HandleListKey(QKeyEvent* event);
+    void OnFavourite() override;
+    void OnRecent() override;
+    void OnAllServers() override;
+    void OnShowRelays() override;
+    bool SelectionAllFavourites() const override;
     // Shows the details pane for the caret's chosen line; from then on it
     // follows the caret until it is hidden. Ctrl+I does the same.
-    void OnDetails();
+    void OnDetails() override;
     // "Refresh every N minutes", while no command runs.
     CWatch* Watch() const { return m_pWatch; }
     CPacedClock& Clock() override { return m_clock; }
@@ -176,7 +175,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -214,22 +212,18 @@ private:
     void QueueAutomaticWork();
     void CloseStepsOfDestroy();
     void ShowServerListMenu(const QPoint& viewportPos);
-    // The record of the caret line when it is chosen and shown, or null.
-    CServerInfo* ChosenCaretRecord() const;
+    CServerInfo* ChosenCaretRecord() const override;
+    bool StopSlotWait() override;
+    void DeleteIfOffered() override;
+    ServerId WaitedServer() const override;
     // A shown details window moves to the caret's chosen server.
     void FollowCaretInDetails();
     // Shows the pane with room for its rows, growing the window if need be.
     void ShowDetailsPane();
-    // Return in the list: the chosen line, or the first shown one.
-    void ConnectFromKeyboard();
+    void ConnectFromKeyboard() override;
     // Refresh and Del act on the selection: enabled while there is one.
     void UpdateSelectionButtons();
     int FirstShownLine(int from) const;
-    // Home and End in the list: the first and the last server shown (Shift
-    // selects up to it); true when the key was one of them.
-    bool ListEndKey(QKeyEvent* key);
-    // The quick filter's own keys; true when the key was used.
-    bool FilterKey(QKeyEvent* key);
     // The row first in view and its place in the viewport, taken before the
     // lines change and given back after, so the rows in view stay in view
     // while a run adds, moves and removes lines; an empty id keeps nothing.
@@ -280,6 +274,7 @@ private:
     QByteArray m_quickFilterText;
     bool m_bEnded = false;
     CInputBlocker* m_pInputBlocker = nullptr;
+    CWindowKeys* m_pKeys = nullptr;
     CServerDetailsDlg* m_pDetails = nullptr;
     WindowCursor m_cursor = WindowCursor::None;
     WindowCursor m_cursorBeforeBlock = WindowCursor::Arrow;

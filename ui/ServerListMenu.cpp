@@ -217,18 +217,3 @@ void CBrowserDlg::OnShowRelays() {
     RefilterList();
     FinishPendingClose();
 }
-
-bool CBrowserDlg::HandleListKey(QKeyEvent* event) {
-    if (event->modifiers() != Qt::ControlModifier)
-        return false;
-    if (event->key() == Qt::Key_F) {
-        m_pQuickFilter->setFocus(Qt::ShortcutFocusReason);
-        m_pQuickFilter->selectAll();
-        return true;
-    }
-    if (event->key() == Qt::Key_D) {
-        OnFavourite();
-        return true;
-    }
-    return false;
-}

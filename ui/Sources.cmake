@@ -69,5 +69,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VarnIcon.h
     ${CMAKE_CURRENT_LIST_DIR}/Watch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Watch.h
+    ${CMAKE_CURRENT_LIST_DIR}/WindowActions.h
+    ${CMAKE_CURRENT_LIST_DIR}/WindowKeys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowKeys.h
     ${CMAKE_CURRENT_LIST_DIR}/WindowPlace.cpp
 )
