@@ -26,6 +26,7 @@
 #include "ui/MainLayout.h"
 #include "ui/ServerColumns.h"
 #include "ui/ServerDetailsDlg.h"
+#include "ui/ServerListMenu.h"
 #include "ui/SlotWaiter.h"
 #include "ui/VarnIcon.h"
 #include "ui/Watch.h"
@@ -501,6 +502,16 @@ QMenu* CBrowserDlg::CreateContextMenu() {
             action, &QAction::triggered, this, [this] { OnAbout(); }, Qt::QueuedConnection);
     }
     return menu;
+}
+
+QMenu* CBrowserDlg::CreateServerListMenu() {
+    return MakeServerListMenu(this, m_ctlServerList, *this);
+}
+
+void CBrowserDlg::ShowServerListMenu(const QPoint& viewportPos) {
+    QMenu* menu = CreateServerListMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(ServerTable()->viewport()->mapToGlobal(viewportPos));
 }
 
 void CBrowserDlg::OnAbout() {

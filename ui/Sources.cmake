@@ -57,6 +57,7 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerListMenu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerListMenu.h
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.h
     ${CMAKE_CURRENT_LIST_DIR}/SheetPage.cpp
