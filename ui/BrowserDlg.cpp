@@ -19,6 +19,7 @@
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/AboutDlg.h"
+#include "ui/AutoStart.h"
 #include "ui/FocusFrame.h"
 #include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
@@ -317,7 +318,7 @@ bool CBrowserDlg::OnInitDialog() {
     // takes its kept or first size.
     layout()->activate();
     RestoreWindowPlace();
-    QueueAutomaticWork();
+    QueueOpeningWork(this, [this] { FinishPendingClose(); });
     m_btnQuit.GetWidget()->setFocus();
     return true;
 }
@@ -566,6 +567,16 @@ void CBrowserDlg::done(int result) {
         OnDestroy();
     }
     QDialog::done(result);
+}
+
+void CBrowserDlg::OnDestroy() {
+    // There is no help window to close.
+    SaveListOnClose();
+}
+
+void CBrowserDlg::OnClose() {
+    g_bAbort = 1;
+    SaveListOnClose();
 }
 
 void CBrowserDlg::FinishPendingClose() {

@@ -178,10 +178,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What the window does by itself once it is open, as the settings ask.
-    enum class OpeningWork { Load, Start, StartAfterLoad };
-    void RunOpeningWork(OpeningWork work);
-
     // How a close that came while a command ran is to be finished.
     enum class PendingClose { None, CloseBox, Done };
 
@@ -209,8 +205,6 @@ private:
     void FinishPendingClose();
     void CreateControls();
     void DoDataExchange();
-    void QueueAutomaticWork();
-    void CloseStepsOfDestroy();
     void ShowServerListMenu(const QPoint& viewportPos);
     CServerInfo* ChosenCaretRecord() const override;
     bool StopSlotWait() override;

@@ -5,6 +5,7 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AddressDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AddressDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/AutoStart.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AutoStart.h
     ${CMAKE_CURRENT_LIST_DIR}/BrowserCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrowserDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrowserDlg.h
