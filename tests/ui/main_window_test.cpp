@@ -146,6 +146,32 @@ TEST_F(MainWindowTest, TheListFollowsBothEdgesAndTheWindowNeverShrinksBelowItsSm
     EXPECT_EQ(status->geometry(), status0);
 }
 
+TEST_F(MainWindowTest, WhileBusyTheProgressBarTakesTheRowOfTheHiddenButtonsAtAnyWidth) {
+    const QRect refresh = Button("refresh")->geometry();
+    const QRect quit = Button("quit")->geometry();
+    const QRect start = Button("start")->geometry();
+    const QSize size0 = m_dlg->size();
+    for (const int dx : {0, 200}) {
+        SCOPED_TRACE(dx);
+        m_dlg->resize(size0.width() + dx, size0.height());
+        m_dlg->EnterBusy();
+        m_dlg->ShowProgress(10);
+        QApplication::processEvents();
+        const QRect progress = Child<QProgressBar>("progress")->geometry();
+        EXPECT_TRUE(Child<QProgressBar>("progress")->isVisible());
+        EXPECT_FALSE(Button("quit")->isVisible());
+        EXPECT_EQ(progress.left(), refresh.left());
+        EXPECT_EQ(progress.right(), quit.right() + dx) << "to the right edge, where Quit stood";
+        EXPECT_EQ(progress.top(), quit.top());
+        EXPECT_EQ(Button("start")->geometry(), start) << "Start, now Stop, stays put";
+        m_dlg->HideProgress();
+        m_dlg->LeaveBusy();
+        QApplication::processEvents();
+        EXPECT_EQ(Button("refresh")->geometry(), refresh);
+        EXPECT_EQ(Button("quit")->geometry(), quit.translated(dx, 0));
+    }
+}
+
 TEST_F(MainWindowTest, SelectionEnablesRefreshAndDel) {
     m_dlg->m_ctlServerList.AddString("  45   0 10.0.0.1");
     m_dlg->m_ctlServerList.AddString(" 120   0 10.0.0.2");
