@@ -20,6 +20,7 @@
 #include "servers/ServerList.h"
 #include "ui/AboutDlg.h"
 #include "ui/AutoStart.h"
+#include "ui/DetailsPane.h"
 #include "ui/FocusFrame.h"
 #include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
@@ -32,6 +33,7 @@
 #include "ui/VarnIcon.h"
 #include "ui/Watch.h"
 #include "ui/WindowKeys.h"
+#include "ui/WindowPlace.h"
 
 #include <algorithm>
 
@@ -52,6 +54,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -160,7 +163,9 @@ void CBrowserDlg::CreateControls() {
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int logical) { SortBy(SortColumnFromInt(logical)); });
     // Escape in the pane hides it until it is asked for again.
-    connect(m_pDetails, &QDialog::rejected, this, [this] { m_bDetailsWanted = false; });
+    m_pPane = std::make_unique<CDetailsPane>(*this, *m_pSplitter, *list, *m_pDetails);
+    m_pPlace = std::make_unique<CWindowPlace>(*this, *list, *m_pPane);
+    connect(m_pDetails, &QDialog::rejected, this, [this] { m_pPane->Forget(); });
     connect(m_pDetails, &CServerDetailsDlg::connectClicked, this, [this] {
         if (ChosenCaretRecord())
             OnDblclkServerList();
@@ -317,7 +322,7 @@ bool CBrowserDlg::OnInitDialog() {
     // The controls stand where the layout puts them before the window
     // takes its kept or first size.
     layout()->activate();
-    RestoreWindowPlace();
+    m_pPlace->Restore();
     QueueOpeningWork(this, [this] { FinishPendingClose(); });
     m_btnQuit.GetWidget()->setFocus();
     return true;
@@ -561,12 +566,18 @@ void CBrowserDlg::done(int result) {
         m_bCloseConfirmed = true;
         m_bEnded = true;
         g_bAbort = 1;
-        KeepWindowPlace();
+        m_pPlace->Keep();
         m_pWatch->Shutdown();
         m_pSlotWait->Stop();
         OnDestroy();
     }
     QDialog::done(result);
+}
+
+void CBrowserDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_pPlace->Shown();
 }
 
 void CBrowserDlg::OnDestroy() {

@@ -12,19 +12,21 @@
 
 #include <QDialog>
 #include <QIcon>
-#include <QMargins>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+class CDetailsPane;
 class CFriendsTray;
 class CInputBlocker;
 class CServerDetailsDlg;
 class CLinkReceiver;
 class CSlotWaiter;
 class CWindowKeys;
+class CWindowPlace;
 class QLineEdit;
 class QMenu;
 class CWatch;
@@ -185,19 +187,6 @@ private:
     void ApplyQuickFilter();
     void ApplyQuickFilterToLines();
     void FitEmptyHint();
-    void RestoreWindowPlace();
-    // No size kept: a good share of the screen (placed in its middle).
-    void FirstWindowSize();
-    // The kept place or the screen's middle, on the screen, and the pane as
-    // the last run left it; once the window is made and laid out.
-    void PlaceAndLayOut();
-    // The frame's width on each side of the window.
-    QMargins FrameMargins() const;
-    // A window past the screen's edge moves in, and shrinks if it must.
-    void KeepOnScreen();
-    // The details pane as the last run left it, once the window is laid out.
-    void RestoreDetailsPane();
-    void KeepWindowPlace();
     // Selects the record's line alone and scrolls it into view.
     void SelectRecordLine(const CServerInfo* info);
     // Ends the window for a close that had to wait for a command, once none
@@ -212,8 +201,6 @@ private:
     ServerId WaitedServer() const override;
     // A shown details window moves to the caret's chosen server.
     void FollowCaretInDetails();
-    // Shows the pane with room for its rows, growing the window if need be.
-    void ShowDetailsPane();
     void ConnectFromKeyboard() override;
     // Refresh and Del act on the selection: enabled while there is one.
     void UpdateSelectionButtons();
@@ -249,11 +236,8 @@ private:
     std::unordered_map<ServerId, JoinedPlace> m_joined;
 
     QSplitter* m_pSplitter = nullptr;
-    bool m_bDetailsWanted = false;
-    bool m_bPlaceRead = false; // the profile's place and layout are read
-    bool m_bPlaced = false;    // and applied to the window
-    bool m_bFirstPlace = false;
-    int m_nPaneHeight = 0; // the pane's last height; 0 before it was shown
+    std::unique_ptr<CDetailsPane> m_pPane;
+    std::unique_ptr<CWindowPlace> m_pPlace;
     static constexpr int kPaintPaceMs = 40;
     QTimer* m_pPaintPace = nullptr;
     bool m_bPaintHeld = false;

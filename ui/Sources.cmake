@@ -17,6 +17,8 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DataExchange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataExchange.h
     ${CMAKE_CURRENT_LIST_DIR}/DetailsCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DetailsPane.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DetailsPane.h
     ${CMAKE_CURRENT_LIST_DIR}/FilteringPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FilteringPage.h
     ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.cpp
@@ -75,4 +77,5 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/WindowKeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowKeys.h
     ${CMAKE_CURRENT_LIST_DIR}/WindowPlace.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowPlace.h
 )
