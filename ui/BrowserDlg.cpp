@@ -255,7 +255,7 @@ void CBrowserDlg::CreateControls() {
     connect(m_pQuickFilter, &QLineEdit::textChanged, this, [this] { ApplyQuickFilter(); });
 }
 
-void CBrowserDlg::DoDataExchange() {
+void CBrowserDlg::AttachControls() {
     struct Binding {
         CWnd* member;
         const char* objectName;
@@ -294,7 +294,7 @@ int CBrowserDlg::DoModal() {
 }
 
 bool CBrowserDlg::OnInitDialog() {
-    DoDataExchange();
+    AttachControls();
     // The About entry lives in the window's own context menu; see CreateContextMenu.
     setWindowIcon(m_hIcon);
     AttachView(this);

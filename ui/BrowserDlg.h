@@ -193,7 +193,8 @@ private:
     // runs any more. Every handler that runs a command calls it afterwards.
     void FinishPendingClose();
     void CreateControls();
-    void DoDataExchange();
+    // The wrappers the commands drive, on the controls made for them.
+    void AttachControls();
     void ShowServerListMenu(const QPoint& viewportPos);
     CServerInfo* ChosenCaretRecord() const override;
     bool StopSlotWait() override;

@@ -66,11 +66,6 @@ void CWnd::UnlockWindowUpdate() {
         m_pWidget->setUpdatesEnabled(true);
 }
 
-CWnd* CWnd::GetDlgItem(int id) const {
-    auto it = m_items.find(id);
-    return it == m_items.end() ? nullptr : it->second;
-}
-
 void CButton::ApplyText(const char* text) {
     if (auto* button = qobject_cast<QAbstractButton*>(m_pWidget))
         button->setText(ToDisplayText(text));

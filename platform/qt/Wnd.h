@@ -1,7 +1,6 @@
 // Wrapper through which the program's logic drives a window or control.
 #pragma once
 
-#include <map>
 #include <string>
 
 class QWidget;
@@ -31,17 +30,12 @@ public:
     void LockWindowUpdate();
     void UnlockWindowUpdate();
 
-    // Child controls known by their numbers, as a dialog knows them.
-    void SetDlgItem(int id, CWnd* item) { m_items[id] = item; }
-    CWnd* GetDlgItem(int id) const;
-
 protected:
     virtual void ApplyText(const char* text);
 
     QWidget* m_pWidget = nullptr;
     std::string m_text;
     bool m_bTextSet = false;
-    std::map<int, CWnd*> m_items;
 };
 
 using HWND = CWnd*;
