@@ -3,8 +3,8 @@
 #include "platform/qt/DialogUnits.h"
 
 #include <QBoxLayout>
-#include <QDialog>
 #include <QGridLayout>
+#include <QDialog>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,23 +33,29 @@ void LayOutMainWindow(QDialog& window, const QFont& font, const MainWindowContro
     const auto down = [&size](int cy) { return size(0, cy).height(); };
     for (QPushButton* b : {c.start, c.refresh, c.configure, c.quit})
         b->setFixedSize(size(50, 14));
-    for (QPushButton* b : {c.add, c.del, c.load, c.save})
+    for (QPushButton* b : {c.add, c.del, c.load, c.save}) {
         b->setFixedSize(size(22, 16));
+        // Hidden while a command runs; the list stays where it is.
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+    }
     c.progress->setFixedHeight(down(14));
     c.filter->setFixedHeight(down(12));
     c.status->setFixedHeight(down(12));
 
-    // The progress bar spans the row from Refresh to the right edge; the
-    // buttons it covers are hidden while it shows.
-    auto* commands = new QGridLayout;
+    // The progress bar takes the row from Refresh to the right edge while
+    // the buttons there are hidden; the stretch before Quit gives way to it,
+    // and hidden buttons take no room and no gap.
+    auto* commands = new QHBoxLayout;
     commands->setContentsMargins(0, 0, 0, 0);
-    commands->setHorizontalSpacing(across(kButtonGap));
-    commands->addWidget(c.start, 0, 0);
-    commands->addWidget(c.refresh, 0, 1);
-    commands->addWidget(c.configure, 0, 2);
-    commands->setColumnStretch(3, 1);
-    commands->addWidget(c.quit, 0, 4);
-    commands->addWidget(c.progress, 0, 1, 1, 4);
+    commands->setSpacing(across(kButtonGap));
+    commands->addWidget(c.start);
+    commands->addWidget(c.refresh);
+    commands->addWidget(c.configure);
+    commands->addStretch(0);
+    commands->addWidget(c.quit);
+    commands->addWidget(c.progress, 1);
 
     auto* listButtons = new QVBoxLayout;
     listButtons->setContentsMargins(0, 0, 0, 0);

@@ -146,14 +146,20 @@ TEST_F(MainWindowTest, TheListFollowsBothEdgesAndTheWindowNeverShrinksBelowItsSm
     EXPECT_EQ(status->geometry(), status0);
 }
 
-TEST_F(MainWindowTest, WhileBusyTheProgressBarTakesTheRowOfTheHiddenButtonsAtAnyWidth) {
+TEST_F(MainWindowTest,
+       WhileBusyTheProgressBarTakesTheRowOfTheHiddenButtonsAndTheListStaysAtAnyWidth) {
     const QRect refresh = Button("refresh")->geometry();
     const QRect quit = Button("quit")->geometry();
     const QRect start = Button("start")->geometry();
+    EXPECT_EQ(Button("configure")->geometry().left() - refresh.right(),
+              refresh.left() - start.right())
+        << "the command buttons stand evenly apart";
     const QSize size0 = m_dlg->size();
     for (const int dx : {0, 200}) {
         SCOPED_TRACE(dx);
         m_dlg->resize(size0.width() + dx, size0.height());
+        QApplication::processEvents();
+        const QRect list = m_dlg->ListSplitter()->geometry();
         m_dlg->EnterBusy();
         m_dlg->ShowProgress(10);
         QApplication::processEvents();
@@ -164,6 +170,8 @@ TEST_F(MainWindowTest, WhileBusyTheProgressBarTakesTheRowOfTheHiddenButtonsAtAny
         EXPECT_EQ(progress.right(), quit.right() + dx) << "to the right edge, where Quit stood";
         EXPECT_EQ(progress.top(), quit.top());
         EXPECT_EQ(Button("start")->geometry(), start) << "Start, now Stop, stays put";
+        EXPECT_EQ(m_dlg->ListSplitter()->geometry(), list)
+            << "the list stays where it was, beside its hidden buttons";
         m_dlg->HideProgress();
         m_dlg->LeaveBusy();
         QApplication::processEvents();
