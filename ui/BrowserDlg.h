@@ -30,7 +30,6 @@ class CWindowPlace;
 class QLineEdit;
 class QMenu;
 class CWatch;
-class QKeyEvent;
 class QLabel;
 class QPoint;
 class QSplitter;
