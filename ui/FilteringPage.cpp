@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-CFilteringPage::CFilteringPage() : CSheetPage(107, "Filtering", 217, 143) {
+CFilteringPage::CFilteringPage() : CSheetPage("Filtering", 217, 143) {
     AddCheckBox(1008, "Only include servers that returned query info", 7, 8, 158, 10);
     AddEdit(1011, 175, 43, 21, 12);
     AddLabel("ms", 199, 45, 10, 8);

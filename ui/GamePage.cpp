@@ -8,7 +8,7 @@ constexpr int kPathLimit = 128;
 constexpr int kKeyLimit = 1;
 } // namespace
 
-CGamePage::CGamePage() : CSheetPage(130, "Quake", 230, 141) {
+CGamePage::CGamePage() : CSheetPage("Quake", 230, 141) {
     AddLabel("Quake Command Line", 7, 7, 78, 8);
     AddLabel("Quake Working Directory", 7, 33, 85, 8);
     AddEdit(1018, 19, 17, 204, 12, kPathLimit);

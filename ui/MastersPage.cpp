@@ -23,7 +23,7 @@ void ExchangeHost(CDataExchange& dx, QLineEdit* pEdit, const char* pszName, std:
 }
 } // namespace
 
-CMastersPage::CMastersPage() : CSheetPage(141, "Masters", 241, 148) {
+CMastersPage::CMastersPage() : CSheetPage("Masters", 241, 148) {
     AddCheckBox(1040, "Master 1", 7, 9, 50, 10);
     AddEdit(1041, 60, 7, 174, 12, kHostLimit);
     AddCheckBox(1042, "Master 2", 7, 25, 50, 10);

@@ -10,7 +10,7 @@ namespace {
 constexpr int kFriendsLimit = 4095;
 } // namespace
 
-CPeoplePage::CPeoplePage() : CSheetPage(151, "People", 241, 138) {
+CPeoplePage::CPeoplePage() : CSheetPage("People", 241, 138) {
     AddLabel("Friends (names separated by commas, * for any characters)", 7, 9, 227, 8);
     AddEdit(1050, 7, 19, 227, 12, kFriendsLimit);
     AddCheckBox(1051, "Sort servers with friends first", 7, 37, 160, 10);

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-CPingPage::CPingPage() : CSheetPage(131, "Ping", 184, 74) {
+CPingPage::CPingPage() : CSheetPage("Ping", 184, 74) {
     AddLabel("Number of pings to send server", 7, 9, 94, 8);
     AddLabel("Number of ms to wait for ping response", 7, 21, 116, 8);
     AddLabel("Number of ms to wait for Quake Query response", 7, 33, 143, 8);

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 
-CProgramPage::CProgramPage() : CSheetPage(140, "Varn", 179, 73) {
+CProgramPage::CProgramPage() : CSheetPage("Varn", 179, 73) {
     AddCheckBox(1023, "Terminate Varn after launching Quake", 7, 7, 161, 10);
     AddCheckBox(1026, "Ping servers after loading data", 7, 19, 111, 10);
     AddCheckBox(1027, "Auto Save server list upon leaving Varn", 7, 31, 152, 10);

@@ -13,8 +13,8 @@ QString ControlName(int id) {
 }
 } // namespace
 
-CSheetPage::CSheetPage(int nTemplate, const char* pszCaption, int cx, int cy)
-    : m_nTemplate(nTemplate), m_caption(QString::fromLatin1(pszCaption)) {
+CSheetPage::CSheetPage(const char* pszCaption, int cx, int cy)
+    : m_caption(QString::fromLatin1(pszCaption)) {
     setFont(DialogFont());
     const QRect size = DialogUnitsToPixels(DialogFont(), 0, 0, cx, cy);
     setMinimumSize(size.width(), size.height());

@@ -15,10 +15,9 @@ class CSheetPage : public QWidget {
     Q_OBJECT
 
 public:
-    // The template's size in dialog units fixes the page's size.
-    CSheetPage(int nTemplate, const char* pszCaption, int cx, int cy);
+    // The page's size in dialog units is fixed.
+    CSheetPage(const char* pszCaption, int cx, int cy);
 
-    int TemplateId() const { return m_nTemplate; }
     QString Caption() const { return m_caption; }
 
     // The control with that number, or null.
@@ -47,7 +46,6 @@ protected:
 private:
     void Place(QWidget* pControl, int x, int y, int cx, int cy);
 
-    int m_nTemplate;
     QString m_caption;
     QWidget* m_pLastInTabOrder = nullptr;
 };

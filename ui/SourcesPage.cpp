@@ -10,7 +10,7 @@ namespace {
 constexpr int kUserTextLimit = 128;
 } // namespace
 
-CSourcesPage::CSourcesPage() : CSheetPage(106, "Server Source", 241, 122) {
+CSourcesPage::CSourcesPage() : CSheetPage("Server Source", 241, 122) {
     const std::string vornak = "Finger " + std::string(kVornakSource);
     const std::string oskrel = "Finger " + std::string(kOskrelSource);
     AddCheckBox(1010, vornak.c_str(), 7, 7, 120, 10);
