@@ -28,16 +28,16 @@ std::unique_ptr<CIcmpLibrary> g_pIcmpLibrary;
 constexpr int kHandOverWaitMs = 5000;
 } // namespace
 
-BOOL CBrowserApp::InitInstance() {
+bool CBrowserApp::InitInstance() {
     InstallMessageBoxPresenter();
     InstallPasswordPresenter();
     QwLink link;
     if (!m_startLink.empty() && !ParseQwLink(m_startLink, &link)) {
         const std::string text = RefusedLinkText(m_startLink);
         std::fprintf(stderr, "varn: %s\n", text.c_str());
-        AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
+        AfxMessageBox(text.c_str(), BoxButtons::Ok, BoxIcon::Error);
         m_nExitCode = 2;
-        return FALSE;
+        return false;
     }
     // The lock comes first: a second window would lose the first one's
     // saves. Where no lock can be made at all (a read-only configuration),
@@ -49,16 +49,16 @@ BOOL CBrowserApp::InitInstance() {
         if (!m_startLink.empty() &&
             HandLinkOver(socketPath, m_startLink, kHandOverWaitMs) == HandOver::Handed) {
             m_pLock.reset();
-            return FALSE;
+            return false;
         }
         char szText[1400];
         FormatText(szText, sizeof szText, LoadString(IDS_ALREADY_RUNNING),
                    AppProfile().Path().c_str());
         std::fprintf(stderr, "varn: %s\n", szText);
-        AfxMessageBox(szText, MB_OK | MB_ICONWARNING);
+        AfxMessageBox(szText, BoxButtons::Ok, BoxIcon::Warning);
         m_pLock.reset();
         m_nExitCode = 1;
-        return FALSE;
+        return false;
     }
     g_pIcmpLibrary = LoadIcmpLibrary();
     g_hIcmp = g_pIcmpLibrary.get();
@@ -70,15 +70,13 @@ BOOL CBrowserApp::InitInstance() {
         GetProgramPath(szPath);
         char szText[1400];
         FormatText(szText, sizeof szText, LoadString(IDS_ICMP_UNAVAILABLE), szPath);
-        AfxMessageBox(szText, MB_OK | MB_ICONWARNING);
+        AfxMessageBox(szText, BoxButtons::Ok, BoxIcon::Warning);
     }
     if (!SocketsAvailable()) {
-        AfxMessageBox(LoadString(IDS_SOCKETS_INIT_FAILED), MB_OK);
+        AfxMessageBox(LoadString(IDS_SOCKETS_INIT_FAILED), BoxButtons::Ok);
         m_nExitCode = 1;
-        return FALSE;
+        return false;
     }
-    g_hBusyCursor = HCURSOR_BUSY;
-    g_hArrowCursor = HCURSOR_ARROW;
     // Without the database the list goes without countries; the window says so.
     OpenCountries();
     {
@@ -90,7 +88,7 @@ BOOL CBrowserApp::InitInstance() {
             dlg.Links()->Follow(QString::fromStdString(m_startLink));
         dlg.DoModal();
     }
-    return FALSE;
+    return false;
 }
 
 int CBrowserApp::ExitInstance() {

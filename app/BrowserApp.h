@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/os/InstanceLock.h"
-#include "platform/os/Types.h"
 
 #include <memory>
 #include <string>
@@ -13,8 +12,8 @@ public:
     // socket layer, then runs the main window modally. While another process
     // holds the lock, one line on standard error and one box say so, and no
     // window opens; without an echo socket a box says so and the window runs
-    // all the same. Returns FALSE in every case.
-    virtual BOOL InitInstance();
+    // all the same. Returns false in every case.
+    virtual bool InitInstance();
     // Releases what InitInstance opened; returns the program's exit status,
     // 1 when another instance holds the profile or the socket layer could
     // not start.

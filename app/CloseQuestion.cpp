@@ -8,12 +8,12 @@
 bool ConfirmClose() {
     if (g_Settings.AutoSave || !ListHasUnsavedChanges())
         return true;
-    switch (
-        AfxMessageBox("Save the server list before quitting?", MB_YESNOCANCEL | MB_ICONWARNING)) {
-    case IDYES:
+    switch (AfxMessageBox("Save the server list before quitting?", BoxButtons::SaveDiscardCancel,
+                          BoxIcon::Warning)) {
+    case Answer::Save:
         SaveList();
         return !ListHasUnsavedChanges();
-    case IDNO:
+    case Answer::Discard:
         return true;
     default:
         return false;

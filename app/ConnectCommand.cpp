@@ -72,11 +72,10 @@ FullAnswer JoinEvenIfFull(const CServerInfo* pTarget) {
     char text[160];
     FormatText(text, sizeof text, "%s is full: %d of %d players.",
                ServerText(pTarget->m_addr).c_str(), pTarget->m_nPlayers, pTarget->m_nMaxPlayers);
-    switch (::MessageBox(text, kVersionText,
-                         MB_OKCANCEL | MB_ICONWARNING | MB_JOINANYWAY | MB_WAITFORSLOT)) {
-    case IDOK:
+    switch (::MessageBox(text, kVersionText, BoxButtons::JoinAnywayWaitCancel, BoxIcon::Warning)) {
+    case Answer::Ok:
         return FullAnswer::Join;
-    case IDRETRY:
+    case Answer::WaitForSlot:
         return FullAnswer::WaitForSlot;
     default:
         return FullAnswer::Cancel;
@@ -115,7 +114,7 @@ int StartGame(const char* pszCommandLine, const char* pszSetting, const CServerI
         TellStartFailure(pszSetting, nError);
         char szCaption[32];
         FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
-        ::MessageBox("Failed to start Quake!", szCaption, MB_OK);
+        ::MessageBox("Failed to start Quake!", szCaption, BoxButtons::Ok);
         return -1;
     }
     if (!pGame->bWatched && pCaret)
@@ -142,7 +141,7 @@ bool BuildQwLine(const CServerInfo& caret, WayIn way, const std::string& stream,
     ::MessageBox(way != WayIn::WatchQtv && !caret.m_addr.IsIpv4()
                      ? "The QuakeWorld client is started for IPv4 servers only."
                      : "The command line of the QuakeWorld client is longer than 255 characters.",
-                 nullptr, MB_ICONERROR);
+                 nullptr, BoxButtons::Ok, BoxIcon::Error);
     return false;
 }
 
@@ -162,7 +161,7 @@ bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile,
         return false;
     if (!IsUsablePassword(password)) {
         ::MessageBox("A password is 1 to 64 printable characters, without \" and \\.", nullptr,
-                     MB_ICONERROR);
+                     BoxButtons::Ok, BoxIcon::Error);
         return false;
     }
     const PasswordFileWritten written = WritePasswordFile(g_Settings.WorkDir, way, password);
@@ -170,7 +169,7 @@ bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile,
         char failure[512];
         FormatText(failure, sizeof failure, "Could not write %s: %s. The client was not started.",
                    written.path.c_str(), std::strerror(written.nError));
-        ::MessageBox(failure, nullptr, MB_ICONERROR);
+        ::MessageBox(failure, nullptr, BoxButtons::Ok, BoxIcon::Error);
         return false;
     }
     *pFile = kPasswordFileName;
@@ -185,7 +184,7 @@ int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStre
     if (way == WayIn::WatchQtv ? stream.empty() : !OffersWay(caret, way)) {
         ::MessageBox(way == WayIn::Spectate ? "This server has no spectator slots."
                                             : "This server offers no QTV stream.",
-                     nullptr, MB_ICONERROR);
+                     nullptr, BoxButtons::Ok, BoxIcon::Error);
         return -1;
     }
     std::string passwordFile;
@@ -239,7 +238,7 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way,
                    "Could not write %s: %s. Quake was not started: it would have connected to "
                    "the server that file names.",
                    script.path.c_str(), std::strerror(script.nError));
-        ::MessageBox(text, nullptr, MB_ICONERROR);
+        ::MessageBox(text, nullptr, BoxButtons::Ok, BoxIcon::Error);
         return -1;
     }
 
@@ -254,7 +253,7 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way,
         ::MessageBox(
             bDarkPlaces ? "The command line of the DarkPlaces client is longer than 255 characters."
                         : "The command line of Quake is longer than 255 characters.",
-            nullptr, MB_ICONERROR);
+            nullptr, BoxButtons::Ok, BoxIcon::Error);
         return -1;
     }
     return StartGame(szCommandLine, pszCmdLine, pCaret, pGame);

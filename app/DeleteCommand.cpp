@@ -17,7 +17,7 @@ void DeleteSelected() {
     IBrowserView& view = *g_pView;
     const std::vector<int> selected = view.SelectedLines();
     if (selected.empty()) {
-        AfxMessageBox(LoadString(IDS_NO_SELECTION), MB_OK);
+        AfxMessageBox(LoadString(IDS_NO_SELECTION), BoxButtons::Ok);
         return;
     }
     // Removing selected lines tells the window the selection changed, which

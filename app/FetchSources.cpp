@@ -57,7 +57,7 @@ bool ShowSourceRun(CSourceRun& run) {
     if (!run.Finished() || run.Failure().empty())
         return run.Finished() && run.Fetched();
     if (run.FailedHere())
-        MessageBox(run.Failure().c_str(), kVersionText, MB_OK | MB_ICONERROR);
+        MessageBox(run.Failure().c_str(), kVersionText, BoxButtons::Ok, BoxIcon::Error);
     else
         SetStatus(run.Failure().c_str());
     return false;

@@ -11,7 +11,7 @@ bool FollowLink(const std::string& text) {
     if (!ParseQwLink(text, &link)) {
         const std::string refused = RefusedLinkText(text);
         SetStatus(refused.c_str());
-        ::MessageBox(refused.c_str(), nullptr, MB_ICONERROR);
+        ::MessageBox(refused.c_str(), nullptr, BoxButtons::Ok, BoxIcon::Error);
         return false;
     }
     const std::string address = link.host + ":" + std::to_string(link.port);

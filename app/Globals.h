@@ -2,10 +2,5 @@
 #pragma once
 
 #include "platform/os/RunControl.h"
-#include "platform/os/Types.h"
 
 extern int g_bStartAfterLoad;
-extern HCURSOR g_hArrowCursor;
-extern HCURSOR g_hBusyCursor;
-extern HCURSOR g_hCursor;
-extern char g_szText[256];

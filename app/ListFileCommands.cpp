@@ -32,7 +32,7 @@ void ListFilePath(char (&path)[512]) {
 void ReportFile(const char* what, const char* path, const char* reason) {
     char szText[768];
     FormatText(szText, sizeof szText, "%s could not be %s: %s", path, what, reason);
-    ::MessageBox(szText, nullptr, MB_ICONERROR);
+    ::MessageBox(szText, nullptr, BoxButtons::Ok, BoxIcon::Error);
 }
 
 // Reads the file into the emptied list and probes it; false when the file
@@ -53,7 +53,7 @@ bool LoadAndProbe() {
     // A list that the file already holds loses nothing; only unsaved work asks.
     if (nHeld > 0 && ListHasUnsavedChanges() &&
         ::MessageBox("The current server list will be discarded if you continue.", kVersionText,
-                     MB_ICONWARNING | MB_OKCANCEL) != IDOK) {
+                     BoxButtons::OkCancel, BoxIcon::Warning) != Answer::Ok) {
         std::fclose(file);
         return false;
     }
@@ -78,7 +78,7 @@ bool LoadAndProbe() {
                    "%s names more than %d servers, the most a list may hold: only the first %d "
                    "were read.",
                    path, kMaxListServers, kMaxListServers);
-        ::MessageBox(szText, nullptr, MB_ICONWARNING);
+        ::MessageBox(szText, nullptr, BoxButtons::Ok, BoxIcon::Warning);
     }
     MarkListSaved();
 

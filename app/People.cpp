@@ -72,7 +72,7 @@ bool MayReplace(const std::string& path, HeldFile& held, const char* what) {
                "holds now? What the file holds would be lost; Cancel keeps it as it is, and "
                "the change is not saved.",
                path.c_str(), held.reason.c_str(), what);
-    if (::MessageBox(text, nullptr, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+    if (::MessageBox(text, nullptr, BoxButtons::OkCancel, BoxIcon::Warning) != Answer::Ok)
         return false;
     held = HeldFile{};
     return true;

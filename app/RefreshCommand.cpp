@@ -21,7 +21,7 @@ void RefreshSelected() {
     g_bAbort = 0;
     const std::vector<int> selected = view.SelectedLines();
     if (selected.empty()) {
-        AfxMessageBox(LoadString(IDS_NO_SELECTION), MB_OK);
+        AfxMessageBox(LoadString(IDS_NO_SELECTION), BoxButtons::Ok);
         return;
     }
     view.EnterBusy();

@@ -172,7 +172,7 @@ void Settings::Load() {
                    "The settings could not be read from %s: %s.\nThe defaults are used, and "
                    "the file is not replaced.",
                    AppProfile().Path().c_str(), profile.Problem().c_str());
-        ::MessageBox(szText, nullptr, MB_ICONWARNING);
+        ::MessageBox(szText, nullptr, BoxButtons::Ok, BoxIcon::Warning);
     }
     for (const SettingKey& k : kSettingKeys) {
         if (k.pInt) {

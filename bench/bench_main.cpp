@@ -21,8 +21,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("varn"));
     ScriptMessageBoxes(true);
     SetAppProfilePath(CProfile::DefaultPath());
-    g_hArrowCursor = HCURSOR_ARROW;
-    g_hBusyCursor = HCURSOR_BUSY;
     const std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
     g_hIcmp = icmp.get();
 

@@ -1,10 +1,9 @@
 // What reading a server list file must hold for any content: each token
-// fits the shared text buffer, holds no separator, comes from the file, the
+// fits the reader's buffer, holds no separator, comes from the file, the
 // records made from the server texts are the tokens themselves, and a server
 // text with an address no server can have makes no record.
 #pragma once
 
-#include "app/Globals.h"
 #include "fuzz/FuzzSupport.h"
 #include "launch/ListFileReader.h"
 #include "servers/ServerAddress.h"
@@ -33,12 +32,13 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
     std::set<std::string> impossible;
     std::size_t nLetters = 0;
     int nTokens = 0;
+    char buffer[256];
     const int nSkipped =
-        ReadListTokens(file, g_szText, sizeof g_szText, [&](const char* token) -> bool {
+        ReadListTokens(file, buffer, sizeof buffer, [&](const char* token) -> bool {
             ++nTokens;
-            const std::size_t length = strnlen(token, sizeof g_szText);
+            const std::size_t length = strnlen(token, sizeof buffer);
             nLetters += length;
-            if (length == 0 || length >= sizeof g_szText) {
+            if (length == 0 || length >= sizeof buffer) {
                 failure = "token of " + std::to_string(length) + " characters";
                 return true;
             }

@@ -185,6 +185,7 @@ varn_test_area(ui
     ui/link_receiver_test.cpp
     ui/list_order_test.cpp
     ui/main_window_test.cpp
+    ui/message_box_presenter_test.cpp
     ui/pumping_commands_test.cpp
     ui/password_prompt_test.cpp
     ui/qw_details_test.cpp

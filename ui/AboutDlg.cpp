@@ -1,9 +1,8 @@
 #include "ui/AboutDlg.h"
 
 #include "VarnVersion.h"
-#include "platform/os/Types.h"
 #include "platform/qt/DialogUnits.h"
-#include "ui/BrowserDlg.h"
+#include "ui/VarnIcon.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,8 +39,8 @@ CAboutDlg::CAboutDlg() : QDialog(nullptr) {
     setFixedSize(client.size());
 }
 
-int CAboutDlg::DoModal() {
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+Answer CAboutDlg::DoModal() {
+    return exec() == QDialog::Accepted ? Answer::Ok : Answer::Cancel;
 }
 
 void CAboutDlg::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,8 @@
 // The program's name, version and credits.
 #pragma once
 
+#include "platform/os/BoxChoices.h"
+
 #include <QDialog>
 
 class QKeyEvent;
@@ -11,7 +13,7 @@ class CAboutDlg : public QDialog {
 public:
     CAboutDlg();
 
-    int DoModal();
+    Answer DoModal();
 
 protected:
     // Enter closes the box as Escape does, although it has no button.

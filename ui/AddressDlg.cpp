@@ -129,11 +129,11 @@ CAddressDlg::CAddressDlg(QWidget* parent) : QDialog(parent) {
     UpdateOk();
 }
 
-int CAddressDlg::DoModal() {
+Answer CAddressDlg::DoModal() {
     UpdateData(false);
     UpdateOk();
     m_pFields[0]->setFocus(Qt::OtherFocusReason);
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return exec() == QDialog::Accepted ? Answer::Ok : Answer::Cancel;
 }
 
 void CAddressDlg::OnFieldEdited(int index, const QString& text) {

@@ -4,7 +4,7 @@
 // or one text with a host name or an IPv6 address.
 #pragma once
 
-#include "platform/os/Types.h"
+#include "platform/os/BoxChoices.h"
 #include "ui/DataExchange.h"
 
 #include <QDialog>
@@ -21,8 +21,8 @@ class CAddressDlg : public QDialog {
 public:
     explicit CAddressDlg(QWidget* parent = nullptr);
 
-    // IDOK or IDCANCEL.
-    int DoModal();
+    // Ok or Cancel.
+    Answer DoModal();
 
     // The four numbers joined with dots, or the IPv6 address in brackets,
     // cut to the buffer.

@@ -1,54 +1,51 @@
-// The automatic load and start when the window opens, and what runs when it
-// closes.
+#include "ui/AutoStart.h"
+
 #include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "servers/ServerList.h"
-#include "ui/BrowserDlg.h"
-#include "ui/Resource.h"
 
-#include <QCoreApplication>
-#include <QTimerEvent>
+#include <QMetaObject>
+#include <QObject>
 
-void CBrowserDlg::QueueAutomaticWork() {
-    // Posted, not timed: they run once the window's event loop runs, in order.
-    if (g_Settings.AutoLoad)
-        QCoreApplication::postEvent(this, new QTimerEvent(TIMER_LOAD));
-    if (g_Settings.AutoStart)
-        QCoreApplication::postEvent(
-            this, new QTimerEvent(g_Settings.AutoLoad ? TIMER_START_AFTER_LOAD : TIMER_START));
-}
+namespace {
+enum class OpeningWork { Load, Start, StartAfterLoad };
 
-void CBrowserDlg::OnTimer(int nIDEvent) {
-    switch (nIDEvent) {
-    case TIMER_LOAD:
+void Run(OpeningWork work) {
+    switch (work) {
+    case OpeningWork::Load:
         LoadList();
         break;
-    case TIMER_START:
+    case OpeningWork::Start:
         StartUpdateRun();
         break;
-    case TIMER_START_AFTER_LOAD:
+    case OpeningWork::StartAfterLoad:
         g_bStartAfterLoad = 1;
         break;
-    default:
-        break;
     }
-    FinishPendingClose();
+}
+} // namespace
+
+void QueueOpeningWork(QObject* window, std::function<void()> afterEach) {
+    // Posted, not timed: they run once the window's event loop runs, in order.
+    auto post = [window, afterEach](OpeningWork work) {
+        QMetaObject::invokeMethod(
+            window,
+            [work, afterEach] {
+                Run(work);
+                afterEach();
+            },
+            Qt::QueuedConnection);
+    };
+    if (g_Settings.AutoLoad)
+        post(OpeningWork::Load);
+    if (g_Settings.AutoStart)
+        post(g_Settings.AutoLoad ? OpeningWork::StartAfterLoad : OpeningWork::Start);
 }
 
-void CBrowserDlg::CloseStepsOfDestroy() {
-    // There is no help window to close.
+void SaveListOnClose() {
     if (g_Settings.AutoSave && g_ServerList.GetCount() > 0) {
         SaveList();
         g_bAbort = 1; // Save cleared it; the window is going away.
     }
-}
-
-void CBrowserDlg::OnDestroy() {
-    CloseStepsOfDestroy();
-}
-
-void CBrowserDlg::OnClose() {
-    g_bAbort = 1;
-    CloseStepsOfDestroy();
 }

@@ -1,18 +1,28 @@
-// The main window's buttons and list, routed to the commands.
+// The main window's buttons, its list's menu entries and a notice's Join,
+// routed to the commands.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
+#include "app/People.h"
+#include "app/PeopleCommands.h"
 #include "app/Settings.h"
+#include "app/SlotWait.h"
+#include "app/ViewKeys.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/AddressDlg.h"
 #include "ui/BrowserDlg.h"
+#include "ui/ConfigSheet.h"
 #include "ui/SettingsSheet.h"
-#include "ui/VarnProp.h"
+#include "ui/SlotWaiter.h"
 #include "ui/Watch.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +59,7 @@ void CBrowserDlg::OnAdd() {
     if (CommandRunning())
         return;
     CAddressDlg dlg(nullptr);
-    if (dlg.DoModal() != IDOK)
+    if (dlg.DoModal() != Answer::Ok)
         return;
     SelectRecordLine(AddByAddress(dlg.ServerText().c_str()));
     // Add has no busy state to leave: a Stop during its lookup or its query
@@ -107,10 +117,10 @@ void CBrowserDlg::OnSave() {
 void CBrowserDlg::OnConfigure() {
     if (CommandRunning())
         return;
-    CVarnProp sheet(nullptr);
+    CConfigSheet sheet(nullptr);
     g_bAbort = 0;
     SettingsToSheet(g_Settings, sheet);
-    if (sheet.DoModal() != IDOK)
+    if (sheet.DoModal() != Answer::Ok)
         return;
     SettingsFromSheet(g_Settings, sheet);
     // The new values hold for this run even when the file cannot keep them.
@@ -119,7 +129,7 @@ void CBrowserDlg::OnConfigure() {
         char text[1024];
         FormatText(text, sizeof text, "The settings could not be saved to %s: %s.",
                    AppProfile().Path().c_str(), std::strerror(nError));
-        ::MessageBox(text, nullptr, MB_OK | MB_ICONWARNING);
+        ::MessageBox(text, nullptr, BoxButtons::Ok, BoxIcon::Warning);
     }
     RefilterList();
     m_pWatch->ApplySettings();
@@ -139,5 +149,90 @@ void CBrowserDlg::OnDblclkServerList() {
         close();
     // The full server's question may have started a wait for a slot, which
     // a close then had to wait for.
+    FinishPendingClose();
+}
+
+void CBrowserDlg::JoinFromNotice(ServerId id) {
+    const CServerInfo* info = g_ServerList.GetServer(id);
+    if (!info || CommandRunning() || !IsWindowOpen())
+        return;
+    SelectRecordLine(info);
+    // A line the filters left out cannot be chosen, and is not joined.
+    if (ChosenCaretRecord() != info)
+        return;
+    raise();
+    activateWindow();
+    OnDblclkServerList();
+}
+
+void CBrowserDlg::OnJoinWhenSlotFrees() {
+    if (const CServerInfo* info = ChosenCaretRecord(); info && SlotWaitFits(info->m_id))
+        WaitForSlot(info->m_id);
+}
+
+void CBrowserDlg::OnJoinViaRoute() {
+    const CServerInfo* info = ChosenCaretRecord();
+    if (!info || info->m_route.Empty() || info->m_family != ProtocolFamily::QuakeWorld)
+        return;
+    if (ConnectToServer(info->m_id, true))
+        close();
+    FinishPendingClose();
+}
+
+void CBrowserDlg::WaitForSlot(ServerId id) {
+    m_pSlotWait->Start(id);
+}
+
+void CBrowserDlg::OnStopSlotWait() {
+    m_pSlotWait->Stop();
+}
+
+void CBrowserDlg::OnCopyAddress() {
+    QString text;
+    for (int index : SelectedLines()) {
+        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
+        if (!pInfo)
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QString::fromStdString(EndpointText(pInfo->m_addr));
+    }
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+bool CBrowserDlg::SelectionAllFavourites() const {
+    bool bAny = false;
+    for (int index : SelectedLines()) {
+        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
+        if (!pInfo)
+            continue;
+        if (!g_Favourites.Contains(pInfo->m_addr))
+            return false;
+        bAny = true;
+    }
+    return bAny;
+}
+
+void CBrowserDlg::OnFavourite() {
+    ToggleFavouriteSelected();
+}
+
+void CBrowserDlg::OnRecent() {
+    ShowRecentServers();
+    FinishPendingClose();
+}
+
+void CBrowserDlg::OnAllServers() {
+    RefilterList();
+    FinishPendingClose();
+}
+
+void CBrowserDlg::OnShowRelays() {
+    if (CommandRunning())
+        return;
+    g_Settings.ShowRelays = g_Settings.ShowRelays ? 0 : 1;
+    SaveRelaysShown();
+    RefilterList();
     FinishPendingClose();
 }

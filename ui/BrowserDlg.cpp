@@ -18,67 +18,42 @@
 #include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
+#include "ui/AboutDlg.h"
+#include "ui/AutoStart.h"
+#include "ui/DetailsPane.h"
 #include "ui/FocusFrame.h"
 #include "ui/FriendsTray.h"
 #include "ui/InputBlocker.h"
 #include "ui/LinkReceiver.h"
-#include "ui/Resource.h"
+#include "ui/MainLayout.h"
 #include "ui/ServerColumns.h"
 #include "ui/ServerDetailsDlg.h"
+#include "ui/ServerListMenu.h"
 #include "ui/SlotWaiter.h"
+#include "ui/VarnIcon.h"
 #include "ui/Watch.h"
+#include "ui/WindowKeys.h"
+#include "ui/WindowPlace.h"
 
 #include <algorithm>
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
-#include <QTimerEvent>
 #include <QToolTip>
-
-namespace {
-// Layout captured when the window opens, in pixels of the client area.
-int g_bLayoutReady = 0;
-int g_nWindowWidth = 0;
-int g_nWindowHeight = 0;
-int g_nListMargin = 0;
-int g_nStatusTopMargin = 0;
-int g_nStatusBottomMargin = 0;
-// Distances from the right edge: the list, the status line and the progress
-// bar end there, and Quit stands there, whatever the window's width.
-int g_nListRightMargin = 0;
-int g_nStatusRightMargin = 0;
-int g_nProgressRightMargin = 0;
-int g_nQuitRightOffset = 0;
-
-// The address column holds "a.b.c.d:port": six characters more than a plain
-// address, four dialog units each, and the window grows with it.
-constexpr int kWider = 24;
-
-} // namespace
-
-QIcon VarnIcon() {
-    // The icon lives in a static library, whose resources are only kept
-    // when something asks for them by name.
-    Q_INIT_RESOURCE(varn);
-    return QIcon(QStringLiteral(":/varn/varn.png"));
-}
 
 CBrowserDlg::CBrowserDlg(const IClock& clock, QWidget* parent)
     : QDialog(parent), CWnd(this), m_clock(clock) {
@@ -90,6 +65,7 @@ CBrowserDlg::CBrowserDlg(const IClock& clock, QWidget* parent)
     setSizeGripEnabled(false);
     CreateControls();
     m_ctlServerList.Attach(findChild<QWidget*>(QStringLiteral("serverList")));
+    m_pKeys = new CWindowKeys(this, m_ctlServerList, m_pQuickFilter, *this);
 }
 
 CBrowserDlg::~CBrowserDlg() {
@@ -98,26 +74,21 @@ CBrowserDlg::~CBrowserDlg() {
 
 void CBrowserDlg::CreateControls() {
     const QFont font = MainWindowFont();
-    auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
-        PlaceInDialogUnits(w, font, x, y, cx, cy);
-    };
-    auto button = [&](const char* objectName, const char* caption, int x, int y, int cx, int cy) {
+    auto button = [&](const char* objectName, const char* caption) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(QString::fromLatin1(objectName));
         b->setAutoDefault(false);
-        place(b, x, y, cx, cy);
         return b;
     };
 
     // Template order, which is also the tab order; the quick filter comes
     // right before the list that it filters.
-    QPushButton* quit = button("quit", "&Quit", 236 + kWider, 7, 50, 14);
+    QPushButton* quit = button("quit", "&Quit");
     m_pQuickFilter = new QLineEdit(this);
     m_pQuickFilter->setObjectName(QStringLiteral("quickFilter"));
     m_pQuickFilter->setPlaceholderText(
         QStringLiteral("Show only: server name, map, address or player"));
     m_pQuickFilter->setClearButtonEnabled(true);
-    place(m_pQuickFilter, 36, 23, 250 + kWider, 12);
     m_pSplitter = new QSplitter(Qt::Vertical, this);
     m_pSplitter->setObjectName(QStringLiteral("listSplitter"));
     m_pSplitter->setChildrenCollapsible(false);
@@ -168,7 +139,6 @@ void CBrowserDlg::CreateControls() {
     // The list has its own menu; the window's menu with About stays outside.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);
-    list->installEventFilter(this);
     m_pEmptyHint = new QLabel(
         QStringLiteral("Start asks the list sources and the master servers for servers and pings "
                        "them; the masters are set in Configure, on the Masters page."),
@@ -185,11 +155,12 @@ void CBrowserDlg::CreateControls() {
     m_pSplitter->setStretchFactor(0, 3);
     m_pSplitter->setStretchFactor(1, 2);
     m_pDetails->hide();
-    place(m_pSplitter, 36, 37, 250 + kWider, 97);
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int logical) { SortBy(SortColumnFromInt(logical)); });
     // Escape in the pane hides it until it is asked for again.
-    connect(m_pDetails, &QDialog::rejected, this, [this] { m_bDetailsWanted = false; });
+    m_pPane = std::make_unique<CDetailsPane>(*this, *m_pSplitter, *list, *m_pDetails);
+    m_pPlace = std::make_unique<CWindowPlace>(*this, *list, *m_pPane);
+    connect(m_pDetails, &QDialog::rejected, this, [this] { m_pPane->Forget(); });
     connect(m_pDetails, &CServerDetailsDlg::connectClicked, this, [this] {
         if (ChosenCaretRecord())
             OnDblclkServerList();
@@ -199,25 +170,23 @@ void CBrowserDlg::CreateControls() {
     auto* status = new QLineEdit(this);
     status->setObjectName(QStringLiteral("status"));
     status->setReadOnly(true);
-    place(status, 7, 140, 279 + kWider, 12);
     // No default button: Return never starts a run that empties the list.
-    QPushButton* start = button("start", "&Start", 7, 7, 50, 14);
+    QPushButton* start = button("start", "&Start");
     auto* progress = new QProgressBar(this);
     progress->setObjectName(QStringLiteral("progress"));
     progress->setTextVisible(false);
     progress->setRange(0, 100);
     progress->setValue(0);
-    place(progress, 60, 7, 226 + kWider, 14);
     progress->hide();
-    QPushButton* configure = button("configure", "&Configure", 113, 7, 50, 14);
-    QPushButton* refresh = button("refresh", "&Refresh", 60, 7, 50, 14);
+    QPushButton* configure = button("configure", "&Configure");
+    QPushButton* refresh = button("refresh", "&Refresh");
     refresh->setEnabled(false);
-    QPushButton* load = button("load", "&Load", 7, 90, 22, 16);
-    QPushButton* save = button("save", "Sa&ve", 7, 116, 22, 16);
+    QPushButton* load = button("load", "&Load");
+    QPushButton* save = button("save", "Sa&ve");
     save->setEnabled(false);
-    QPushButton* del = button("del", "&Del", 7, 63, 22, 16);
+    QPushButton* del = button("del", "&Del");
     del->setEnabled(false);
-    QPushButton* add = button("add", "&Add", 7, 36, 22, 16);
+    QPushButton* add = button("add", "&Add");
 
     QWidget* order[] = {quit,    m_pQuickFilter, list, status, start, configure,
                         refresh, load,           save, del,    add};
@@ -225,8 +194,9 @@ void CBrowserDlg::CreateControls() {
         QWidget::setTabOrder(order[i], order[i + 1]);
     progress->setFocusPolicy(Qt::NoFocus);
 
-    const QRect client = DialogUnitsToPixels(font, 0, 0, 293 + kWider, 159);
-    resize(client.width(), client.height());
+    LayOutMainWindow(*this, font,
+                     {start, refresh, configure, quit, progress, add, del, load, save,
+                      m_pQuickFilter, m_pSplitter, status});
 
     connect(quit, &QPushButton::clicked, this, &QDialog::accept);
     connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
@@ -278,31 +248,28 @@ void CBrowserDlg::CreateControls() {
         ServerTable()->viewport()->update();
     });
     connect(m_pQuickFilter, &QLineEdit::textChanged, this, [this] { ApplyQuickFilter(); });
-    m_pQuickFilter->installEventFilter(this);
 }
 
-void CBrowserDlg::DoDataExchange() {
+void CBrowserDlg::AttachControls() {
     struct Binding {
-        int id;
         CWnd* member;
         const char* objectName;
     };
     const Binding bindings[] = {
-        {IDC_SAVE, &m_btnSave, "save"},
-        {IDC_LOAD, &m_btnLoad, "load"},
-        {IDC_DEL, &m_btnDel, "del"},
-        {IDC_ADD, &m_btnAdd, "add"},
-        {IDC_REFRESH, &m_btnRefresh, "refresh"},
-        {IDOK, &m_btnQuit, "quit"},
-        {IDC_CONFIGURE, &m_btnConfigure, "configure"},
-        {IDC_START, &m_btnStart, "start"},
-        {IDC_PROGRESS, &m_ctlProgress, "progress"},
-        {IDC_STATUS, &m_ctlStatus, "status"},
-        {IDC_SERVERLIST, &m_ctlServerList, "serverList"},
+        {&m_btnSave, "save"},
+        {&m_btnLoad, "load"},
+        {&m_btnDel, "del"},
+        {&m_btnAdd, "add"},
+        {&m_btnRefresh, "refresh"},
+        {&m_btnQuit, "quit"},
+        {&m_btnConfigure, "configure"},
+        {&m_btnStart, "start"},
+        {&m_ctlProgress, "progress"},
+        {&m_ctlStatus, "status"},
+        {&m_ctlServerList, "serverList"},
     };
     for (const Binding& b : bindings) {
         b.member->Attach(findChild<QWidget*>(QString::fromLatin1(b.objectName)));
-        SetDlgItem(b.id, b.member);
     }
 }
 
@@ -321,14 +288,13 @@ int CBrowserDlg::DoModal() {
     return result();
 }
 
-BOOL CBrowserDlg::OnInitDialog() {
-    DoDataExchange();
+bool CBrowserDlg::OnInitDialog() {
+    AttachControls();
     // The About entry lives in the window's own context menu; see CreateContextMenu.
     setWindowIcon(m_hIcon);
     AttachView(this);
     RegisterCursorWindow(this);
-    g_hCursor = g_hArrowCursor;
-    ::SetCursor(g_hCursor);
+    SetWindowCursor(WindowCursor::Arrow);
     g_Settings.Load();
     std::string unread;
     const bool bPeopleRead = LoadPeople(&unread);
@@ -341,57 +307,20 @@ BOOL CBrowserDlg::OnInitDialog() {
     // A people file that could not be read is news the welcome must not
     // hide; so is a list without countries.
     if (bPeopleRead) {
-        FormatText(g_szText, sizeof g_szText, "Welcome to %s!%s%s", kVersionText,
+        char welcome[256];
+        FormatText(welcome, sizeof welcome, "Welcome to %s!%s%s", kVersionText,
                    CountriesNote().empty() ? "" : " ", CountriesNote().c_str());
-        SetStatus(g_szText);
+        SetStatus(welcome);
     } else {
         SetStatus(unread.c_str());
     }
-    CaptureLayout();
-    RestoreWindowPlace();
-    QueueAutomaticWork();
+    // The controls stand where the layout puts them before the window
+    // takes its kept or first size.
+    layout()->activate();
+    m_pPlace->Restore();
+    QueueOpeningWork(this, [this] { FinishPendingClose(); });
     m_btnQuit.GetWidget()->setFocus();
-    return TRUE;
-}
-
-void CBrowserDlg::CaptureLayout() {
-    g_nWindowWidth = width();
-    g_nWindowHeight = height();
-    const QRect list = m_pSplitter->geometry();
-    g_nListMargin = height() - (list.y() + list.height());
-    const QRect status = m_ctlStatus.GetWidget()->geometry();
-    g_bLayoutReady = 1;
-    g_nStatusTopMargin = height() - status.y();
-    g_nStatusBottomMargin = height() - (status.y() + status.height());
-    g_nListRightMargin = width() - (list.x() + list.width());
-    g_nStatusRightMargin = width() - (status.x() + status.width());
-    const QRect progress = m_ctlProgress.GetWidget()->geometry();
-    g_nProgressRightMargin = width() - (progress.x() + progress.width());
-    g_nQuitRightOffset = width() - m_btnQuit.GetWidget()->x();
-    // The window never goes below its first size; it grows either way.
-    setMinimumSize(g_nWindowWidth, g_nWindowHeight);
-}
-
-void CBrowserDlg::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (!g_bLayoutReady || !m_ctlStatus.GetWidget() || !m_pSplitter)
-        return;
-    const int h = height();
-    const int w = width();
-    QWidget* status = m_ctlStatus.GetWidget();
-    const int statusHeight = g_nStatusTopMargin - g_nStatusBottomMargin;
-    status->setGeometry(status->x(), h - g_nStatusTopMargin, w - g_nStatusRightMargin - status->x(),
-                        statusHeight);
-    QWidget* list = m_pSplitter;
-    const int listWidth = w - g_nListRightMargin - list->x();
-    list->setGeometry(list->x(), list->y(), listWidth, h - g_nListMargin - list->y());
-    // The filter stays over the list, to its right edge.
-    m_pQuickFilter->resize(list->x() + listWidth - m_pQuickFilter->x(), m_pQuickFilter->height());
-    QWidget* progress = m_ctlProgress.GetWidget();
-    progress->resize(w - g_nProgressRightMargin - progress->x(), progress->height());
-    FitEmptyHint();
-    QWidget* quit = m_btnQuit.GetWidget();
-    quit->move(w - g_nQuitRightOffset, quit->y());
+    return true;
 }
 
 void CBrowserDlg::FitEmptyHint() {
@@ -495,40 +424,6 @@ void CBrowserDlg::SelectRecordLine(const CServerInfo* info) {
     }
 }
 
-void CBrowserDlg::keyPressEvent(QKeyEvent* event) {
-    // Escape ends the wait for a slot, not the window.
-    if (event->key() == Qt::Key_Escape && m_pSlotWait->Stop()) {
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Return connects to the selected line, as a double click does; no
-        // button takes it, so it never starts, loads or quits by accident.
-        // With Shift it spectates, with Ctrl it watches the QTV stream.
-        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-        if (ServerTable()->hasFocus()) {
-            if (mods == Qt::ShiftModifier)
-                OnEnterWay(WayIn::Spectate);
-            else if (mods == Qt::ControlModifier)
-                OnEnterWay(WayIn::WatchQtv);
-            else
-                ConnectFromKeyboard();
-        }
-        event->accept();
-        return;
-    }
-    if (HandleListKey(event)) {
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_I && event->modifiers() == Qt::ControlModifier) {
-        OnDetails();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void CBrowserDlg::ConnectFromKeyboard() {
     if (!ChosenCaretRecord()) {
         // The caret off the selection: the first selected line is meant, and
@@ -544,6 +439,19 @@ void CBrowserDlg::ConnectFromKeyboard() {
     OnDblclkServerList();
 }
 
+bool CBrowserDlg::StopSlotWait() {
+    return m_pSlotWait->Stop();
+}
+
+void CBrowserDlg::DeleteIfOffered() {
+    if (m_btnDel.IsWindowEnabled() && m_btnDel.IsWindowVisible())
+        OnDel();
+}
+
+ServerId CBrowserDlg::WaitedServer() const {
+    return m_pSlotWait ? m_pSlotWait->Waited() : kNoServer;
+}
+
 int CBrowserDlg::FirstShownLine(int from) const {
     for (int i = std::max(from, 0); i < LineCount(); ++i)
         if (m_ctlServerList.IsLineShown(i))
@@ -551,93 +459,8 @@ int CBrowserDlg::FirstShownLine(int from) const {
     return -1;
 }
 
-bool CBrowserDlg::FilterKey(QKeyEvent* key) {
-    const bool bAltLetter = (key->modifiers() & Qt::AltModifier) &&
-                            !(key->modifiers() & Qt::ControlModifier) && !key->text().isEmpty();
-    // The shortcut of a hidden or disabled button would otherwise type its
-    // letter into the filter.
-    if (bAltLetter)
-        return true;
-    if (key->key() == Qt::Key_Escape && m_pSlotWait->Stop())
-        return true;
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
-        !m_pQuickFilter->text().isEmpty()) {
-        m_pQuickFilter->clear();
-        return true;
-    }
-    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
-        QTableView* table = ServerTable();
-        table->setFocus(Qt::TabFocusReason);
-        if (!ChosenCaretRecord()) {
-            const int first = FirstShownLine(0);
-            if (first >= 0) {
-                m_ctlServerList.SetSel(-1, false);
-                m_ctlServerList.SetCaretIndex(first);
-                m_ctlServerList.SetSel(first, true);
-                table->scrollTo(m_ctlServerList.Model()->index(first, 0));
-            }
-        }
-        return true;
-    }
-    return false;
-}
-
-bool CBrowserDlg::ListEndKey(QKeyEvent* key) {
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if ((key->key() != Qt::Key_Home && key->key() != Qt::Key_End) ||
-        (mods != Qt::NoModifier && mods != Qt::ShiftModifier))
-        return false;
-    // The table's own Home and End walk the columns of one row; here they
-    // mean the first and the last server shown, in the column of the caret.
-    int target = -1;
-    if (key->key() == Qt::Key_Home)
-        target = FirstShownLine(0);
-    else
-        for (int i = LineCount() - 1; target < 0 && i >= 0; --i)
-            if (m_ctlServerList.IsLineShown(i))
-                target = i;
-    if (target < 0)
-        return true;
-    QTableView* table = ServerTable();
-    const int caret = m_ctlServerList.GetCaretIndex();
-    const int column = std::max(table->currentIndex().column(), 0);
-    const QModelIndex to = m_ctlServerList.Model()->index(target, column);
-    QItemSelectionModel* selection = table->selectionModel();
-    if (mods == Qt::ShiftModifier && caret >= 0) {
-        const QModelIndex from = m_ctlServerList.Model()->index(caret, column);
-        selection->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
-        selection->select(QItemSelection(from, to),
-                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    } else {
-        selection->setCurrentIndex(to,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    table->scrollTo(to);
-    return true;
-}
-
 bool CBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
     QTableView* table = ServerTable();
-    if (event->type() == QEvent::KeyPress && watched == m_pQuickFilter &&
-        FilterKey(static_cast<QKeyEvent*>(event)))
-        return true;
-    if (event->type() == QEvent::KeyPress && table && watched == table) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
-            !key->text().isEmpty())
-            return true;
-        if (key->matches(QKeySequence::Copy)) {
-            OnCopyAddress();
-            return true;
-        }
-        if (ListEndKey(key))
-            return true;
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            if (m_btnDel.IsWindowEnabled() && m_btnDel.IsWindowVisible())
-                OnDel();
-            return true;
-        }
-    }
     if (event->type() == QEvent::Resize && table && watched == table->viewport())
         FitEmptyHint();
     if (event->type() == QEvent::ToolTip && table && watched == table->viewport()) {
@@ -677,20 +500,30 @@ QMenu* CBrowserDlg::CreateContextMenu() {
         // Queued: the box runs once the menu's own handling is over, so
         // nothing that the box's loop delivers can free the menu under it.
         connect(
-            action, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); },
-            Qt::QueuedConnection);
+            action, &QAction::triggered, this, [this] { OnAbout(); }, Qt::QueuedConnection);
     }
     return menu;
+}
+
+QMenu* CBrowserDlg::CreateServerListMenu() {
+    return MakeServerListMenu(this, m_ctlServerList, *this);
+}
+
+void CBrowserDlg::ShowServerListMenu(const QPoint& viewportPos) {
+    QMenu* menu = CreateServerListMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(ServerTable()->viewport()->mapToGlobal(viewportPos));
+}
+
+void CBrowserDlg::OnAbout() {
+    CAboutDlg about;
+    about.DoModal();
 }
 
 void CBrowserDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
-}
-
-void CBrowserDlg::timerEvent(QTimerEvent* event) {
-    OnTimer(event->timerId());
 }
 
 void CBrowserDlg::closeEvent(QCloseEvent* event) {
@@ -728,12 +561,28 @@ void CBrowserDlg::done(int result) {
         m_bCloseConfirmed = true;
         m_bEnded = true;
         g_bAbort = 1;
-        KeepWindowPlace();
+        m_pPlace->Keep();
         m_pWatch->Shutdown();
         m_pSlotWait->Stop();
         OnDestroy();
     }
     QDialog::done(result);
+}
+
+void CBrowserDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_pPlace->Shown();
+}
+
+void CBrowserDlg::OnDestroy() {
+    // There is no help window to close.
+    SaveListOnClose();
+}
+
+void CBrowserDlg::OnClose() {
+    g_bAbort = 1;
+    SaveListOnClose();
 }
 
 void CBrowserDlg::FinishPendingClose() {

@@ -8,32 +8,35 @@
 #include "platform/qt/Wnd.h"
 #include "servers/ServerOrder.h"
 #include "servers/WaysIn.h"
+#include "ui/WindowActions.h"
 
 #include <QDialog>
 #include <QIcon>
-#include <QMargins>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+class CDetailsPane;
 class CFriendsTray;
 class CInputBlocker;
 class CServerDetailsDlg;
 class CLinkReceiver;
 class CSlotWaiter;
+class CWindowKeys;
+class CWindowPlace;
 class QLineEdit;
 class QMenu;
 class CWatch;
-class QKeyEvent;
 class QLabel;
 class QPoint;
 class QSplitter;
 class QTableView;
 class QTimer;
 
-class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
+class CBrowserDlg : public QDialog, public CWnd, public IBrowserView, public IWindowActions {
     Q_OBJECT
 
 public:
@@ -44,37 +47,38 @@ public:
 
     // Initialises the window, then runs it modally.
     int DoModal();
-    BOOL OnInitDialog();
+    bool OnInitDialog();
 
     // Commands.
     void OnStart();
-    void OnRefresh();
+    void OnRefresh() override;
     void OnConfigure();
     void OnAdd();
-    void OnDel();
+    void OnDel() override;
     void OnLoad();
     void OnSave();
-    void OnDblclkServerList();
+    void OnDblclkServerList() override;
     // Spectate or watch the stream of the chosen line's server, where it
     // offers that way in; Join as a double click.
-    void OnEnterWay(WayIn way);
+    void OnEnterWay(WayIn way) override;
     // The menu's "Join when a slot frees" for the caret's full server: waits
     // beside the window (Escape or the menu's Stop waiting ends it), then
     // joins.
-    void OnJoinWhenSlotFrees();
+    void OnJoinWhenSlotFrees() override;
     // Joins the caret's QuakeWorld server through the proxies of its route.
-    void OnJoinViaRoute();
+    void OnJoinViaRoute() override;
     // Join in a notification of friends: the server's line is chosen and
     // joined as a double click would, while no command runs.
     void JoinFromNotice(ServerId id);
-    void OnStopSlotWait();
+    void OnStopSlotWait() override;
     void OnSelchangeServerList();
-    void OnSysCommand(unsigned nID);
-    void OnTimer(int nIDEvent);
+    // The About box, from the window's context menu.
+    void OnAbout();
     void OnClose();
     void OnDestroy();
 
-    void ShowButtons(int nCmdShow);
+    // Hides the buttons that would start another command while one runs.
+    void ShowButtons(bool bShow);
 
     // The views that the commands drive.
     int ShowLine(ServerId id, const char* line) override;
@@ -109,24 +113,25 @@ public:
     // The server list's menu: Connect, Refresh, Copy address, Delete.
     QMenu* CreateServerListMenu();
     // The addresses of the selected lines, one a line, to the clipboard.
-    void OnCopyAddress();
+    void OnCopyAddress() override;
     // Ctrl+D and the menu's Favourite: marks the selected servers, or
     // unmarks them when all are marked. Recent shows the joined servers; All
     // servers the whole list through the filter again.
-    void OnFavourite();
-    void OnRecent();
-    void OnAllServers();
-    void OnShowRelays();
-    bool SelectionAllFavourites() const;
-    // Ctrl+F: the caret into the quick filter; Ctrl+D: Favourite. True when
-    // the key was one of them.
-    bool HandleListKey(QKeyEvent* event);
+    void OnFavourite() override;
+    void OnRecent() override;
+    void OnAllServers() override;
+    void OnShowRelays() override;
+    bool SelectionAllFavourites() const override;
     // Shows the details pane for the caret's chosen line; from then on it
     // follows the caret until it is hidden. Ctrl+I does the same.
-    void OnDetails();
+    void OnDetails() override;
     // "Refresh every N minutes", while no command runs.
     CWatch* Watch() const { return m_pWatch; }
     CPacedClock& Clock() override { return m_clock; }
+    // The one cursor over the window: busy while a command runs or input is
+    // held back, else the arrow.
+    WindowCursor Cursor() const { return m_cursor; }
+    void SetWindowCursor(WindowCursor cursor);
     void WaitForSlot(ServerId id) override;
     // The wait for a slot beside the window.
     CSlotWaiter* SlotWait() const { return m_pSlotWait; }
@@ -169,11 +174,8 @@ public:
 protected:
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -184,46 +186,25 @@ private:
     void ApplyQuickFilter();
     void ApplyQuickFilterToLines();
     void FitEmptyHint();
-    void RestoreWindowPlace();
-    // No size kept: a good share of the screen (placed in its middle).
-    void FirstWindowSize();
-    // The kept place or the screen's middle, on the screen, and the pane as
-    // the last run left it; once the window is made and laid out.
-    void PlaceAndLayOut();
-    // The frame's width on each side of the window.
-    QMargins FrameMargins() const;
-    // A window past the screen's edge moves in, and shrinks if it must.
-    void KeepOnScreen();
-    // The details pane as the last run left it, once the window is laid out.
-    void RestoreDetailsPane();
-    void KeepWindowPlace();
     // Selects the record's line alone and scrolls it into view.
     void SelectRecordLine(const CServerInfo* info);
     // Ends the window for a close that had to wait for a command, once none
     // runs any more. Every handler that runs a command calls it afterwards.
     void FinishPendingClose();
     void CreateControls();
-    void DoDataExchange();
-    void CaptureLayout();
-    void QueueAutomaticWork();
-    void CloseStepsOfDestroy();
+    // The wrappers the commands drive, on the controls made for them.
+    void AttachControls();
     void ShowServerListMenu(const QPoint& viewportPos);
-    // The record of the caret line when it is chosen and shown, or null.
-    CServerInfo* ChosenCaretRecord() const;
+    CServerInfo* ChosenCaretRecord() const override;
+    bool StopSlotWait() override;
+    void DeleteIfOffered() override;
+    ServerId WaitedServer() const override;
     // A shown details window moves to the caret's chosen server.
     void FollowCaretInDetails();
-    // Shows the pane with room for its rows, growing the window if need be.
-    void ShowDetailsPane();
-    // Return in the list: the chosen line, or the first shown one.
-    void ConnectFromKeyboard();
+    void ConnectFromKeyboard() override;
     // Refresh and Del act on the selection: enabled while there is one.
     void UpdateSelectionButtons();
     int FirstShownLine(int from) const;
-    // Home and End in the list: the first and the last server shown (Shift
-    // selects up to it); true when the key was one of them.
-    bool ListEndKey(QKeyEvent* key);
-    // The quick filter's own keys; true when the key was used.
-    bool FilterKey(QKeyEvent* key);
     // The row first in view and its place in the viewport, taken before the
     // lines change and given back after, so the rows in view stay in view
     // while a run adds, moves and removes lines; an empty id keeps nothing.
@@ -255,11 +236,8 @@ private:
     std::unordered_map<ServerId, JoinedPlace> m_joined;
 
     QSplitter* m_pSplitter = nullptr;
-    bool m_bDetailsWanted = false;
-    bool m_bPlaceRead = false; // the profile's place and layout are read
-    bool m_bPlaced = false;    // and applied to the window
-    bool m_bFirstPlace = false;
-    int m_nPaneHeight = 0; // the pane's last height; 0 before it was shown
+    std::unique_ptr<CDetailsPane> m_pPane;
+    std::unique_ptr<CWindowPlace> m_pPlace;
     static constexpr int kPaintPaceMs = 40;
     QTimer* m_pPaintPace = nullptr;
     bool m_bPaintHeld = false;
@@ -274,8 +252,10 @@ private:
     QByteArray m_quickFilterText;
     bool m_bEnded = false;
     CInputBlocker* m_pInputBlocker = nullptr;
+    CWindowKeys* m_pKeys = nullptr;
     CServerDetailsDlg* m_pDetails = nullptr;
-    HCURSOR m_hCursorBeforeBlock = HCURSOR_ARROW;
+    WindowCursor m_cursor = WindowCursor::None;
+    WindowCursor m_cursorBeforeBlock = WindowCursor::Arrow;
     bool m_bCloseConfirmed = false;
     PendingClose m_pendingClose = PendingClose::None;
     int m_nPendingResult = 0;
@@ -283,6 +263,3 @@ private:
     std::optional<TimePoint> m_stopPressedAt;
     CPacedClock m_clock;
 };
-
-// The program's icon.
-QIcon VarnIcon();

@@ -245,7 +245,7 @@ void CBrowserDlg::EndBulkChange() {
 }
 
 void CBrowserDlg::ShowProgress(int nTotal) {
-    m_ctlProgress.ShowWindow(SW_SHOW);
+    m_ctlProgress.ShowWindow(true);
     // The bar's range is a 16-bit value.
     m_ctlProgress.SetRange(0, std::min(nTotal, 0xffff));
     m_ctlProgress.SetPos(0);
@@ -257,7 +257,7 @@ void CBrowserDlg::StepProgress() {
 }
 
 void CBrowserDlg::HideProgress() {
-    m_ctlProgress.ShowWindow(SW_HIDE);
+    m_ctlProgress.ShowWindow(false);
 }
 
 void CBrowserDlg::SetStatusText(const char* text) {
@@ -295,15 +295,13 @@ void CBrowserDlg::LinesChanged() {
 
 void CBrowserDlg::EnterBusy() {
     m_btnStart.SetWindowText("&Stop");
-    g_hCursor = g_hBusyCursor;
-    ::SetCursor(g_hCursor);
-    ShowButtons(SW_HIDE);
+    SetWindowCursor(WindowCursor::Busy);
+    ShowButtons(false);
 }
 
 void CBrowserDlg::LeaveBusy() {
-    ShowButtons(SW_SHOW);
-    g_hCursor = g_hArrowCursor;
-    ::SetCursor(g_hCursor);
+    ShowButtons(true);
+    SetWindowCursor(WindowCursor::Arrow);
     m_btnStart.SetWindowText("&Start");
     // A Stop disabled the button until the command wound down.
     m_btnStart.EnableWindow(true);
@@ -330,18 +328,22 @@ void CBrowserDlg::SetInputBlocked(bool bBlocked) {
     m_pInputBlocker->SetBlocked(bBlocked);
     // The busy cursor tells why clicks do nothing.
     if (bBlocked) {
-        m_hCursorBeforeBlock = g_hCursor;
-        g_hCursor = g_hBusyCursor;
+        m_cursorBeforeBlock = m_cursor;
+        SetWindowCursor(WindowCursor::Busy);
     } else {
-        g_hCursor = m_hCursorBeforeBlock;
+        SetWindowCursor(m_cursorBeforeBlock);
     }
-    ::SetCursor(g_hCursor);
 }
 
-void CBrowserDlg::ShowButtons(int nCmdShow) {
+void CBrowserDlg::SetWindowCursor(WindowCursor cursor) {
+    m_cursor = cursor;
+    ::SetCursor(cursor);
+}
+
+void CBrowserDlg::ShowButtons(bool bShow) {
     // Start/Stop stays, so a running command can always be stopped.
     CButton* buttons[] = {&m_btnAdd,  &m_btnDel,     &m_btnLoad,     &m_btnSave,
                           &m_btnQuit, &m_btnRefresh, &m_btnConfigure};
     for (CButton* button : buttons)
-        button->ShowWindow(nCmdShow);
+        button->ShowWindow(bShow);
 }

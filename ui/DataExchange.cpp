@@ -2,7 +2,6 @@
 
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/Types.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,7 +16,7 @@ void CDataExchange::Fail(const char* pszMessage) {
         FormatText(named, sizeof named, "%s: %s", m_pszFieldName, pszMessage);
         pszMessage = named;
     }
-    AfxMessageBox(pszMessage, MB_OK | MB_ICONWARNING);
+    AfxMessageBox(pszMessage, BoxButtons::Ok, BoxIcon::Warning);
     if (m_pLastControl) {
         m_pLastControl->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(m_pLastControl))

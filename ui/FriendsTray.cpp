@@ -3,7 +3,7 @@
 #include "app/FriendsPlaying.h"
 #include "app/People.h"
 #include "servers/ServerList.h"
-#include "ui/BrowserDlg.h"
+#include "ui/VarnIcon.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,27 +1,18 @@
 // The server list's own context menu: what can be done with the chosen lines.
+#include "ui/ServerListMenu.h"
+
 #include "app/CommandGuard.h"
-#include "app/Commands.h"
-#include "app/LineRecord.h"
-#include "app/People.h"
-#include "app/PeopleCommands.h"
 #include "app/Settings.h"
 #include "app/SlotWait.h"
-#include "app/ViewKeys.h"
+#include "platform/qt/LineTable.h"
 #include "servers/ServerInfo.h"
-#include "servers/ServerList.h"
 #include "servers/WaysIn.h"
-#include "ui/BrowserDlg.h"
 #include "ui/ServerColumns.h"
-#include "ui/SlotWaiter.h"
+#include "ui/WindowActions.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMenu>
-#include <QTableView>
 
 namespace {
 // The key shows beside the entry; the window itself handles the key.
@@ -37,19 +28,18 @@ QAction* AddAction(QMenu* menu, const char* objectName, const char* text, bool b
 }
 } // namespace
 
-QMenu* CBrowserDlg::CreateServerListMenu() {
-    auto* menu = new QMenu(this);
-    const bool bSelection = m_ctlServerList.GetSelCount() > 0;
-    const int nCaret = m_ctlServerList.GetCaretIndex();
+QMenu* MakeServerListMenu(QWidget* parent, const CLineTable& list, IWindowActions& actions) {
+    auto* menu = new QMenu(parent);
+    const bool bSelection = list.GetSelCount() > 0;
+    const int nCaret = list.GetCaretIndex();
     // The double-click's server is the caret line; here it must be a chosen one.
-    const bool bCaretChosen =
-        nCaret >= 0 && m_ctlServerList.GetSel(nCaret) && m_ctlServerList.IsLineShown(nCaret);
+    const bool bCaretChosen = nCaret >= 0 && list.GetSel(nCaret) && list.IsLineShown(nCaret);
     // A running command refuses the others; the menu says so beforehand.
     const bool bIdle = !CommandRunning();
     QAction* connectAction =
         AddAction(menu, "connect", "&Join", bIdle && bCaretChosen, QKeySequence(Qt::Key_Return));
     // The other ways in show for a QuakeWorld server, open where it allows them.
-    const CServerInfo* caret = bCaretChosen ? ChosenCaretRecord() : nullptr;
+    const CServerInfo* caret = bCaretChosen ? actions.ChosenCaretRecord() : nullptr;
     const bool bQuakeWorld = caret && caret->m_family == ProtocolFamily::QuakeWorld;
     QAction* spectate = AddAction(menu, "spectate", "&Spectate",
                                   bIdle && bQuakeWorld && OffersWay(*caret, WayIn::Spectate),
@@ -60,12 +50,12 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
                                   QKeySequence(Qt::CTRL | Qt::Key_Return));
     watchQtv->setVisible(bQuakeWorld);
     // A full server's slot may free up; a server with room is simply joined.
-    const bool bFull = bCaretChosen && SlotWaitFits(m_ctlServerList.GetItemId(nCaret));
+    const bool bFull = bCaretChosen && SlotWaitFits(list.GetItemId(nCaret));
     QAction* waitForSlot =
         AddAction(menu, "joinWhenSlotFrees", "Join when a slot &frees", bIdle && bFull);
     // The wait runs beside the window; this ends it, as Escape does, and
     // shows only while it runs.
-    const bool bWaiting = m_pSlotWait->Waited() != kNoServer;
+    const bool bWaiting = actions.WaitedServer() != kNoServer;
     QAction* stopWait = AddAction(menu, "stopSlotWait", "Stop &waiting for a slot", bWaiting,
                                   QKeySequence(Qt::Key_Escape));
     stopWait->setVisible(bWaiting);
@@ -85,7 +75,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     QAction* favourite =
         AddAction(menu, "favourite", "Fa&vourite", bSelection, QKeySequence(Qt::CTRL | Qt::Key_D));
     favourite->setCheckable(true);
-    favourite->setChecked(bSelection && SelectionAllFavourites());
+    favourite->setChecked(bSelection && actions.SelectionAllFavourites());
     menu->addSeparator();
     QAction* recent = AddAction(menu, "recent", "Rece&nt servers", bIdle);
     QAction* all = AddAction(menu, "all", "A&ll servers", bIdle);
@@ -97,138 +87,31 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
         AddAction(menu, "delete", "&Delete", bIdle && bSelection, QKeySequence(Qt::Key_Delete));
     // Queued: an action runs while the menu still handles its key or click,
     // and a command that pumps events there could delete the menu under it.
-    const auto later = [this](QAction* action, void (CBrowserDlg::*command)()) {
-        connect(action, &QAction::triggered, this, [this, command] {
+    const auto later = [parent, &actions](QAction* action, void (IWindowActions::*command)()) {
+        QObject::connect(action, &QAction::triggered, parent, [parent, &actions, command] {
             QMetaObject::invokeMethod(
-                this, [this, command] { (this->*command)(); }, Qt::QueuedConnection);
+                parent, [&actions, command] { (actions.*command)(); }, Qt::QueuedConnection);
         });
     };
-    later(connectAction, &CBrowserDlg::OnDblclkServerList);
-    later(waitForSlot, &CBrowserDlg::OnJoinWhenSlotFrees);
-    connect(spectate, &QAction::triggered, this, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { OnEnterWay(WayIn::Spectate); }, Qt::QueuedConnection);
-    });
-    connect(watchQtv, &QAction::triggered, this, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { OnEnterWay(WayIn::WatchQtv); }, Qt::QueuedConnection);
-    });
-    later(joinVia, &CBrowserDlg::OnJoinViaRoute);
-    later(stopWait, &CBrowserDlg::OnStopSlotWait);
-    later(refresh, &CBrowserDlg::OnRefresh);
-    later(details, &CBrowserDlg::OnDetails);
-    later(copy, &CBrowserDlg::OnCopyAddress);
-    later(del, &CBrowserDlg::OnDel);
-    later(favourite, &CBrowserDlg::OnFavourite);
-    later(recent, &CBrowserDlg::OnRecent);
-    later(all, &CBrowserDlg::OnAllServers);
-    later(relays, &CBrowserDlg::OnShowRelays);
+    const auto laterWay = [parent, &actions](QAction* action, WayIn way) {
+        QObject::connect(action, &QAction::triggered, parent, [parent, &actions, way] {
+            QMetaObject::invokeMethod(
+                parent, [&actions, way] { actions.OnEnterWay(way); }, Qt::QueuedConnection);
+        });
+    };
+    later(connectAction, &IWindowActions::OnDblclkServerList);
+    later(waitForSlot, &IWindowActions::OnJoinWhenSlotFrees);
+    laterWay(spectate, WayIn::Spectate);
+    laterWay(watchQtv, WayIn::WatchQtv);
+    later(joinVia, &IWindowActions::OnJoinViaRoute);
+    later(stopWait, &IWindowActions::OnStopSlotWait);
+    later(refresh, &IWindowActions::OnRefresh);
+    later(details, &IWindowActions::OnDetails);
+    later(copy, &IWindowActions::OnCopyAddress);
+    later(del, &IWindowActions::OnDel);
+    later(favourite, &IWindowActions::OnFavourite);
+    later(recent, &IWindowActions::OnRecent);
+    later(all, &IWindowActions::OnAllServers);
+    later(relays, &IWindowActions::OnShowRelays);
     return menu;
-}
-
-void CBrowserDlg::JoinFromNotice(ServerId id) {
-    const CServerInfo* info = g_ServerList.GetServer(id);
-    if (!info || CommandRunning() || !IsWindowOpen())
-        return;
-    SelectRecordLine(info);
-    // A line the filters left out cannot be chosen, and is not joined.
-    if (ChosenCaretRecord() != info)
-        return;
-    raise();
-    activateWindow();
-    OnDblclkServerList();
-}
-
-void CBrowserDlg::OnJoinWhenSlotFrees() {
-    if (const CServerInfo* info = ChosenCaretRecord(); info && SlotWaitFits(info->m_id))
-        WaitForSlot(info->m_id);
-}
-
-void CBrowserDlg::OnJoinViaRoute() {
-    const CServerInfo* info = ChosenCaretRecord();
-    if (!info || info->m_route.Empty() || info->m_family != ProtocolFamily::QuakeWorld)
-        return;
-    if (ConnectToServer(info->m_id, true))
-        close();
-    FinishPendingClose();
-}
-
-void CBrowserDlg::WaitForSlot(ServerId id) {
-    m_pSlotWait->Start(id);
-}
-
-void CBrowserDlg::OnStopSlotWait() {
-    m_pSlotWait->Stop();
-}
-
-void CBrowserDlg::OnCopyAddress() {
-    QString text;
-    for (int index : SelectedLines()) {
-        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
-        if (!pInfo)
-            continue;
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += QString::fromStdString(EndpointText(pInfo->m_addr));
-    }
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
-}
-
-void CBrowserDlg::ShowServerListMenu(const QPoint& viewportPos) {
-    QTableView* list = ServerTable();
-    QMenu* menu = CreateServerListMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(list->viewport()->mapToGlobal(viewportPos));
-}
-
-bool CBrowserDlg::SelectionAllFavourites() const {
-    bool bAny = false;
-    for (int index : SelectedLines()) {
-        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
-        if (!pInfo)
-            continue;
-        if (!g_Favourites.Contains(pInfo->m_addr))
-            return false;
-        bAny = true;
-    }
-    return bAny;
-}
-
-void CBrowserDlg::OnFavourite() {
-    ToggleFavouriteSelected();
-}
-
-void CBrowserDlg::OnRecent() {
-    ShowRecentServers();
-    FinishPendingClose();
-}
-
-void CBrowserDlg::OnAllServers() {
-    RefilterList();
-    FinishPendingClose();
-}
-
-void CBrowserDlg::OnShowRelays() {
-    if (CommandRunning())
-        return;
-    g_Settings.ShowRelays = g_Settings.ShowRelays ? 0 : 1;
-    SaveRelaysShown();
-    RefilterList();
-    FinishPendingClose();
-}
-
-bool CBrowserDlg::HandleListKey(QKeyEvent* event) {
-    if (event->modifiers() != Qt::ControlModifier)
-        return false;
-    if (event->key() == Qt::Key_F) {
-        m_pQuickFilter->setFocus(Qt::ShortcutFocusReason);
-        m_pQuickFilter->selectAll();
-        return true;
-    }
-    if (event->key() == Qt::Key_D) {
-        OnFavourite();
-        return true;
-    }
-    return false;
 }

@@ -6,7 +6,7 @@
 #include "app/SettingsKeys.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/Profile.h"
-#include "ui/VarnProp.h"
+#include "ui/ConfigSheet.h"
 
 #include <cstring>
 #include <string>
@@ -19,76 +19,76 @@ struct SheetField {
     std::string* pText;
 };
 
-SheetField FindField(CVarnProp& s, const char* key) {
+SheetField FindField(CConfigSheet& s, const char* key) {
     const SheetField fields[] = {
-        {"Vornak", &s.m_Page1.Vornak, nullptr},
-        {"Ebrisk", &s.m_Page1.Ebrisk, nullptr},
-        {"Oskrel", &s.m_Page1.Oskrel, nullptr},
-        {"Tepik", &s.m_Page1.Tepik, nullptr},
-        {"Finger1", &s.m_Page1.Finger1, nullptr},
-        {"Http1", &s.m_Page1.Http1, nullptr},
-        {"Http2", &s.m_Page1.Http2, nullptr},
-        {"Http3", &s.m_Page1.Http3, nullptr},
-        {"UserFing", nullptr, &s.m_Page1.UserFing},
-        {"UserHttp1", nullptr, &s.m_Page1.UserHttp1},
-        {"UserHttp2", nullptr, &s.m_Page1.UserHttp2},
-        {"UserHttp3", nullptr, &s.m_Page1.UserHttp3},
-        {"Hub", &s.m_Page1.Hub, nullptr},
-        {"HubUrl", nullptr, &s.m_Page1.HubUrl},
-        {"ServDown", &s.m_Page2.ServDown, nullptr},
-        {"ServFull", &s.m_Page2.ServFull, nullptr},
-        {"ServPing", &s.m_Page2.ServPing, nullptr},
-        {"ServTime", &s.m_Page2.ServTime, nullptr},
-        {"PingTime", &s.m_Page2.PingTime, nullptr},
-        {"TimeOuts", &s.m_Page2.TimeOuts, nullptr},
-        {"MapStart", &s.m_Page2.MapStart, nullptr},
-        {"MapName", nullptr, &s.m_Page2.MapName},
-        {"ServEmpty", &s.m_Page2.ServEmpty, nullptr},
-        {"AddrFamily", &s.m_Page2.AddrFamily, nullptr},
-        {"MatchOn", &s.m_Page2.MatchOn, nullptr},
-        {"ModeOnly", &s.m_Page2.ModeOnly, nullptr},
-        {"ModeName", nullptr, &s.m_Page2.ModeName},
-        {"Countries", nullptr, &s.m_Page2.Countries},
-        {"Continent", &s.m_Page2.Continent, nullptr},
-        {"ShowRelays", &s.m_Page2.ShowRelays, nullptr},
-        {"CmdLine", nullptr, &s.m_Page3.CmdLine},
-        {"QWCmdLine", nullptr, &s.m_Page3.QWCmdLine},
-        {"DPCmdLine", nullptr, &s.m_Page3.DPCmdLine},
-        {"WorkDir", nullptr, &s.m_Page3.WorkDir},
-        {"QScript", &s.m_Page3.QScript, nullptr},
-        {"DisConA", &s.m_Page3.DisConA, nullptr},
-        {"DisConK", nullptr, &s.m_Page3.DisConK},
-        {"NbrPings", &s.m_Page4.NbrPings, nullptr},
-        {"PingResp", &s.m_Page4.PingResp, nullptr},
-        {"QueryResp", &s.m_Page4.QueryResp, nullptr},
-        {"MaxProbes", &s.m_Page4.MaxProbes, nullptr},
-        {"SendRate", &s.m_Page4.SendRate, nullptr},
-        {"TermVarn", &s.m_Page5.TermVarn, nullptr},
-        {"PingLoad", &s.m_Page5.PingLoad, nullptr},
-        {"AutoSave", &s.m_Page5.AutoSave, nullptr},
-        {"AutoLoad", &s.m_Page5.AutoLoad, nullptr},
-        {"AutoStart", &s.m_Page5.AutoStart, nullptr},
-        {"Master1", &s.m_Page6.Master1, nullptr},
-        {"Master2", &s.m_Page6.Master2, nullptr},
-        {"Master3", &s.m_Page6.Master3, nullptr},
-        {"MasterHost1", nullptr, &s.m_Page6.MasterHost1},
-        {"MasterHost2", nullptr, &s.m_Page6.MasterHost2},
-        {"MasterHost3", nullptr, &s.m_Page6.MasterHost3},
-        {"MasterGames", nullptr, &s.m_Page6.MasterGames},
-        {"QWMaster1", &s.m_Page6.QWMaster1, nullptr},
-        {"QWMaster2", &s.m_Page6.QWMaster2, nullptr},
-        {"QWMaster3", &s.m_Page6.QWMaster3, nullptr},
-        {"QWMasterHost1", nullptr, &s.m_Page6.QWMasterHost1},
-        {"QWMasterHost2", nullptr, &s.m_Page6.QWMasterHost2},
-        {"QWMasterHost3", nullptr, &s.m_Page6.QWMasterHost3},
-        {"Friends", nullptr, &s.m_Page7.Friends},
-        {"FriendsFirst", &s.m_Page7.FriendsFirst, nullptr},
-        {"Notify", &s.m_Page7.Notify, nullptr},
-        {"FavOnly", &s.m_Page7.FavOnly, nullptr},
-        {"FavFirst", &s.m_Page7.FavFirst, nullptr},
-        {"NotifyCount", &s.m_Page7.NotifyCount, nullptr},
-        {"CountBots", &s.m_Page7.CountBots, nullptr},
-        {"WatchMinutes", &s.m_Page7.WatchMinutes, nullptr},
+        {"Vornak", &s.m_sourcesPage.Vornak, nullptr},
+        {"Ebrisk", &s.m_sourcesPage.Ebrisk, nullptr},
+        {"Oskrel", &s.m_sourcesPage.Oskrel, nullptr},
+        {"Tepik", &s.m_sourcesPage.Tepik, nullptr},
+        {"Finger1", &s.m_sourcesPage.Finger1, nullptr},
+        {"Http1", &s.m_sourcesPage.Http1, nullptr},
+        {"Http2", &s.m_sourcesPage.Http2, nullptr},
+        {"Http3", &s.m_sourcesPage.Http3, nullptr},
+        {"UserFing", nullptr, &s.m_sourcesPage.UserFing},
+        {"UserHttp1", nullptr, &s.m_sourcesPage.UserHttp1},
+        {"UserHttp2", nullptr, &s.m_sourcesPage.UserHttp2},
+        {"UserHttp3", nullptr, &s.m_sourcesPage.UserHttp3},
+        {"Hub", &s.m_sourcesPage.Hub, nullptr},
+        {"HubUrl", nullptr, &s.m_sourcesPage.HubUrl},
+        {"ServDown", &s.m_filteringPage.ServDown, nullptr},
+        {"ServFull", &s.m_filteringPage.ServFull, nullptr},
+        {"ServPing", &s.m_filteringPage.ServPing, nullptr},
+        {"ServTime", &s.m_filteringPage.ServTime, nullptr},
+        {"PingTime", &s.m_filteringPage.PingTime, nullptr},
+        {"TimeOuts", &s.m_filteringPage.TimeOuts, nullptr},
+        {"MapStart", &s.m_filteringPage.MapStart, nullptr},
+        {"MapName", nullptr, &s.m_filteringPage.MapName},
+        {"ServEmpty", &s.m_filteringPage.ServEmpty, nullptr},
+        {"AddrFamily", &s.m_filteringPage.AddrFamily, nullptr},
+        {"MatchOn", &s.m_filteringPage.MatchOn, nullptr},
+        {"ModeOnly", &s.m_filteringPage.ModeOnly, nullptr},
+        {"ModeName", nullptr, &s.m_filteringPage.ModeName},
+        {"Countries", nullptr, &s.m_filteringPage.Countries},
+        {"Continent", &s.m_filteringPage.Continent, nullptr},
+        {"ShowRelays", &s.m_filteringPage.ShowRelays, nullptr},
+        {"CmdLine", nullptr, &s.m_gamePage.CmdLine},
+        {"QWCmdLine", nullptr, &s.m_gamePage.QWCmdLine},
+        {"DPCmdLine", nullptr, &s.m_gamePage.DPCmdLine},
+        {"WorkDir", nullptr, &s.m_gamePage.WorkDir},
+        {"QScript", &s.m_gamePage.QScript, nullptr},
+        {"DisConA", &s.m_gamePage.DisConA, nullptr},
+        {"DisConK", nullptr, &s.m_gamePage.DisConK},
+        {"NbrPings", &s.m_pingPage.NbrPings, nullptr},
+        {"PingResp", &s.m_pingPage.PingResp, nullptr},
+        {"QueryResp", &s.m_pingPage.QueryResp, nullptr},
+        {"MaxProbes", &s.m_pingPage.MaxProbes, nullptr},
+        {"SendRate", &s.m_pingPage.SendRate, nullptr},
+        {"TermVarn", &s.m_programPage.TermVarn, nullptr},
+        {"PingLoad", &s.m_programPage.PingLoad, nullptr},
+        {"AutoSave", &s.m_programPage.AutoSave, nullptr},
+        {"AutoLoad", &s.m_programPage.AutoLoad, nullptr},
+        {"AutoStart", &s.m_programPage.AutoStart, nullptr},
+        {"Master1", &s.m_mastersPage.Master1, nullptr},
+        {"Master2", &s.m_mastersPage.Master2, nullptr},
+        {"Master3", &s.m_mastersPage.Master3, nullptr},
+        {"MasterHost1", nullptr, &s.m_mastersPage.MasterHost1},
+        {"MasterHost2", nullptr, &s.m_mastersPage.MasterHost2},
+        {"MasterHost3", nullptr, &s.m_mastersPage.MasterHost3},
+        {"MasterGames", nullptr, &s.m_mastersPage.MasterGames},
+        {"QWMaster1", &s.m_mastersPage.QWMaster1, nullptr},
+        {"QWMaster2", &s.m_mastersPage.QWMaster2, nullptr},
+        {"QWMaster3", &s.m_mastersPage.QWMaster3, nullptr},
+        {"QWMasterHost1", nullptr, &s.m_mastersPage.QWMasterHost1},
+        {"QWMasterHost2", nullptr, &s.m_mastersPage.QWMasterHost2},
+        {"QWMasterHost3", nullptr, &s.m_mastersPage.QWMasterHost3},
+        {"Friends", nullptr, &s.m_peoplePage.Friends},
+        {"FriendsFirst", &s.m_peoplePage.FriendsFirst, nullptr},
+        {"Notify", &s.m_peoplePage.Notify, nullptr},
+        {"FavOnly", &s.m_peoplePage.FavOnly, nullptr},
+        {"FavFirst", &s.m_peoplePage.FavFirst, nullptr},
+        {"NotifyCount", &s.m_peoplePage.NotifyCount, nullptr},
+        {"CountBots", &s.m_peoplePage.CountBots, nullptr},
+        {"WatchMinutes", &s.m_peoplePage.WatchMinutes, nullptr},
     };
     for (const SheetField& field : fields) {
         if (std::strcmp(field.key, key) == 0)
@@ -98,7 +98,7 @@ SheetField FindField(CVarnProp& s, const char* key) {
 }
 } // namespace
 
-void SettingsToSheet(Settings& s, CVarnProp& sheet) {
+void SettingsToSheet(Settings& s, CConfigSheet& sheet) {
     // One reading of the file for every key.
     const CProfileSnapshot profile = AppProfile().Read();
     for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
@@ -113,7 +113,7 @@ void SettingsToSheet(Settings& s, CVarnProp& sheet) {
     }
 }
 
-void SettingsFromSheet(Settings& s, CVarnProp& sheet) {
+void SettingsFromSheet(Settings& s, CConfigSheet& sheet) {
     for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
         const SettingKey& k = kSettingKeys[i];
         const SheetField field = FindField(sheet, k.key);
@@ -127,7 +127,7 @@ void SettingsFromSheet(Settings& s, CVarnProp& sheet) {
     }
     // The working directory always ends in the separator, so the paths built
     // on it need none of their own; even when cut, the separator stays.
-    std::string dir = sheet.m_Page3.WorkDir;
+    std::string dir = sheet.m_gamePage.WorkDir;
     if (dir.size() > sizeof s.WorkDir - 1)
         dir.resize(sizeof s.WorkDir - 1);
     if (dir.empty() || dir.back() != '/') {

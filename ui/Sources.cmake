@@ -5,21 +5,30 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AddressDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AddressDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/AutoStart.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AutoStart.h
     ${CMAKE_CURRENT_LIST_DIR}/BrowserCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrowserDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrowserDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/BrowserViews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigSheet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigSheet.h
     ${CMAKE_CURRENT_LIST_DIR}/CountryFlags.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CountryFlags.h
     ${CMAKE_CURRENT_LIST_DIR}/DataExchange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataExchange.h
     ${CMAKE_CURRENT_LIST_DIR}/DetailsCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DetailsPane.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DetailsPane.h
+    ${CMAKE_CURRENT_LIST_DIR}/FilteringPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FilteringPage.h
     ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FitCaptions.h
     ${CMAKE_CURRENT_LIST_DIR}/FocusFrame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FocusFrame.h
     ${CMAKE_CURRENT_LIST_DIR}/FriendsTray.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FriendsTray.h
+    ${CMAKE_CURRENT_LIST_DIR}/GamePage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GamePage.h
     ${CMAKE_CURRENT_LIST_DIR}/IdleRunner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IdleRunner.h
     ${CMAKE_CURRENT_LIST_DIR}/InputBlocker.cpp
@@ -28,44 +37,45 @@ set(VARN_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LinkReceiver.h
     ${CMAKE_CURRENT_LIST_DIR}/LockMark.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LockMark.h
-    ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.h
-    ${CMAKE_CURRENT_LIST_DIR}/Resource.h
+    ${CMAKE_CURRENT_LIST_DIR}/MainLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainLayout.h
+    ${CMAKE_CURRENT_LIST_DIR}/MastersPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MastersPage.h
     ${CMAKE_CURRENT_LIST_DIR}/NameDelegate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NameDelegate.h
     ${CMAKE_CURRENT_LIST_DIR}/NameHtml.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NameHtml.h
+    ${CMAKE_CURRENT_LIST_DIR}/PeoplePage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PeoplePage.h
+    ${CMAKE_CURRENT_LIST_DIR}/PingPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PingPage.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerColours.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramPage.h
     ${CMAKE_CURRENT_LIST_DIR}/RowMarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RowMarks.h
-    ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerColumns.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerColumns.h
+    ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerDetailsDlg.h
     ${CMAKE_CURRENT_LIST_DIR}/ServerListMenu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerListMenu.h
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsSheet.h
+    ${CMAKE_CURRENT_LIST_DIR}/SheetPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SheetPage.h
     ${CMAKE_CURRENT_LIST_DIR}/SlotWaiter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SlotWaiter.h
-    ${CMAKE_CURRENT_LIST_DIR}/SysCommand.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VarnPage.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VarnPage.h
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp.h
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp1.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp1.h
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp2.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp2.h
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp3.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp3.h
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp4.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp4.h
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp5.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp5.h
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp6.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp6.h
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp7.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VarnProp7.h
+    ${CMAKE_CURRENT_LIST_DIR}/SourcesPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SourcesPage.h
+    ${CMAKE_CURRENT_LIST_DIR}/VarnIcon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VarnIcon.h
     ${CMAKE_CURRENT_LIST_DIR}/Watch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Watch.h
+    ${CMAKE_CURRENT_LIST_DIR}/WindowActions.h
+    ${CMAKE_CURRENT_LIST_DIR}/WindowKeys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowKeys.h
     ${CMAKE_CURRENT_LIST_DIR}/WindowPlace.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowPlace.h
 )

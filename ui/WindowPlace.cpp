@@ -1,20 +1,17 @@
-// The main window's place, size and layout: restored from the profile as the
-// window opens, kept there as it closes; a first start without any takes a
-// good share of the screen.
+#include "ui/WindowPlace.h"
+
 #include "app/Settings.h"
 #include "app/ViewKeys.h"
 #include "platform/qt/DialogUnits.h"
-#include "ui/BrowserDlg.h"
+#include "ui/DetailsPane.h"
 #include "ui/ServerColumns.h"
-#include "ui/ServerDetailsDlg.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShowEvent>
-#include <QSplitter>
 #include <QTableView>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -32,10 +29,13 @@ QByteArray FromProfileText(const std::string& text) {
 }
 } // namespace
 
-void CBrowserDlg::RestoreWindowPlace() {
+CWindowPlace::CWindowPlace(QWidget& window, QTableView& table, CDetailsPane& pane)
+    : m_window(window), m_table(table), m_pane(pane) {}
+
+void CWindowPlace::Restore() {
     const Settings& s = g_Settings;
     const ViewLayout layout = LoadViewLayout();
-    QHeaderView* header = ServerTable()->horizontalHeader();
+    QHeaderView* header = m_table.horizontalHeader();
     // The columns that wait for a server to tell of them keep waiting.
     const int waiting[] = {static_cast<int>(SortColumn::Family), static_cast<int>(SortColumn::Mode),
                            static_cast<int>(SortColumn::Match),
@@ -46,7 +46,7 @@ void CBrowserDlg::RestoreWindowPlace() {
     for (int i = 0; i < kWaiting; ++i)
         bHidden[i] = header->isSectionHidden(waiting[i]);
     if (!layout.columns.empty() && !header->restoreState(FromProfileText(layout.columns)))
-        SetDefaultColumnWidths(ServerTable(), MainWindowFont());
+        SetDefaultColumnWidths(&m_table, MainWindowFont());
     // Which columns show, which one sorts and which one takes the spare
     // width are the window's business, not the kept state's.
     for (int i = 0; i < kWaiting; ++i)
@@ -58,44 +58,47 @@ void CBrowserDlg::RestoreWindowPlace() {
                                             : QHeaderView::Interactive);
     header->setSortIndicator(static_cast<int>(SortColumnFromInt(g_Settings.SortColumn)),
                              g_Settings.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    m_nPaneHeight = layout.nPaneHeight;
-    m_bDetailsWanted = layout.bDetailsShown;
+    m_pane.SetKept(layout.nPaneHeight, layout.bDetailsShown);
     m_bFirstPlace = s.WindowW <= 0 || s.WindowH <= 0;
     if (m_bFirstPlace)
         FirstWindowSize();
     else
-        resize(std::max(s.WindowW, minimumWidth()), std::max(s.WindowH, minimumHeight()));
+        m_window.resize(std::max(s.WindowW, m_window.minimumWidth()),
+                        std::max(s.WindowH, m_window.minimumHeight()));
     if (layout.bMaximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+        m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
     // The place is the frame's, known once the window is made: a window
     // open already is placed now, one still to be shown as it shows.
     m_bPlaceRead = true;
-    if (isVisible()) {
+    if (m_window.isVisible()) {
         m_bPlaced = true;
         PlaceAndLayOut();
     }
 }
 
-void CBrowserDlg::PlaceAndLayOut() {
+void CWindowPlace::PlaceAndLayOut() {
     const Settings& s = g_Settings;
     if (m_bFirstPlace) {
-        const QScreen* screen = this->screen();
+        const QScreen* screen = m_window.screen();
         if (screen) {
             const QRect room = screen->availableGeometry();
             const QMargins frame = FrameMargins();
-            move(room.left() + (room.width() - width() - frame.left() - frame.right()) / 2,
-                 room.top() + (room.height() - height() - frame.top() - frame.bottom()) / 2);
+            m_window.move(
+                room.left() + (room.width() - m_window.width() - frame.left() - frame.right()) / 2,
+                room.top() +
+                    (room.height() - m_window.height() - frame.top() - frame.bottom()) / 2);
         }
     } else if (QGuiApplication::screenAt(QPoint(s.WindowX + 16, s.WindowY + 16))) {
         // A place on a screen that has gone since is not kept.
-        move(s.WindowX, s.WindowY);
+        m_window.move(s.WindowX, s.WindowY);
     }
     KeepOnScreen();
-    RestoreDetailsPane();
+    m_pane.RestoreShown();
 }
 
-void CBrowserDlg::FirstWindowSize() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+void CWindowPlace::FirstWindowSize() {
+    const QScreen* screen =
+        m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect room = screen->availableGeometry();
@@ -103,41 +106,41 @@ void CBrowserDlg::FirstWindowSize() {
     const int roomW = room.width() - frame.left() - frame.right();
     const int roomH = room.height() - frame.top() - frame.bottom();
     // Wide enough for every column at its width, where the screen allows.
-    const QHeaderView* header = ServerTable()->horizontalHeader();
+    const QHeaderView* header = m_table.horizontalHeader();
     int columns = 0;
     for (int i = 0; i < header->count(); ++i)
         columns += header->isSectionHidden(i) ? 0 : header->sectionSize(i);
-    const int needed = columns + width() - ServerTable()->viewport()->width() +
-                       ServerTable()->verticalScrollBar()->sizeHint().width();
+    const int needed = columns + m_window.width() - m_table.viewport()->width() +
+                       m_table.verticalScrollBar()->sizeHint().width();
     const int w = std::clamp(std::max(roomW * kShareNum / kShareDen, needed),
-                             std::min(minimumWidth(), roomW), roomW);
+                             std::min(m_window.minimumWidth(), roomW), roomW);
     const int h =
-        std::clamp(roomH * kShareNum / kShareDen, std::min(minimumHeight(), roomH), roomH);
-    resize(w, h);
+        std::clamp(roomH * kShareNum / kShareDen, std::min(m_window.minimumHeight(), roomH), roomH);
+    m_window.resize(w, h);
 }
 
-QMargins CBrowserDlg::FrameMargins() const {
+QMargins CWindowPlace::FrameMargins() const {
     // The frame is the window manager's and known once the window shows;
     // before that, room for a usual one.
-    const QRect f = frameGeometry();
-    const QRect g = geometry();
+    const QRect f = m_window.frameGeometry();
+    const QRect g = m_window.geometry();
     if (f.size() == g.size())
         return QMargins(kFrameGuessSide, kFrameGuessTop, kFrameGuessSide, kFrameGuessSide);
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
                     f.bottom() - g.bottom());
 }
 
-void CBrowserDlg::KeepOnScreen() {
-    const QScreen* screen = this->screen();
-    if (!screen || isMaximized() || isFullScreen())
+void CWindowPlace::KeepOnScreen() {
+    const QScreen* screen = m_window.screen();
+    if (!screen || m_window.isMaximized() || m_window.isFullScreen())
         return;
     const QRect room = screen->availableGeometry();
     const QMargins frame = FrameMargins();
-    const int w = std::min(width(), room.width() - frame.left() - frame.right());
-    const int h = std::min(height(), room.height() - frame.top() - frame.bottom());
-    if (w != width() || h != height())
-        resize(std::max(w, 1), std::max(h, 1));
-    QRect f = frameGeometry();
+    const int w = std::min(m_window.width(), room.width() - frame.left() - frame.right());
+    const int h = std::min(m_window.height(), room.height() - frame.top() - frame.bottom());
+    if (w != m_window.width() || h != m_window.height())
+        m_window.resize(std::max(w, 1), std::max(h, 1));
+    QRect f = m_window.frameGeometry();
     int dx = 0;
     int dy = 0;
     if (f.right() > room.right())
@@ -149,40 +152,32 @@ void CBrowserDlg::KeepOnScreen() {
     if (f.top() + dy < room.top())
         dy = room.top() - f.top();
     if (dx || dy)
-        move(x() + dx, y() + dy);
+        m_window.move(m_window.x() + dx, m_window.y() + dy);
 }
 
-void CBrowserDlg::RestoreDetailsPane() {
-    if (m_bDetailsWanted && !m_pDetails->isVisible())
-        ShowDetailsPane();
-}
-
-void CBrowserDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+void CWindowPlace::Shown() {
     // Once laid out: the pane's height is shared with the list's.
-    if (!event->spontaneous() && m_bPlaceRead && !m_bPlaced) {
+    if (m_bPlaceRead && !m_bPlaced) {
         m_bPlaced = true;
         PlaceAndLayOut();
     }
 }
 
-void CBrowserDlg::KeepWindowPlace() {
+void CWindowPlace::Keep() {
     // A maximized window keeps the place it returns to; the place is the
     // frame's, as pos() gives it and move() takes it.
-    const bool bMaximized = isMaximized() && normalGeometry().isValid();
-    const QRect normal = bMaximized ? normalGeometry() : geometry();
-    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
-    const QPoint place = bMaximized ? normal.topLeft() - frameOffset : pos();
+    const bool bMaximized = m_window.isMaximized() && m_window.normalGeometry().isValid();
+    const QRect normal = bMaximized ? m_window.normalGeometry() : m_window.geometry();
+    const QPoint frameOffset = m_window.geometry().topLeft() - m_window.frameGeometry().topLeft();
+    const QPoint place = bMaximized ? normal.topLeft() - frameOffset : m_window.pos();
     g_Settings.WindowX = place.x();
     g_Settings.WindowY = place.y();
     g_Settings.WindowW = normal.width();
     g_Settings.WindowH = normal.height();
     ViewLayout layout;
-    layout.columns = ServerTable()->horizontalHeader()->saveState().toBase64().toStdString();
-    if (m_pDetails->isVisible())
-        m_nPaneHeight = m_pSplitter->sizes().value(1);
-    layout.nPaneHeight = m_nPaneHeight;
-    layout.bDetailsShown = m_pDetails->isVisible();
+    layout.columns = m_table.horizontalHeader()->saveState().toBase64().toStdString();
+    layout.nPaneHeight = m_pane.KeptHeight();
+    layout.bDetailsShown = m_pane.IsShown();
     layout.bMaximized = bMaximized;
     SaveWindowPlaceAndLayout(layout);
 }

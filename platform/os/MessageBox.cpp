@@ -1,35 +1,33 @@
 #include "platform/os/MessageBox.h"
 
-#include "platform/os/Types.h"
-
 #include <deque>
 
 namespace {
 bool g_bScripted = false;
-std::deque<int> g_answers;
+std::deque<Answer> g_answers;
 std::vector<MessageBoxRecord> g_history;
 MessageBoxPresenter g_presenter = nullptr;
 
-int Show(const char* text, const char* caption, unsigned flags) {
+Answer Show(const char* text, const char* caption, BoxButtons buttons, BoxIcon icon) {
     if (g_bScripted) {
-        g_history.push_back({text ? text : "", caption ? caption : "", flags});
-        int answer = (flags & 0x0F) == MB_YESNOCANCEL ? IDNO : IDOK;
+        g_history.push_back({text ? text : "", caption ? caption : "", buttons, icon});
+        Answer answer = buttons == BoxButtons::SaveDiscardCancel ? Answer::Discard : Answer::Ok;
         if (!g_answers.empty()) {
             answer = g_answers.front();
             g_answers.pop_front();
         }
         return answer;
     }
-    return g_presenter ? g_presenter(text ? text : "", caption, flags) : IDOK;
+    return g_presenter ? g_presenter(text ? text : "", caption, buttons, icon) : Answer::Ok;
 }
 } // namespace
 
-int MessageBox(const char* text, const char* caption, unsigned flags) {
-    return Show(text, caption ? caption : "Error", flags);
+Answer MessageBox(const char* text, const char* caption, BoxButtons buttons, BoxIcon icon) {
+    return Show(text, caption ? caption : "Error", buttons, icon);
 }
 
-int AfxMessageBox(const char* text, unsigned flags) {
-    return Show(text, "varn", flags);
+Answer AfxMessageBox(const char* text, BoxButtons buttons, BoxIcon icon) {
+    return Show(text, "varn", buttons, icon);
 }
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) {
@@ -41,7 +39,7 @@ void ScriptMessageBoxes(bool bScripted) {
     g_answers.clear();
 }
 
-void QueueMessageBoxAnswer(int answer) {
+void QueueMessageBoxAnswer(Answer answer) {
     g_answers.push_back(answer);
 }
 

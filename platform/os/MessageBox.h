@@ -3,33 +3,37 @@
 // window raises boxes without knowing any widget.
 #pragma once
 
-#include "platform/os/Types.h"
+#include "platform/os/BoxChoices.h"
 
 #include <string>
 #include <vector>
 
-// Shows a modal box and returns IDOK or IDCANCEL; with MB_YESNOCANCEL, a box
-// of Save, Discard and Cancel that returns IDYES, IDNO or IDCANCEL. A null caption gives the
-// caption "Error", as a box without a caption of its own has.
-int MessageBox(const char* text, const char* caption, unsigned flags);
+// Shows a modal box and returns the button pressed: Ok or Cancel; Save,
+// Discard or Cancel; or for a full server's box Ok, WaitForSlot or Cancel.
+// A null caption gives the caption "Error", as a box without a caption of its
+// own has.
+Answer MessageBox(const char* text, const char* caption, BoxButtons buttons,
+                  BoxIcon icon = BoxIcon::None);
 
 // A box with the application's name as its caption.
-int AfxMessageBox(const char* text, unsigned flags);
+Answer AfxMessageBox(const char* text, BoxButtons buttons, BoxIcon icon = BoxIcon::None);
 
-// Draws a box and returns the answer; without one, every box answers IDOK.
-using MessageBoxPresenter = int (*)(const char* text, const char* caption, unsigned flags);
+// Draws a box and returns the answer; without one, every box answers Ok.
+using MessageBoxPresenter = Answer (*)(const char* text, const char* caption, BoxButtons buttons,
+                                       BoxIcon icon);
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
 // Tests answer boxes instead of a user: while scripted, no box is shown; each
 // box takes the next queued answer and is recorded. Once the queue is empty,
-// a box answers IDOK, and a Save / Discard / Cancel box Discard (IDNO), so a
-// test that does not care writes no file and keeps no window open.
+// a box answers Ok, and a Save / Discard / Cancel box Discard, so a test that
+// does not care writes no file and keeps no window open.
 struct MessageBoxRecord {
     std::string text;
     std::string caption;
-    unsigned flags;
+    BoxButtons buttons;
+    BoxIcon icon;
 };
 void ScriptMessageBoxes(bool bScripted);
-void QueueMessageBoxAnswer(int answer);
+void QueueMessageBoxAnswer(Answer answer);
 const std::vector<MessageBoxRecord>& MessageBoxHistory();
 void ClearMessageBoxHistory();

@@ -4,6 +4,7 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.h
     ${CMAKE_CURRENT_LIST_DIR}/BoundedText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoundedText.h
+    ${CMAKE_CURRENT_LIST_DIR}/BoxChoices.h
     ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Clock.h
     ${CMAKE_CURRENT_LIST_DIR}/CommandWords.cpp
@@ -70,7 +71,6 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/StreamSocket.h
     ${CMAKE_CURRENT_LIST_DIR}/TlsStream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TlsStream.h
-    ${CMAKE_CURRENT_LIST_DIR}/Types.h
     ${CMAKE_CURRENT_LIST_DIR}/WatchedProcess.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WatchedProcess.h
 )

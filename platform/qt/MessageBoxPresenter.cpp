@@ -2,7 +2,6 @@
 
 #include "platform/os/MessageBox.h"
 #include "platform/os/PasswordPrompt.h"
-#include "platform/os/Types.h"
 #include "platform/qt/DisplayText.h"
 
 #include <QInputDialog>
@@ -11,42 +10,46 @@
 #include <QPushButton>
 
 namespace {
-int Present(const char* text, const char* caption, unsigned flags) {
+Answer Present(const char* text, const char* caption, BoxButtons buttons, BoxIcon icon) {
     QMessageBox box;
     box.setWindowTitle(ToDisplayText(caption));
     box.setText(ToDisplayText(text));
-    if ((flags & 0xF0) == MB_ICONWARNING)
+    if (icon == BoxIcon::Warning)
         box.setIcon(QMessageBox::Warning);
-    else if ((flags & 0xF0) == MB_ICONERROR)
+    else if (icon == BoxIcon::Error)
         box.setIcon(QMessageBox::Critical);
-    if ((flags & 0x0F) == MB_YESNOCANCEL) {
+    switch (buttons) {
+    case BoxButtons::SaveDiscardCancel: {
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         const int answer = box.exec();
-        return answer == QMessageBox::Save      ? IDYES
-               : answer == QMessageBox::Discard ? IDNO
-                                                : IDCANCEL;
+        return answer == QMessageBox::Save      ? Answer::Save
+               : answer == QMessageBox::Discard ? Answer::Discard
+                                                : Answer::Cancel;
     }
-    if ((flags & 0x0F) == MB_OKCANCEL) {
+    case BoxButtons::JoinAnywayWaitCancel: {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
-        if (flags & MB_JOINANYWAY)
-            box.button(QMessageBox::Ok)->setText(QStringLiteral("&Join anyway"));
-        if (flags & MB_WAITFORSLOT) {
-            QPushButton* wait =
-                box.addButton(QStringLiteral("Join when a slot &frees"), QMessageBox::ActionRole);
-            box.setDefaultButton(QMessageBox::Ok);
-            box.exec();
-            if (box.clickedButton() == wait)
-                return IDRETRY;
-            return box.clickedButton() == box.button(QMessageBox::Ok) ? IDOK : IDCANCEL;
-        }
-    } else {
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("&Join anyway"));
+        QPushButton* wait =
+            box.addButton(QStringLiteral("Join when a slot &frees"), QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.exec();
+        if (box.clickedButton() == wait)
+            return Answer::WaitForSlot;
+        return box.clickedButton() == box.button(QMessageBox::Ok) ? Answer::Ok : Answer::Cancel;
+    }
+    case BoxButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    case BoxButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 bool AskForPassword(const char* text, std::string* pPassword) {

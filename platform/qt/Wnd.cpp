@@ -11,9 +11,9 @@
 
 #include <cstring>
 
-void CWnd::ShowWindow(int nCmdShow) {
+void CWnd::ShowWindow(bool bShow) {
     if (m_pWidget)
-        m_pWidget->setVisible(nCmdShow != SW_HIDE);
+        m_pWidget->setVisible(bShow);
 }
 
 bool CWnd::IsWindowVisible() const {
@@ -66,11 +66,6 @@ void CWnd::UnlockWindowUpdate() {
         m_pWidget->setUpdatesEnabled(true);
 }
 
-CWnd* CWnd::GetDlgItem(int id) const {
-    auto it = m_items.find(id);
-    return it == m_items.end() ? nullptr : it->second;
-}
-
 void CButton::ApplyText(const char* text) {
     if (auto* button = qobject_cast<QAbstractButton*>(m_pWidget))
         button->setText(ToDisplayText(text));
@@ -85,24 +80,24 @@ void CEdit::ApplyText(const char* text) {
 
 namespace {
 QPointer<QWidget> g_cursorWindow;
-HCURSOR g_currentCursor = HCURSOR_NONE;
+WindowCursor g_currentCursor = WindowCursor::None;
 } // namespace
 
 void RegisterCursorWindow(QWidget* window) {
     g_cursorWindow = window;
 }
 
-void SetCursor(HCURSOR cursor) {
+void SetCursor(WindowCursor cursor) {
     g_currentCursor = cursor;
     if (!g_cursorWindow)
         return;
-    const QCursor shape(cursor == HCURSOR_BUSY ? Qt::BusyCursor : Qt::ArrowCursor);
+    const QCursor shape(cursor == WindowCursor::Busy ? Qt::BusyCursor : Qt::ArrowCursor);
     g_cursorWindow->setCursor(shape);
     // Controls such as edits bring cursors of their own; the one cursor wins.
     for (QWidget* child : g_cursorWindow->findChildren<QWidget*>())
         child->setCursor(shape);
 }
 
-HCURSOR CurrentCursor() {
+WindowCursor CurrentCursor() {
     return g_currentCursor;
 }

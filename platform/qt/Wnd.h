@@ -1,9 +1,6 @@
 // Wrapper through which the program's logic drives a window or control.
 #pragma once
 
-#include "platform/os/Types.h"
-
-#include <map>
 #include <string>
 
 class QWidget;
@@ -19,7 +16,7 @@ public:
     void Attach(QWidget* widget) { m_pWidget = widget; }
     QWidget* GetWidget() const { return m_pWidget; }
 
-    void ShowWindow(int nCmdShow);
+    void ShowWindow(bool bShow);
     bool IsWindowVisible() const;
     void EnableWindow(bool bEnable);
     bool IsWindowEnabled() const;
@@ -33,17 +30,12 @@ public:
     void LockWindowUpdate();
     void UnlockWindowUpdate();
 
-    // Child controls known by their numbers, as a dialog knows them.
-    void SetDlgItem(int id, CWnd* item) { m_items[id] = item; }
-    CWnd* GetDlgItem(int id) const;
-
 protected:
     virtual void ApplyText(const char* text);
 
     QWidget* m_pWidget = nullptr;
     std::string m_text;
     bool m_bTextSet = false;
-    std::map<int, CWnd*> m_items;
 };
 
 using HWND = CWnd*;
@@ -63,5 +55,6 @@ protected:
 // Makes a cursor current over the window that RegisterCursorWindow named,
 // its controls included.
 void RegisterCursorWindow(QWidget* window);
-void SetCursor(HCURSOR cursor);
-HCURSOR CurrentCursor();
+enum class WindowCursor { None, Arrow, Busy };
+void SetCursor(WindowCursor cursor);
+WindowCursor CurrentCursor();

@@ -1,7 +1,6 @@
 #include "tests/launch/LaunchSupport.h"
 
 #include "app/Globals.h"
-#include "platform/os/Types.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,8 +75,6 @@ std::string QuietProfile(const std::string& workDir,
 
 void WindowTest::SetUp() {
     ResetProgramState();
-    g_hArrowCursor = HCURSOR_ARROW;
-    g_hBusyCursor = HCURSOR_BUSY;
 }
 
 void WindowTest::TearDown() {

@@ -155,7 +155,8 @@ TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
         ASSERT_EQ(MessageBoxHistory().size(), 1u);
         EXPECT_EQ(MessageBoxHistory()[0].text, "Failed to start Quake!");
         EXPECT_EQ(MessageBoxHistory()[0].caption, c.caption);
-        EXPECT_EQ(MessageBoxHistory()[0].flags, MB_OK);
+        EXPECT_EQ(MessageBoxHistory()[0].buttons, BoxButtons::Ok);
+        EXPECT_EQ(MessageBoxHistory()[0].icon, BoxIcon::None);
         EXPECT_EQ(Status(), c.status);
         EXPECT_FALSE(Output("id1/Varn.cfg").empty()) << "the script stays written";
     }
@@ -207,7 +208,8 @@ TEST_F(GameLaunchTest, AScriptThatCannotBeWrittenIsAFailedJoin) {
         ASSERT_EQ(MessageBoxHistory().size(), 1u);
         const std::string& text = MessageBoxHistory()[0].text;
         EXPECT_EQ(text.rfind("Could not write " + script + ": " + c.reason + ".", 0), 0u) << text;
-        EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONERROR);
+        EXPECT_EQ(MessageBoxHistory()[0].buttons, BoxButtons::Ok);
+        EXPECT_EQ(MessageBoxHistory()[0].icon, BoxIcon::Error);
         EXPECT_FALSE(Exists("args.txt")) << "no game started";
         EXPECT_TRUE(g_JoinHistory.Joins().empty()) << "nothing recorded";
     }
@@ -405,7 +407,7 @@ TEST_F(GameLaunchWindowTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
     EXPECT_GT(watch.m_nPaints, nPaintsBefore);
     EXPECT_EQ(clicks.count(), 0);
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_EQ(g_hCursor, HCURSOR_ARROW) << "the busy cursor of the wait is gone";
+    EXPECT_EQ(m_dlg->Cursor(), WindowCursor::Arrow) << "the busy cursor of the wait is gone";
 
     // Once the game has ended the window listens again.
     QTest::mouseClick(quit, Qt::LeftButton);

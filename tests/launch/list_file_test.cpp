@@ -159,13 +159,14 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
     FormatServerLine(shown, line);
     m_views.ShowLine(shown->m_id, line);
     WriteWholeFile(DataFile(), "127.0.4.30\n");
-    QueueMessageBoxAnswer(IDOK);
+    QueueMessageBoxAnswer(Answer::Ok);
     LoadList();
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The current server list will be discarded if you continue.");
     EXPECT_EQ(MessageBoxHistory()[0].caption, "Varn " VARN_VERSION);
-    EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONWARNING | MB_OKCANCEL);
+    EXPECT_EQ(MessageBoxHistory()[0].buttons, BoxButtons::OkCancel);
+    EXPECT_EQ(MessageBoxHistory()[0].icon, BoxIcon::Warning);
     EXPECT_EQ(Records(), Strings{"127.0.4.30"});
     ASSERT_EQ(m_views.LineCount(), 1);
     EXPECT_NE(m_views.m_lines[0].text.find("127.0.4.30"), std::string::npos);
@@ -175,7 +176,7 @@ TEST_F(ListFileTest, CancelOfTheQuestionChangesNothing) {
     g_ServerList.AddServer("127.0.4.20");
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     SetStatus("before");
-    QueueMessageBoxAnswer(IDCANCEL);
+    QueueMessageBoxAnswer(Answer::Cancel);
     LoadList();
     EXPECT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(Records(), Strings{"127.0.4.20"});
@@ -197,7 +198,7 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
         CopyText(g_Settings.WorkDir, workDir.c_str());
         SetStatus("before");
         if (c.bLoad) {
-            QueueMessageBoxAnswer(IDOK);
+            QueueMessageBoxAnswer(Answer::Ok);
             LoadList();
         } else {
             SaveList();
@@ -206,7 +207,8 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
         const MessageBoxRecord& box = MessageBoxHistory().back();
         EXPECT_EQ(box.text, workDir + "Varn.dat could not be opened: No such file or directory");
         EXPECT_EQ(box.caption, "Error");
-        EXPECT_EQ(box.flags, MB_ICONERROR);
+        EXPECT_EQ(box.buttons, BoxButtons::Ok);
+        EXPECT_EQ(box.icon, BoxIcon::Error);
         EXPECT_EQ(Records(), Strings{"127.0.4.20"}) << "the list stays as it was";
         EXPECT_EQ(Status(), "before");
     }
@@ -232,7 +234,8 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.9\n");
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text, DataFile() + " could not be written: File too large");
-    EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONERROR);
+    EXPECT_EQ(MessageBoxHistory()[0].buttons, BoxButtons::Ok);
+    EXPECT_EQ(MessageBoxHistory()[0].icon, BoxIcon::Error);
     EXPECT_EQ(Status(), "before") << "nothing was saved";
     EXPECT_EQ(Files(m_work.Path()), Strings{"Varn.dat"});
     // The same list saves once the disk takes it.
@@ -299,7 +302,7 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         g_Settings.PingLoad = c.pingLoad;
         g_Settings.QueryResp = 150;
         if (g_ServerList.GetCount() > 0)
-            QueueMessageBoxAnswer(IDOK); // the records of the case before go
+            QueueMessageBoxAnswer(Answer::Ok); // the records of the case before go
         LoadList();
         const CServerInfo* info = g_ServerList.FindServer(c.address);
         ASSERT_NE(info, nullptr);
@@ -319,14 +322,14 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
         const char* name;
         bool bRecords;
         bool bFile;
-        int answer;
+        Answer answer;
         const char* status; // of the update run, with every source off
     };
     const Case cases[] = {
-        {"cancel", true, true, IDCANCEL, "1 server, 0 pass the filters."},
-        {"no file", false, false, IDOK, "0 servers, 0 pass the filters."},
+        {"cancel", true, true, Answer::Cancel, "1 server, 0 pass the filters."},
+        {"no file", false, false, Answer::Ok, "0 servers, 0 pass the filters."},
         // The lines read stay: the run found nothing to put in their place.
-        {"read", true, true, IDOK, "2 servers, 2 pass the filters."},
+        {"read", true, true, Answer::Ok, "2 servers, 2 pass the filters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,7 +407,7 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
         std::fclose(f);
     }
     ClearMessageBoxHistory();
-    QueueMessageBoxAnswer(IDOK); // the list in memory may be given up
+    QueueMessageBoxAnswer(Answer::Ok); // the list in memory may be given up
     LoadList();
     for (const MessageBoxRecord& box : MessageBoxHistory())
         EXPECT_EQ(box.text.find("could not be opened"), std::string::npos) << box.text;

@@ -468,7 +468,7 @@ TEST_F(PeopleCommandsTest, AFileThatCannotBeReadIsNamedAndNeverWrittenOverUnaske
             Show("127.0.6.21", "New");
             Select({"127.0.6.21"});
             ClearMessageBoxHistory();
-            QueueMessageBoxAnswer(IDCANCEL);
+            QueueMessageBoxAnswer(Answer::Cancel);
             change();
             ASSERT_EQ(MessageBoxHistory().size(), 1u);
             EXPECT_EQ(MessageBoxHistory()[0].text.rfind(path + " could not be read when Varn", 0),
@@ -481,7 +481,7 @@ TEST_F(PeopleCommandsTest, AFileThatCannotBeReadIsNamedAndNeverWrittenOverUnaske
             // second server chosen, the key marks both.
             Show("127.0.6.22", "Also new");
             Select({"127.0.6.21", "127.0.6.22"});
-            QueueMessageBoxAnswer(IDOK);
+            QueueMessageBoxAnswer(Answer::Ok);
             change();
             if (u.bReplaceable) {
                 // The new file keeps the old one's mode.

@@ -118,7 +118,7 @@ TEST_F(SlotWaitWindowTest, RunsBesideTheBrowsableWindowAndEndsByEscapeOrItsStopE
         const std::size_t before = server.AllArrivals().size();
         if (c.bByQuestion) {
             ClearMessageBoxHistory();
-            QueueMessageBoxAnswer(IDRETRY);
+            QueueMessageBoxAnswer(Answer::WaitForSlot);
             m_dlg->OnDblclkServerList();
             ASSERT_EQ(MessageBoxHistory().size(), 1u);
         } else {

@@ -54,7 +54,7 @@ protected:
     int Questions() const {
         int n = 0;
         for (const MessageBoxRecord& r : MessageBoxHistory())
-            n += r.text == kQuestion && (r.flags & 0x0F) == MB_YESNOCANCEL ? 1 : 0;
+            n += r.text == kQuestion && r.buttons == BoxButtons::SaveDiscardCancel ? 1 : 0;
         return n;
     }
 };
@@ -153,11 +153,11 @@ TEST_F(WindowKeysTest, AFullServerIsJoinedOnlyAfterAskingAndRefreshNeedsASelecti
     full->m_nPlayers = 8;
     full->m_nMaxPlayers = 8;
     struct Case {
-        int answer;
+        Answer answer;
         bool bJoined;
     };
-    for (const Case c : {Case{IDCANCEL, false}, Case{IDOK, true}}) {
-        SCOPED_TRACE(c.answer);
+    for (const Case c : {Case{Answer::Cancel, false}, Case{Answer::Ok, true}}) {
+        SCOPED_TRACE(c.bJoined ? "join anyway" : "cancel");
         ClearMessageBoxHistory();
         QFile::remove(QString::fromStdString(m_work.File("marker.txt")));
         QFile::remove(QString::fromStdString(m_work.File("id1/Varn.cfg")));
@@ -167,8 +167,8 @@ TEST_F(WindowKeysTest, AFullServerIsJoinedOnlyAfterAskingAndRefreshNeedsASelecti
         m_dlg->OnDblclkServerList();
         ASSERT_EQ(MessageBoxHistory().size(), 1u);
         EXPECT_EQ(MessageBoxHistory()[0].text, "127.0.4.1 is full: 8 of 8 players.");
-        EXPECT_EQ(MessageBoxHistory()[0].flags,
-                  MB_OKCANCEL | MB_ICONWARNING | MB_JOINANYWAY | MB_WAITFORSLOT);
+        EXPECT_EQ(MessageBoxHistory()[0].buttons, BoxButtons::JoinAnywayWaitCancel);
+        EXPECT_EQ(MessageBoxHistory()[0].icon, BoxIcon::Warning);
         EXPECT_EQ(Exists("marker.txt"), c.bJoined);
         EXPECT_EQ(Exists("id1/Varn.cfg"), c.bJoined) << "no script for a join given up";
     }
@@ -199,7 +199,7 @@ TEST_F(WindowKeysTest, LoadAsksOnlyWhenTheListHasUnsavedServers) {
         if (s.bChange)
             g_ServerList.AddServer("127.0.4.40");
         ClearMessageBoxHistory();
-        QueueMessageBoxAnswer(IDOK);
+        QueueMessageBoxAnswer(Answer::Ok);
         m_dlg->OnLoad();
         EXPECT_EQ(MessageBoxHistory().size(), s.bAsks ? 1u : 0u);
         EXPECT_EQ(g_ServerList.GetCount(), 2);
@@ -247,20 +247,20 @@ TEST_F(WindowKeysTest, ClosingOverUnsavedServersAsksSaveDiscardOrCancel) {
     struct Case {
         const char* name;
         Route route;
-        int answer;
+        Answer answer;
         bool bClosed;
         bool bSaved;
     };
     const Case cases[] = {
-        {"close box, save", CloseBox, IDYES, true, true},
-        {"close box, discard", CloseBox, IDNO, true, false},
-        {"close box, cancel", CloseBox, IDCANCEL, false, false},
-        {"quit, save", Quit, IDYES, true, true},
-        {"quit, discard", Quit, IDNO, true, false},
-        {"quit, cancel", Quit, IDCANCEL, false, false},
-        {"escape, save", Escape, IDYES, true, true},
-        {"escape, discard", Escape, IDNO, true, false},
-        {"escape, cancel", Escape, IDCANCEL, false, false},
+        {"close box, save", CloseBox, Answer::Save, true, true},
+        {"close box, discard", CloseBox, Answer::Discard, true, false},
+        {"close box, cancel", CloseBox, Answer::Cancel, false, false},
+        {"quit, save", Quit, Answer::Save, true, true},
+        {"quit, discard", Quit, Answer::Discard, true, false},
+        {"quit, cancel", Quit, Answer::Cancel, false, false},
+        {"escape, save", Escape, Answer::Save, true, true},
+        {"escape, discard", Escape, Answer::Discard, true, false},
+        {"escape, cancel", Escape, Answer::Cancel, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +289,7 @@ TEST_F(WindowKeysTest, ClosingOverUnsavedServersAsksSaveDiscardOrCancel) {
         }
         if (!c.bClosed) {
             // Asked again at the next close, which may go ahead.
-            QueueMessageBoxAnswer(IDNO);
+            QueueMessageBoxAnswer(Answer::Discard);
             m_dlg->close();
             EXPECT_EQ(Questions(), 2);
             EXPECT_FALSE(m_dlg->isVisible());
@@ -337,7 +337,7 @@ TEST_F(WindowKeysTest, ClosingDuringALoadStopsItThenAsks) {
         if (CommandRunning() && Label() == "&Stop") {
             close.stop();
             g_ServerList.AddServer(H(99)); // unsaved
-            QueueMessageBoxAnswer(IDCANCEL);
+            QueueMessageBoxAnswer(Answer::Cancel);
             m_dlg->close();
             bAskedWhileRunning = Questions() > 0;
             EXPECT_TRUE(m_dlg->isVisible()) << "the run winds down first";
@@ -350,7 +350,7 @@ TEST_F(WindowKeysTest, ClosingDuringALoadStopsItThenAsks) {
     EXPECT_NE(Status().find("records read"), std::string::npos) << Status();
     EXPECT_EQ(Questions(), 1);
     EXPECT_TRUE(m_dlg->isVisible());
-    QueueMessageBoxAnswer(IDNO);
+    QueueMessageBoxAnswer(Answer::Discard);
     QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_EQ(Questions(), 2);

@@ -110,7 +110,7 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
                                  RequestStop();
                              });
         if (bLoad) {
-            QueueMessageBoxAnswer(IDOK);
+            QueueMessageBoxAnswer(Answer::Ok);
             LoadList();
         } else {
             g_ServerList.RemoveAll();

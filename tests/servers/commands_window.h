@@ -29,8 +29,6 @@ protected:
     void SetUp() override {
         ResetProgramState();
         m_profile.emplace();
-        g_hArrowCursor = HCURSOR_ARROW;
-        g_hBusyCursor = HCURSOR_BUSY;
         static std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
         g_hIcmp = icmp.get();
         m_dlg = std::make_unique<CBrowserDlg>();
@@ -92,8 +90,8 @@ protected:
               &m_dlg->m_btnQuit, &m_dlg->m_btnRefresh, &m_dlg->m_btnConfigure})
             EXPECT_TRUE(b->IsWindowVisible());
         EXPECT_FALSE(m_dlg->m_ctlProgress.IsWindowVisible());
-        EXPECT_EQ(CurrentCursor(), HCURSOR_ARROW);
-        EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
+        EXPECT_EQ(CurrentCursor(), WindowCursor::Arrow);
+        EXPECT_EQ(m_dlg->Cursor(), WindowCursor::Arrow);
         EXPECT_TRUE(m_dlg->updatesEnabled());
     }
 

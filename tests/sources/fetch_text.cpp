@@ -161,7 +161,8 @@ TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
     std::snprintf(text, sizeof text, "Unable [%d] to create socket!", EMFILE);
     EXPECT_EQ(box.text, text);
     EXPECT_EQ(box.caption, kVersionText);
-    EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(box.buttons, BoxButtons::Ok);
+    EXPECT_EQ(box.icon, BoxIcon::Error);
     EXPECT_TRUE(s_statuses.empty()) << "no connecting status before a socket exists";
 }
 

@@ -1,5 +1,5 @@
-// The About box: opened by the window's About command, whatever its lowest
-// four bits, and closed by Escape, Enter or its close box.
+// The About box: opened from the window's context menu, and closed by
+// Escape, Enter or its close box.
 #include "VarnVersion.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/sheet_modal_driver.h"
@@ -57,21 +57,11 @@ protected:
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
-TEST_F(AboutTest, CommandSixteenWithAnyLowBitsOpensTheBox) {
-    const Close ways[] = {Close::Escape, Close::Return, Close::Enter, Close::CloseBox};
-    for (unsigned nID = 16; nID <= 31; ++nID) {
-        const ModalDriver driver = ExpectAbout(ways[nID % 4]);
-        m_dlg->OnSysCommand(nID);
-        EXPECT_TRUE(driver.Opened()) << nID;
-    }
-}
-
-TEST_F(AboutTest, OtherCommandsOpenNothing) {
-    for (const unsigned nID : {0u, 15u, 32u, 48u, 0xF060u, 0xF010u}) {
-        const ModalDriver driver = ExpectAbout(Close::Escape);
-        m_dlg->OnSysCommand(nID);
-        driver.Cancel();
-        EXPECT_FALSE(driver.Opened()) << nID;
+TEST_F(AboutTest, TheBoxOpensAndEndsEachWay) {
+    for (const Close way : {Close::Escape, Close::Return, Close::Enter, Close::CloseBox}) {
+        const ModalDriver driver = ExpectAbout(way);
+        m_dlg->OnAbout();
+        EXPECT_TRUE(driver.Opened()) << static_cast<int>(way);
     }
 }
 

@@ -30,12 +30,12 @@ const char* H(int n) {
 
 namespace {
 // Runs the dialog with the steps; returns its result.
-int RunDialog(CAddressDlg& dlg, std::function<void(CAddressDlg*)> steps) {
+Answer RunDialog(CAddressDlg& dlg, std::function<void(CAddressDlg*)> steps) {
     ModalDriver driver = WhenModal([&dlg, steps](QWidget* w) {
         ASSERT_EQ(w, &dlg);
         steps(&dlg);
     });
-    const int result = dlg.DoModal();
+    const Answer result = dlg.DoModal();
     EXPECT_TRUE(driver.Opened());
     return result;
 }
@@ -72,7 +72,7 @@ TEST(AddressDlg, TypedNumbersJoinWithDotsAndOkWaitsForAWholeAddress) {
         SCOPED_TRACE(std::string(c.fields[0]) + "." + c.fields[1] + "." + c.fields[2] + "." +
                      c.fields[3] + ":" + c.fields[4]);
         CAddressDlg dlg;
-        const int result = RunDialog(dlg, [&](CAddressDlg* d) {
+        const Answer result = RunDialog(dlg, [&](CAddressDlg* d) {
             EXPECT_EQ(d->windowTitle(), "Enter IP Address");
             for (int i = 0; i < 5; ++i)
                 QTest::keyClicks(d->Field(i), QString::fromLatin1(c.fields[i]));
@@ -84,7 +84,7 @@ TEST(AddressDlg, TypedNumbersJoinWithDotsAndOkWaitsForAWholeAddress) {
                 d->reject();
             }
         });
-        EXPECT_EQ(result, c.bComplete ? IDOK : IDCANCEL);
+        EXPECT_EQ(result, c.bComplete ? Answer::Ok : Answer::Cancel);
         if (c.bComplete) {
             EXPECT_EQ(Joined(dlg), c.joined);
             EXPECT_EQ(dlg.GetPort(), c.port);
@@ -179,7 +179,7 @@ TEST(AddressDlg, AnIpv6AddressTypedOrPastedStaysWholeAndOkOnlyWhenValid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CAddressDlg dlg;
-        const int result = RunDialog(dlg, [&](CAddressDlg* d) {
+        const Answer result = RunDialog(dlg, [&](CAddressDlg* d) {
             if (c.bPaste) {
                 QApplication::clipboard()->setText(QString::fromLatin1(c.text));
                 QTest::keyClick(d->Field(0), Qt::Key_V, Qt::ControlModifier);
@@ -195,7 +195,7 @@ TEST(AddressDlg, AnIpv6AddressTypedOrPastedStaysWholeAndOkOnlyWhenValid) {
             else
                 d->reject();
         });
-        EXPECT_EQ(result, c.bOk ? IDOK : IDCANCEL);
+        EXPECT_EQ(result, c.bOk ? Answer::Ok : Answer::Cancel);
         if (c.bOk) {
             char buffer[kServerTextSize];
             dlg.GetAddress(buffer, sizeof buffer);
@@ -208,7 +208,7 @@ TEST(AddressDlg, AnIpv6AddressTypedOrPastedStaysWholeAndOkOnlyWhenValid) {
 TEST(AddressDlg, EscapeAndCancelEndWithCancel) {
     for (const bool bEscape : {true, false}) {
         CAddressDlg dlg;
-        const int result = RunDialog(dlg, [bEscape](CAddressDlg* d) {
+        const Answer result = RunDialog(dlg, [bEscape](CAddressDlg* d) {
             QTest::keyClicks(d->Field(0), QStringLiteral("10"));
             if (bEscape)
                 QTest::keyClick(d, Qt::Key_Escape);
@@ -216,7 +216,7 @@ TEST(AddressDlg, EscapeAndCancelEndWithCancel) {
                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancel")),
                                   Qt::LeftButton);
         });
-        EXPECT_EQ(result, IDCANCEL) << (bEscape ? "Escape" : "Cancel");
+        EXPECT_EQ(result, Answer::Cancel) << (bEscape ? "Escape" : "Cancel");
     }
 }
 
@@ -336,13 +336,13 @@ TEST(AddressDlg, AHostNameOrAnIpv6TextIsTakenWholeInsteadOfTheNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CAddressDlg dlg;
-        const int result = RunDialog(dlg, [&](CAddressDlg* d) {
+        const Answer result = RunDialog(dlg, [&](CAddressDlg* d) {
             EXPECT_FALSE(d->OkButton()->isEnabled());
             QTest::keyClicks(d->NameField(), QString::fromLatin1(c.name));
             EXPECT_TRUE(d->OkButton()->isEnabled());
             QTest::mouseClick(d->OkButton(), Qt::LeftButton);
         });
-        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(result, Answer::Ok);
         EXPECT_EQ(dlg.ServerText(), c.server);
     }
     // Without a name the numbers are the server, with a port only when not 26000.

@@ -55,8 +55,6 @@ protected:
     void SetUp() override {
         ResetProgramState();
         m_profile = std::make_unique<ScopedProfile>();
-        g_hArrowCursor = HCURSOR_ARROW;
-        g_hBusyCursor = HCURSOR_BUSY;
         for (const Server& s : kServers) {
             g_ServerList.AddServer(s.address);
             CServerInfo* r = g_ServerList.FindServer(s.address);

@@ -6,7 +6,6 @@
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
-#include "ui/Resource.h"
 #include "ui/ServerDetailsDlg.h"
 
 #include <QAction>
@@ -32,8 +31,6 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        g_hArrowCursor = HCURSOR_ARROW;
-        g_hBusyCursor = HCURSOR_BUSY;
         m_dlg = std::make_unique<CBrowserDlg>();
         m_dlg->OnInitDialog();
         m_dlg->show();
@@ -77,7 +74,7 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
     EXPECT_FALSE(Child<QProgressBar>("progress")->isVisible());
     EXPECT_EQ(g_pView, static_cast<IBrowserView*>(m_dlg.get()));
-    EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
+    EXPECT_EQ(m_dlg->Cursor(), WindowCursor::Arrow);
     // The table's columns in their order; the protocol waits for a family,
     // a match's mode and state for a server that tells them, the country for a
     // server whose country is known.
@@ -149,6 +146,40 @@ TEST_F(MainWindowTest, TheListFollowsBothEdgesAndTheWindowNeverShrinksBelowItsSm
     EXPECT_EQ(status->geometry(), status0);
 }
 
+TEST_F(MainWindowTest,
+       WhileBusyTheProgressBarTakesTheRowOfTheHiddenButtonsAndTheListStaysAtAnyWidth) {
+    const QRect refresh = Button("refresh")->geometry();
+    const QRect quit = Button("quit")->geometry();
+    const QRect start = Button("start")->geometry();
+    EXPECT_EQ(Button("configure")->geometry().left() - refresh.right(),
+              refresh.left() - start.right())
+        << "the command buttons stand evenly apart";
+    const QSize size0 = m_dlg->size();
+    for (const int dx : {0, 200}) {
+        SCOPED_TRACE(dx);
+        m_dlg->resize(size0.width() + dx, size0.height());
+        QApplication::processEvents();
+        const QRect list = m_dlg->ListSplitter()->geometry();
+        m_dlg->EnterBusy();
+        m_dlg->ShowProgress(10);
+        QApplication::processEvents();
+        const QRect progress = Child<QProgressBar>("progress")->geometry();
+        EXPECT_TRUE(Child<QProgressBar>("progress")->isVisible());
+        EXPECT_FALSE(Button("quit")->isVisible());
+        EXPECT_EQ(progress.left(), refresh.left());
+        EXPECT_EQ(progress.right(), quit.right() + dx) << "to the right edge, where Quit stood";
+        EXPECT_EQ(progress.top(), quit.top());
+        EXPECT_EQ(Button("start")->geometry(), start) << "Start, now Stop, stays put";
+        EXPECT_EQ(m_dlg->ListSplitter()->geometry(), list)
+            << "the list stays where it was, beside its hidden buttons";
+        m_dlg->HideProgress();
+        m_dlg->LeaveBusy();
+        QApplication::processEvents();
+        EXPECT_EQ(Button("refresh")->geometry(), refresh);
+        EXPECT_EQ(Button("quit")->geometry(), quit.translated(dx, 0));
+    }
+}
+
 TEST_F(MainWindowTest, SelectionEnablesRefreshAndDel) {
     m_dlg->m_ctlServerList.AddString("  45   0 10.0.0.1");
     m_dlg->m_ctlServerList.AddString(" 120   0 10.0.0.2");
@@ -208,13 +239,11 @@ TEST_F(MainWindowTest, ContextMenuEndsWithTheAboutEntry) {
 }
 
 TEST_F(MainWindowTest, OneCursorOverTheWholeWindow) {
-    g_hCursor = g_hBusyCursor;
-    SetCursor(g_hCursor);
+    m_dlg->SetWindowCursor(WindowCursor::Busy);
     EXPECT_EQ(m_dlg->cursor().shape(), Qt::BusyCursor);
     EXPECT_EQ(Child<QLineEdit>("status")->cursor().shape(), Qt::BusyCursor);
     EXPECT_EQ(m_dlg->ServerTable()->cursor().shape(), Qt::BusyCursor);
-    g_hCursor = g_hArrowCursor;
-    SetCursor(g_hCursor);
+    m_dlg->SetWindowCursor(WindowCursor::Arrow);
     EXPECT_EQ(Child<QLineEdit>("status")->cursor().shape(), Qt::ArrowCursor);
 }
 

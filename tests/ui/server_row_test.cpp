@@ -32,8 +32,6 @@ protected:
     void SetUp() override {
         ResetProgramState();
         m_profile = std::make_unique<ScopedProfile>();
-        g_hArrowCursor = HCURSOR_ARROW;
-        g_hBusyCursor = HCURSOR_BUSY;
         m_dlg = std::make_unique<CBrowserDlg>();
         m_dlg->OnInitDialog();
         m_dlg->show();

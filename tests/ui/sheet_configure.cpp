@@ -11,7 +11,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/ui/sheet_modal_driver.h"
 #include "ui/BrowserDlg.h"
-#include "ui/VarnProp.h"
+#include "ui/ConfigSheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,9 +49,9 @@ protected:
     }
 
     // Opens the sheet through the command and runs the steps on it.
-    void Configure(std::function<void(CVarnProp*)> steps) {
+    void Configure(std::function<void(CConfigSheet*)> steps) {
         ModalDriver driver = WhenModal([steps](QWidget* w) {
-            auto* sheet = qobject_cast<CVarnProp*>(w);
+            auto* sheet = qobject_cast<CConfigSheet*>(w);
             ASSERT_NE(sheet, nullptr) << "the open dialog is not the sheet";
             steps(sheet);
         });
@@ -69,7 +69,7 @@ protected:
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
-void ClickTab(CVarnProp* sheet, const char* label) {
+void ClickTab(CConfigSheet* sheet, const char* label) {
     QTabBar* bar = sheet->TabControl()->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         if (bar->tabText(i) == QLatin1String(label)) {
@@ -86,7 +86,7 @@ void Retype(QLineEdit* edit, const char* text) {
     QTest::keyClicks(edit, QString::fromLatin1(text));
 }
 
-void ClickOk(CVarnProp* sheet) {
+void ClickOk(CConfigSheet* sheet) {
     QTest::mouseClick(sheet->OkButton(), Qt::LeftButton);
 }
 
@@ -103,8 +103,8 @@ TEST_F(ConfigureTest, OkAtOnceOnAFreshProfileStoresTheDefaultsUnchanged) {
     ASSERT_EQ(before.TimeOuts, 0);
     ASSERT_FALSE(QFile::exists(QString::fromStdString(m_profile->Path())));
 
-    Configure([](CVarnProp* sheet) {
-        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page5);
+    Configure([](CConfigSheet* sheet) {
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_programPage);
         ClickOk(sheet);
         EXPECT_FALSE(sheet->isVisible());
     });
@@ -130,9 +130,9 @@ TEST_F(ConfigureTest, TheFamilySwitchShowsTheProfilesChoiceAndKeepsTheNewOne) {
     m_profile->Write("[Varn Filtering]\nAddrFamily=2\n");
     g_Settings.Load();
     ASSERT_EQ(g_Settings.AddrFamily, 2);
-    Configure([](CVarnProp* sheet) {
+    Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Filtering");
-        QComboBox* family = sheet->m_Page2.FamilyBox();
+        QComboBox* family = sheet->m_filteringPage.FamilyBox();
         ASSERT_NE(family, nullptr);
         EXPECT_EQ(family->count(), 3);
         EXPECT_EQ(family->currentIndex(), 2) << "IPv6 only, as the profile has it";
@@ -152,13 +152,13 @@ TEST_F(ConfigureTest, TheCountriesAndTheContinentShowTheProfilesChoiceAndKeepThe
     m_profile->Write("[Varn Filtering]\nCountries=DE NL\nContinent=4\n");
     g_Settings.Load();
     ASSERT_EQ(g_Settings.Continent, 4);
-    Configure([](CVarnProp* sheet) {
+    Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Filtering");
-        QComboBox* continent = sheet->m_Page2.ContinentBox();
+        QComboBox* continent = sheet->m_filteringPage.ContinentBox();
         ASSERT_NE(continent, nullptr);
         EXPECT_EQ(continent->count(), 7);
         EXPECT_EQ(continent->currentText(), QStringLiteral("Oceania"));
-        QLineEdit* countries = sheet->m_Page2.Edit(1044);
+        QLineEdit* countries = sheet->m_filteringPage.Edit(1044);
         ASSERT_NE(countries, nullptr);
         EXPECT_EQ(countries->text(), QStringLiteral("DE NL"));
         countries->setText(QStringLiteral("se"));
@@ -190,30 +190,30 @@ TEST_F(ConfigureTest, FilteringPageChecksOnlyTheLimitsOfTickedFilters) {
         {"7x", "Please enter an integer."},
         {"99999999999", "Please enter an integer."},
     };
-    Configure([&](CVarnProp* sheet) {
+    Configure([&](CConfigSheet* sheet) {
         ClickTab(sheet, "Filtering");
-        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_Page2);
-        QLineEdit* timeouts = sheet->m_Page2.Edit(1016);
-        QLineEdit* pingTime = sheet->m_Page2.Edit(1011);
+        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_filteringPage);
+        QLineEdit* timeouts = sheet->m_filteringPage.Edit(1016);
+        QLineEdit* pingTime = sheet->m_filteringPage.Edit(1011);
         EXPECT_EQ(timeouts->text(), "0");
         EXPECT_EQ(pingTime->text(), "0");
 
         // Both filters off: their zeros and even a word are no concern.
         Retype(pingTime, "fast");
         ClickTab(sheet, "Ping");
-        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page4);
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_pingPage);
         EXPECT_EQ(Messages(), "");
         ClickTab(sheet, "Filtering");
 
         // Ticked, the timeout limit must be a count from 1 to 100, by
         // leaving the page and by OK; the warning names the field.
-        QTest::mouseClick(sheet->m_Page2.CheckBox(1014), Qt::LeftButton);
+        QTest::mouseClick(sheet->m_filteringPage.CheckBox(1014), Qt::LeftButton);
         for (const Refused& r : refused) {
             ClearMessageBoxHistory();
             Retype(timeouts, r.typed);
             ClickTab(sheet, "Quake");
-            EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page2) << r.typed;
-            EXPECT_EQ(sheet->TabControl()->currentWidget(), &sheet->m_Page2) << r.typed;
+            EXPECT_EQ(sheet->GetActivePage(), &sheet->m_filteringPage) << r.typed;
+            EXPECT_EQ(sheet->TabControl()->currentWidget(), &sheet->m_filteringPage) << r.typed;
             ClickOk(sheet);
             EXPECT_TRUE(sheet->isVisible()) << r.typed;
             const std::string message = std::string(kTimeouts) + r.message + "|";
@@ -226,10 +226,10 @@ TEST_F(ConfigureTest, FilteringPageChecksOnlyTheLimitsOfTickedFilters) {
         ClearMessageBoxHistory();
         Retype(timeouts, "5");
         EXPECT_EQ(pingTime->text(), "0");
-        QTest::mouseClick(sheet->m_Page2.CheckBox(1013), Qt::LeftButton);
+        QTest::mouseClick(sheet->m_filteringPage.CheckBox(1013), Qt::LeftButton);
         Retype(pingTime, "fast");
         ClickTab(sheet, "Quake");
-        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page2);
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_filteringPage);
         EXPECT_EQ(Messages(), "Ping time limit (ms): Please enter an integer.|");
         EXPECT_EQ(sheet->focusWidget(), pingTime);
         Retype(pingTime, "-40");
@@ -238,7 +238,7 @@ TEST_F(ConfigureTest, FilteringPageChecksOnlyTheLimitsOfTickedFilters) {
         ClearMessageBoxHistory();
         Retype(timeouts, "1");
         ClickTab(sheet, "Quake");
-        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page3);
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_gamePage);
         ClickTab(sheet, "Filtering");
         EXPECT_EQ(timeouts->text(), "1");
         Retype(timeouts, "100");
@@ -254,9 +254,9 @@ TEST_F(ConfigureTest, FilteringPageChecksOnlyTheLimitsOfTickedFilters) {
 }
 
 TEST_F(ConfigureTest, HideEmptyServersIsAFilterOfTheFilteringPage) {
-    Configure([&](CVarnProp* sheet) {
+    Configure([&](CConfigSheet* sheet) {
         ClickTab(sheet, "Filtering");
-        QCheckBox* empty = sheet->m_Page2.CheckBox(1038);
+        QCheckBox* empty = sheet->m_filteringPage.CheckBox(1038);
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(empty->text(), "Hide empty servers");
         EXPECT_FALSE(empty->isChecked());
@@ -282,7 +282,7 @@ TEST_F(ConfigureTest, CtrlTabAndCtrlPageKeysChangePagesWhereverTheFocusIs) {
         {Qt::Key_PageUp, Qt::ControlModifier, 6}, // round from the first to the last
         {Qt::Key_Tab, Qt::ControlModifier, 0},
     };
-    Configure([&](CVarnProp* sheet) {
+    Configure([&](CConfigSheet* sheet) {
         for (const bool bOnOk : {true, false}) {
             for (const Step& step : steps) {
                 QWidget* target = bOnOk ? static_cast<QWidget*>(sheet->OkButton())
@@ -297,21 +297,21 @@ TEST_F(ConfigureTest, CtrlTabAndCtrlPageKeysChangePagesWhereverTheFocusIs) {
         }
         // A page whose ticked limit is bad holds, as for a click on a tab.
         ClickTab(sheet, "Filtering");
-        QTest::mouseClick(sheet->m_Page2.CheckBox(1014), Qt::LeftButton);
-        Retype(sheet->m_Page2.Edit(1016), "0");
-        QTest::keyClick(sheet->m_Page2.Edit(1016), Qt::Key_Tab, Qt::ControlModifier);
-        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page2);
+        QTest::mouseClick(sheet->m_filteringPage.CheckBox(1014), Qt::LeftButton);
+        Retype(sheet->m_filteringPage.Edit(1016), "0");
+        QTest::keyClick(sheet->m_filteringPage.Edit(1016), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(sheet->GetActivePage(), &sheet->m_filteringPage);
         QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
     });
 }
 
 TEST_F(ConfigureTest, CancelClosesWithoutChecksAndKeepsEverything) {
     const Settings before = g_Settings;
-    Configure([](CVarnProp* sheet) {
+    Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Filtering");
-        QTest::mouseClick(sheet->m_Page2.CheckBox(1008), Qt::LeftButton);
-        EXPECT_TRUE(sheet->m_Page2.CheckBox(1008)->isChecked());
-        Retype(sheet->m_Page2.Edit(1016), "abc");
+        QTest::mouseClick(sheet->m_filteringPage.CheckBox(1008), Qt::LeftButton);
+        EXPECT_TRUE(sheet->m_filteringPage.CheckBox(1008)->isChecked());
+        Retype(sheet->m_filteringPage.Edit(1016), "abc");
         QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
         EXPECT_FALSE(sheet->isVisible());
     });
@@ -345,10 +345,10 @@ TEST_F(ConfigureTest, PingPageShowsTheDefaultsAndTakesOnlyItsRanges) {
         {1006, "20001", false, kRateRange}, {1006, "5e3", false, kNotANumber},
         {1006, "50", true, nullptr},        {1006, "20000", true, nullptr},
     };
-    Configure([&](CVarnProp* sheet) {
+    Configure([&](CConfigSheet* sheet) {
         ClickTab(sheet, "Ping");
-        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_Page4);
-        CVarnProp4& page = sheet->m_Page4;
+        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_pingPage);
+        CPingPage& page = sheet->m_pingPage;
         EXPECT_EQ(page.Edit(1017)->text(), "4");
         EXPECT_EQ(page.Edit(1003)->text(), "800");
         EXPECT_EQ(page.Edit(1004)->text(), "800");
@@ -364,7 +364,7 @@ TEST_F(ConfigureTest, PingPageShowsTheDefaultsAndTakesOnlyItsRanges) {
             Retype(edit, c.typed);
             ClickTab(sheet, "Varn");
             if (c.taken) {
-                EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page5) << c.id << " " << c.typed;
+                EXPECT_EQ(sheet->GetActivePage(), &sheet->m_programPage) << c.id << " " << c.typed;
                 EXPECT_EQ(Messages(), "") << c.id << " " << c.typed;
             } else {
                 EXPECT_EQ(sheet->GetActivePage(), &page) << c.id << " " << c.typed;
@@ -402,7 +402,7 @@ TEST_F(ConfigureTest, EveryRangedEditRefusesWhatTheLoaderRefuses) {
     };
     // The timeout filter is on, so its limit is checked.
     m_profile->Write("[Varn Filtering]\nServTime=1\nTimeOuts=5\n");
-    Configure([&](CVarnProp* sheet) {
+    Configure([&](CConfigSheet* sheet) {
         for (const Edit& e : edits) {
             const SettingKey* key = nullptr;
             for (std::size_t i = 0; i < kSettingKeyCount; ++i) {
@@ -411,7 +411,7 @@ TEST_F(ConfigureTest, EveryRangedEditRefusesWhatTheLoaderRefuses) {
             }
             ASSERT_NE(key, nullptr) << e.key;
             ClickTab(sheet, e.tab);
-            auto* page = qobject_cast<CVarnPage*>(sheet->TabControl()->currentWidget());
+            auto* page = qobject_cast<CSheetPage*>(sheet->TabControl()->currentWidget());
             ASSERT_NE(page, nullptr);
             ASSERT_EQ(page->Caption(), QLatin1String(e.tab)) << e.key;
             QLineEdit* edit = page->Edit(e.id);
@@ -431,7 +431,7 @@ TEST_F(ConfigureTest, EveryRangedEditRefusesWhatTheLoaderRefuses) {
                 ClearMessageBoxHistory();
                 Retype(edit, std::to_string(value).c_str());
                 ClickTab(sheet, "Quake");
-                EXPECT_EQ(sheet->GetActivePage(), &sheet->m_Page3) << e.key << "=" << value;
+                EXPECT_EQ(sheet->GetActivePage(), &sheet->m_gamePage) << e.key << "=" << value;
                 EXPECT_EQ(Messages(), "") << e.key << "=" << value;
                 ClickTab(sheet, e.tab);
             }
@@ -444,7 +444,7 @@ TEST_F(ConfigureTest, ValuesEditedOutOfRangeWhileRunningNeverReachTheRecord) {
     m_profile->Write("[Varn Ping]\nQueryResp=2147483647\nMaxProbes=0\nSendRate=7\n"
                      "[Varn Sources]\nVornak=5\n[Varn]\nAutoStart=-1\n");
     // The Ping page is never shown, so its checks never run.
-    Configure([](CVarnProp* sheet) { ClickOk(sheet); });
+    Configure([](CConfigSheet* sheet) { ClickOk(sheet); });
     EXPECT_EQ(Messages(), "");
     EXPECT_EQ(g_Settings.QueryResp, 800);
     EXPECT_EQ(g_Settings.MaxProbes, 200);
@@ -454,9 +454,9 @@ TEST_F(ConfigureTest, ValuesEditedOutOfRangeWhileRunningNeverReachTheRecord) {
     EXPECT_EQ(AppProfile().GetInt("Varn Ping", "QueryResp", -1), 800);
     // Shown, the page holds the record's value too.
     m_profile->Write("[Varn Ping]\nPingResp=50\n");
-    Configure([](CVarnProp* sheet) {
+    Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Ping");
-        EXPECT_EQ(sheet->m_Page4.Edit(1003)->text(), "800");
+        EXPECT_EQ(sheet->m_pingPage.Edit(1003)->text(), "800");
         QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
     });
 }
@@ -474,19 +474,19 @@ TEST_F(ConfigureTest, QuotedCommandLinesComeBackAsTyped) {
         {1026, "'qw client' +set a b", &Settings::QWCmdLine},
         {1027, "\"dp \\\"x\\\"\" -basedir '/my q'", &Settings::DPCmdLine},
     };
-    Configure([&](CVarnProp* sheet) {
+    Configure([&](CConfigSheet* sheet) {
         ClickTab(sheet, "Quake");
         for (const Line& l : lines)
-            Retype(sheet->m_Page3.Edit(l.id), l.typed);
+            Retype(sheet->m_gamePage.Edit(l.id), l.typed);
         ClickOk(sheet);
     });
     for (const Line& l : lines)
         EXPECT_STREQ(g_Settings.*l.pText, l.typed) << l.id;
     for (int round = 0; round < 2; ++round) {
-        Configure([&](CVarnProp* sheet) {
+        Configure([&](CConfigSheet* sheet) {
             ClickTab(sheet, "Quake");
             for (const Line& l : lines)
-                EXPECT_EQ(sheet->m_Page3.Edit(l.id)->text(), QLatin1String(l.typed))
+                EXPECT_EQ(sheet->m_gamePage.Edit(l.id)->text(), QLatin1String(l.typed))
                     << round << " " << l.id;
             ClickOk(sheet);
         });
@@ -502,9 +502,9 @@ TEST_F(ConfigureTest, OkReportsAProfileThatCannotBeWrittenAndKeepsTheValues) {
     const std::string dir = path.substr(0, path.rfind('/'));
     std::ofstream(dir) << "in the way";
     g_ServerList.AddServer("127.0.5.1");
-    Configure([](CVarnProp* sheet) {
+    Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Ping");
-        Retype(sheet->m_Page4.Edit(1017), "9");
+        Retype(sheet->m_pingPage.Edit(1017), "9");
         ClickOk(sheet);
         EXPECT_FALSE(sheet->isVisible());
     });
@@ -530,9 +530,9 @@ TEST_F(ConfigureTest, WorkingDirectoryIsStoredWithItsTrailingSeparator) {
         {"rel dir", "rel dir/"},
     };
     for (const Case& c : cases) {
-        Configure([&](CVarnProp* sheet) {
+        Configure([&](CConfigSheet* sheet) {
             ClickTab(sheet, "Quake");
-            Retype(sheet->m_Page3.Edit(1002), c.typed);
+            Retype(sheet->m_gamePage.Edit(1002), c.typed);
             ClickOk(sheet);
             EXPECT_FALSE(sheet->isVisible());
         });
@@ -550,12 +550,12 @@ TEST_F(ConfigureTest, ProfileChangedWhileRunningShowsInTheSheetAndOkAdoptsIt) {
     // The record still holds what it loaded; only the sheet reads again.
     ASSERT_EQ(g_Settings.NbrPings, 4);
 
-    Configure([](CVarnProp* sheet) {
-        EXPECT_TRUE(sheet->m_Page5.CheckBox(1027)->isChecked());
+    Configure([](CConfigSheet* sheet) {
+        EXPECT_TRUE(sheet->m_programPage.CheckBox(1027)->isChecked());
         ClickTab(sheet, "Ping");
-        EXPECT_EQ(sheet->m_Page4.Edit(1017)->text(), "7");
+        EXPECT_EQ(sheet->m_pingPage.Edit(1017)->text(), "7");
         ClickTab(sheet, "Server Source");
-        EXPECT_EQ(sheet->m_Page1.Edit(1003)->text(), "http://127.0.5.9/list.html");
+        EXPECT_EQ(sheet->m_sourcesPage.Edit(1003)->text(), "http://127.0.5.9/list.html");
         ClickOk(sheet);
     });
     EXPECT_EQ(g_Settings.NbrPings, 7);
@@ -575,7 +575,7 @@ TEST_F(ConfigureTest, OverlongTextsOfPagesNeverShownAreCutToTheirFields) {
                      "\n[Varn Filtering]\nMapName=e1m1x\n"
                      "[Varn Quake]\nDisConK=QWER\nWorkDir=" +
                      dir + "\n");
-    Configure([](CVarnProp* sheet) { ClickOk(sheet); });
+    Configure([](CConfigSheet* sheet) { ClickOk(sheet); });
 
     EXPECT_EQ(std::string(g_Settings.UserHttp3), url.substr(0, 255));
     EXPECT_STREQ(g_Settings.MapName, "e1m");
@@ -597,10 +597,10 @@ TEST_F(ConfigureTest, EditsTakeNoMoreThanTheirLimits) {
         {"Quake", 1025, 1},           {"Quake", 1026, 128},         {"Quake", 1027, 128},
         {"Filtering", 1037, 3},
     };
-    Configure([&](CVarnProp* sheet) {
+    Configure([&](CConfigSheet* sheet) {
         for (const Case& c : cases) {
             ClickTab(sheet, c.tab);
-            auto* page = qobject_cast<CVarnPage*>(sheet->TabControl()->currentWidget());
+            auto* page = qobject_cast<CSheetPage*>(sheet->TabControl()->currentWidget());
             ASSERT_NE(page, nullptr);
             ASSERT_EQ(page->Caption(), QLatin1String(c.tab));
             QLineEdit* edit = page->Edit(c.id);
@@ -626,10 +626,10 @@ TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
     // A stopped command leaves the flag set; Configure starts afresh.
     g_bAbort = 1;
 
-    Configure([](CVarnProp* sheet) {
+    Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Filtering");
-        QTest::mouseClick(sheet->m_Page2.CheckBox(1008), Qt::LeftButton);
-        Retype(sheet->m_Page2.Edit(1016), "5");
+        QTest::mouseClick(sheet->m_filteringPage.CheckBox(1008), Qt::LeftButton);
+        Retype(sheet->m_filteringPage.Edit(1016), "5");
         ClickOk(sheet);
     });
 
@@ -652,7 +652,7 @@ TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
 }
 
 TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {
-    Configure([](CVarnProp* sheet) {
+    Configure([](CConfigSheet* sheet) {
         EXPECT_EQ(sheet->windowTitle(), "Varn Settings");
         QTabWidget* tabs = sheet->TabControl();
         QStringList labels;
@@ -668,7 +668,7 @@ TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {
         EXPECT_TRUE(sheet->OkButton()->isDefault());
 
         ClickTab(sheet, "Server Source");
-        const CVarnProp1& p = sheet->m_Page1;
+        const CSourcesPage& p = sheet->m_sourcesPage;
         EXPECT_EQ(p.CheckBox(1010)->text(), "Finger Servers@vornak.invalid");
         EXPECT_EQ(p.CheckBox(1009)->text(), "http://ebrisk.invalid/servers.html");
         EXPECT_EQ(p.CheckBox(1028)->text(), "Finger quake@oskrel.invalid");
@@ -698,10 +698,10 @@ TEST_F(ConfigureTest, TabKeyWalksEachPageInTemplateOrder) {
         {"Ping", {1017, 1003, 1004, 1005, 1006}},
     };
     m_profile->Write("[Varn Filtering]\nTimeOuts=5\n");
-    Configure([&](CVarnProp* sheet) {
+    Configure([&](CConfigSheet* sheet) {
         for (const Page& p : pages) {
             ClickTab(sheet, p.tab);
-            auto* page = qobject_cast<CVarnPage*>(sheet->TabControl()->currentWidget());
+            auto* page = qobject_cast<CSheetPage*>(sheet->TabControl()->currentWidget());
             ASSERT_NE(page, nullptr);
             std::vector<int> walked;
             QWidget* w = page->GetDlgItem(p.order.front());

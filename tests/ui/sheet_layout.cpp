@@ -6,8 +6,8 @@
 #include "tests/ui/ScreenRerun.h"
 #include "ui/AboutDlg.h"
 #include "ui/AddressDlg.h"
+#include "ui/ConfigSheet.h"
 #include "ui/SettingsSheet.h"
-#include "ui/VarnProp.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -78,15 +78,15 @@ void ExpectReadable(QWidget* area, const QString& where) {
 TEST(SheetLayout, EveryPageShowsAllItsControlsWhole) {
     ResetProgramState();
     ScopedProfile profile;
-    CVarnProp sheet;
+    CConfigSheet sheet;
     SettingsToSheet(g_Settings, sheet);
-    sheet.m_Page2.TimeOuts = 5; // so that the pass may leave the page
+    sheet.m_filteringPage.TimeOuts = 5; // so that the pass may leave the page
     sheet.show();
     QTabWidget* tabs = sheet.TabControl();
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         ASSERT_EQ(tabs->currentIndex(), i);
-        auto* page = qobject_cast<CVarnPage*>(tabs->widget(i));
+        auto* page = qobject_cast<CSheetPage*>(tabs->widget(i));
         ASSERT_NE(page, nullptr);
         SaveShot(&sheet, QStringLiteral("sheet-%1-%2")
                              .arg(i)
@@ -113,8 +113,8 @@ TEST(SheetLayout, SmallDialogsShowAllTheirControlsWhole) {
 
 namespace {
 // The sheet opened with its first page.
-std::unique_ptr<CVarnProp> OpenSheet() {
-    auto sheet = std::make_unique<CVarnProp>();
+std::unique_ptr<CConfigSheet> OpenSheet() {
+    auto sheet = std::make_unique<CConfigSheet>();
     SettingsToSheet(g_Settings, *sheet);
     sheet->show();
     return sheet;
@@ -124,7 +124,7 @@ std::unique_ptr<CVarnProp> OpenSheet() {
 TEST(SheetTabs, EveryTabShowsWholeWithoutScrollArrowsAndTheSheetFitsTheScreen) {
     ResetProgramState();
     ScopedProfile profile;
-    const std::unique_ptr<CVarnProp> sheet = OpenSheet();
+    const std::unique_ptr<CConfigSheet> sheet = OpenSheet();
     QTabWidget* tabs = sheet->TabControl();
     QTabBar* bar = tabs->tabBar();
     ASSERT_EQ(bar->count(), 7);

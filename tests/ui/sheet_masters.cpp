@@ -6,7 +6,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/ui/sheet_modal_driver.h"
 #include "ui/BrowserDlg.h"
-#include "ui/VarnProp.h"
+#include "ui/ConfigSheet.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -35,23 +35,23 @@ protected:
         m_profile.reset();
         ResetProgramState();
     }
-    void Configure(std::function<void(CVarnProp*)> steps) {
+    void Configure(std::function<void(CConfigSheet*)> steps) {
         ModalDriver driver = WhenModal([steps](QWidget* w) {
-            auto* sheet = qobject_cast<CVarnProp*>(w);
+            auto* sheet = qobject_cast<CConfigSheet*>(w);
             ASSERT_NE(sheet, nullptr);
             steps(sheet);
         });
         m_dlg->OnConfigure();
         EXPECT_TRUE(driver.Opened());
     }
-    static void ShowMasters(CVarnProp* sheet) {
+    static void ShowMasters(CConfigSheet* sheet) {
         QTabBar* bar = sheet->TabControl()->tabBar();
         int index = 0;
         while (index < bar->count() && bar->tabText(index) != "Masters")
             ++index;
         ASSERT_LT(index, bar->count());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_Page6);
+        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_mastersPage);
     }
     static void Retype(QLineEdit* edit, const std::string& text) {
         edit->selectAll();
@@ -84,9 +84,9 @@ TEST_F(MastersPageTest, ShowsTheDefaultsRefusesBadPortsAndKeepsWhatOkSaw) {
         {1045, "Master 3", "10.0.0.1:27950x"},
         {1041, "Master 1", ":27950"},
     };
-    Configure([&](CVarnProp* sheet) {
+    Configure([&](CConfigSheet* sheet) {
         ShowMasters(sheet);
-        CVarnProp6& page = sheet->m_Page6;
+        CMastersPage& page = sheet->m_mastersPage;
         EXPECT_TRUE(page.CheckBox(1040)->isChecked());
         EXPECT_TRUE(page.CheckBox(1042)->isChecked());
         EXPECT_FALSE(page.CheckBox(1044)->isChecked());

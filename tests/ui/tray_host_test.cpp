@@ -128,8 +128,6 @@ TEST_F(TrayHostChild, TheTooltipShowsOnHoverAndAClickBringsTheWindowBack) {
     ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, kLimitMs))
         << "no tray host came up";
     ScopedProfile profile;
-    g_hArrowCursor = HCURSOR_ARROW;
-    g_hBusyCursor = HCURSOR_BUSY;
     CBrowserDlg window;
     // Once shown: opening serves events before the window shows.
     auto steps = WhenThen([&] { return window.isVisible(); },

@@ -27,8 +27,6 @@ class WindowFocusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        g_hArrowCursor = HCURSOR_ARROW;
-        g_hBusyCursor = HCURSOR_BUSY;
         m_dlg = std::make_unique<CBrowserDlg>();
         m_dlg->OnInitDialog();
         m_dlg->show();

@@ -29,11 +29,7 @@ namespace {
 
 class WindowPlaceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetProgramState();
-        g_hArrowCursor = HCURSOR_ARROW;
-        g_hBusyCursor = HCURSOR_BUSY;
-    }
+    void SetUp() override { ResetProgramState(); }
     void TearDown() override {
         m_dlg.reset();
         m_profile.reset();

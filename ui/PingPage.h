@@ -2,13 +2,13 @@
 // servers and packets a probe pass handles at once.
 #pragma once
 
-#include "ui/VarnPage.h"
+#include "ui/SheetPage.h"
 
-class CVarnProp4 : public CVarnPage {
+class CPingPage : public CSheetPage {
     Q_OBJECT
 
 public:
-    CVarnProp4();
+    CPingPage();
 
     int PingResp = 0;
     int QueryResp = 0;

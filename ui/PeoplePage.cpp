@@ -1,4 +1,4 @@
-#include "ui/VarnProp7.h"
+#include "ui/PeoplePage.h"
 
 #include "app/SettingRanges.h"
 
@@ -10,7 +10,7 @@ namespace {
 constexpr int kFriendsLimit = 4095;
 } // namespace
 
-CVarnProp7::CVarnProp7() : CVarnPage(151, "People", 241, 138) {
+CPeoplePage::CPeoplePage() : CSheetPage("People", 241, 138) {
     AddLabel("Friends (names separated by commas, * for any characters)", 7, 9, 227, 8);
     AddEdit(1050, 7, 19, 227, 12, kFriendsLimit);
     AddCheckBox(1051, "Sort servers with friends first", 7, 37, 160, 10);
@@ -25,7 +25,7 @@ CVarnProp7::CVarnProp7() : CVarnPage(151, "People", 241, 138) {
     FitControls();
 }
 
-void CVarnProp7::DoDataExchange(CDataExchange& dx) {
+void CPeoplePage::DoDataExchange(CDataExchange& dx) {
     DDX_Text(dx, Edit(1050), Friends);
     DDV_MaxChars(dx, Friends, kFriendsLimit);
     DDX_Check(dx, CheckBox(1051), FriendsFirst);

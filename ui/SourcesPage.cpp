@@ -1,4 +1,4 @@
-#include "ui/VarnProp1.h"
+#include "ui/SourcesPage.h"
 
 #include "sources/BuiltinSources.h"
 
@@ -10,7 +10,7 @@ namespace {
 constexpr int kUserTextLimit = 128;
 } // namespace
 
-CVarnProp1::CVarnProp1() : CVarnPage(106, "Server Source", 241, 122) {
+CSourcesPage::CSourcesPage() : CSheetPage("Server Source", 241, 122) {
     const std::string vornak = "Finger " + std::string(kVornakSource);
     const std::string oskrel = "Finger " + std::string(kOskrelSource);
     AddCheckBox(1010, vornak.c_str(), 7, 7, 120, 10);
@@ -44,7 +44,7 @@ CVarnProp1::CVarnProp1() : CVarnPage(106, "Server Source", 241, 122) {
     FitControls();
 }
 
-void CVarnProp1::DoDataExchange(CDataExchange& dx) {
+void CSourcesPage::DoDataExchange(CDataExchange& dx) {
     DDX_Check(dx, CheckBox(1010), Vornak);
     DDX_Check(dx, CheckBox(1009), Ebrisk);
     DDX_Check(dx, CheckBox(1028), Oskrel);

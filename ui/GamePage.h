@@ -1,15 +1,15 @@
 // "Quake" page: how the game is started and what its script holds.
 #pragma once
 
-#include "ui/VarnPage.h"
+#include "ui/SheetPage.h"
 
 #include <string>
 
-class CVarnProp3 : public CVarnPage {
+class CGamePage : public CSheetPage {
     Q_OBJECT
 
 public:
-    CVarnProp3();
+    CGamePage();
 
     std::string CmdLine;
     std::string QWCmdLine;

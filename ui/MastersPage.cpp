@@ -1,4 +1,4 @@
-#include "ui/VarnProp6.h"
+#include "ui/MastersPage.h"
 
 #include "sources/MasterHost.h"
 
@@ -23,7 +23,7 @@ void ExchangeHost(CDataExchange& dx, QLineEdit* pEdit, const char* pszName, std:
 }
 } // namespace
 
-CVarnProp6::CVarnProp6() : CVarnPage(141, "Masters", 241, 148) {
+CMastersPage::CMastersPage() : CSheetPage("Masters", 241, 148) {
     AddCheckBox(1040, "Master 1", 7, 9, 50, 10);
     AddEdit(1041, 60, 7, 174, 12, kHostLimit);
     AddCheckBox(1042, "Master 2", 7, 25, 50, 10);
@@ -42,7 +42,7 @@ CVarnProp6::CVarnProp6() : CVarnPage(141, "Masters", 241, 148) {
     FitControls();
 }
 
-void CVarnProp6::DoDataExchange(CDataExchange& dx) {
+void CMastersPage::DoDataExchange(CDataExchange& dx) {
     DDX_Check(dx, CheckBox(1040), Master1);
     ExchangeHost(dx, Edit(1041), "Master 1", MasterHost1);
     DDX_Check(dx, CheckBox(1042), Master2);

@@ -1,8 +1,8 @@
-#include "ui/VarnProp4.h"
+#include "ui/PingPage.h"
 
 #include <QLineEdit>
 
-CVarnProp4::CVarnProp4() : CVarnPage(131, "Ping", 184, 74) {
+CPingPage::CPingPage() : CSheetPage("Ping", 184, 74) {
     AddLabel("Number of pings to send server", 7, 9, 94, 8);
     AddLabel("Number of ms to wait for ping response", 7, 21, 116, 8);
     AddLabel("Number of ms to wait for Quake Query response", 7, 33, 143, 8);
@@ -17,7 +17,7 @@ CVarnProp4::CVarnProp4() : CVarnPage(131, "Ping", 184, 74) {
     FitControls();
 }
 
-void CVarnProp4::DoDataExchange(CDataExchange& dx) {
+void CPingPage::DoDataExchange(CDataExchange& dx) {
     DDX_Text(dx, Edit(1003), PingResp);
     DDV_MinMaxInt(dx, PingResp, settingrange::kPingResp);
     DDX_Text(dx, Edit(1004), QueryResp);

@@ -2,15 +2,15 @@
 // user's own sources.
 #pragma once
 
-#include "ui/VarnPage.h"
+#include "ui/SheetPage.h"
 
 #include <string>
 
-class CVarnProp1 : public CVarnPage {
+class CSourcesPage : public CSheetPage {
     Q_OBJECT
 
 public:
-    CVarnProp1();
+    CSourcesPage();
 
     int Vornak = 0;
     int Ebrisk = 0;

@@ -1,9 +1,8 @@
-// What the five pages of the configuration sheet share: controls placed in
+// What the seven pages of the configuration sheet share: controls placed in
 // dialog units of the dialog font, known by their numbers, and the exchange
 // of the page's members with them.
 #pragma once
 
-#include "platform/os/Types.h"
 #include "ui/DataExchange.h"
 
 #include <QWidget>
@@ -12,14 +11,13 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 
-class CVarnPage : public QWidget {
+class CSheetPage : public QWidget {
     Q_OBJECT
 
 public:
-    // The template's size in dialog units fixes the page's size.
-    CVarnPage(int nTemplate, const char* pszCaption, int cx, int cy);
+    // The page's size in dialog units is fixed.
+    CSheetPage(const char* pszCaption, int cx, int cy);
 
-    int TemplateId() const { return m_nTemplate; }
     QString Caption() const { return m_caption; }
 
     // The control with that number, or null.
@@ -31,9 +29,9 @@ public:
     // their checks (true). Returns false when a check failed.
     bool UpdateData(bool bSaveAndValidate);
     // The page becomes the shown one: its members go into its controls.
-    virtual BOOL OnSetActive();
+    virtual bool OnSetActive();
     // The page is left or the sheet is confirmed: read back and checked.
-    virtual BOOL OnKillActive();
+    virtual bool OnKillActive();
 
 protected:
     virtual void DoDataExchange(CDataExchange& dx) = 0;
@@ -48,7 +46,6 @@ protected:
 private:
     void Place(QWidget* pControl, int x, int y, int cx, int cy);
 
-    int m_nTemplate;
     QString m_caption;
     QWidget* m_pLastInTabOrder = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "ui/VarnProp.h"
+#include "ui/ConfigSheet.h"
 
 #include "app/Strings.h"
 #include "platform/qt/DialogUnits.h"
@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-CVarnProp::CVarnProp(QWidget* parent) : QDialog(parent) {
+CConfigSheet::CConfigSheet(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromLatin1(LoadString(IDS_PROPSHT_CAPTION)));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -25,13 +25,13 @@ CVarnProp::CVarnProp(QWidget* parent) : QDialog(parent) {
     m_pTabs->setUsesScrollButtons(false);
     m_pTabs->setElideMode(Qt::ElideNone);
     // The order of adding fixes the order of the tabs.
-    AddPage(&m_Page5);
-    AddPage(&m_Page1);
-    AddPage(&m_Page2);
-    AddPage(&m_Page3);
-    AddPage(&m_Page4);
-    AddPage(&m_Page6);
-    AddPage(&m_Page7);
+    AddPage(&m_programPage);
+    AddPage(&m_sourcesPage);
+    AddPage(&m_filteringPage);
+    AddPage(&m_gamePage);
+    AddPage(&m_pingPage);
+    AddPage(&m_mastersPage);
+    AddPage(&m_peoplePage);
 
     const QRect button = DialogUnitsToPixels(DialogFont(), 0, 0, 50, 14);
     m_pOk = new QPushButton(QStringLiteral("OK"), this);
@@ -51,13 +51,13 @@ CVarnProp::CVarnProp(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_pOk, &QPushButton::clicked, this, &CVarnProp::accept);
-    connect(m_pCancel, &QPushButton::clicked, this, &CVarnProp::reject);
-    connect(m_pTabs, &QTabWidget::currentChanged, this, &CVarnProp::OnTabChanged);
+    connect(m_pOk, &QPushButton::clicked, this, &CConfigSheet::accept);
+    connect(m_pCancel, &QPushButton::clicked, this, &CConfigSheet::reject);
+    connect(m_pTabs, &QTabWidget::currentChanged, this, &CConfigSheet::OnTabChanged);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool CVarnProp::eventFilter(QObject* watched, QEvent* event) {
+bool CConfigSheet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
         static_cast<QWidget*>(watched)->window() != this)
         return QDialog::eventFilter(watched, event);
@@ -85,35 +85,36 @@ bool CVarnProp::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-CVarnProp::~CVarnProp() {
+CConfigSheet::~CConfigSheet() {
     QCoreApplication::instance()->removeEventFilter(this);
     // The pages are members and go before the tab widget; take them out of it
     // first so that it neither reports tab changes nor deletes them.
     disconnect(m_pTabs, nullptr, this, nullptr);
-    for (CVarnPage* page : {static_cast<CVarnPage*>(&m_Page1), static_cast<CVarnPage*>(&m_Page2),
-                            static_cast<CVarnPage*>(&m_Page3), static_cast<CVarnPage*>(&m_Page4),
-                            static_cast<CVarnPage*>(&m_Page5), static_cast<CVarnPage*>(&m_Page6),
-                            static_cast<CVarnPage*>(&m_Page7)})
+    for (CSheetPage* page :
+         {static_cast<CSheetPage*>(&m_sourcesPage), static_cast<CSheetPage*>(&m_filteringPage),
+          static_cast<CSheetPage*>(&m_gamePage), static_cast<CSheetPage*>(&m_pingPage),
+          static_cast<CSheetPage*>(&m_programPage), static_cast<CSheetPage*>(&m_mastersPage),
+          static_cast<CSheetPage*>(&m_peoplePage)})
         page->setParent(nullptr);
 }
 
-void CVarnProp::AddPage(CVarnPage* pPage) {
+void CConfigSheet::AddPage(CSheetPage* pPage) {
     m_pTabs->addTab(pPage, pPage->Caption());
 }
 
-CVarnPage* CVarnProp::PageAt(int index) const {
-    return index < 0 ? nullptr : qobject_cast<CVarnPage*>(m_pTabs->widget(index));
+CSheetPage* CConfigSheet::PageAt(int index) const {
+    return index < 0 ? nullptr : qobject_cast<CSheetPage*>(m_pTabs->widget(index));
 }
 
-CVarnPage* CVarnProp::GetActivePage() const {
+CSheetPage* CConfigSheet::GetActivePage() const {
     return PageAt(m_nActive);
 }
 
-int CVarnProp::DoModal() {
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+Answer CConfigSheet::DoModal() {
+    return exec() == QDialog::Accepted ? Answer::Ok : Answer::Cancel;
 }
 
-BOOL CVarnProp::OnInitDialog() {
+bool CConfigSheet::OnInitDialog() {
     // There is no Help button to hide here.
     m_bInitialised = true;
     {
@@ -123,19 +124,19 @@ BOOL CVarnProp::OnInitDialog() {
     m_nActive = 0;
     PageAt(m_nActive)->OnSetActive();
     m_pOk->setFocus(Qt::OtherFocusReason);
-    return TRUE;
+    return true;
 }
 
-void CVarnProp::showEvent(QShowEvent* event) {
+void CConfigSheet::showEvent(QShowEvent* event) {
     if (!m_bInitialised)
         OnInitDialog();
     QDialog::showEvent(event);
 }
 
-void CVarnProp::OnTabChanged(int index) {
+void CConfigSheet::OnTabChanged(int index) {
     if (!m_bInitialised || index == m_nActive || index < 0)
         return;
-    CVarnPage* leaving = PageAt(m_nActive);
+    CSheetPage* leaving = PageAt(m_nActive);
     if (leaving) {
         // The page being left stays in front while its values are checked.
         {
@@ -151,8 +152,8 @@ void CVarnProp::OnTabChanged(int index) {
     PageAt(m_nActive)->OnSetActive();
 }
 
-void CVarnProp::accept() {
-    CVarnPage* page = GetActivePage();
+void CConfigSheet::accept() {
+    CSheetPage* page = GetActivePage();
     if (page && !page->OnKillActive())
         return;
     QDialog::accept();

@@ -1,4 +1,4 @@
-#include "ui/VarnProp2.h"
+#include "ui/FilteringPage.h"
 
 #include "app/CountryFilter.h"
 #include "platform/qt/DialogUnits.h"
@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-CVarnProp2::CVarnProp2() : CVarnPage(107, "Filtering", 217, 143) {
+CFilteringPage::CFilteringPage() : CSheetPage("Filtering", 217, 143) {
     AddCheckBox(1008, "Only include servers that returned query info", 7, 8, 158, 10);
     AddEdit(1011, 175, 43, 21, 12);
     AddLabel("ms", 199, 45, 10, 8);
@@ -62,7 +62,7 @@ void ExchangeLimit(CDataExchange& dx, bool bTicked, QLineEdit* pEdit, const char
 }
 } // namespace
 
-void CVarnProp2::DoDataExchange(CDataExchange& dx) {
+void CFilteringPage::DoDataExchange(CDataExchange& dx) {
     // The switches first, so each limit is checked knowing its switch.
     DDX_Check(dx, CheckBox(1008), ServDown);
     DDX_Check(dx, CheckBox(1014), ServTime);

@@ -1,8 +1,8 @@
-#include "ui/VarnProp5.h"
+#include "ui/ProgramPage.h"
 
 #include <QCheckBox>
 
-CVarnProp5::CVarnProp5() : CVarnPage(140, "Varn", 179, 73) {
+CProgramPage::CProgramPage() : CSheetPage("Varn", 179, 73) {
     AddCheckBox(1023, "Terminate Varn after launching Quake", 7, 7, 161, 10);
     AddCheckBox(1026, "Ping servers after loading data", 7, 19, 111, 10);
     AddCheckBox(1027, "Auto Save server list upon leaving Varn", 7, 31, 152, 10);
@@ -11,7 +11,7 @@ CVarnProp5::CVarnProp5() : CVarnPage(140, "Varn", 179, 73) {
     FitControls();
 }
 
-void CVarnProp5::DoDataExchange(CDataExchange& dx) {
+void CProgramPage::DoDataExchange(CDataExchange& dx) {
     DDX_Check(dx, CheckBox(1023), TermVarn);
     DDX_Check(dx, CheckBox(1026), PingLoad);
     DDX_Check(dx, CheckBox(1027), AutoSave);

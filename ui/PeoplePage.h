@@ -1,15 +1,15 @@
 // "People" page: friends, favourites, bots and the watch.
 #pragma once
 
-#include "ui/VarnPage.h"
+#include "ui/SheetPage.h"
 
 #include <string>
 
-class CVarnProp7 : public CVarnPage {
+class CPeoplePage : public CSheetPage {
     Q_OBJECT
 
 public:
-    CVarnProp7();
+    CPeoplePage();
 
     std::string Friends;
     int FriendsFirst = 0;

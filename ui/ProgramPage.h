@@ -1,13 +1,13 @@
 // "Varn" page: what the program does by itself.
 #pragma once
 
-#include "ui/VarnPage.h"
+#include "ui/SheetPage.h"
 
-class CVarnProp5 : public CVarnPage {
+class CProgramPage : public CSheetPage {
     Q_OBJECT
 
 public:
-    CVarnProp5();
+    CProgramPage();
 
     int TermVarn = 0;
     int PingLoad = 0;

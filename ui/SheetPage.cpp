@@ -1,4 +1,4 @@
-#include "ui/VarnPage.h"
+#include "ui/SheetPage.h"
 
 #include "platform/qt/DialogUnits.h"
 #include "ui/FitCaptions.h"
@@ -13,18 +13,18 @@ QString ControlName(int id) {
 }
 } // namespace
 
-CVarnPage::CVarnPage(int nTemplate, const char* pszCaption, int cx, int cy)
-    : m_nTemplate(nTemplate), m_caption(QString::fromLatin1(pszCaption)) {
+CSheetPage::CSheetPage(const char* pszCaption, int cx, int cy)
+    : m_caption(QString::fromLatin1(pszCaption)) {
     setFont(DialogFont());
     const QRect size = DialogUnitsToPixels(DialogFont(), 0, 0, cx, cy);
     setMinimumSize(size.width(), size.height());
 }
 
-void CVarnPage::Place(QWidget* pControl, int x, int y, int cx, int cy) {
+void CSheetPage::Place(QWidget* pControl, int x, int y, int cx, int cy) {
     PlaceInDialogUnits(pControl, DialogFont(), x, y, cx, cy);
 }
 
-QCheckBox* CVarnPage::AddCheckBox(int id, const char* pszCaption, int x, int y, int cx, int cy) {
+QCheckBox* CSheetPage::AddCheckBox(int id, const char* pszCaption, int x, int y, int cx, int cy) {
     auto* box = new QCheckBox(QString::fromLatin1(pszCaption), this);
     box->setObjectName(ControlName(id));
     Place(box, x, y, cx, cy);
@@ -34,7 +34,7 @@ QCheckBox* CVarnPage::AddCheckBox(int id, const char* pszCaption, int x, int y, 
     return box;
 }
 
-QLineEdit* CVarnPage::AddEdit(int id, int x, int y, int cx, int cy, int nMaxChars) {
+QLineEdit* CSheetPage::AddEdit(int id, int x, int y, int cx, int cy, int nMaxChars) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(ControlName(id));
     if (nMaxChars > 0)
@@ -46,14 +46,14 @@ QLineEdit* CVarnPage::AddEdit(int id, int x, int y, int cx, int cy, int nMaxChar
     return edit;
 }
 
-QLabel* CVarnPage::AddLabel(const char* pszCaption, int x, int y, int cx, int cy) {
+QLabel* CSheetPage::AddLabel(const char* pszCaption, int x, int y, int cx, int cy) {
     auto* label = new QLabel(QString::fromLatin1(pszCaption), this);
     label->setTextFormat(Qt::PlainText);
     Place(label, x, y, cx, cy);
     return label;
 }
 
-void CVarnPage::FitControls() {
+void CSheetPage::FitControls() {
     // Three units between a caption and its neighbour, seven to the right edge,
     // as the templates keep them.
     const QRect gap = DialogUnitsToPixels(DialogFont(), 0, 0, 3, 0);
@@ -61,28 +61,28 @@ void CVarnPage::FitControls() {
     FitCaptions(this, gap.width(), margin.width());
 }
 
-QWidget* CVarnPage::GetDlgItem(int id) const {
+QWidget* CSheetPage::GetDlgItem(int id) const {
     return findChild<QWidget*>(ControlName(id), Qt::FindDirectChildrenOnly);
 }
 
-QCheckBox* CVarnPage::CheckBox(int id) const {
+QCheckBox* CSheetPage::CheckBox(int id) const {
     return qobject_cast<QCheckBox*>(GetDlgItem(id));
 }
 
-QLineEdit* CVarnPage::Edit(int id) const {
+QLineEdit* CSheetPage::Edit(int id) const {
     return qobject_cast<QLineEdit*>(GetDlgItem(id));
 }
 
-bool CVarnPage::UpdateData(bool bSaveAndValidate) {
+bool CSheetPage::UpdateData(bool bSaveAndValidate) {
     CDataExchange dx(bSaveAndValidate);
     DoDataExchange(dx);
     return !dx.m_bFailed;
 }
 
-BOOL CVarnPage::OnSetActive() {
-    return UpdateData(false) ? TRUE : FALSE;
+bool CSheetPage::OnSetActive() {
+    return UpdateData(false);
 }
 
-BOOL CVarnPage::OnKillActive() {
-    return UpdateData(true) ? TRUE : FALSE;
+bool CSheetPage::OnKillActive() {
+    return UpdateData(true);
 }

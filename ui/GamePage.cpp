@@ -1,4 +1,4 @@
-#include "ui/VarnProp3.h"
+#include "ui/GamePage.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -8,7 +8,7 @@ constexpr int kPathLimit = 128;
 constexpr int kKeyLimit = 1;
 } // namespace
 
-CVarnProp3::CVarnProp3() : CVarnPage(130, "Quake", 230, 141) {
+CGamePage::CGamePage() : CSheetPage("Quake", 230, 141) {
     AddLabel("Quake Command Line", 7, 7, 78, 8);
     AddLabel("Quake Working Directory", 7, 33, 85, 8);
     AddEdit(1018, 19, 17, 204, 12, kPathLimit);
@@ -23,7 +23,7 @@ CVarnProp3::CVarnProp3() : CVarnPage(130, "Quake", 230, 141) {
     FitControls();
 }
 
-void CVarnProp3::DoDataExchange(CDataExchange& dx) {
+void CGamePage::DoDataExchange(CDataExchange& dx) {
     DDX_Text(dx, Edit(1018), CmdLine);
     DDV_MaxChars(dx, CmdLine, kPathLimit);
     DDX_Text(dx, Edit(1026), QWCmdLine);

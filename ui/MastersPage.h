@@ -2,15 +2,15 @@
 // the games it asks them for, and the QuakeWorld masters.
 #pragma once
 
-#include "ui/VarnPage.h"
+#include "ui/SheetPage.h"
 
 #include <string>
 
-class CVarnProp6 : public CVarnPage {
+class CMastersPage : public CSheetPage {
     Q_OBJECT
 
 public:
-    CVarnProp6();
+    CMastersPage();
 
     int Master1 = 0;
     int Master2 = 0;

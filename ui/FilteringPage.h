@@ -1,17 +1,17 @@
 // "Filtering" page: which measured servers the list shows.
 #pragma once
 
-#include "ui/VarnPage.h"
+#include "ui/SheetPage.h"
 
 #include <string>
 
 class QComboBox;
 
-class CVarnProp2 : public CVarnPage {
+class CFilteringPage : public CSheetPage {
     Q_OBJECT
 
 public:
-    CVarnProp2();
+    CFilteringPage();
 
     int ServDown = 0;
     int ServTime = 0;

@@ -2,14 +2,14 @@
 // Cancel. It works on copies; nothing is applied before OK.
 #pragma once
 
-#include "platform/os/Types.h"
-#include "ui/VarnProp1.h"
-#include "ui/VarnProp2.h"
-#include "ui/VarnProp3.h"
-#include "ui/VarnProp4.h"
-#include "ui/VarnProp5.h"
-#include "ui/VarnProp6.h"
-#include "ui/VarnProp7.h"
+#include "platform/os/BoxChoices.h"
+#include "ui/FilteringPage.h"
+#include "ui/GamePage.h"
+#include "ui/MastersPage.h"
+#include "ui/PeoplePage.h"
+#include "ui/PingPage.h"
+#include "ui/ProgramPage.h"
+#include "ui/SourcesPage.h"
 
 #include <QDialog>
 
@@ -17,31 +17,31 @@ class QPushButton;
 class QShowEvent;
 class QTabWidget;
 
-class CVarnProp : public QDialog {
+class CConfigSheet : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CVarnProp(QWidget* parent = nullptr);
-    ~CVarnProp() override;
+    explicit CConfigSheet(QWidget* parent = nullptr);
+    ~CConfigSheet() override;
 
-    // Runs the sheet modally; IDOK or IDCANCEL.
-    int DoModal();
+    // Runs the sheet modally; Ok or Cancel.
+    Answer DoModal();
     // Shows the first tab with its page's values; runs once, when the sheet
     // is first shown.
-    BOOL OnInitDialog();
+    bool OnInitDialog();
 
     QTabWidget* TabControl() const { return m_pTabs; }
-    CVarnPage* GetActivePage() const;
+    CSheetPage* GetActivePage() const;
     QPushButton* OkButton() const { return m_pOk; }
     QPushButton* CancelButton() const { return m_pCancel; }
 
-    CVarnProp1 m_Page1;
-    CVarnProp2 m_Page2;
-    CVarnProp3 m_Page3;
-    CVarnProp4 m_Page4;
-    CVarnProp5 m_Page5;
-    CVarnProp6 m_Page6;
-    CVarnProp7 m_Page7;
+    CSourcesPage m_sourcesPage;
+    CFilteringPage m_filteringPage;
+    CGamePage m_gamePage;
+    CPingPage m_pingPage;
+    CProgramPage m_programPage;
+    CMastersPage m_mastersPage;
+    CPeoplePage m_peoplePage;
 
 public slots:
     // OK: the shown page must give up its values first.
@@ -54,8 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AddPage(CVarnPage* pPage);
-    CVarnPage* PageAt(int index) const;
+    void AddPage(CSheetPage* pPage);
+    CSheetPage* PageAt(int index) const;
     void OnTabChanged(int index);
 
     QTabWidget* m_pTabs = nullptr;
