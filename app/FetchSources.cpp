@@ -10,7 +10,7 @@
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
-#include "sources/BuiltinSources.h"
+#include "app/BuiltinSources.h"
 #include "sources/ExtractAddresses.h"
 #include "sources/ListHostNames.h"
 #include "sources/ListSources.h"

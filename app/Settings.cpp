@@ -6,7 +6,7 @@
 #include "platform/os/Profile.h"
 #include "probe/ProbeRun.h"
 #include "servers/PlayerCount.h"
-#include "sources/BuiltinSources.h"
+#include "app/BuiltinSources.h"
 
 #include <cstdlib>
 #include <string>

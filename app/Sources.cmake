@@ -1,6 +1,7 @@
 # Sources of the core: settings, commands over the views.
 set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AddCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BuiltinSources.h
     ${CMAKE_CURRENT_LIST_DIR}/CloseQuestion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CloseQuestion.h
     ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.cpp
@@ -12,6 +13,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CountryFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CountryFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/DeleteCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DetailsPaneRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DetailsPaneRun.h
     ${CMAKE_CURRENT_LIST_DIR}/FamilyFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FamilyFile.h
     ${CMAKE_CURRENT_LIST_DIR}/FetchMasters.cpp
@@ -31,6 +34,8 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/LineRecord.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineRecord.h
+    ${CMAKE_CURRENT_LIST_DIR}/MasterSetting.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MasterSetting.h
     ${CMAKE_CURRENT_LIST_DIR}/ListChanges.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListChanges.h
     ${CMAKE_CURRENT_LIST_DIR}/ListFileCommands.cpp

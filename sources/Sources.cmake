@@ -1,6 +1,5 @@
 # Sources of the core: list sources and masters.
 set(VARN_SOURCES_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/BuiltinSources.h
     ${CMAKE_CURRENT_LIST_DIR}/ExtractAddresses.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExtractAddresses.h
     ${CMAKE_CURRENT_LIST_DIR}/ExtractIpv6.cpp

@@ -1,6 +1,6 @@
 #include "ui/MastersPage.h"
 
-#include "sources/MasterHost.h"
+#include "app/MasterSetting.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,7 +14,7 @@ constexpr int kGamesLimit = 255;
 void ExchangeHost(CDataExchange& dx, QLineEdit* pEdit, const char* pszName, std::string& host) {
     DDX_Text(dx, pEdit, host);
     DDV_MaxChars(dx, host, kHostLimit);
-    if (dx.Skip() || !dx.m_bSaveAndValidate || MasterPortValid(host.c_str()))
+    if (dx.Skip() || !dx.m_bSaveAndValidate || MasterHostSettingValid(host.c_str()))
         return;
     dx.m_pszFieldName = pszName;
     dx.Fail("Please enter a host name or address, with a port between 1 and 65535 after "

@@ -124,7 +124,9 @@ void CServerDetailsDlg::MarkFriendRow(int row) {
 }
 
 CServerDetailsDlg::CServerDetailsDlg(CPacedClock& clock, QWidget* parent)
-    : QDialog(parent), m_clock(clock), m_runner(nullptr, clock) {
+    : QDialog(parent), m_runner(nullptr, clock),
+      // The runner never holds a run that has gone.
+      m_details(clock, [this] { m_runner.Release(); }) {
     setObjectName(QStringLiteral("serverDetails"));
     setWindowTitle(QStringLiteral("Server details"));
     setModal(false);
@@ -189,41 +191,28 @@ CServerDetailsDlg::~CServerDetailsDlg() {
 }
 
 void CServerDetailsDlg::ShowServer(const CServerInfo& info) {
-    if (m_run && m_run->Details().server.m_addr == info.m_addr) {
-        FollowRecord(info);
-        return;
-    }
-    Start(info);
+    if (m_details.Show(info))
+        Begun();
 }
 
 void CServerDetailsDlg::FollowRecord(const CServerInfo& info) {
-    if (!m_run || m_run->Details().server.m_addr != info.m_addr)
-        return;
-    // A family the list forgot after one silence is no reason to start
-    // over; one it learnt means the pane has been asking the wrong way.
-    const ProtocolFamily asked = m_run->Details().server.m_family;
-    if (info.m_family != ProtocolFamily::Unknown && info.m_family != asked)
-        Start(info);
+    if (m_details.Follow(info))
+        Begun();
 }
 
 void CServerDetailsDlg::Refresh() {
-    if (!m_run)
-        return;
-    const CServerInfo server = m_run->Details().server;
-    Start(server);
+    if (m_details.Refresh())
+        Begun();
 }
 
-void CServerDetailsDlg::Start(const CServerInfo& info) {
-    // Released first: the runner never holds a run that has gone.
-    m_runner.Release();
-    m_run = std::make_unique<CDetailsRun>(info, m_options, m_clock);
+void CServerDetailsDlg::Begun() {
     Fill();
     if (isVisible())
         DriveWhileShown();
 }
 
 const ServerDetails* CServerDetailsDlg::Details() const {
-    return m_run ? &m_run->Details() : nullptr;
+    return m_details.Details();
 }
 
 QString CServerDetailsDlg::HeaderText() const {
@@ -246,10 +235,11 @@ void CServerDetailsDlg::hideEvent(QHideEvent* event) {
 }
 
 void CServerDetailsDlg::DriveWhileShown() {
-    if (!m_run)
+    CDetailsRun* run = m_details.Run();
+    if (!run)
         return;
-    m_runner.Drive(m_run.get(), [this] {
-        if (m_run && m_run->TakeChanged())
+    m_runner.Drive(run, [this] {
+        if (m_details.Run() && m_details.Run()->TakeChanged())
             Fill();
     });
 }
@@ -266,9 +256,9 @@ QString CountryLine(const char* code) {
 } // namespace
 
 void CServerDetailsDlg::Fill() {
-    if (!m_run)
+    if (!m_details.Details())
         return;
-    const ServerDetails& d = m_run->Details();
+    const ServerDetails& d = *m_details.Details();
     const CServerInfo& s = d.server;
     const bool bQw = s.m_family == ProtocolFamily::QuakeWorld;
     // A QuakeWorld server's names are shown in their plain form.

@@ -3,7 +3,7 @@
 // with Join, Spectate, Watch on QTV and Refresh. It follows the server chosen in the main list.
 #pragma once
 
-#include "probe/DetailsRun.h"
+#include "app/DetailsPaneRun.h"
 #include "servers/WaysIn.h"
 #include "ui/IdleRunner.h"
 
@@ -33,7 +33,7 @@ public:
     // The details on show, or null before a server is given.
     const ServerDetails* Details() const;
     // How long one walk request waits; taken when a server is given.
-    void SetRequestWait(int nMs) { m_options.nRequestWaitMs = nMs; }
+    void SetRequestWait(int nMs) { m_details.SetRequestWait(nMs); }
 
     // Asks the server again from the start.
     void Refresh();
@@ -58,16 +58,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void Start(const CServerInfo& info);
+    // A run began: shown at once, and driven while the pane is.
+    void Begun();
     void DriveWhileShown();
     void Fill();
     // Bold, with a tooltip: the player of that row is one of the friends.
     void MarkFriendRow(int row);
 
-    CPacedClock& m_clock;
-    DetailsOptions m_options;
-    std::unique_ptr<CDetailsRun> m_run;
     CIdleRunner m_runner;
+    CDetailsPaneRun m_details;
     QLabel* m_pHeader = nullptr;
     QLabel* m_pNote = nullptr;
     QTableWidget* m_pPlayers = nullptr;

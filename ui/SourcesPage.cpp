@@ -1,6 +1,6 @@
 #include "ui/SourcesPage.h"
 
-#include "sources/BuiltinSources.h"
+#include "app/BuiltinSources.h"
 
 #include <QCheckBox>
 #include <QLabel>
