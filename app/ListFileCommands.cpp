@@ -67,7 +67,7 @@ bool LoadAndProbe() {
     std::string unread;
     const bool bPeopleRead = LoadPeople(&unread);
     bool bCut = false;
-    const int nRead = ReadServerList(file, view, &bCut);
+    const int nRead = ReadServerList(file, view, view.Clock(), &bCut);
     std::fclose(file);
     // The families the last session learnt: each server is asked its own
     // query alone.
