@@ -51,37 +51,21 @@ std::unique_ptr<CSourceRun> MakeSourceRun(const ListSource& source) {
                                                    : MakeHttpSource(source.pszAddress);
 }
 
-bool ShowSourceRun(CSourceRun& run) {
+bool ShowSourceRun(CSourceRun& run, std::vector<std::string>& heldBoxes) {
     for (const std::string& text : run.TakeStatuses())
         SetStatus(text.c_str());
     if (!run.Finished() || run.Failure().empty())
         return run.Finished() && run.Fetched();
     if (run.FailedHere())
-        MessageBox(run.Failure().c_str(), kVersionText, MB_OK | MB_ICONERROR);
+        heldBoxes.push_back(run.Failure());
     else
         SetStatus(run.Failure().c_str());
     return false;
 }
 
-bool RunSources(CRunDriver& driver, const std::vector<CSourceRun*>& runs) {
-    std::vector<bool> shown(runs.size(), false);
-    // A failure is shown once, when its run ends.
-    const auto show = [&] {
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (shown[i])
-                continue;
-            ShowSourceRun(*runs[i]);
-            shown[i] = runs[i]->Finished();
-        }
-    };
-    for (CSourceRun* run : runs)
-        driver.Add(*run);
-    show();
-    const bool bEnded = driver.RunToEnd(show);
-    show();
-    for (CSourceRun* run : runs)
-        driver.Remove(*run);
-    return bEnded;
+void ShowHeldBoxes(const std::vector<std::string>& heldBoxes) {
+    for (const std::string& text : heldBoxes)
+        MessageBox(text.c_str(), kVersionText, MB_OK | MB_ICONERROR);
 }
 
 std::vector<ServerAddress> ScanAddresses(const char* text) {
@@ -166,7 +150,7 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
     }
     while (m_nShown < m_sources.size()) {
         const Source& source = m_sources[m_nShown];
-        ShowSourceRun(*source.run);
+        ShowSourceRun(*source.run, m_heldBoxes);
         if (!source.run->Finished() || (source.names && !source.bNamesTaken))
             return;
         ++m_nShown;
@@ -217,6 +201,7 @@ int FetchSources(IClock& clock) {
     // A source may end before the first turn (a name that is no host).
     sources.Update([](const std::vector<ServerAddress>&) {});
     driver.RunToEnd([&] { sources.Update([](const std::vector<ServerAddress>&) {}); });
+    ShowHeldBoxes(sources.HeldBoxes());
     for (const ServerAddress& address : sources.AddressesInOrder())
         g_ServerList.AddServer(address);
     return sources.AnyFetched() && !g_bAbort ? 1 : 0;

@@ -208,6 +208,8 @@ void RunOverlapped(IBrowserView& view) {
     if (!g_bAbort)
         FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, g_ServerList,
                         [&view](CServerInfo& info) { FollowRecordLine(view, info); });
+    // A fault of this machine is told in a box only now that no run is live.
+    ShowHeldBoxes(sources.HeldBoxes());
 }
 
 } // namespace
