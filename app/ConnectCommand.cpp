@@ -5,7 +5,6 @@
 #include "app/LineRecord.h"
 #include "app/PeopleCommands.h"
 #include "app/Settings.h"
-#include "app/SlotWait.h"
 #include "app/Strings.h"
 #include "app/Views.h"
 #include "launch/ConnectScript.h"

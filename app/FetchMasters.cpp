@@ -83,7 +83,7 @@ void CMasterReport::ShowWaiting(const CMasterQuery& query) {
     if (m_state != Shown::Waiting && !query.Resolving()) {
         m_state = Shown::Waiting;
         FormatText(szText, sizeof szText, "%s: waiting for response ...", query.Host());
-        SetStatus(szText); // pumps
+        SetStatus(szText);
     }
 }
 
@@ -120,10 +120,6 @@ std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& cloc
         if ((s.*master.pEnabled) && HostSet(master.pszHost))
             queries.push_back(MakeMasterQuery(master.pszHost, clock, master.protocol));
     return queries;
-}
-
-void RunMasterQuery(CMasterQuery& query) {
-    DriveReported({&query}, query.Clock(), false, [](CMasterQuery&) {});
 }
 
 void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {

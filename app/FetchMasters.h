@@ -58,9 +58,5 @@ void NoteListedFamily(CServerInfo* info, ProtocolFamily family);
 // started.
 std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock);
 
-// Drives one master query on a driver of its own, the window served between
-// turns, until it ends or the run is stopped.
-void RunMasterQuery(CMasterQuery& query);
-
 // What came of a finished query, for the status line: "host: 120 servers".
 void FormatMasterResult(const CMasterQuery& query, char* buffer, int size);

@@ -31,7 +31,7 @@ void CProbeStatus::Update(const CProbeRun& run, TimePoint now) {
                run.Total(), run.InFlight());
     m_last = now;
     m_nShownDone = run.Done();
-    SetStatus(szText); // pumps
+    SetStatus(szText);
 }
 
 ProbeOptions ProbeOptionsFromSettings(bool bPing) {

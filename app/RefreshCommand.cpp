@@ -28,7 +28,7 @@ void RefreshSelected() {
     const ServerId caretId = view.ServerOfLine(view.CaretLine());
     view.ShowProgress(static_cast<int>(selected.size()));
 
-    // Kept by id, not line number: the events served between removals may
+    // Kept by id, not line number: the events served during the probes may
     // sort the lines again (a click on a heading). Bottom up, so that each
     // line is otherwise still where it was; the records are gathered in
     // list order, top line first.
@@ -45,7 +45,6 @@ void RefreshSelected() {
             records.insert(records.begin(), pInfo);
             view.RemoveLine(line);
         }
-        PumpMessages();
     }
     view.EndBulkChange();
 
