@@ -1,15 +1,11 @@
 // The update run's second gathering: the master servers of the profile.
 #include "app/FetchMasters.h"
 
-#include "app/RunDriver.h"
 #include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
-#include "servers/ServerList.h"
 #include "sources/MasterQuery.h"
-
-#include <functional>
 
 namespace {
 struct Master {
@@ -23,19 +19,6 @@ bool HostSet(const char* pszHost) {
         if (*p != ' ' && *p != '\t')
             return true;
     return false;
-}
-
-void DriveReported(const std::vector<CMasterQuery*>& queries, IClock& clock, bool bShowResults,
-                   const std::function<void(CMasterQuery&)>& onEnded) {
-    CRunDriver driver(clock);
-    for (CMasterQuery* query : queries)
-        driver.Add(*query);
-    CMasterReport report(queries, bShowResults);
-    report.Update(onEnded);
-    driver.RunToEnd([&] {
-        if (!g_bAbort)
-            report.Update(onEnded);
-    });
 }
 } // namespace
 
@@ -142,24 +125,6 @@ void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
         FormatText(buffer, n, "%s: %d servers", host, static_cast<int>(query.Servers().size()));
         break;
     }
-}
-
-int FetchMasters(IClock& clock) {
-    if (g_bAbort)
-        return 0;
-    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(clock);
-    std::vector<CMasterQuery*> queries;
-    for (const auto& query : owned)
-        queries.push_back(query.get());
-    int bAnswered = 0;
-    DriveReported(queries, clock, true, [&](CMasterQuery& query) {
-        // In the order received, as the other sources add theirs.
-        for (const ServerAddress& address : query.Servers())
-            NoteListedFamily(g_ServerList.AddServer(address), query.Family());
-        if (query.Answered())
-            bAnswered = 1;
-    });
-    return bAnswered && !g_bAbort ? 1 : 0;
 }
 
 void NoteListedFamily(CServerInfo* info, ProtocolFamily family) {

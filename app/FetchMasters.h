@@ -36,12 +36,6 @@ private:
     Shown m_state = Shown::Nothing;
 };
 
-// Asks every enabled master of the profile, 1 to 3, after the list sources,
-// all at once, and adds the servers each one lists to the list in the order
-// received, master 1's first. Returns 1 when at least one master answered
-// and no stop was requested, else 0.
-int FetchMasters(IClock& clock);
-
 // True when a master switch is on and its host is set.
 bool AnyMasterEnabled();
 

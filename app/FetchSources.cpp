@@ -194,15 +194,3 @@ std::vector<ServerAddress> CSourceSet::AddressesInOrder() const {
         all.insert(all.end(), source.addresses.begin(), source.addresses.end());
     return all;
 }
-
-int FetchSources(IClock& clock) {
-    CRunDriver driver(clock);
-    CSourceSet sources(driver);
-    // A source may end before the first turn (a name that is no host).
-    sources.Update([](const std::vector<ServerAddress>&) {});
-    driver.RunToEnd([&] { sources.Update([](const std::vector<ServerAddress>&) {}); });
-    ShowHeldBoxes(sources.HeldBoxes());
-    for (const ServerAddress& address : sources.AddressesInOrder())
-        g_ServerList.AddServer(address);
-    return sources.AnyFetched() && !g_bAbort ? 1 : 0;
-}

@@ -86,8 +86,3 @@ private:
     std::unordered_map<ServerAddress, HubFacts> m_hubFacts;
     std::vector<std::string> m_heldBoxes;
 };
-
-// Fetches every enabled source, all at once, and scans each text fetched;
-// the addresses join the store in the sources' fixed order. Returns 1 when at least one source was
-// fetched and no stop was requested, else 0.
-int FetchSources(IClock& clock);

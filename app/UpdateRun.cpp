@@ -62,8 +62,12 @@ public:
         MarkRead();
         std::vector<CServerInfo*> made;
         for (const ServerAddress& address : addresses) {
-            if (g_ServerList.FindServer(address))
-                continue; // a repeat, or a record the store had already
+            // A repeat, or a record the store had already: a master that
+            // lists it still tells its family, as for a record made here.
+            if (CServerInfo* known = g_ServerList.FindServer(address)) {
+                NoteListedFamily(known, family);
+                continue;
+            }
             if (CServerInfo* info = g_ServerList.AddServer(address)) {
                 NoteListedFamily(info, family);
                 if (fill)
