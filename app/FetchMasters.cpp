@@ -3,9 +3,10 @@
 
 #include "app/RunFailures.h"
 #include "app/Settings.h"
-#include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
 #include "sources/MasterQuery.h"
+
+#include <string>
 
 namespace {
 struct Master {
@@ -26,7 +27,6 @@ CMasterReport::CMasterReport(const std::vector<CMasterQuery*>& queries, bool bSh
     : m_queries(queries), m_bShowResults(bShowResults) {}
 
 void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
-    char szText[300];
     while (m_nNext < m_queries.size()) {
         CMasterQuery& query = *m_queries[m_nNext];
         if (!query.Finished()) {
@@ -41,9 +41,9 @@ void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
             ShowWaiting(query);
         onEnded(query);
         if (m_bShowResults) {
-            FormatMasterResult(query, szText, sizeof szText);
-            NoteMasterOutcome(query.Answered(), szText);
-            SetStatus(szText);
+            const std::string text = MasterResultText(query);
+            NoteMasterOutcome(query.Answered(), text.c_str());
+            SetStatus(text.c_str());
         }
         ++m_nNext;
         m_state = Shown::Nothing;
@@ -57,16 +57,13 @@ bool CMasterReport::Asked(const CMasterQuery& query) {
 }
 
 void CMasterReport::ShowWaiting(const CMasterQuery& query) {
-    char szText[300];
     if (m_state == Shown::Nothing && query.Resolving()) {
         m_state = Shown::LookingUp;
-        FormatText(szText, sizeof szText, "%s: looking up ...", query.Host());
-        SetStatus(szText);
+        SetStatus((std::string(query.Host()) + ": looking up ...").c_str());
     }
     if (m_state != Shown::Waiting && !query.Resolving()) {
         m_state = Shown::Waiting;
-        FormatText(szText, sizeof szText, "%s: waiting for response ...", query.Host());
-        SetStatus(szText);
+        SetStatus((std::string(query.Host()) + ": waiting for response ...").c_str());
     }
 }
 
@@ -105,25 +102,19 @@ std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& cloc
     return queries;
 }
 
-void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
-    const auto n = static_cast<std::size_t>(size > 0 ? size : 0);
-    const char* host = *query.Host() ? query.Host() : "master";
+std::string MasterResultText(const CMasterQuery& query) {
+    const std::string host = *query.Host() ? query.Host() : "master";
     switch (query.GetOutcome()) {
     case CMasterQuery::Outcome::BadHost:
-        FormatText(buffer, n, "%s: not a host name or port", host);
-        break;
+        return host + ": not a host name or port";
     case CMasterQuery::Outcome::LookupFailed:
-        FormatText(buffer, n, "%s: host name not found", host);
-        break;
+        return host + ": host name not found";
     case CMasterQuery::Outcome::Refused:
-        FormatText(buffer, n, "%s: refused", host);
-        break;
+        return host + ": refused";
     case CMasterQuery::Outcome::Silent:
-        FormatText(buffer, n, "%s: no response", host);
-        break;
+        return host + ": no response";
     default:
-        FormatText(buffer, n, "%s: %d servers", host, static_cast<int>(query.Servers().size()));
-        break;
+        return host + ": " + std::to_string(query.Servers().size()) + " servers";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CMasterQuery;
@@ -53,4 +54,4 @@ void NoteListedFamily(CServerInfo* info, ProtocolFamily family);
 std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock);
 
 // What came of a finished query, for the status line: "host: 120 servers".
-void FormatMasterResult(const CMasterQuery& query, char* buffer, int size);
+std::string MasterResultText(const CMasterQuery& query);

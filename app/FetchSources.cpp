@@ -6,7 +6,6 @@
 #include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
-#include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
@@ -155,10 +154,9 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
             return;
         ++m_nShown;
         if (m_nShown == m_sources.size() && m_nNotFound > 0) {
-            char text[64];
-            FormatText(text, sizeof text,
-                       m_nNotFound == 1 ? "%d name not found" : "%d names not found", m_nNotFound);
-            SetStatus(text);
+            SetStatus((std::to_string(m_nNotFound) +
+                       (m_nNotFound == 1 ? " name not found" : " names not found"))
+                          .c_str());
         }
     }
 }

@@ -2,9 +2,10 @@
 
 #include "app/ProbeLoop.h"
 #include "app/Settings.h"
-#include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerInfo.h"
+
+#include <string>
 
 namespace {
 void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock) {
@@ -16,9 +17,7 @@ void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock)
 } // namespace
 
 void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock) {
-    char szText[256];
-    FormatText(szText, sizeof szText, "Pinging %s", ServerText(pInfo->m_addr).c_str());
-    SetStatus(szText);
+    SetStatus(("Pinging " + ServerText(pInfo->m_addr)).c_str());
     ProbeOptions options = ProbeOptionsFromSettings(true);
     options.bQuery = false;
     options.nPings = nCount;

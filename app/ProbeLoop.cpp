@@ -6,32 +6,28 @@
 #include "platform/os/RunControl.h"
 
 #include <chrono>
-#include <cstring>
+#include <string>
 
 namespace {
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
 int g_nLastIpv6LeftOut = 0;
 } // namespace
 
-void AppendIpv6LeftOut(char* pszText, std::size_t size) {
-    if (g_nLastIpv6LeftOut <= 0 || !pszText || size == 0)
-        return;
-    const std::size_t used = std::strlen(pszText);
-    if (used + 1 >= size)
-        return;
-    FormatText(pszText + used, size - used,
-               " %d IPv6 servers were left out: this machine has no IPv6.", g_nLastIpv6LeftOut);
+std::string Ipv6LeftOutNote() {
+    if (g_nLastIpv6LeftOut <= 0)
+        return {};
+    return " " + std::to_string(g_nLastIpv6LeftOut) +
+           " IPv6 servers were left out: this machine has no IPv6.";
 }
 
 void CProbeStatus::Update(const CProbeRun& run, TimePoint now) {
     if (g_bAbort || run.Done() == m_nShownDone || now - m_last < kStatusInterval)
         return;
-    char szText[128];
-    FormatText(szText, sizeof szText, "Probing: %d of %d done, %d in flight", run.Done(),
-               run.Total(), run.InFlight());
     m_last = now;
     m_nShownDone = run.Done();
-    SetStatus(szText);
+    SetStatus(FormatString("Probing: %d of %d done, %d in flight", run.Done(), run.Total(),
+                           run.InFlight())
+                  .c_str());
 }
 
 ProbeOptions ProbeOptionsFromSettings(bool bPing) {

@@ -4,8 +4,8 @@
 
 #include "probe/ProbeRun.h"
 
-#include <cstddef>
 #include <functional>
+#include <string>
 
 class CServerInfo;
 
@@ -33,7 +33,7 @@ void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
 // RunProbes does it itself.
 void NoteIpv6LeftOut(const CProbeRun& run);
 
-// Appends to the status text, once a run has ended, that its IPv6 servers
-// were left out because this machine has no IPv6; nothing when the last
-// run left none out.
-void AppendIpv6LeftOut(char* pszText, std::size_t size);
+// What a status text gets appended, once a run has ended, to tell that its
+// IPv6 servers were left out because this machine has no IPv6; "" when the
+// last run left none out.
+std::string Ipv6LeftOutNote();

@@ -6,7 +6,6 @@
 #include "app/ShowServer.h"
 #include "app/Strings.h"
 #include "app/Views.h"
-#include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
@@ -70,11 +69,7 @@ void RefreshSelected() {
 
     view.HideProgress();
     view.LeaveBusy();
-    char szDone[192];
-    FormatText(szDone, sizeof szDone, "%s", g_bAbort ? "Refresh aborted!" : "Refresh complete!");
-    if (!g_bAbort)
-        AppendIpv6LeftOut(szDone, sizeof szDone);
-    SetStatus(szDone);
+    SetStatus(g_bAbort ? "Refresh aborted!" : ("Refresh complete!" + Ipv6LeftOutNote()).c_str());
     const bool bSelection = !view.SelectedLines().empty();
     view.EnableCommand(CommandButton::Refresh, bSelection);
     view.EnableCommand(CommandButton::Del, bSelection);

@@ -248,9 +248,8 @@ void StartUpdateRun() {
     } else {
         FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), view.LineCount(),
                          CountNonGames(g_ServerList));
-        AppendIpv6LeftOut(szText, sizeof szText);
         // What failed stays in view: the counts alone would hide why they are low.
-        SetStatus((RunFailureSummary() + szText).c_str());
+        SetStatus((RunFailureSummary() + szText + Ipv6LeftOutNote()).c_str());
     }
     view.LeaveBusy();
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);
