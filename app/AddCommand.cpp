@@ -41,8 +41,9 @@ bool SplitHostName(const char* pszText, std::string& host, std::uint16_t& port) 
 }
 
 // The server that the text names: an address as it stands, or a host name
-// looked up as a run of the loop, so the window is served and Stop ends it.
-CServerInfo* AddNamedServer(const char* pszAddress, IClock& clock) {
+// looked up as a run of the command's driver, so the window is served and
+// Stop ends it.
+CServerInfo* AddNamedServer(const char* pszAddress, CRunDriver& driver) {
     if (CServerInfo* pInfo = g_ServerList.AddServer(pszAddress))
         return pInfo;
     std::string host;
@@ -50,10 +51,11 @@ CServerInfo* AddNamedServer(const char* pszAddress, IClock& clock) {
     if (!SplitHostName(pszAddress, host, port))
         return nullptr;
     SetStatus((host + ": looking up ...").c_str());
-    CHostNameLookups lookup({{host, port}}, kLookupMs, clock);
-    CRunDriver driver(clock);
+    CHostNameLookups lookup({{host, port}}, kLookupMs, driver.Clock());
     driver.Add(lookup);
-    if (!driver.RunToEnd()) {
+    const bool bWhole = driver.RunToEnd();
+    driver.Remove(lookup);
+    if (!bWhole) {
         SetStatus((host + ": lookup stopped").c_str());
         return nullptr;
     }
@@ -77,7 +79,9 @@ CServerInfo* AddByAddress(const char* pszAddress) {
     std::string host;
     std::uint16_t port = 0;
     const bool bName = SplitHostName(pszAddress, host, port);
-    CServerInfo* pInfo = AddNamedServer(pszAddress, view.Clock());
+    // The lookup and the query, one after the other, on the command's one driver.
+    CRunDriver driver(view.Clock());
+    CServerInfo* pInfo = AddNamedServer(pszAddress, driver);
     if (!pInfo) {
         // A name's own failure has been told already.
         if (bName)
@@ -101,7 +105,7 @@ CServerInfo* AddByAddress(const char* pszAddress) {
     for (int i = view.LineCount() - 1; i >= 0; --i)
         if (view.ServerOfLine(i) == pInfo->m_id)
             view.RemoveLine(i);
-    QueryServer(pInfo, g_Settings.QueryResp, view.Clock());
+    QueryServer(pInfo, g_Settings.QueryResp, view.Clock(), &driver);
     const std::string address = ServerText(pInfo->m_addr);
     if (ShowIfPasses(view, pInfo))
         SetStatus((address + (pInfo->m_bNoResponse ? " added, but it did not answer" : " added"))

@@ -8,11 +8,12 @@
 #include <string>
 
 namespace {
-void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock) {
+void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock,
+            CRunDriver* pDriver = nullptr) {
     CProbeRun run(options, clock);
     run.Add(pInfo);
     RunProbes(
-        run, [](CServerInfo*) {}, false);
+        run, [](CServerInfo*) {}, false, pDriver);
 }
 } // namespace
 
@@ -25,8 +26,8 @@ void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock
     RunOne(pInfo, options, clock);
 }
 
-void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock) {
+void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock, CRunDriver* pDriver) {
     ProbeOptions options = ProbeOptionsFromSettings(false);
     options.nQueryWaitMs = nTimeout;
-    RunOne(pInfo, options, clock);
+    RunOne(pInfo, options, clock, pDriver);
 }

@@ -41,10 +41,11 @@ ProbeOptions ProbeOptionsFromSettings(bool bPing) {
     return options;
 }
 
-void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
-               bool bCountInStatus) {
+void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
+               CRunDriver* pDriver) {
     IClock& clock = run.Clock();
-    CRunDriver driver(clock);
+    CRunDriver own(clock);
+    CRunDriver& driver = pDriver ? *pDriver : own;
     driver.Add(run);
     CProbeStatus status;
     driver.RunToEnd([&] {
@@ -53,6 +54,7 @@ void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
         if (bCountInStatus)
             status.Update(run, clock.Now());
     });
+    driver.Remove(run);
     for (CServerInfo* info : run.TakeCompleted())
         onDone(info);
     NoteIpv6LeftOut(run);

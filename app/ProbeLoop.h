@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+class CRunDriver;
 class CServerInfo;
 
 // The probe settings of the profile; with bPing the echo series runs too.
@@ -25,9 +26,11 @@ private:
 
 // Runs until every server finished or the run's stop state is set; each
 // finished record goes to onDone as it finishes. With bCountInStatus the
-// status line tells how many are done and in flight.
-void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
-               bool bCountInStatus);
+// status line tells how many are done and in flight. On the command's
+// driver when one is given (the run leaves it at the end), else on a driver
+// of its own.
+void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
+               CRunDriver* pDriver = nullptr);
 
 // Keeps, for the note below, how many IPv6 servers the ended run left out;
 // RunProbes does it itself.
