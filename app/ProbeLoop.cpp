@@ -16,8 +16,8 @@ int g_nLastIpv6LeftOut = 0;
 std::string Ipv6LeftOutNote() {
     if (g_nLastIpv6LeftOut <= 0)
         return {};
-    return " " + std::to_string(g_nLastIpv6LeftOut) +
-           " IPv6 servers were left out: this machine has no IPv6.";
+    return FormatString(" %d IPv6 servers were left out: this machine has no IPv6.",
+                        g_nLastIpv6LeftOut);
 }
 
 void CProbeStatus::Update(const CProbeRun& run, TimePoint now) {
