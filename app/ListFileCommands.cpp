@@ -30,9 +30,8 @@ void ListFilePath(char (&path)[512]) {
 
 // Names the file and says why, in words.
 void ReportFile(const char* what, const char* path, const char* reason) {
-    char szText[768];
-    FormatText(szText, sizeof szText, "%s could not be %s: %s", path, what, reason);
-    ::MessageBox(szText, nullptr, MB_ICONERROR);
+    ::MessageBox(FormatString("%s could not be %s: %s", path, what, reason).c_str(), nullptr,
+                 MB_ICONERROR);
 }
 
 // Reads the file into the emptied list and probes it; false when the file
