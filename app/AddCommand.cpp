@@ -41,29 +41,27 @@ bool SplitHostName(const char* pszText, std::string& host, std::uint16_t& port) 
 }
 
 // The server that the text names: an address as it stands, or a host name
-// looked up as a run of the loop, so the window is served and Stop ends it.
-CServerInfo* AddNamedServer(const char* pszAddress, IClock& clock) {
+// looked up as a run of the command's driver, so the window is served and
+// Stop ends it.
+CServerInfo* AddNamedServer(const char* pszAddress, CRunDriver& driver) {
     if (CServerInfo* pInfo = g_ServerList.AddServer(pszAddress))
         return pInfo;
     std::string host;
     std::uint16_t port = kDefaultQuakePort;
     if (!SplitHostName(pszAddress, host, port))
         return nullptr;
-    char szText[300];
-    FormatText(szText, sizeof szText, "%s: looking up ...", host.c_str());
-    SetStatus(szText);
-    CHostNameLookups lookup({{host, port}}, kLookupMs, clock);
-    CRunDriver driver(clock);
+    SetStatus((host + ": looking up ...").c_str());
+    CHostNameLookups lookup({{host, port}}, kLookupMs, driver.Clock());
     driver.Add(lookup);
-    if (!driver.RunToEnd()) {
-        FormatText(szText, sizeof szText, "%s: lookup stopped", host.c_str());
-        SetStatus(szText);
+    const bool bWhole = driver.RunToEnd();
+    driver.Remove(lookup);
+    if (!bWhole) {
+        SetStatus((host + ": lookup stopped").c_str());
         return nullptr;
     }
     const std::vector<ServerAddress> found = lookup.Found();
     if (found.empty()) {
-        FormatText(szText, sizeof szText, "%s: host name not found", host.c_str());
-        SetStatus(szText);
+        SetStatus((host + ": host name not found").c_str());
         return nullptr;
     }
     return g_ServerList.AddServer(found.front());
@@ -81,23 +79,25 @@ CServerInfo* AddByAddress(const char* pszAddress) {
     std::string host;
     std::uint16_t port = 0;
     const bool bName = SplitHostName(pszAddress, host, port);
-    CServerInfo* pInfo = AddNamedServer(pszAddress, view.Clock());
+    // The lookup and the query, one after the other, on the command's one driver.
+    CRunDriver driver(view.Clock());
+    CServerInfo* pInfo = AddNamedServer(pszAddress, driver);
     if (!pInfo) {
         // A name's own failure has been told already.
         if (bName)
             return nullptr;
-        char szText[192];
+        // The typed text is cut to 48 characters, so the reason stays in view.
         ServerAddress typed;
         if (ParseServerText(pszAddress, std::strlen(pszAddress), typed))
-            FormatText(szText, sizeof szText,
-                       "%.48s is no server's address (multicast, broadcast or 0.0.0.0/8)",
-                       pszAddress);
+            SetStatus(
+                FormatString("%.48s is no server's address (multicast, broadcast or 0.0.0.0/8)",
+                             pszAddress)
+                    .c_str());
         else
-            FormatText(szText, sizeof szText,
-                       "%.48s is no server address (a.b.c.d[:port], [v6][:port] or a host "
-                       "name[:port])",
-                       pszAddress);
-        SetStatus(szText);
+            SetStatus(FormatString("%.48s is no server address (a.b.c.d[:port], [v6][:port] or "
+                                   "a host name[:port])",
+                                   pszAddress)
+                          .c_str());
         return nullptr;
     }
     // A server added again gets one fresh line, not a second one beside the
@@ -105,18 +105,13 @@ CServerInfo* AddByAddress(const char* pszAddress) {
     for (int i = view.LineCount() - 1; i >= 0; --i)
         if (view.ServerOfLine(i) == pInfo->m_id)
             view.RemoveLine(i);
-    QueryServer(pInfo, g_Settings.QueryResp, view.Clock());
-    char szLine[256];
-    if (ShowIfPasses(view, pInfo)) {
-        FormatText(szLine, sizeof szLine,
-                   pInfo->m_bNoResponse ? "%s added, but it did not answer" : "%s added",
-                   ServerText(pInfo->m_addr).c_str());
-        SetStatus(szLine);
-    } else {
-        FormatText(szLine, sizeof szLine, "%s added, but it does not pass the filters",
-                   ServerText(pInfo->m_addr).c_str());
-        SetStatus(szLine);
-    }
+    QueryServer(pInfo, g_Settings.QueryResp, view.Clock(), &driver);
+    const std::string address = ServerText(pInfo->m_addr);
+    if (ShowIfPasses(view, pInfo))
+        SetStatus((address + (pInfo->m_bNoResponse ? " added, but it did not answer" : " added"))
+                      .c_str());
+    else
+        SetStatus((address + " added, but it does not pass the filters").c_str());
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);
     return pInfo;
 }

@@ -1,5 +1,6 @@
-// One command at a time. Long commands pump events, so a click may arrive
-// while one runs; a second command must not walk records the first changes.
+// One command at a time. A long command's driver pumps events, so a click
+// may arrive while one runs; a second command must not walk records the
+// first changes.
 #pragma once
 
 class CCommandScope {

@@ -5,7 +5,6 @@
 #include "app/LineRecord.h"
 #include "app/PeopleCommands.h"
 #include "app/Settings.h"
-#include "app/SlotWait.h"
 #include "app/Strings.h"
 #include "app/Views.h"
 #include "launch/ConnectScript.h"
@@ -41,11 +40,9 @@ const char* ModToPass(const CServerInfo* pCaret) {
     case ModChoice::Pass:
         return pCaret->m_strModName.c_str();
     case ModChoice::Refused: {
-        char text[128];
-        FormatText(text, sizeof text,
-                   "Not passing the server's mod \"%s\" to the game: not a plain directory name",
-                   pCaret->m_strModName.c_str());
-        SetStatus(text);
+        SetStatus(("Not passing the server's mod \"" + pCaret->m_strModName +
+                   "\" to the game: not a plain directory name")
+                      .c_str());
         return "";
     }
     case ModChoice::None:
@@ -69,10 +66,11 @@ FullAnswer JoinEvenIfFull(const CServerInfo* pTarget) {
     if (!pTarget || pTarget->m_bNoResponse || pTarget->m_nMaxPlayers <= 0 ||
         pTarget->m_nPlayers < pTarget->m_nMaxPlayers)
         return FullAnswer::Join;
-    char text[160];
-    FormatText(text, sizeof text, "%s is full: %d of %d players.",
-               ServerText(pTarget->m_addr).c_str(), pTarget->m_nPlayers, pTarget->m_nMaxPlayers);
-    switch (::MessageBox(text, kVersionText, BoxButtons::JoinAnywayWaitCancel, BoxIcon::Warning)) {
+    const std::string text =
+        FormatString("%s is full: %d of %d players.", ServerText(pTarget->m_addr).c_str(),
+                     pTarget->m_nPlayers, pTarget->m_nMaxPlayers);
+    switch (::MessageBox(text.c_str(), kVersionText, BoxButtons::JoinAnywayWaitCancel,
+                         BoxIcon::Warning)) {
     case Answer::Ok:
         return FullAnswer::Join;
     case Answer::WaitForSlot:

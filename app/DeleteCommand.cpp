@@ -3,11 +3,11 @@
 #include "app/LineRecord.h"
 #include "app/Strings.h"
 #include "app/Views.h"
-#include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 
+#include <string>
 #include <vector>
 
 void DeleteSelected() {
@@ -32,11 +32,9 @@ void DeleteSelected() {
             g_ServerList.RemoveServer(pInfo->m_addr);
     }
     view.EndBulkChange();
-    char szText[64];
-    FormatText(szText, sizeof szText,
-               selected.size() == 1 ? "%zu server deleted" : "%zu servers deleted",
-               selected.size());
-    SetStatus(szText);
+    SetStatus((std::to_string(selected.size()) +
+               (selected.size() == 1 ? " server deleted" : " servers deleted"))
+                  .c_str());
     view.EnableCommand(CommandButton::Refresh, bRefreshEnabled);
     view.EnableCommand(CommandButton::Del, false);
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);

@@ -1,15 +1,12 @@
 // The update run's second gathering: the master servers of the profile.
 #include "app/FetchMasters.h"
 
-#include "app/RunDriver.h"
 #include "app/RunFailures.h"
 #include "app/Settings.h"
-#include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
-#include "servers/ServerList.h"
 #include "sources/MasterQuery.h"
 
-#include <functional>
+#include <string>
 
 namespace {
 struct Master {
@@ -24,26 +21,12 @@ bool HostSet(const char* pszHost) {
             return true;
     return false;
 }
-
-void DriveReported(const std::vector<CMasterQuery*>& queries, IClock& clock, bool bShowResults,
-                   const std::function<void(CMasterQuery&)>& onEnded) {
-    CRunDriver driver(clock);
-    for (CMasterQuery* query : queries)
-        driver.Add(*query);
-    CMasterReport report(queries, bShowResults);
-    report.Update(onEnded);
-    driver.RunToEnd([&] {
-        if (!g_bAbort)
-            report.Update(onEnded);
-    });
-}
 } // namespace
 
 CMasterReport::CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults)
     : m_queries(queries), m_bShowResults(bShowResults) {}
 
 void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
-    char szText[300];
     while (m_nNext < m_queries.size()) {
         CMasterQuery& query = *m_queries[m_nNext];
         if (!query.Finished()) {
@@ -58,9 +41,9 @@ void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
             ShowWaiting(query);
         onEnded(query);
         if (m_bShowResults) {
-            FormatMasterResult(query, szText, sizeof szText);
-            NoteMasterOutcome(query.Answered(), szText);
-            SetStatus(szText);
+            const std::string text = MasterResultText(query);
+            NoteMasterOutcome(query.Answered(), text.c_str());
+            SetStatus(text.c_str());
         }
         ++m_nNext;
         m_state = Shown::Nothing;
@@ -74,16 +57,13 @@ bool CMasterReport::Asked(const CMasterQuery& query) {
 }
 
 void CMasterReport::ShowWaiting(const CMasterQuery& query) {
-    char szText[300];
     if (m_state == Shown::Nothing && query.Resolving()) {
         m_state = Shown::LookingUp;
-        FormatText(szText, sizeof szText, "%s: looking up ...", query.Host());
-        SetStatus(szText);
+        SetStatus((std::string(query.Host()) + ": looking up ...").c_str());
     }
     if (m_state != Shown::Waiting && !query.Resolving()) {
         m_state = Shown::Waiting;
-        FormatText(szText, sizeof szText, "%s: waiting for response ...", query.Host());
-        SetStatus(szText); // pumps
+        SetStatus((std::string(query.Host()) + ": waiting for response ...").c_str());
     }
 }
 
@@ -122,48 +102,20 @@ std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& cloc
     return queries;
 }
 
-void RunMasterQuery(CMasterQuery& query) {
-    DriveReported({&query}, query.Clock(), false, [](CMasterQuery&) {});
-}
-
-void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
-    const auto n = static_cast<std::size_t>(size > 0 ? size : 0);
-    const char* host = *query.Host() ? query.Host() : "master";
+std::string MasterResultText(const CMasterQuery& query) {
+    const std::string host = *query.Host() ? query.Host() : "master";
     switch (query.GetOutcome()) {
     case CMasterQuery::Outcome::BadHost:
-        FormatText(buffer, n, "%s: not a host name or port", host);
-        break;
+        return host + ": not a host name or port";
     case CMasterQuery::Outcome::LookupFailed:
-        FormatText(buffer, n, "%s: host name not found", host);
-        break;
+        return host + ": host name not found";
     case CMasterQuery::Outcome::Refused:
-        FormatText(buffer, n, "%s: refused", host);
-        break;
+        return host + ": refused";
     case CMasterQuery::Outcome::Silent:
-        FormatText(buffer, n, "%s: no response", host);
-        break;
+        return host + ": no response";
     default:
-        FormatText(buffer, n, "%s: %d servers", host, static_cast<int>(query.Servers().size()));
-        break;
+        return host + ": " + std::to_string(query.Servers().size()) + " servers";
     }
-}
-
-int FetchMasters(IClock& clock) {
-    if (g_bAbort)
-        return 0;
-    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(clock);
-    std::vector<CMasterQuery*> queries;
-    for (const auto& query : owned)
-        queries.push_back(query.get());
-    int bAnswered = 0;
-    DriveReported(queries, clock, true, [&](CMasterQuery& query) {
-        // In the order received, as the other sources add theirs.
-        for (const ServerAddress& address : query.Servers())
-            NoteListedFamily(g_ServerList.AddServer(address), query.Family());
-        if (query.Answered())
-            bAnswered = 1;
-    });
-    return bAnswered && !g_bAbort ? 1 : 0;
 }
 
 void NoteListedFamily(CServerInfo* info, ProtocolFamily family) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CMasterQuery;
@@ -36,12 +37,6 @@ private:
     Shown m_state = Shown::Nothing;
 };
 
-// Asks every enabled master of the profile, 1 to 3, after the list sources,
-// all at once, and adds the servers each one lists to the list in the order
-// received, master 1's first. Returns 1 when at least one master answered
-// and no stop was requested, else 0.
-int FetchMasters(IClock& clock);
-
 // True when a master switch is on and its host is set.
 bool AnyMasterEnabled();
 
@@ -58,9 +53,5 @@ void NoteListedFamily(CServerInfo* info, ProtocolFamily family);
 // started.
 std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock);
 
-// Drives one master query on a driver of its own, the window served between
-// turns, until it ends or the run is stopped.
-void RunMasterQuery(CMasterQuery& query);
-
 // What came of a finished query, for the status line: "host: 120 servers".
-void FormatMasterResult(const CMasterQuery& query, char* buffer, int size);
+std::string MasterResultText(const CMasterQuery& query);

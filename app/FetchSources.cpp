@@ -2,15 +2,14 @@
 // and scanned for server addresses as it ends.
 #include "app/FetchSources.h"
 
+#include "app/BuiltinSources.h"
 #include "app/RunDriver.h"
 #include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
-#include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
-#include "app/BuiltinSources.h"
 #include "sources/ExtractAddresses.h"
 #include "sources/ListHostNames.h"
 #include "sources/ListSources.h"
@@ -51,37 +50,21 @@ std::unique_ptr<CSourceRun> MakeSourceRun(const ListSource& source) {
                                                    : MakeHttpSource(source.pszAddress);
 }
 
-bool ShowSourceRun(CSourceRun& run) {
+bool ShowSourceRun(CSourceRun& run, std::vector<std::string>& heldBoxes) {
     for (const std::string& text : run.TakeStatuses())
         SetStatus(text.c_str());
     if (!run.Finished() || run.Failure().empty())
         return run.Finished() && run.Fetched();
     if (run.FailedHere())
-        MessageBox(run.Failure().c_str(), kVersionText, BoxButtons::Ok, BoxIcon::Error);
+        heldBoxes.push_back(run.Failure());
     else
         SetStatus(run.Failure().c_str());
     return false;
 }
 
-bool RunSources(CRunDriver& driver, const std::vector<CSourceRun*>& runs) {
-    std::vector<bool> shown(runs.size(), false);
-    // A failure is shown once, when its run ends.
-    const auto show = [&] {
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (shown[i])
-                continue;
-            ShowSourceRun(*runs[i]);
-            shown[i] = runs[i]->Finished();
-        }
-    };
-    for (CSourceRun* run : runs)
-        driver.Add(*run);
-    show();
-    const bool bEnded = driver.RunToEnd(show);
-    show();
-    for (CSourceRun* run : runs)
-        driver.Remove(*run);
-    return bEnded;
+void ShowHeldBoxes(const std::vector<std::string>& heldBoxes) {
+    for (const std::string& text : heldBoxes)
+        MessageBox(text.c_str(), kVersionText, BoxButtons::Ok, BoxIcon::Error);
 }
 
 std::vector<ServerAddress> ScanAddresses(const char* text) {
@@ -166,15 +149,14 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
     }
     while (m_nShown < m_sources.size()) {
         const Source& source = m_sources[m_nShown];
-        ShowSourceRun(*source.run);
+        ShowSourceRun(*source.run, m_heldBoxes);
         if (!source.run->Finished() || (source.names && !source.bNamesTaken))
             return;
         ++m_nShown;
         if (m_nShown == m_sources.size() && m_nNotFound > 0) {
-            char text[64];
-            FormatText(text, sizeof text,
-                       m_nNotFound == 1 ? "%d name not found" : "%d names not found", m_nNotFound);
-            SetStatus(text);
+            SetStatus((std::to_string(m_nNotFound) +
+                       (m_nNotFound == 1 ? " name not found" : " names not found"))
+                          .c_str());
         }
     }
 }
@@ -209,15 +191,4 @@ std::vector<ServerAddress> CSourceSet::AddressesInOrder() const {
     for (const Source& source : m_sources)
         all.insert(all.end(), source.addresses.begin(), source.addresses.end());
     return all;
-}
-
-int FetchSources(IClock& clock) {
-    CRunDriver driver(clock);
-    CSourceSet sources(driver);
-    // A source may end before the first turn (a name that is no host).
-    sources.Update([](const std::vector<ServerAddress>&) {});
-    driver.RunToEnd([&] { sources.Update([](const std::vector<ServerAddress>&) {}); });
-    for (const ServerAddress& address : sources.AddressesInOrder())
-        g_ServerList.AddServer(address);
-    return sources.AnyFetched() && !g_bAbort ? 1 : 0;
 }

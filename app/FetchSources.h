@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CRunDriver;
@@ -27,13 +28,14 @@ std::vector<ListSource> EnabledListSources();
 std::unique_ptr<CSourceRun> MakeSourceRun(const ListSource& source);
 
 // Shows in the status line what the run has said since the last call and,
-// once it has ended, its failure as the user always saw it (the status line,
-// or a box for a fault of this machine). True once it ended fetched.
-bool ShowSourceRun(CSourceRun& run);
+// once it has ended, its failure as the user always saw it: in the status
+// line, or, for a fault of this machine, in a box. The box's text goes to
+// heldBoxes, to be shown once the command's runs have ended, since a box is
+// never opened while runs are live. True once it ended fetched.
+bool ShowSourceRun(CSourceRun& run, std::vector<std::string>& heldBoxes);
 
-// Takes the runs, all on the one driver, to their end or a stop, showing each
-// after every turn. False when stopped.
-bool RunSources(CRunDriver& driver, const std::vector<CSourceRun*>& runs);
+// The boxes held while the runs went on, one after another.
+void ShowHeldBoxes(const std::vector<std::string>& heldBoxes);
 
 // The addresses a source's text lists, in their order, each once, as
 // ExtractAddresses would add them.
@@ -60,6 +62,8 @@ public:
     std::vector<ServerAddress> AddressesInOrder() const;
     // What the hub told of a server it listed, or null.
     const HubFacts* HubFactsOf(const ServerAddress& address) const;
+    // The failures that want a box, held until the command's runs end.
+    const std::vector<std::string>& HeldBoxes() const { return m_heldBoxes; }
 
 private:
     struct Source {
@@ -80,9 +84,5 @@ private:
     int m_nNotFound = 0;      // host names of the sources that did not resolve
     bool m_bFetched = false;
     std::unordered_map<ServerAddress, HubFacts> m_hubFacts;
+    std::vector<std::string> m_heldBoxes;
 };
-
-// Fetches every enabled source, all at once, and scans each text fetched;
-// the addresses join the store in the sources' fixed order. Returns 1 when at least one source was
-// fetched and no stop was requested, else 0.
-int FetchSources(IClock& clock);

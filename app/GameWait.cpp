@@ -1,7 +1,9 @@
 #include "app/GameWait.h"
 
 #include "app/PeopleCommands.h"
+#include "app/RunDriver.h"
 #include "launch/GameOutput.h"
+#include "platform/os/Run.h"
 #include "platform/os/RunControl.h"
 #include "platform/os/WatchedProcess.h"
 #include "servers/ServerList.h"
@@ -9,9 +11,6 @@
 #include <sys/wait.h>
 
 namespace {
-// Short enough that the window answers at once between two looks.
-constexpr int kWaitSliceMs = 25;
-
 void RecordJoinOf(ServerId server) {
     // The record may have gone meanwhile; there is nothing left to keep then.
     if (const CServerInfo* info = g_ServerList.GetServer(server))
@@ -28,27 +27,63 @@ GameEnd EndOf(int status) {
         end.nExitCode = WEXITSTATUS(status);
     return end;
 }
+
+// The game as a run: woken by its output and by its end (the pipes and the
+// process's descriptor), and once when it has lasted long enough for its
+// join to be kept.
+class CGameWaitRun final : public IRun {
+public:
+    CGameWaitRun(CWatchedProcess& game, CGameOutput& output, TimePoint lastsAt)
+        : m_game(game), m_output(output), m_lastsAt(lastsAt) {}
+
+    std::vector<Wait> Fds() const override {
+        std::vector<Wait> waits;
+        for (int fd : m_game.Fds())
+            waits.push_back({fd, false});
+        return waits;
+    }
+    TimePoint NextDue() const override { return m_bLasted ? kNeverDue : m_lastsAt; }
+    void Process(const Ready&, TimePoint now) override {
+        m_bEnded = m_game.Wait(0, [this](bool bError, const char* data, std::size_t size) {
+            m_output.Take(bError ? GameStream::Err : GameStream::Out, data, size);
+        });
+        m_bLasted = m_bLasted || now >= m_lastsAt;
+    }
+    bool Finished() const override { return m_bEnded; }
+    // Its driver ignores the stop state: nothing ends the wait but the game.
+    void Stop() override {}
+
+    // Whether it ran kFailedJoinWithin, as the last turn saw it.
+    bool Lasted() const { return m_bLasted; }
+
+private:
+    CWatchedProcess& m_game;
+    CGameOutput& m_output;
+    TimePoint m_lastsAt;
+    bool m_bLasted = false;
+    bool m_bEnded = false;
+};
 } // namespace
 
 void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
                  const std::string& cmdLine, const std::function<void()>& eachTurn) {
     CGameOutput output;
-    const CWatchedProcess::OutputSink sink = [&](bool bError, const char* data, std::size_t size) {
-        output.Take(bError ? GameStream::Err : GameStream::Out, data, size);
-    };
     const TimePoint started = view.Clock().Now();
     const auto lasted = [&] { return view.Clock().Now() - started >= kFailedJoinWithin; };
+    CGameWaitRun run(game, output, started + kFailedJoinWithin);
+    CRunDriver driver(view.Clock());
+    driver.IgnoreStopState();
+    driver.Add(run);
     bool bRecorded = false;
     view.SetInputBlocked(true);
-    while (!game.Wait(kWaitSliceMs, sink)) {
-        if (!bRecorded && lasted()) {
+    driver.RunToEnd([&] {
+        if (!bRecorded && !run.Finished() && run.Lasted()) {
             RecordJoinOf(server);
             bRecorded = true;
         }
         if (eachTurn)
             eachTurn();
-        PumpMessages();
-    }
+    });
     view.SetInputBlocked(false);
     output.Finish();
     const GameEnd end = EndOf(game.Status());

@@ -15,13 +15,14 @@ class CWatchedProcess;
 // data set refusing the mod, a data file missing): its join is not kept.
 constexpr std::chrono::seconds kFailedJoinWithin{10};
 
-// Reaps the game while the window keeps painting; the window takes no input
-// meanwhile, so nothing else starts. Closing the window does not end the
+// Reaps the game while the window keeps painting: the wait is a run on a
+// driver of its own, woken by the game's output and its end, and the window
+// takes no input meanwhile, so nothing else starts. Closing the window does not end the
 // game: the wait goes on, hidden, and the program ends after it. The join
 // of server goes into the history once the game has run kFailedJoinWithin
 // on the view's clock, or has ended well before; an end with a status
 // other than 0 or by a signal is told in the status line with the last
 // line that tells why, the game named by the first word of cmdLine.
-// eachTurn, when given, runs at every turn of the wait.
+// eachTurn, when given, runs after every turn of the driver.
 void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
                  const std::string& cmdLine, const std::function<void()>& eachTurn = {});

@@ -30,9 +30,8 @@ void ListFilePath(char (&path)[512]) {
 
 // Names the file and says why, in words.
 void ReportFile(const char* what, const char* path, const char* reason) {
-    char szText[768];
-    FormatText(szText, sizeof szText, "%s could not be %s: %s", path, what, reason);
-    ::MessageBox(szText, nullptr, BoxButtons::Ok, BoxIcon::Error);
+    ::MessageBox(FormatString("%s could not be %s: %s", path, what, reason).c_str(), nullptr,
+                 BoxButtons::Ok, BoxIcon::Error);
 }
 
 // Reads the file into the emptied list and probes it; false when the file
@@ -67,7 +66,7 @@ bool LoadAndProbe() {
     std::string unread;
     const bool bPeopleRead = LoadPeople(&unread);
     bool bCut = false;
-    const int nRead = ReadServerList(file, view, &bCut);
+    const int nRead = ReadServerList(file, view, view.Clock(), &bCut);
     std::fclose(file);
     // The families the last session learnt: each server is asked its own
     // query alone.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+class IClock;
 class IProgressView;
 
 // A list file larger than this is no list of this program's.
@@ -15,7 +16,8 @@ constexpr int kMaxListServers = 100000;
 // Adds every server text of the file ("a.b.c.d" or "a.b.c.d:port", parts
 // with leading zeros read as decimal) to the store, in file order, and
 // returns how many tokens were servers. The progress counts kilobytes; the
-// reading pumps events now and then and ends early when the run is to stop.
+// reading is a run of a driver on clock, a slice of the file each turn, and
+// ends early when the run is to stop.
 // The reading also ends once the store holds kMaxListServers records and the
 // file names one more; *pbCut tells so.
-int ReadServerList(std::FILE* file, IProgressView& progress, bool* pbCut = nullptr);
+int ReadServerList(std::FILE* file, IProgressView& progress, IClock& clock, bool* pbCut = nullptr);

@@ -2,6 +2,7 @@
 #pragma once
 
 class CPacedClock;
+class CRunDriver;
 class CServerInfo;
 
 // nCount echo requests, each waited for up to nTimeout ms; stores the
@@ -10,5 +11,7 @@ class CServerInfo;
 void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock);
 
 // The server-information query, sent once and waited for up to three times
-// nTimeout ms; fills names and counts, or sets the no-response mark.
-void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock);
+// nTimeout ms; fills names and counts, or sets the no-response mark. On the
+// command's driver when one is given.
+void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock,
+                 CRunDriver* pDriver = nullptr);

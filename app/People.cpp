@@ -66,13 +66,12 @@ bool ReadInto(const std::string& path, HeldFile& held, std::string& text, std::s
 bool MayReplace(const std::string& path, HeldFile& held, const char* what) {
     if (!held.bHeld)
         return true;
-    char text[1024];
-    FormatText(text, sizeof text,
-               "%s could not be read when Varn loaded it (%s). Replace it with the %s Varn "
-               "holds now? What the file holds would be lost; Cancel keeps it as it is, and "
-               "the change is not saved.",
-               path.c_str(), held.reason.c_str(), what);
-    if (::MessageBox(text, nullptr, BoxButtons::OkCancel, BoxIcon::Warning) != Answer::Ok)
+    const std::string text =
+        FormatString("%s could not be read when Varn loaded it (%s). Replace it with the %s Varn "
+                     "holds now? What the file holds would be lost; Cancel keeps it as it is, "
+                     "and the change is not saved.",
+                     path.c_str(), held.reason.c_str(), what);
+    if (::MessageBox(text.c_str(), nullptr, BoxButtons::OkCancel, BoxIcon::Warning) != Answer::Ok)
         return false;
     held = HeldFile{};
     return true;

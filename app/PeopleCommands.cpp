@@ -21,14 +21,9 @@ namespace {
 // A failed write, or one declined for a file that could not be read (no
 // error then).
 void TellWriteFailure(const std::string& path, int nError) {
-    char text[512];
-    if (nError == 0)
-        FormatText(text, sizeof text, "%s was kept as it is: the change is not saved.",
-                   path.c_str());
-    else
-        FormatText(text, sizeof text, "%s could not be written: %s", path.c_str(),
-                   std::strerror(nError));
-    SetStatus(text);
+    SetStatus((nError == 0 ? path + " was kept as it is: the change is not saved."
+                           : path + " could not be written: " + std::strerror(nError))
+                  .c_str());
 }
 // The lines of the records take their new marks: each goes to its place in
 // an order that puts favourites first, and one no longer a favourite leaves
@@ -84,16 +79,14 @@ void ToggleFavouriteSelected() {
         TellWriteFailure(FavouritesPath(), nError);
         return;
     }
-    char text[128];
-    if (nFull > 0)
-        FormatText(text, sizeof text, "The favourites are full (%d servers): %d of %d not marked.",
-                   static_cast<int>(CFavourites::kMaxFavourites), nFull,
-                   static_cast<int>(chosen.size()));
-    else
-        FormatText(text, sizeof text,
-                   bAll ? "%d servers are favourites no more." : "%d favourites marked.",
-                   static_cast<int>(chosen.size()));
-    SetStatus(text);
+    const int nChosen = static_cast<int>(chosen.size());
+    SetStatus(
+        (nFull > 0
+             ? FormatString("The favourites are full (%d servers): %d of %d not marked.",
+                            static_cast<int>(CFavourites::kMaxFavourites), nFull, nChosen)
+             : FormatString(bAll ? "%d servers are favourites no more." : "%d favourites marked.",
+                            nChosen))
+            .c_str());
 }
 
 void ShowRecentServers() {

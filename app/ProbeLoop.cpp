@@ -6,32 +6,28 @@
 #include "platform/os/RunControl.h"
 
 #include <chrono>
-#include <cstring>
+#include <string>
 
 namespace {
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
 int g_nLastIpv6LeftOut = 0;
 } // namespace
 
-void AppendIpv6LeftOut(char* pszText, std::size_t size) {
-    if (g_nLastIpv6LeftOut <= 0 || !pszText || size == 0)
-        return;
-    const std::size_t used = std::strlen(pszText);
-    if (used + 1 >= size)
-        return;
-    FormatText(pszText + used, size - used,
-               " %d IPv6 servers were left out: this machine has no IPv6.", g_nLastIpv6LeftOut);
+std::string Ipv6LeftOutNote() {
+    if (g_nLastIpv6LeftOut <= 0)
+        return {};
+    return FormatString(" %d IPv6 servers were left out: this machine has no IPv6.",
+                        g_nLastIpv6LeftOut);
 }
 
 void CProbeStatus::Update(const CProbeRun& run, TimePoint now) {
     if (g_bAbort || run.Done() == m_nShownDone || now - m_last < kStatusInterval)
         return;
-    char szText[128];
-    FormatText(szText, sizeof szText, "Probing: %d of %d done, %d in flight", run.Done(),
-               run.Total(), run.InFlight());
     m_last = now;
     m_nShownDone = run.Done();
-    SetStatus(szText); // pumps
+    SetStatus(FormatString("Probing: %d of %d done, %d in flight", run.Done(), run.Total(),
+                           run.InFlight())
+                  .c_str());
 }
 
 ProbeOptions ProbeOptionsFromSettings(bool bPing) {
@@ -45,10 +41,11 @@ ProbeOptions ProbeOptionsFromSettings(bool bPing) {
     return options;
 }
 
-void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
-               bool bCountInStatus) {
+void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
+               CRunDriver* pDriver) {
     IClock& clock = run.Clock();
-    CRunDriver driver(clock);
+    CRunDriver own(clock);
+    CRunDriver& driver = pDriver ? *pDriver : own;
     driver.Add(run);
     CProbeStatus status;
     driver.RunToEnd([&] {
@@ -57,6 +54,7 @@ void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
         if (bCountInStatus)
             status.Update(run, clock.Now());
     });
+    driver.Remove(run);
     for (CServerInfo* info : run.TakeCompleted())
         onDone(info);
     NoteIpv6LeftOut(run);

@@ -4,9 +4,10 @@
 
 #include "probe/ProbeRun.h"
 
-#include <cstddef>
 #include <functional>
+#include <string>
 
+class CRunDriver;
 class CServerInfo;
 
 // The probe settings of the profile; with bPing the echo series runs too.
@@ -25,15 +26,17 @@ private:
 
 // Runs until every server finished or the run's stop state is set; each
 // finished record goes to onDone as it finishes. With bCountInStatus the
-// status line tells how many are done and in flight.
-void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
-               bool bCountInStatus);
+// status line tells how many are done and in flight. On the command's
+// driver when one is given (the run leaves it at the end), else on a driver
+// of its own.
+void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
+               CRunDriver* pDriver = nullptr);
 
 // Keeps, for the note below, how many IPv6 servers the ended run left out;
 // RunProbes does it itself.
 void NoteIpv6LeftOut(const CProbeRun& run);
 
-// Appends to the status text, once a run has ended, that its IPv6 servers
-// were left out because this machine has no IPv6; nothing when the last
-// run left none out.
-void AppendIpv6LeftOut(char* pszText, std::size_t size);
+// What a status text gets appended, once a run has ended, to tell that its
+// IPv6 servers were left out because this machine has no IPv6; "" when the
+// last run left none out.
+std::string Ipv6LeftOutNote();

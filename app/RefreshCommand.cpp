@@ -6,7 +6,6 @@
 #include "app/ShowServer.h"
 #include "app/Strings.h"
 #include "app/Views.h"
-#include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
@@ -28,7 +27,7 @@ void RefreshSelected() {
     const ServerId caretId = view.ServerOfLine(view.CaretLine());
     view.ShowProgress(static_cast<int>(selected.size()));
 
-    // Kept by id, not line number: the events served between removals may
+    // Kept by id, not line number: the events served during the probes may
     // sort the lines again (a click on a heading). Bottom up, so that each
     // line is otherwise still where it was; the records are gathered in
     // list order, top line first.
@@ -45,7 +44,6 @@ void RefreshSelected() {
             records.insert(records.begin(), pInfo);
             view.RemoveLine(line);
         }
-        PumpMessages();
     }
     view.EndBulkChange();
 
@@ -71,11 +69,7 @@ void RefreshSelected() {
 
     view.HideProgress();
     view.LeaveBusy();
-    char szDone[192];
-    FormatText(szDone, sizeof szDone, "%s", g_bAbort ? "Refresh aborted!" : "Refresh complete!");
-    if (!g_bAbort)
-        AppendIpv6LeftOut(szDone, sizeof szDone);
-    SetStatus(szDone);
+    SetStatus(g_bAbort ? "Refresh aborted!" : ("Refresh complete!" + Ipv6LeftOutNote()).c_str());
     const bool bSelection = !view.SelectedLines().empty();
     view.EnableCommand(CommandButton::Refresh, bSelection);
     view.EnableCommand(CommandButton::Del, bSelection);

@@ -1,5 +1,6 @@
 #include "app/RunDriver.h"
 
+#include "platform/os/EventPump.h"
 #include "platform/os/PollWait.h"
 #include "platform/os/RunControl.h"
 
@@ -17,6 +18,10 @@ void CRunDriver::Remove(IRun& run) {
 bool CRunDriver::AllFinished() const {
     return std::all_of(m_runs.begin(), m_runs.end(),
                        [](const IRun* run) { return run->Finished(); });
+}
+
+bool CRunDriver::Stopped() const {
+    return m_bStoppable && g_bAbort;
 }
 
 void CRunDriver::StopAll() {
@@ -58,18 +63,25 @@ void CRunDriver::Turn(int nMaxWaitMs) {
             run->Process(ready, after);
 }
 
-bool CRunDriver::RunToEnd(const std::function<void()>& afterTurn) {
+bool CRunDriver::RunToEnd(const std::function<void()>& afterTurn, TimePoint deadline) {
+    // An event pumped below may not drive this driver a second time.
+    if (m_bRunning)
+        return false;
+    m_bRunning = true;
+    bool bWhole = true;
     while (!AllFinished()) {
-        if (g_bAbort) {
+        if (Stopped() || m_clock.Now() >= deadline) {
             StopAll();
-            if (afterTurn)
-                afterTurn();
-            return false;
+            bWhole = false;
+            break;
         }
         Turn();
         if (afterTurn)
             afterTurn();
-        PumpMessages();
+        PumpWaitingEvents();
     }
-    return !g_bAbort;
+    if (!bWhole && afterTurn)
+        afterTurn();
+    m_bRunning = false;
+    return bWhole && !Stopped();
 }

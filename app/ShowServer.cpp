@@ -12,7 +12,6 @@ void ShowServer(CServerInfo* pInfo) {
     FormatServerLine(pInfo, szLine, sizeof szLine);
     if (g_pView)
         g_pView->ShowLine(pInfo->m_id, szLine);
-    PumpMessages();
 }
 
 bool ShowIfPasses(IListView& view, CServerInfo* pInfo) {

@@ -62,8 +62,12 @@ public:
         MarkRead();
         std::vector<CServerInfo*> made;
         for (const ServerAddress& address : addresses) {
-            if (g_ServerList.FindServer(address))
-                continue; // a repeat, or a record the store had already
+            // A repeat, or a record the store had already: a master that
+            // lists it still tells its family, as for a record made here.
+            if (CServerInfo* known = g_ServerList.FindServer(address)) {
+                NoteListedFamily(known, family);
+                continue;
+            }
             if (CServerInfo* info = g_ServerList.AddServer(address)) {
                 NoteListedFamily(info, family);
                 if (fill)
@@ -208,6 +212,8 @@ void RunOverlapped(IBrowserView& view) {
     if (!g_bAbort)
         FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, g_ServerList,
                         [&view](CServerInfo& info) { FollowRecordLine(view, info); });
+    // A fault of this machine is told in a box only now that no run is live.
+    ShowHeldBoxes(sources.HeldBoxes());
 }
 
 } // namespace
@@ -242,9 +248,8 @@ void StartUpdateRun() {
     } else {
         FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), view.LineCount(),
                          CountNonGames(g_ServerList));
-        AppendIpv6LeftOut(szText, sizeof szText);
         // What failed stays in view: the counts alone would hide why they are low.
-        SetStatus((RunFailureSummary() + szText).c_str());
+        SetStatus((RunFailureSummary() + szText + Ipv6LeftOutNote()).c_str());
     }
     view.LeaveBusy();
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);

@@ -4,6 +4,7 @@
 #include "app/ListFileRead.h"
 #include "app/Views.h"
 #include "bench/BenchSupport.h"
+#include "platform/os/Clock.h"
 #include "servers/ServerList.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ void BM_ReadServerList(benchmark::State& state) {
     for (auto _ : state) {
         bench::ClearServers();
         std::rewind(file);
-        nRead = ReadServerList(file, progress);
+        nRead = ReadServerList(file, progress, RealClock());
     }
     std::fclose(file);
     state.counters["records"] = g_ServerList.GetCount();

@@ -10,6 +10,7 @@
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/ListTotals.h"
+#include "app/RunDriver.h"
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
 #include "bench/FloorProber.h"
@@ -19,6 +20,7 @@
 #include "platform/os/RunControl.h"
 #include "probe/ProbeRun.h"
 #include "servers/ServerList.h"
+#include "sources/MasterQuery.h"
 #include "tools/fixtures/FakeMaster.h"
 
 #include <unistd.h>
@@ -51,13 +53,45 @@ void UseMasters(const std::vector<std::string>& hosts) {
     CopyText(g_Settings.MasterHost3, hosts[2].c_str());
 }
 
-// Start as it ran before: each part once the one before had ended.
+// Start as it ran before: each part once the one before had ended, each on
+// a driver of its own.
 void StartOneAfterAnother() {
     g_bAbort = 0;
     g_pView->ClearLines();
-    const int bListed = FetchSources(g_pView->Clock());
-    const int bMastered = g_bAbort ? 0 : FetchMasters(g_pView->Clock());
-    if ((bListed || bMastered) && !g_bAbort)
+    IClock& clock = g_pView->Clock();
+    bool bRead = false;
+    {
+        CRunDriver driver(clock);
+        CSourceSet sources(driver);
+        const auto update = [&] { sources.Update([](const std::vector<ServerAddress>&) {}); };
+        update();
+        driver.RunToEnd(update);
+        for (const ServerAddress& address : sources.AddressesInOrder())
+            g_ServerList.AddServer(address);
+        bRead = sources.AnyFetched();
+    }
+    if (!g_bAbort) {
+        CRunDriver driver(clock);
+        const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(clock);
+        std::vector<CMasterQuery*> queries;
+        for (const auto& query : owned) {
+            queries.push_back(query.get());
+            driver.Add(*query);
+        }
+        CMasterReport report(queries, true);
+        const auto update = [&] {
+            if (g_bAbort)
+                return;
+            report.Update([&](CMasterQuery& query) {
+                for (const ServerAddress& address : query.Servers())
+                    NoteListedFamily(g_ServerList.AddServer(address), query.Family());
+                bRead = bRead || query.Answered();
+            });
+        };
+        update();
+        driver.RunToEnd(update);
+    }
+    if (bRead && !g_bAbort)
         ProbeAll(1);
     char szText[256];
     FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), g_pView->LineCount());

@@ -6,8 +6,6 @@
 #include "cli/QueryArgs.h"
 #include "probe/DetailsRun.h"
 
-#include <QCoreApplication>
-
 #include <chrono>
 #include <cstdio>
 
@@ -40,11 +38,7 @@ int RunDetailsQuery(const QueryArgs& args, CPacedClock& clock) {
     CDetailsRun details(info, options, clock);
     CRunDriver driver(clock);
     driver.Add(details);
-    const TimePoint end = clock.Now() + kRoundLimit;
-    while (!details.Finished() && clock.Now() < end) {
-        driver.Turn();
-        QCoreApplication::processEvents();
-    }
+    driver.RunToEnd({}, clock.Now() + kRoundLimit);
     const ServerDetails& d = details.Details();
     const std::string text = args.bJson ? DetailsJson(d) + "\n" : DetailsText(d);
     std::fputs(text.c_str(), stdout);

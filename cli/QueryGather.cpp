@@ -90,9 +90,7 @@ void GatherAndProbe(const QueryArgs& args, const ProbeOptions& options, QuerySer
             }
             if (master.query->Finished() && !master.bReported) {
                 master.bReported = true;
-                char result[300];
-                FormatMasterResult(*master.query, result, sizeof result);
-                std::fprintf(stderr, "varn-query: %s\n", result);
+                std::fprintf(stderr, "varn-query: %s\n", MasterResultText(*master.query).c_str());
             }
         }
         for (Source& source : sources) {

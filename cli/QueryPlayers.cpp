@@ -7,8 +7,6 @@
 #include "servers/PlayerNames.h"
 #include "servers/ServerInfo.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -33,15 +31,7 @@ void FetchPlayers(const std::vector<CServerInfo*>& servers, int nWaitMs, CPacedC
         runs.emplace_back(info, std::make_unique<CDetailsRun>(*info, options, clock));
         driver.Add(*runs.back().second);
     }
-    const TimePoint end = clock.Now() + kRoundLimit;
-    const auto finished = [&] {
-        return std::all_of(runs.begin(), runs.end(),
-                           [](const auto& r) { return r.second->Finished(); });
-    };
-    while (!finished() && clock.Now() < end) {
-        driver.Turn();
-        QCoreApplication::processEvents();
-    }
+    driver.RunToEnd({}, clock.Now() + kRoundLimit);
     for (auto& [info, run] : runs)
         if (run->Details().bEverAnswered)
             KeepPlayers(run->Details().players, *info);

@@ -65,8 +65,8 @@ int main(int argc, char** argv) try {
         args.urls.empty() && args.hubs.empty())
         return nothingToProbe();
 
-    // The engine's loop pumps events between slices; a core application
-    // gives it a loop to pump.
+    // The driver pumps events at each turn; a core application gives it a
+    // loop to pump.
     QCoreApplication app(argc, argv);
     if (!LoadIcmpLibrary())
         std::fprintf(stderr,

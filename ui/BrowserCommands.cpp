@@ -72,9 +72,8 @@ void CBrowserDlg::OnDel() {
     const std::vector<int> selected = SelectedLines();
     // The line that is to take the first deleted one's place: the first
     // shown one after it that stays, or at the end of the list the last one
-    // shown before it. Known by its record, since the status text that Del
-    // writes serves events, and a click on a heading there sorts the lines
-    // again.
+    // shown before it. Known by its record, so that the choice holds
+    // whatever order the lines take meanwhile.
     int after = -1;
     if (!selected.empty()) {
         for (int i = selected.front() + 1; after < 0 && i < LineCount(); ++i)

@@ -27,3 +27,21 @@ int FormatText(char* dst, std::size_t size, const char* format, ...) {
     }
     return static_cast<std::size_t>(n) >= size ? static_cast<int>(size - 1) : n;
 }
+
+std::string FormatString(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text;
+    if (n > 0) {
+        // One more for the terminator vsnprintf writes; the string keeps n.
+        text.resize(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(text.data(), text.size(), format, again);
+        text.resize(static_cast<std::size_t>(n));
+    }
+    va_end(again);
+    return text;
+}

@@ -18,7 +18,7 @@ int StartProcessWithOutput(const char* commandLine, const char* directory, int o
 
 // Waits at most nTimeoutMs for the process to end. True once it has ended
 // and is reaped (or is no child of this program any more); false when it
-// still runs. Dispatches no events: callers pump between calls.
+// still runs. Dispatches no events.
 bool WaitForProcessEnd(long processId, int nTimeoutMs);
 
 // Reaps the process if it has ended, without waiting: true then, with the

@@ -1,15 +1,14 @@
 // What every long piece of work needs from the program around it: the stop
-// state of the run, the event pump, and the status line. The window installs
-// the status sink; below the window nothing knows it.
+// state of the run and the status line. The window installs the status
+// sink; below the window nothing knows it. Events are pumped by the command
+// driver's turn alone (app/RunDriver.h).
 #pragma once
 
 // Set by Stop and by closing the window; cleared when a command begins.
 extern int g_bAbort;
 
-// Dispatches every waiting event and returns at once when none waits.
-void PumpMessages();
-
-// Replaces the status line's text, then pumps.
+// Replaces the status line's text; the window repaints it at the driver's
+// next turn, or once the command has returned.
 void SetStatus(const char* text);
 
 using StatusSink = void (*)(const char* text);

@@ -113,6 +113,14 @@ void CWatchedProcess::Read(int& fd, bool bError, const OutputSink& sink, std::si
     }
 }
 
+std::vector<int> CWatchedProcess::Fds() const {
+    std::vector<int> fds;
+    for (int fd : {m_pidFd, m_outFd, m_errFd})
+        if (fd >= 0)
+            fds.push_back(fd);
+    return fds;
+}
+
 bool CWatchedProcess::Wait(int nTimeoutMs, const OutputSink& sink) {
     if (m_bEnded)
         return true;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 class CWatchedProcess {
 public:
@@ -22,6 +23,10 @@ public:
     // True once the game has ended and is reaped (what it wrote before is
     // read by then); false while it runs. Dispatches no events.
     bool Wait(int nTimeoutMs, const OutputSink& sink);
+    // What a wait for output or the end watches: the pipes still open and
+    // the process's own descriptor (readable once it ends), when the kernel
+    // gave one.
+    std::vector<int> Fds() const;
     long Id() const { return m_pid; }
     // Once Wait was true: the status of waitpid, -1 when there was none to take.
     int Status() const { return m_nStatus; }

@@ -1,8 +1,11 @@
 // The command loop's driver: several runs polled together, woken by their
-// sockets or their due time, and all stopped by the run's stop state.
+// sockets or their due time, all stopped by the run's stop state or a
+// deadline, and the one place that pumps the window's events.
 #include "app/RunDriver.h"
 #include "platform/os/RunControl.h"
 #include "tests/common/TestSupport.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +136,86 @@ TEST_F(RunDriverTest, ARunDueAlreadyIsProcessedWithoutWaitingAndARemovedRunNotAt
     EXPECT_TRUE(due.m_bDone);
     EXPECT_EQ(removed.m_nProcessed, 0);
     EXPECT_TRUE(driver.AllFinished());
+}
+
+TEST_F(RunDriverTest, ADeadlineOrTheStopStateEndsTheRunsUnlessTheDriverIgnoresTheStop) {
+    using std::chrono::seconds;
+    struct Case {
+        const char* what;
+        bool bIgnoreStop;
+        bool bAbort;      // the stop state is set before the run
+        int nAdvanceTurn; // the turn after which the clock passes both times
+        bool bWhole;
+        int nTurns;
+    };
+    const Case cases[] = {
+        // The deadline comes before the run's due time: what is left stops.
+        {"the deadline", false, false, 2, false, 3},
+        {"the stop state", false, true, 2, false, 1},
+        // The game's wait: Stop does not end it, its own end does.
+        {"the stop state ignored", true, true, 3, true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_bAbort = c.bAbort ? 1 : 0;
+        CManualClock clock;
+        const TimePoint start = clock.Now();
+        TimerRun timer(start + seconds(c.bIgnoreStop ? 2 : 20));
+        CRunDriver driver(clock);
+        if (c.bIgnoreStop)
+            driver.IgnoreStopState();
+        driver.Add(timer);
+        int nTurns = 0;
+        const bool bWhole = driver.RunToEnd(
+            [&] {
+                if (++nTurns == c.nAdvanceTurn)
+                    clock.Advance(seconds(c.bIgnoreStop ? 2 : 10));
+            },
+            c.bIgnoreStop ? kNeverDue : start + seconds(10));
+        EXPECT_EQ(bWhole, c.bWhole);
+        EXPECT_EQ(timer.m_bStopped, !c.bWhole);
+        EXPECT_EQ(timer.m_bDone, c.bWhole);
+        EXPECT_EQ(nTurns, c.nTurns);
+    }
+}
+
+TEST_F(RunDriverTest, EventsArePumpedAtEachTurnAndADriverIsNeverEnteredFromItsOwnTurn) {
+    ReaderRun reader(m_pair[0]);
+    CRunDriver driver(RealClock());
+    driver.Add(reader);
+    int nEvents = 0;
+    bool bInnerWhole = true;
+    bool bRunningInside = false;
+    // Queued events come only from the driver's pump, between its turns.
+    QTimer::singleShot(0, [&] {
+        ++nEvents;
+        bRunningInside = driver.Running();
+        bInnerWhole = driver.RunToEnd();
+        Send("end");
+    });
+    // The status line only takes its text: nothing is delivered there.
+    std::vector<std::string> told;
+    static std::vector<std::string>* s_told = nullptr;
+    s_told = &told;
+    SetStatusSink([](const char* text) { s_told->emplace_back(text); });
+    SetStatus("working");
+    SetStatusSink(nullptr);
+    EXPECT_EQ(told, std::vector<std::string>{"working"});
+    EXPECT_EQ(nEvents, 0);
+    int nTurnsAtEvent = -1;
+    int nTurns = 0;
+    const bool bEnded = driver.RunToEnd([&] {
+        ++nTurns;
+        if (nEvents == 0)
+            nTurnsAtEvent = nTurns;
+    });
+    EXPECT_TRUE(bEnded);
+    EXPECT_EQ(nEvents, 1);
+    EXPECT_EQ(nTurnsAtEvent, 1) << "the first turn's pump delivered it";
+    EXPECT_TRUE(bRunningInside);
+    EXPECT_FALSE(bInnerWhole) << "entered from inside its own turn, it refuses";
+    EXPECT_EQ(reader.m_text, "end");
+    EXPECT_FALSE(driver.Running());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
 
 #include <fstream>
@@ -90,6 +91,13 @@ void WindowTest::OpenWindow(const std::map<std::string, std::string>& overrides)
     m_dlg = std::make_unique<CBrowserDlg>();
     m_dlg->show();
     m_dlg->OnInitDialog();
+}
+
+void WindowTest::ActivateWindow() {
+    // As the program's own event loop would before the first key comes: the
+    // window is active and its focus is where OnInitDialog put it.
+    if (!QTest::qWaitForWindowActive(m_dlg.get()))
+        ADD_FAILURE() << "the window never became active";
 }
 
 std::string WindowTest::Status() const {

@@ -45,6 +45,9 @@ protected:
     // Opens the window; its initialisation reads the profile, so the
     // automatic work follows the overrides.
     void OpenWindow(const std::map<std::string, std::string>& overrides = {});
+    // Waits until the open window is active, for tests whose keys go to
+    // the focused widget.
+    void ActivateWindow();
     std::string Status() const;
 
     // Made when the window opens, after the state reset, which points the

@@ -494,7 +494,7 @@ TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
         ASSERT_NE(file, nullptr);
         CNoProgress progress;
         bool bCut = !c.bCut;
-        ReadServerList(file, progress, &bCut);
+        ReadServerList(file, progress, RealClock(), &bCut);
         std::fclose(file);
         EXPECT_EQ(bCut, c.bCut);
         EXPECT_EQ(g_ServerList.GetCount(), kMaxListServers);

@@ -328,6 +328,7 @@ TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverT
 }
 
 TEST_F(PeopleCommandsTest, TheQuickFilterFindsPlayersAndTellsWhoMatched) {
+    ActivateWindow();
     CServerInfo* withAna = Show("127.0.6.21", "Arena", 2);
     ServerPlayer ana;
     ana.name = "\xc1na\x01" + std::string(40, 'x'); // coloured, a control byte, too long

@@ -61,6 +61,7 @@ protected:
 
 TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsToTheSelectedOrTheFirstLine) {
     OpenWindow();
+    ActivateWindow();
     WriteWholeFile(m_work.File("game"), "#!/bin/sh\necho done > marker.txt\n");
     ::chmod(m_work.File("game").c_str(), 0755);
     // A fresh window: Return and Enter on the focused Quit and on the window.
@@ -97,6 +98,7 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsToTheSelectedOrTheFirstLi
 
 TEST_F(WindowKeysTest, TheQuickFiltersKeysClearItMoveIntoTheListAndTypeNoShortcuts) {
     OpenWindow();
+    ActivateWindow();
     for (const char* address : {"127.0.4.1", "127.0.4.2", "127.0.4.3"})
         ShowRecord(address);
     QLineEdit* filter = m_dlg->QuickFilter();

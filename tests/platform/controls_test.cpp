@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -34,6 +35,23 @@ TEST(BoundedText, CopyAndFormatNeverPassTheField) {
     EXPECT_EQ(wide[4], 'z');
     CopyText(field, nullptr);
     EXPECT_STREQ(field, "");
+}
+
+TEST(BoundedText, AFormattedStringTakesTheWholeTextHoweverLong) {
+    const std::string host(700, 'h');
+    struct Case {
+        std::string got;
+        std::string want;
+    };
+    const Case cases[] = {
+        {FormatString("%s: %d servers", host.c_str(), 12), host + ": 12 servers"},
+        {FormatString("%s", ""), ""},
+        {FormatString("%.3s|%5d", "abcdef", 42), "abc|   42"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got.size(), c.want.size());
+        EXPECT_EQ(c.got, c.want);
+    }
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 
 #include <csignal>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // Generous: a wait ends with the game, so this bounds only a broken one.
@@ -97,6 +99,37 @@ TEST_F(WatchedProcessTest, ADescendantThatKeepsTheOutputOpenHoldsUpNothing) {
     for (int waited = 0; waited < kLimitMs && !Exists("ended.txt"); waited += 50)
         ::usleep(50 * 1000);
     EXPECT_TRUE(Exists("ended.txt"));
+}
+
+TEST_F(WatchedProcessTest, ItsDescriptorsWakeAWaitAtItsEndThoughADescendantKeepsThePipes) {
+    // As its run is driven: a poll on what it names, then a look without
+    // waiting. The pipes stay open, so only the process's own descriptor
+    // can tell of the end before the poll's limit.
+    const std::string body = "(" + AwaitFile("gone") + ") &\necho main\n";
+    CWatchedProcess game;
+    ASSERT_EQ(game.Start(Script("game", body).c_str(), Dir().c_str()), 0);
+    if (game.Fds().size() < 3) {
+        Make("gone");
+        GTEST_SKIP() << "this kernel gives no process descriptor (pidfd_open)";
+    }
+    const auto sink = [&](bool bError, const char* data, std::size_t size) {
+        (bError ? m_err : m_out).append(data, size);
+    };
+    bool bEnded = false;
+    int nTimedOut = 0;
+    for (int nPolls = 0; !bEnded && nPolls < 100; ++nPolls) {
+        std::vector<pollfd> items;
+        for (int fd : game.Fds())
+            items.push_back({fd, POLLIN, 0});
+        ASSERT_FALSE(items.empty());
+        nTimedOut += ::poll(items.data(), items.size(), kLimitMs) == 0 ? 1 : 0;
+        bEnded = game.Wait(0, sink);
+    }
+    Make("gone");
+    EXPECT_TRUE(bEnded);
+    EXPECT_EQ(nTimedOut, 0) << "the end woke no wait";
+    EXPECT_EQ(m_out, "main\n");
+    EXPECT_TRUE(game.Fds().empty()) << "nothing is left open once it has ended";
 }
 
 TEST_F(WatchedProcessTest, TheGameGoesOnWhenItsOutputIsNoLongerRead) {

@@ -1,14 +1,12 @@
 // The real QuakeWorld server found the way players find it: it heartbeats to
 // a QuakeWorld master (a fake one of the test), the Start's master query
 // lists it as a QuakeWorld server, and the probe run shows its server info.
-#include "app/FetchMasters.h"
-#include "app/RunDriver.h"
+#include "app/Commands.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
-#include "probe/ProbeRun.h"
-#include "probe/QueryPace.h"
 #include "servers/ServerList.h"
+#include "tests/common/FakeViews.h"
 #include "tests/common/TestSupport.h"
 #include "tests/probe/MvdsvServer.h"
 #include "tools/fixtures/FakeQwMaster.h"
@@ -22,11 +20,11 @@ void NoStatus(const char*) {}
 } // namespace
 
 TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
-    CPacedClock clock(RealClock());
     if (!CMvdsvServer::Available())
         GTEST_SKIP() << "needs Debian's mvdsv and ktx";
     ResetProgramState();
     ScopedProfile profile;
+    CFakeViews views;
     SetStatusSink(NoStatus);
     fixtures::FakeQwMaster master(TestHost(1));
     ASSERT_TRUE(master.Ok());
@@ -38,8 +36,10 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     g_Settings.Master1 = g_Settings.Master2 = g_Settings.Master3 = 0;
     g_Settings.QWMaster1 = 1;
     CopyText(g_Settings.QWMasterHost1, master.HostText().c_str());
-    g_Settings.QueryResp = 300;
-    EXPECT_EQ(FetchMasters(RealClock()), 1);
+    g_Settings.QueryResp = 500;
+    g_Settings.NbrPings = 1;
+    g_Settings.PingResp = 150;
+    StartUpdateRun();
     EXPECT_EQ(master.ListRequests(), 1);
     // Its heartbeat came from its game port; the master lists what it heard.
     const std::string listed = master.Heartbeats().front();
@@ -47,17 +47,7 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     CServerInfo* info = g_ServerList.FindServer(listed.c_str());
     ASSERT_NE(info, nullptr) << listed;
     EXPECT_EQ(info->m_family, ProtocolFamily::QuakeWorld);
-
-    ProbeOptions options;
-    options.bPing = false;
-    options.nQueryWaitMs = 500;
-    CProbeRun run(options, clock);
-    run.Add(info);
-    CRunDriver driver(run.Clock());
-    driver.Add(run);
-    for (int i = 0; i < 1000 && !run.Finished(); ++i)
-        driver.Turn(10);
-    ASSERT_TRUE(run.Finished());
+    // Start's own probe run asked it as it arrived.
     EXPECT_FALSE(info->m_bNoResponse) << server.Log();
     EXPECT_EQ(info->m_strHostName, "Varn heartbeat");
     EXPECT_EQ(info->m_strMapName, "varn");

@@ -125,8 +125,8 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
     auto r6 = Record("[::1]");
     auto r6b = Record("[2001:db8::1]");
     int nLeftOut = -1;
-    char said[128] = "Done.";
-    char quiet[128] = "Done.";
+    std::string said = "Done.";
+    std::string quiet = "Done.";
     ASSERT_TRUE(ns.RunInside([&] {
         FakeQuakeServer v4("127.0.0.1");
         ASSERT_TRUE(v4.Ok());
@@ -146,7 +146,7 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         EXPECT_TRUE(run.Finished());
         EXPECT_EQ(done.size(), 3u);
         nLeftOut = run.Ipv6LeftOut();
-        AppendIpv6LeftOut(said, sizeof said);
+        said += Ipv6LeftOutNote();
         // A run that left none out says nothing of it; asked at once on a
         // clock of its own.
         CPacedClock againClock(RealClock());
@@ -154,11 +154,11 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         again.Add(r4.get());
         RunProbes(
             again, [](CServerInfo*) {}, false);
-        AppendIpv6LeftOut(quiet, sizeof quiet);
+        quiet += Ipv6LeftOutNote();
     }));
     EXPECT_EQ(nLeftOut, 2);
-    EXPECT_STREQ(said, "Done. 2 IPv6 servers were left out: this machine has no IPv6.");
-    EXPECT_STREQ(quiet, "Done.");
+    EXPECT_EQ(said, "Done. 2 IPv6 servers were left out: this machine has no IPv6.");
+    EXPECT_EQ(quiet, "Done.");
     EXPECT_EQ(r4->m_strHostName, "v4 host");
     EXPECT_FALSE(r4->m_bNoResponse);
     for (const CServerInfo* r : {r6.get(), r6b.get()}) {

@@ -196,7 +196,9 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
     g_Settings.Vornak = g_Settings.Ebrisk = g_Settings.Oskrel = g_Settings.Tepik = 1;
     g_ServerList.AddServer("127.0.3.79");
 
-    EXPECT_EQ(FetchSources(RealClock()), 1);
+    StartUpdateRun();
+
+    EXPECT_NE(Status(), "Aborted!");
 
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
     const std::vector<std::string> gets = {"GET /1\n", "GET /2\n", "GET /3\n"};
@@ -212,13 +214,16 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
 TEST_F(SourcesTest, AfterAStopNothingIsRead) {
     TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
-    http.SetReply("127.0.3.76\n");
+    // Late, so that only a stop that failed would let it be read.
+    http.SetReply({{"127.0.3.76\n", 5000}});
     g_Settings.Vornak = 1;
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
-    g_bAbort = 1;
-    EXPECT_EQ(FetchSources(RealClock()), 0);
+    // Stop once the source has been asked.
+    const auto stop = WhenThen([&] { return http.Connections() > 0; }, RequestStop);
+    StartUpdateRun();
+    EXPECT_EQ(Status(), "Aborted!");
     EXPECT_EQ(g_ServerList.GetCount(), 0);
     // Both were asked at once and ended by the stop before anything came.
     for (const std::string& status : m_views.m_statuses)
@@ -232,16 +237,18 @@ TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/empty").c_str());
-    EXPECT_EQ(FetchSources(RealClock()), 1);
+    StartUpdateRun();
+    EXPECT_TRUE(HasStatus("No servers were found!")) << "read, and nothing in it";
     EXPECT_EQ(g_ServerList.GetCount(), 0);
     EXPECT_EQ(http.Connections(), 1);
 }
 
 TEST_F(SourcesTest, NoSourceEnabledReadsNothing) {
+    g_ServerList.AddServer("127.0.3.77");
     SetStatus("before");
-    EXPECT_EQ(FetchSources(RealClock()), 0);
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
-    EXPECT_EQ(Status(), "before");
+    StartUpdateRun();
+    EXPECT_EQ(g_ServerList.GetCount(), 1) << "the list is kept";
+    EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");
 }
 
 } // namespace

@@ -154,11 +154,16 @@ TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
     }
     ASSERT_TRUE(run);
     EXPECT_TRUE(run->Finished()) << "nothing to wait for without a socket";
-    EXPECT_FALSE(DriveSource(*run));
-    ASSERT_EQ(MessageBoxHistory().size(), 1u);
-    const MessageBoxRecord& box = MessageBoxHistory()[0];
     char text[64];
     std::snprintf(text, sizeof text, "Unable [%d] to create socket!", EMFILE);
+    // The box waits until the command's runs have ended; then it shows.
+    std::vector<std::string> held;
+    EXPECT_FALSE(ShowSourceRun(*run, held));
+    EXPECT_TRUE(MessageBoxHistory().empty()) << "no box while the runs are live";
+    EXPECT_EQ(held, std::vector<std::string>{text});
+    ShowHeldBoxes(held);
+    ASSERT_EQ(MessageBoxHistory().size(), 1u);
+    const MessageBoxRecord& box = MessageBoxHistory()[0];
     EXPECT_EQ(box.text, text);
     EXPECT_EQ(box.caption, kVersionText);
     EXPECT_EQ(box.buttons, BoxButtons::Ok);

@@ -1,16 +1,19 @@
-// The masters of the profile asked all at once: a silent master does not
-// hold back the others, yet their servers join the list and their results
-// show in the masters' order.
+// The masters of the profile asked all at once by Start: a silent master
+// does not hold back the others, yet their servers join the list and their
+// results show in the masters' order.
+#include "app/Commands.h"
 #include "app/FetchMasters.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/ViewsTest.h"
 #include "tools/fixtures/FakeMaster.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,10 +38,20 @@ std::vector<std::string> ListFromTail() {
     return order;
 }
 
-class MasterFetch : public ::testing::Test {
+// What the status line told of the masters alone, in its order.
+std::vector<std::string> MasterStatuses(const std::vector<std::string>& hosts) {
+    std::vector<std::string> told;
+    for (const std::string& status : g_statuses)
+        for (const std::string& host : hosts)
+            if (status.rfind(host + ": ", 0) == 0)
+                told.push_back(status);
+    return told;
+}
+
+class MasterFetch : public ViewsTest {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ViewsTest::SetUp();
         g_statuses.clear();
         g_answeringAsked.clear();
         SetStatusSink(NoteStatus);
@@ -46,9 +59,8 @@ protected:
     void TearDown() override {
         SetStatusSink(nullptr);
         g_answering = nullptr;
-        ResetProgramState();
+        ViewsTest::TearDown();
     }
-    ScopedProfile m_profile;
 };
 } // namespace
 
@@ -70,17 +82,20 @@ TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
     g_Settings.Master3 = 1;
     CopyText(g_Settings.MasterHost3, second.HostText().c_str());
 
-    EXPECT_EQ(FetchMasters(RealClock()), 1);
+    StartUpdateRun();
+    EXPECT_NE(g_statuses.back(), "Aborted!");
     const std::string s = silent.HostText().substr(0, silent.HostText().find(':'));
     const std::string f = first.HostText().substr(0, first.HostText().find(':'));
     const std::string t = second.HostText().substr(0, second.HostText().find(':'));
-    EXPECT_EQ(g_statuses,
+    EXPECT_EQ(MasterStatuses({s, f, t}),
               (std::vector<std::string>{s + ": waiting for response ...", s + ": no response",
                                         f + ": waiting for response ...", f + ": 2 servers",
                                         t + ": waiting for response ...", t + ": 2 servers"}));
     // The last master had its request before the first one's silence ended.
     ASSERT_EQ(g_answeringAsked.size(), g_statuses.size());
-    EXPECT_TRUE(g_answeringAsked[1]);
+    const auto silence = std::find(g_statuses.begin(), g_statuses.end(), s + ": no response");
+    ASSERT_NE(silence, g_statuses.end());
+    EXPECT_TRUE(g_answeringAsked[static_cast<std::size_t>(silence - g_statuses.begin())]);
     EXPECT_EQ(ListFromTail(),
               (std::vector<std::string>{"127.0.6.70", "127.0.6.71", "127.0.6.72:26001"}));
 }

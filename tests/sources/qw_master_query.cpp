@@ -2,6 +2,7 @@
 // datagrams from their own address and port, ended by silence (the whole
 // list then) or by the limits, and their servers added to the list as
 // QuakeWorld servers beside those of the other masters.
+#include "app/Commands.h"
 #include "app/FetchMasters.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
@@ -10,6 +11,7 @@
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "sources/MasterQuery.h"
+#include "tests/common/FakeViews.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeMaster.h"
 #include "tools/fixtures/FakeQwMaster.h"
@@ -170,6 +172,7 @@ TEST(QwMasterQuery, TheListEndsOneWaitAfterItsLastDatagramOrAtTheTotalCap) {
 TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorlds) {
     ResetProgramState();
     ScopedProfile profile;
+    CFakeViews views;
     SetStatusSink(NoStatus);
     FakeMaster dp(TestHost(1));
     FakeQwMaster qw(TestHost(2));
@@ -191,7 +194,9 @@ TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorld
     EXPECT_TRUE(AnyMasterEnabled());
     EXPECT_EQ(MakeEnabledMasterQueries(RealClock()).size(), 2u);
 
-    EXPECT_EQ(FetchMasters(RealClock()), 1);
+    g_Settings.NbrPings = 1;
+    g_Settings.PingResp = 150;
+    StartUpdateRun();
     EXPECT_EQ(off.ListRequests(), 0) << "a master switched off is not asked";
     const auto familyOf = [](const std::string& text) {
         const CServerInfo* info = g_ServerList.FindServer(text.c_str());

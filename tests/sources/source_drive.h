@@ -1,5 +1,6 @@
 // A list source taken to its end the way the update run takes it: on a
-// driver, its statuses and its failure shown as the user sees them.
+// driver, its statuses and its failure shown as the user sees them, a box
+// once the run has ended.
 #pragma once
 
 #include "app/FetchSources.h"
@@ -7,11 +8,26 @@
 #include "sources/SourceRun.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // True when the run ended fetched.
 inline bool DriveSource(CSourceRun& run) {
     CRunDriver driver(RealClock());
-    RunSources(driver, {&run});
+    std::vector<std::string> held;
+    bool bShown = false;
+    // A failure is shown once, when its run ends.
+    const auto show = [&] {
+        if (!bShown)
+            ShowSourceRun(run, held);
+        bShown = run.Finished();
+    };
+    driver.Add(run);
+    show();
+    driver.RunToEnd(show);
+    show();
+    driver.Remove(run);
+    ShowHeldBoxes(held);
     return run.Fetched();
 }
 

@@ -1,6 +1,7 @@
-// A click on a heading while a command serves the window's events sorts the
-// lines again under it; the command still works on the servers it was given
-// and selects their lines, not whatever moved to their old places.
+// A click on a heading while a command's driver serves the window's events,
+// or just as a command ends, sorts the lines again under it; the command
+// still works on the servers it was given and selects their lines, not
+// whatever moved to their old places.
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
@@ -59,6 +60,8 @@ protected:
             r->m_nMaxPlayers = 8;
             ShowServer(r);
         }
+        // The clicks below reach a window that is active, as a user's do.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
     }
     void TearDown() override {
         m_dlg.reset();
@@ -108,10 +111,11 @@ TEST_F(ResortDuringCommandTest, RefreshProbesAndReselectsTheChosenServersAfterAN
         ASSERT_TRUE(fake->Ok());
     ASSERT_EQ(Order(), (std::vector<int>{1, 2, 3, 4, 5}));
     Choose({2, 4}, 4);
-    // Once the first chosen line is out, a click sorts by name: the line
-    // that was second is fourth now, and the second is another server's.
+    // Once the chosen lines are out and their probes run, a click sorts by
+    // name: the line that was second is fourth now, and the second is
+    // another server's.
     auto click =
-        WhenThen([&] { return m_dlg->LineCount() == 4; }, [&] { ClickHeading(SortColumn::Name); });
+        WhenThen([&] { return m_dlg->LineCount() == 3; }, [&] { ClickHeading(SortColumn::Name); });
 
     m_dlg->OnRefresh();
 
@@ -128,12 +132,15 @@ TEST_F(ResortDuringCommandTest, RefreshProbesAndReselectsTheChosenServersAfterAN
 TEST_F(ResortDuringCommandTest,
        DelHandsTheSelectionToTheLineAfterTheFirstDeletedOneAfterANewOrder) {
     Choose({1, 3}, 3);
-    // Del serves events when it writes its status: a click there sorts by
-    // name, which puts another server where the first deleted line was.
+    // A click that comes as Del ends sorts by name, which puts another
+    // server where the first deleted line was.
     auto click =
         WhenThen([&] { return m_dlg->LineCount() == 3; }, [&] { ClickHeading(SortColumn::Name); });
 
     m_dlg->OnDel();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return g_Settings.SortColumn == static_cast<int>(SortColumn::Name); }, 20000))
+        << "the click came";
 
     ASSERT_EQ(g_Settings.SortColumn, static_cast<int>(SortColumn::Name)) << "the click came";
     EXPECT_EQ(Order(), (std::vector<int>{5, 4, 2}));
