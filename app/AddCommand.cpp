@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/OneServerProbes.h"
 #include "app/RunDriver.h"
 #include "app/Settings.h"
@@ -70,11 +71,11 @@ CServerInfo* AddNamedServer(const char* pszAddress, IClock& clock) {
 }
 } // namespace
 
-CServerInfo* AddByAddress(const char* pszAddress) {
+CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
     CCommandScope scope;
-    if (!scope || !g_pView)
+    if (!scope || !ctx.pView)
         return nullptr;
-    IBrowserView& view = *g_pView;
+    IBrowserView& view = *ctx.pView;
     g_bAbort = 0;
     if (!pszAddress)
         return nullptr;

@@ -20,8 +20,6 @@
 #include <cstdio>
 #include <memory>
 
-CBrowserApp theApp;
-
 namespace {
 std::unique_ptr<CIcmpLibrary> g_pIcmpLibrary;
 // Long enough for a window that is busy painting to take the link.
@@ -82,7 +80,7 @@ BOOL CBrowserApp::InitInstance() {
     // Without the database the list goes without countries; the window says so.
     OpenCountries();
     {
-        CBrowserDlg dlg;
+        CBrowserDlg dlg(m_ctx);
         // Only the lock's holder listens: it alone replaces a stale socket.
         if (m_pLock->GetState() == CInstanceLock::State::Held)
             dlg.Links()->Listen(socketPath);

@@ -1,6 +1,7 @@
 // The application object: start-up and shutdown around the main window.
 #pragma once
 
+#include "app/Context.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/Types.h"
 
@@ -25,11 +26,12 @@ public:
     // the window that already runs on the profile (this start then ends
     // with 0), else followed once this window is up.
     void SetStartLink(std::string link) { m_startLink = std::move(link); }
+    // The one state of the program, handed to the window.
+    CVarnContext& Context() { return m_ctx; }
 
 private:
+    CVarnContext m_ctx;
     int m_nExitCode = 0;
     std::unique_ptr<CInstanceLock> m_pLock;
     std::string m_startLink;
 };
-
-extern CBrowserApp theApp;

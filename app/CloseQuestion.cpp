@@ -1,17 +1,18 @@
 #include "app/CloseQuestion.h"
 
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/ListChanges.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
 
-bool ConfirmClose() {
+bool ConfirmClose(CVarnContext& ctx) {
     if (g_Settings.AutoSave || !ListHasUnsavedChanges())
         return true;
     switch (
         AfxMessageBox("Save the server list before quitting?", MB_YESNOCANCEL | MB_ICONWARNING)) {
     case IDYES:
-        SaveList();
+        SaveList(ctx);
         return !ListHasUnsavedChanges();
     case IDNO:
         return true;

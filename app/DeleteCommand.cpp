@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/Strings.h"
 #include "app/Views.h"
@@ -10,11 +11,11 @@
 
 #include <vector>
 
-void DeleteSelected() {
+void DeleteSelected(CVarnContext& ctx) {
     CCommandScope scope;
-    if (!scope || !g_pView)
+    if (!scope || !ctx.pView)
         return;
-    IBrowserView& view = *g_pView;
+    IBrowserView& view = *ctx.pView;
     const std::vector<int> selected = view.SelectedLines();
     if (selected.empty()) {
         AfxMessageBox(LoadString(IDS_NO_SELECTION), MB_OK);

@@ -1,5 +1,6 @@
 #include "app/GameWait.h"
 
+#include "app/Context.h"
 #include "app/PeopleCommands.h"
 #include "launch/GameOutput.h"
 #include "platform/os/RunControl.h"
@@ -12,10 +13,10 @@ namespace {
 // Short enough that the window answers at once between two looks.
 constexpr int kWaitSliceMs = 25;
 
-void RecordJoinOf(ServerId server) {
+void RecordJoinOf(CVarnContext& ctx, ServerId server) {
     // The record may have gone meanwhile; there is nothing left to keep then.
     if (const CServerInfo* info = g_ServerList.GetServer(server))
-        RecordJoin(*info);
+        RecordJoin(ctx, *info);
 }
 
 GameEnd EndOf(int status) {
@@ -30,7 +31,7 @@ GameEnd EndOf(int status) {
 }
 } // namespace
 
-void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
+void WaitForGame(CVarnContext& ctx, IBrowserView& view, CWatchedProcess& game, ServerId server,
                  const std::string& cmdLine, const std::function<void()>& eachTurn) {
     CGameOutput output;
     const CWatchedProcess::OutputSink sink = [&](bool bError, const char* data, std::size_t size) {
@@ -42,7 +43,7 @@ void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
     view.SetInputBlocked(true);
     while (!game.Wait(kWaitSliceMs, sink)) {
         if (!bRecorded && lasted()) {
-            RecordJoinOf(server);
+            RecordJoinOf(ctx, server);
             bRecorded = true;
         }
         if (eachTurn)
@@ -55,5 +56,5 @@ void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
     if (end.Failed())
         SetStatus(GameEndText(cmdLine.c_str(), end, output.ErrorLine()).c_str());
     if (!bRecorded && (!end.Failed() || lasted()))
-        RecordJoinOf(server);
+        RecordJoinOf(ctx, server);
 }

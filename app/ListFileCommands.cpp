@@ -1,6 +1,7 @@
 // Save and Load of the server list file, Varn.dat in the Quake directory.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/FamilyFile.h"
 #include "app/Globals.h"
 #include "app/ListChanges.h"
@@ -37,8 +38,8 @@ void ReportFile(const char* what, const char* path, const char* reason) {
 
 // Reads the file into the emptied list and probes it; false when the file
 // could not be opened or the question was declined.
-bool LoadAndProbe() {
-    IBrowserView& view = *g_pView;
+bool LoadAndProbe(CVarnContext& ctx) {
+    IBrowserView& view = *ctx.pView;
     const int nHeld = g_ServerList.GetCount();
     g_bAbort = 0;
     char path[512];
@@ -84,7 +85,7 @@ bool LoadAndProbe() {
 
     int nProbed = 0;
     if (!g_bAbort)
-        nProbed = ProbeAll(g_Settings.PingLoad);
+        nProbed = ProbeAll(ctx, g_Settings.PingLoad);
     char szText[256];
     if (g_bAbort)
         // Said as Start says it, with how far the reading and the probes got.
@@ -102,7 +103,7 @@ bool LoadAndProbe() {
 }
 } // namespace
 
-void SaveList() {
+void SaveList(CVarnContext& /*ctx*/) {
     CCommandScope scope;
     if (!scope)
         return;
@@ -144,21 +145,21 @@ void SaveList() {
     SetStatus(szText);
 }
 
-void LoadList() {
-    if (!g_pView)
+void LoadList(CVarnContext& ctx) {
+    if (!ctx.pView)
         return;
-    const bool bWasOpen = g_pView->IsWindowOpen();
+    const bool bWasOpen = ctx.pView->IsWindowOpen();
     {
         CCommandScope scope;
         if (!scope)
             return;
-        LoadAndProbe();
+        LoadAndProbe(ctx);
     }
     if (g_bStartAfterLoad) {
         g_bStartAfterLoad = 0;
         // A window closed during the Load has saved and ended; an update run
         // now would go on unseen and its servers would never be saved.
-        if (g_pView && !(bWasOpen && !g_pView->IsWindowOpen()))
-            StartUpdateRun();
+        if (ctx.pView && !(bWasOpen && !ctx.pView->IsWindowOpen()))
+            StartUpdateRun(ctx);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/Settings.h"
@@ -56,12 +57,12 @@ void ShowMarkedAnew(IListView& view, const std::vector<CServerInfo*>& records) {
 }
 } // namespace
 
-void ToggleFavouriteSelected() {
-    if (!g_pView)
+void ToggleFavouriteSelected(CVarnContext& ctx) {
+    if (!ctx.pView)
         return;
     std::vector<CServerInfo*> chosen;
-    for (int index : g_pView->SelectedLines()) {
-        if (CServerInfo* info = RecordOfLine(*g_pView, index))
+    for (int index : ctx.pView->SelectedLines()) {
+        if (CServerInfo* info = RecordOfLine(*ctx.pView, index))
             chosen.push_back(info);
     }
     if (chosen.empty())
@@ -79,7 +80,7 @@ void ToggleFavouriteSelected() {
     }
     int nError = 0;
     const bool bSaved = SaveFavourites(&nError);
-    ShowMarkedAnew(*g_pView, chosen);
+    ShowMarkedAnew(*ctx.pView, chosen);
     if (!bSaved) {
         TellWriteFailure(FavouritesPath(), nError);
         return;
@@ -96,9 +97,9 @@ void ToggleFavouriteSelected() {
     SetStatus(text);
 }
 
-void ShowRecentServers() {
+void ShowRecentServers(CVarnContext& ctx) {
     CCommandScope scope;
-    if (!scope || !g_pView)
+    if (!scope || !ctx.pView)
         return;
     std::vector<JoinedLine> lines;
     char szLine[256];
@@ -110,20 +111,20 @@ void ShowRecentServers() {
         FormatServerLine(info, szLine, sizeof szLine);
         lines.push_back({szLine, info->m_id, join.time});
     }
-    g_pView->ShowJoinedLines(std::move(lines));
-    FormatText(szLine, sizeof szLine, "%d recently joined servers shown.", g_pView->LineCount());
+    ctx.pView->ShowJoinedLines(std::move(lines));
+    FormatText(szLine, sizeof szLine, "%d recently joined servers shown.", ctx.pView->LineCount());
     SetStatus(szLine);
-    if (g_pView->LineCount() > 0)
-        g_pView->EnableCommand(CommandButton::Save, true);
+    if (ctx.pView->LineCount() > 0)
+        ctx.pView->EnableCommand(CommandButton::Save, true);
 }
 
-void RecordJoin(const CServerInfo& info) {
+void RecordJoin(CVarnContext& ctx, const CServerInfo& info) {
     JoinEntry entry;
     entry.address = info.m_addr;
     entry.name = info.m_strHostName;
     entry.mod = info.m_strModName;
     // The time of the window's clock, which a test may set.
-    const WallTime now = g_pView ? g_pView->Clock().WallNow() : WallTime{};
+    const WallTime now = ctx.pView ? ctx.pView->Clock().WallNow() : WallTime{};
     entry.time = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
     g_JoinHistory.Record(std::move(entry));
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {

@@ -1,18 +1,19 @@
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/ProbeLoop.h"
 #include "app/ShowServer.h"
 #include "app/Views.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 
-int ProbeAll(int bPing) {
+int ProbeAll(CVarnContext& ctx, int bPing) {
     const int nCount = g_ServerList.GetCount();
     if (nCount == 0) {
         if (!g_bAbort)
             SetStatus("No servers were found!");
         return 0;
     }
-    IBrowserView& view = *g_pView;
+    IBrowserView& view = *ctx.pView;
     view.ShowProgress(nCount);
     CProbeRun run(ProbeOptionsFromSettings(bPing != 0), view.Clock());
     for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)

@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineFilter.h"
 #include "app/ListTotals.h"
 #include "app/People.h"
@@ -13,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-void RefilterList() {
+void RefilterList(CVarnContext& ctx) {
     CCommandScope scope;
-    if (!scope || !g_pView)
+    if (!scope || !ctx.pView)
         return;
     // The friends, the favourites and the bots' choice may have changed.
     ApplyPeopleSettings();
@@ -31,9 +32,9 @@ void RefilterList() {
             lines.emplace_back(szLine, pInfo->m_id);
         }
     }
-    g_pView->ReplaceLines(std::move(lines));
+    ctx.pView->ReplaceLines(std::move(lines));
     if (!g_bAbort) {
-        FormatListTotals(szLine, sizeof szLine, g_ServerList.GetCount(), g_pView->LineCount(),
+        FormatListTotals(szLine, sizeof szLine, g_ServerList.GetCount(), ctx.pView->LineCount(),
                          CountNonGames(g_ServerList));
         SetStatus(szLine);
     }

@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/ProbeLoop.h"
 #include "app/Settings.h"
@@ -13,11 +14,11 @@
 
 #include <vector>
 
-void RefreshSelected() {
+void RefreshSelected(CVarnContext& ctx) {
     CCommandScope scope;
-    if (!scope || !g_pView)
+    if (!scope || !ctx.pView)
         return;
-    IBrowserView& view = *g_pView;
+    IBrowserView& view = *ctx.pView;
     g_bAbort = 0;
     const std::vector<int> selected = view.SelectedLines();
     if (selected.empty()) {

@@ -1,17 +1,18 @@
 #include "app/ShowServer.h"
 
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/LineFilter.h"
 #include "app/People.h"
 #include "app/Views.h"
 #include "servers/ServerLine.h"
 
-void ShowServer(CServerInfo* pInfo) {
+void ShowServer(CVarnContext& ctx, CServerInfo* pInfo) {
     MarkRecord(*pInfo);
     char szLine[256];
     FormatServerLine(pInfo, szLine, sizeof szLine);
-    if (g_pView)
-        g_pView->ShowLine(pInfo->m_id, szLine);
+    if (ctx.pView)
+        ctx.pView->ShowLine(pInfo->m_id, szLine);
     PumpMessages();
 }
 

@@ -7,6 +7,7 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.h
     ${CMAKE_CURRENT_LIST_DIR}/Commands.h
     ${CMAKE_CURRENT_LIST_DIR}/ConnectCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Context.h
     ${CMAKE_CURRENT_LIST_DIR}/Countries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Countries.h
     ${CMAKE_CURRENT_LIST_DIR}/CountryFilter.cpp

@@ -6,6 +6,7 @@
 // run, each following its record as it is probed.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/LineRecord.h"
@@ -216,9 +217,9 @@ void RequestStop() {
     g_bAbort = 1;
 }
 
-void StartUpdateRun() {
+void StartUpdateRun(CVarnContext& ctx) {
     CCommandScope scope;
-    if (!scope || !g_pView)
+    if (!scope || !ctx.pView)
         return;
     // Without a source the run could only empty the list and find nothing.
     if (!AnySourceEnabled()) {
@@ -227,7 +228,7 @@ void StartUpdateRun() {
     }
     g_bAbort = 0;
     ClearRunFailures();
-    IBrowserView& view = *g_pView;
+    IBrowserView& view = *ctx.pView;
     view.EnterBusy();
     // The lines stay until their records are probed anew, so nothing the
     // user chose or looks at goes away while the run brings the rest; only

@@ -14,22 +14,12 @@
 
 namespace bench {
 
-namespace {
-std::unique_ptr<CBrowserDlg> g_pWindow;
-}
-
-CBrowserDlg& Window() {
-    if (!g_pWindow) {
-        g_pWindow = std::make_unique<CBrowserDlg>();
-        g_pWindow->OnInitDialog();
-        g_pWindow->show();
-        QApplication::processEvents();
-    }
-    return *g_pWindow;
-}
-
-void CloseWindow() {
-    g_pWindow.reset();
+std::unique_ptr<CBrowserDlg> OpenWindow(CVarnContext& ctx) {
+    auto window = std::make_unique<CBrowserDlg>(ctx);
+    window->OnInitDialog();
+    window->show();
+    QApplication::processEvents();
+    return window;
 }
 
 void ClearServers() {

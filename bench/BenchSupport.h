@@ -2,17 +2,17 @@
 // records with measured values.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CBrowserDlg;
+struct CVarnContext;
 
 namespace bench {
 
-// The main window, made, initialised and shown once for the whole run.
-CBrowserDlg& Window();
-// Destroys it while the application still exists.
-void CloseWindow();
+// A main window on the benchmark's own context, initialised and shown.
+std::unique_ptr<CBrowserDlg> OpenWindow(CVarnContext& ctx);
 
 // Deletes every record of g_ServerList.
 void ClearServers();

@@ -1,6 +1,7 @@
 // The sorted server list on the real widget offscreen: lines added one at a
 // time in random ping order, and the list rebuilt from memory by the filter.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "bench/BenchSupport.h"
@@ -17,7 +18,9 @@ namespace {
 constexpr int kServers = 5000;
 
 void BM_ListBox_AddString(benchmark::State& state) {
-    CBrowserDlg& dlg = bench::Window();
+    CVarnContext ctx;
+    const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
+    CBrowserDlg& dlg = *window;
     bench::ClearServers();
     bench::AddMeasuredServers(kServers, 1);
     const std::vector<std::string> lines = bench::DisplayLines();
@@ -38,7 +41,9 @@ void BM_ListBox_AddString(benchmark::State& state) {
 // As the probe pass shows servers: each line added, then the queue pumped.
 // Argument: the number of servers, to show how the cost of a line grows.
 void BM_ListBox_ShowServer(benchmark::State& state) {
-    CBrowserDlg& dlg = bench::Window();
+    CVarnContext ctx;
+    const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
+    CBrowserDlg& dlg = *window;
     const int nServers = static_cast<int>(state.range(0));
     bench::ClearServers();
     bench::AddMeasuredServers(nServers, 2);
@@ -47,7 +52,7 @@ void BM_ListBox_ShowServer(benchmark::State& state) {
         dlg.m_ctlServerList.ResetContent();
         state.ResumeTiming();
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            ShowServer(g_ServerList.GetNext(pos));
+            ShowServer(ctx, g_ServerList.GetNext(pos));
     }
     state.SetItemsProcessed(state.iterations() * nServers);
     dlg.m_ctlServerList.ResetContent();
@@ -56,14 +61,16 @@ void BM_ListBox_ShowServer(benchmark::State& state) {
 
 // Argument: the ping limit; 0 leaves every filter off.
 void BM_RefilterList(benchmark::State& state) {
-    CBrowserDlg& dlg = bench::Window();
+    CVarnContext ctx;
+    const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
+    CBrowserDlg& dlg = *window;
     bench::ClearServers();
     bench::AddMeasuredServers(kServers, 3);
     const Settings saved = g_Settings;
     g_Settings.ServPing = state.range(0) > 0;
     g_Settings.PingTime = static_cast<int>(state.range(0));
     for (auto _ : state)
-        RefilterList();
+        RefilterList(ctx);
     state.counters["shown"] = dlg.m_ctlServerList.GetCount();
     state.SetItemsProcessed(state.iterations() * kServers);
     g_Settings = saved;

@@ -1,6 +1,7 @@
 // A probe pass over 200 fake Quake servers on loopback, per server, beside
 // the floor: one bare request and its reply per server over a plain socket.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/OneServerProbes.h"
 #include "app/Settings.h"
@@ -75,7 +76,9 @@ void BM_ProbeAll(benchmark::State& state) {
         state.SkipWithError("no ICMP echo socket: needs root or net.ipv4.ping_group_range");
         return;
     }
-    CBrowserDlg& dlg = bench::Window();
+    CVarnContext ctx;
+    const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
+    CBrowserDlg& dlg = *window;
     bench::ClearServers();
     for (int i = 0; i < kServers; ++i)
         g_ServerList.AddServer(ServerAddress(i).c_str());
@@ -94,7 +97,7 @@ void BM_ProbeAll(benchmark::State& state) {
         if (nRound++ > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         const auto start = std::chrono::steady_clock::now();
-        ProbeAll(bPing);
+        ProbeAll(ctx, bPing);
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;

@@ -4,6 +4,7 @@
 // master tells, so each is asked status 23 alone. Beside its floor: three
 // query waits and the echoes and one query a server at the send rate.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
 #include "bench/LinkedServers.h"
@@ -36,6 +37,7 @@ void UseQwMaster(const std::string& host) {
 }
 
 void BM_QuakeWorldStart(benchmark::State& state) {
+    CVarnContext ctx;
     if (geteuid() != 0) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
         return;
@@ -73,11 +75,11 @@ void BM_QuakeWorldStart(benchmark::State& state) {
     int nWrong = 0;
     for (auto _ : state) {
         bench::ClearServers();
-        bench::TimedView view;
+        bench::TimedView view(ctx);
         Clock::time_point start{}, end{};
         servers.Link().Client().RunInside([&] {
             start = Clock::now();
-            StartUpdateRun();
+            StartUpdateRun(ctx);
             end = Clock::now();
         });
         const double seconds = std::chrono::duration<double>(end - start).count();

@@ -5,6 +5,7 @@
 // Start with its parts one after another (the list sources, the masters,
 // then the probe pass), as it ran before it became one run.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/ListTotals.h"
@@ -49,20 +50,21 @@ void UseMasters(const std::vector<std::string>& hosts) {
 }
 
 // Start as it ran before: each part once the one before had ended.
-void StartOneAfterAnother() {
+void StartOneAfterAnother(CVarnContext& ctx) {
     g_bAbort = 0;
-    g_pView->ClearLines();
-    const int bListed = FetchSources(g_pView->Clock());
-    const int bMastered = g_bAbort ? 0 : FetchMasters(g_pView->Clock());
+    ctx.pView->ClearLines();
+    const int bListed = FetchSources(ctx.pView->Clock());
+    const int bMastered = g_bAbort ? 0 : FetchMasters(ctx.pView->Clock());
     if ((bListed || bMastered) && !g_bAbort)
-        ProbeAll(1);
+        ProbeAll(ctx, 1);
     char szText[256];
-    FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), g_pView->LineCount());
+    FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), ctx.pView->LineCount());
     SetStatus(szText);
 }
 
 // Argument: 1 for Start as it is, 0 for its parts one after another.
 void BM_StartWithThreeMasters(benchmark::State& state) {
+    CVarnContext ctx;
     if (geteuid() != 0) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
         return;
@@ -110,14 +112,14 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
     int nWrong = 0;
     for (auto _ : state) {
         bench::ClearServers();
-        bench::TimedView view;
+        bench::TimedView view(ctx);
         Clock::time_point start{}, end{};
         servers.Link().Client().RunInside([&] {
             start = Clock::now();
             if (bOverlapped)
-                StartUpdateRun();
+                StartUpdateRun(ctx);
             else
-                StartOneAfterAnother();
+                StartOneAfterAnother(ctx);
             end = Clock::now();
         });
         const double seconds = std::chrono::duration<double>(end - start).count();

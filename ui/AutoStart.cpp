@@ -1,6 +1,7 @@
 // The automatic load and start when the window opens, and what runs when it
 // closes.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "servers/ServerList.h"
@@ -22,10 +23,10 @@ void CBrowserDlg::QueueAutomaticWork() {
 void CBrowserDlg::OnTimer(int nIDEvent) {
     switch (nIDEvent) {
     case TIMER_LOAD:
-        LoadList();
+        LoadList(m_ctx);
         break;
     case TIMER_START:
-        StartUpdateRun();
+        StartUpdateRun(m_ctx);
         break;
     case TIMER_START_AFTER_LOAD:
         g_bStartAfterLoad = 1;
@@ -39,7 +40,7 @@ void CBrowserDlg::OnTimer(int nIDEvent) {
 void CBrowserDlg::CloseStepsOfDestroy() {
     // There is no help window to close.
     if (g_Settings.AutoSave && g_ServerList.GetCount() > 0) {
-        SaveList();
+        SaveList(m_ctx);
         g_bAbort = 1; // Save cleared it; the window is going away.
     }
 }

@@ -1,6 +1,7 @@
 // The main window's buttons and list, routed to the commands.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
@@ -36,12 +37,12 @@ void CBrowserDlg::OnStart() {
     }
     if (m_stopPressedAt && m_clock.Now() - *m_stopPressedAt < kStartAfterStopGuard)
         return;
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnRefresh() {
-    RefreshSelected();
+    RefreshSelected(m_ctx);
     FinishPendingClose();
 }
 
@@ -51,7 +52,7 @@ void CBrowserDlg::OnAdd() {
     CAddressDlg dlg(nullptr);
     if (dlg.DoModal() != IDOK)
         return;
-    SelectRecordLine(AddByAddress(dlg.ServerText().c_str()));
+    SelectRecordLine(AddByAddress(m_ctx, dlg.ServerText().c_str()));
     // Add has no busy state to leave: a Stop during its lookup or its query
     // disabled Start until the command was over.
     m_btnStart.EnableWindow(true);
@@ -76,7 +77,7 @@ void CBrowserDlg::OnDel() {
     }
     const ServerId afterId = ServerOfLine(after);
     const int nBefore = LineCount();
-    DeleteSelected();
+    DeleteSelected(m_ctx);
     UpdateSelectionButtons();
     if (selected.empty() || LineCount() == nBefore)
         return;
@@ -96,12 +97,12 @@ void CBrowserDlg::OnDel() {
 }
 
 void CBrowserDlg::OnLoad() {
-    LoadList();
+    LoadList(m_ctx);
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnSave() {
-    SaveList();
+    SaveList(m_ctx);
 }
 
 void CBrowserDlg::OnConfigure() {
@@ -121,7 +122,7 @@ void CBrowserDlg::OnConfigure() {
                    AppProfile().Path().c_str(), std::strerror(nError));
         ::MessageBox(text, nullptr, MB_OK | MB_ICONWARNING);
     }
-    RefilterList();
+    RefilterList(m_ctx);
     m_pWatch->ApplySettings();
 }
 
@@ -129,13 +130,13 @@ void CBrowserDlg::OnEnterWay(WayIn way) {
     const CServerInfo* info = ChosenCaretRecord();
     if (!info || !OffersWay(*info, way))
         return;
-    if (EnterServer(info->m_id, way))
+    if (EnterServer(m_ctx, info->m_id, way))
         close();
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnDblclkServerList() {
-    if (ConnectToCaret())
+    if (ConnectToCaret(m_ctx))
         close();
     // The full server's question may have started a wait for a slot, which
     // a close then had to wait for.

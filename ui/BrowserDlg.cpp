@@ -3,6 +3,7 @@
 #include "app/CloseQuestion.h"
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Countries.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
@@ -80,8 +81,8 @@ QIcon VarnIcon() {
     return QIcon(QStringLiteral(":/varn/varn.png"));
 }
 
-CBrowserDlg::CBrowserDlg(const IClock& clock, QWidget* parent)
-    : QDialog(parent), CWnd(this), m_clock(clock) {
+CBrowserDlg::CBrowserDlg(CVarnContext& ctx, const IClock& clock, QWidget* parent)
+    : QDialog(parent), CWnd(this), m_ctx(ctx), m_clock(clock) {
     m_hIcon = VarnIcon();
     setWindowTitle(QStringLiteral("Varn"));
     setFont(MainWindowFont());
@@ -93,7 +94,7 @@ CBrowserDlg::CBrowserDlg(const IClock& clock, QWidget* parent)
 }
 
 CBrowserDlg::~CBrowserDlg() {
-    DetachView(this);
+    DetachView(m_ctx, this);
 }
 
 void CBrowserDlg::CreateControls() {
@@ -245,17 +246,17 @@ void CBrowserDlg::CreateControls() {
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
     new CFocusFrame(this);
-    m_pWatch = new CWatch(this, m_clock);
+    m_pWatch = new CWatch(this, m_ctx, m_clock);
     // Queued: the join runs as a command of its own, out of the bus's delivery.
     connect(
         m_pWatch, &CWatch::joinRequested, this, [this](ServerId id) { JoinFromNotice(id); },
         Qt::QueuedConnection);
-    m_pSlotWait = new CSlotWaiter(this, m_clock);
+    m_pSlotWait = new CSlotWaiter(this, m_ctx, m_clock);
     connect(m_pSlotWait, &CSlotWaiter::changed, this,
             [this] { ServerTable()->viewport()->update(); });
     // Queued by the waiter already: out of its turn, as a double click comes.
     connect(m_pSlotWait, &CSlotWaiter::slotFree, this, [this](ServerId id) {
-        if (ConnectToServer(id))
+        if (ConnectToServer(m_ctx, id))
             close();
         FinishPendingClose();
     });
@@ -263,7 +264,7 @@ void CBrowserDlg::CreateControls() {
     connect(m_pLinks, &CLinkReceiver::linkDue, this, [this](const QString& link) {
         raise();
         activateWindow();
-        if (FollowLink(link.toStdString()))
+        if (FollowLink(m_ctx, link.toStdString()))
             close();
         FinishPendingClose();
     });
@@ -325,7 +326,7 @@ BOOL CBrowserDlg::OnInitDialog() {
     DoDataExchange();
     // The About entry lives in the window's own context menu; see CreateContextMenu.
     setWindowIcon(m_hIcon);
-    AttachView(this);
+    AttachView(m_ctx, this);
     RegisterCursorWindow(this);
     g_hCursor = g_hArrowCursor;
     ::SetCursor(g_hCursor);
@@ -703,7 +704,7 @@ void CBrowserDlg::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        if (!m_bCloseConfirmed && !ConfirmClose()) {
+        if (!m_bCloseConfirmed && !ConfirmClose(m_ctx)) {
             event->ignore();
             return;
         }
@@ -723,7 +724,7 @@ void CBrowserDlg::done(int result) {
             m_nPendingResult = result;
             return;
         }
-        if (!m_bCloseConfirmed && !ConfirmClose())
+        if (!m_bCloseConfirmed && !ConfirmClose(m_ctx))
             return;
         m_bCloseConfirmed = true;
         m_bEnded = true;

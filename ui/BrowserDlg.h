@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 class CFriendsTray;
+struct CVarnContext;
 class CInputBlocker;
 class CServerDetailsDlg;
 class CLinkReceiver;
@@ -39,7 +40,8 @@ class CBrowserDlg : public QDialog, public CWnd, public IBrowserView {
 public:
     // Every command, the watch and the details pane keep time by the clock
     // given, and share the window's one query pace on it.
-    explicit CBrowserDlg(const IClock& clock = RealClock(), QWidget* parent = nullptr);
+    explicit CBrowserDlg(CVarnContext& ctx, const IClock& clock = RealClock(),
+                         QWidget* parent = nullptr);
     ~CBrowserDlg() override;
 
     // Initialises the window, then runs it modally.
@@ -127,6 +129,8 @@ public:
     // "Refresh every N minutes", while no command runs.
     CWatch* Watch() const { return m_pWatch; }
     CPacedClock& Clock() override { return m_clock; }
+    // The program's state that the window hands to every command.
+    CVarnContext& Context() const { return m_ctx; }
     void WaitForSlot(ServerId id) override;
     // The wait for a slot beside the window.
     CSlotWaiter* SlotWait() const { return m_pSlotWait; }
@@ -281,6 +285,7 @@ private:
     int m_nPendingResult = 0;
     // When Stop was last pressed: a Start right after it is a double click.
     std::optional<TimePoint> m_stopPressedAt;
+    CVarnContext& m_ctx;
     CPacedClock m_clock;
 };
 

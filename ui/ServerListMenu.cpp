@@ -1,6 +1,7 @@
 // The server list's own context menu: what can be done with the chosen lines.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/PeopleCommands.h"
@@ -148,7 +149,7 @@ void CBrowserDlg::OnJoinViaRoute() {
     const CServerInfo* info = ChosenCaretRecord();
     if (!info || info->m_route.Empty() || info->m_family != ProtocolFamily::QuakeWorld)
         return;
-    if (ConnectToServer(info->m_id, true))
+    if (ConnectToServer(m_ctx, info->m_id, true))
         close();
     FinishPendingClose();
 }
@@ -196,16 +197,16 @@ bool CBrowserDlg::SelectionAllFavourites() const {
 }
 
 void CBrowserDlg::OnFavourite() {
-    ToggleFavouriteSelected();
+    ToggleFavouriteSelected(m_ctx);
 }
 
 void CBrowserDlg::OnRecent() {
-    ShowRecentServers();
+    ShowRecentServers(m_ctx);
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnAllServers() {
-    RefilterList();
+    RefilterList(m_ctx);
     FinishPendingClose();
 }
 
@@ -214,7 +215,7 @@ void CBrowserDlg::OnShowRelays() {
         return;
     g_Settings.ShowRelays = g_Settings.ShowRelays ? 0 : 1;
     SaveRelaysShown();
-    RefilterList();
+    RefilterList(m_ctx);
     FinishPendingClose();
 }
 

@@ -1,13 +1,14 @@
 #include "ui/SlotWaiter.h"
 
+#include "app/Context.h"
 #include "app/ProbeLoop.h"
 #include "app/ProbedCopy.h"
 #include "app/SlotWait.h"
 #include "app/Views.h"
 #include "servers/ServerList.h"
 
-CSlotWaiter::CSlotWaiter(QObject* parent, CPacedClock& clock)
-    : QObject(parent), m_clock(clock), m_runner(this, clock) {
+CSlotWaiter::CSlotWaiter(QObject* parent, CVarnContext& ctx, CPacedClock& clock)
+    : QObject(parent), m_ctx(ctx), m_clock(clock), m_runner(this, clock) {
     AddCommandListener(this);
 }
 
@@ -19,8 +20,8 @@ CSlotWaiter::~CSlotWaiter() {
 void CSlotWaiter::Tell(const char* text) {
     // Not SetStatus, which serves events: this runs in the adapter's turns.
     // A running command's words stay.
-    if (g_pView && !CommandRunning())
-        g_pView->SetStatusText(text);
+    if (m_ctx.pView && !CommandRunning())
+        m_ctx.pView->SetStatusText(text);
 }
 
 void CSlotWaiter::Start(ServerId id) {
@@ -58,8 +59,8 @@ void CSlotWaiter::AfterTurn() {
         return;
     if (m_run->TakeAnswered()) {
         if (const CServerInfo* answered = g_ServerList.GetServer(m_id)) {
-            if (g_pView)
-                FollowRecordLine(*g_pView, *answered);
+            if (m_ctx.pView)
+                FollowRecordLine(*m_ctx.pView, *answered);
             if (!m_run->Finished()) {
                 char text[256];
                 FormatSlotWaiting(*answered, text, sizeof text);

@@ -6,6 +6,7 @@ int g_bAbort = 0;
 
 namespace {
 StatusSink g_statusSink = nullptr;
+void* g_pStatusUser = nullptr;
 } // namespace
 
 void PumpMessages() {
@@ -14,10 +15,11 @@ void PumpMessages() {
 
 void SetStatus(const char* text) {
     if (g_statusSink)
-        g_statusSink(text ? text : "");
+        g_statusSink(g_pStatusUser, text ? text : "");
     PumpMessages();
 }
 
-void SetStatusSink(StatusSink sink) {
+void SetStatusSink(StatusSink sink, void* user) {
     g_statusSink = sink;
+    g_pStatusUser = user;
 }

@@ -12,5 +12,6 @@ void PumpMessages();
 // Replaces the status line's text, then pumps.
 void SetStatus(const char* text);
 
-using StatusSink = void (*)(const char* text);
-void SetStatusSink(StatusSink sink);
+// The sink gets back the pointer it was installed with.
+using StatusSink = void (*)(void* user, const char* text);
+void SetStatusSink(StatusSink sink, void* user);

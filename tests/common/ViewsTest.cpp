@@ -56,7 +56,7 @@ void ViewsTest::ExpectIdle() const {
 void ViewsTest::ShowProbed(const std::vector<std::string>& addresses) {
     for (const std::string& a : addresses)
         g_ServerList.AddServer(a.c_str());
-    ProbeAll(1);
+    ProbeAll(m_ctx, 1);
 }
 
 void ViewsTest::ShowUnprobed(const std::vector<std::string>& addresses) {

@@ -43,5 +43,6 @@ protected:
     void Select(const std::string& address) { m_views.SetSelected(LineOf(address), true); }
 
     std::optional<ScopedProfile> m_profile;
-    CFakeViews m_views;
+    CVarnContext m_ctx;
+    CFakeViews m_views{m_ctx};
 };

@@ -39,7 +39,7 @@ protected:
         m_profile->Write(QuietProfile(m_work.Path()));
         g_Settings.Load();
         g_Settings.TermVarn = 0;
-        m_views.emplace(m_clock);
+        m_views.emplace(m_ctx, m_clock);
         g_ServerList.AddServer(TestHost(1).c_str());
         CServerInfo* info = g_ServerList.FindServer(TestHost(1).c_str());
         info->m_strHostName = "A server";
@@ -69,6 +69,7 @@ protected:
     std::optional<ScopedProfile> m_profile;
     TempWorkDir m_work;
     CManualClock m_clock;
+    CVarnContext m_ctx;
     std::optional<CFakeViews> m_views;
 };
 
@@ -129,7 +130,7 @@ TEST_F(GameEndTest, AGameThatFailsAtOnceIsToldAndItsJoinNotKept) {
             }
         });
         timer.start();
-        EXPECT_FALSE(ConnectToCaret()) << "the window stays";
+        EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
         timer.stop();
         EXPECT_EQ(Status(), c.status);
         EXPECT_EQ(g_JoinHistory.Joins().size(), c.bKept ? 1u : 0u);
@@ -145,7 +146,7 @@ TEST_F(GameEndTest, EachClientIsNamedByItsOwnCommandLine) {
     Game("dpgame", "echo 'Host_Error: no such map' >&2\nexit 1\n");
     CopyText(g_Settings.DPCmdLine, "dpgame -w");
     Caret()->m_family = ProtocolFamily::DarkPlacesText;
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_EQ(Status(), "dpgame ended with status 1: Host_Error: no such map");
     EXPECT_TRUE(g_JoinHistory.Joins().empty());
 }
@@ -154,7 +155,7 @@ TEST_F(GameEndTest, WhenVarnEndsWithTheGameTheJoinIsKeptAsItStarts) {
     // Nobody stays to see how the game ends.
     Game("game", "exit 1\n");
     g_Settings.TermVarn = 1;
-    EXPECT_TRUE(ConnectToCaret()) << "the window is to close";
+    EXPECT_TRUE(ConnectToCaret(m_ctx)) << "the window is to close";
     EXPECT_EQ(g_JoinHistory.Joins().size(), 1u);
 }
 

@@ -103,7 +103,7 @@ protected:
 TEST_F(GameLaunchTest, WithoutTermVarnTheCallReturnsWhenTheGameHasEnded) {
     CopyText(g_Settings.CmdLine, "game -name 'two words' \"a \\\"q\\\"\" $HOME");
     g_Settings.TermVarn = 0;
-    EXPECT_FALSE(ConnectToCaret()) << "the window stays";
+    EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
     EXPECT_EQ(Output("marker.txt"), "done\n") << "the game had ended";
     EXPECT_EQ(Output("args.txt"), "-name\ntwo words\na \"q\"\n$HOME\n+exec\nVarn.cfg\n");
     EXPECT_EQ(Output("cwd.txt"), CanonicalWorkDir() + "\n");
@@ -115,7 +115,7 @@ TEST_F(GameLaunchTest, WithoutTermVarnTheCallReturnsWhenTheGameHasEnded) {
 
 TEST_F(GameLaunchTest, WithTermVarnTheCallReturnsAtOnceAndAsksToClose) {
     g_Settings.TermVarn = 1;
-    EXPECT_TRUE(ConnectToCaret()) << "the window is to close";
+    EXPECT_TRUE(ConnectToCaret(m_ctx)) << "the window is to close";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))))
         << "the game is not waited for";
     // The game still runs to its end on its own.
@@ -151,7 +151,7 @@ TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
         SCOPED_TRACE(c.cmdLine);
         ClearMessageBoxHistory();
         CopyText(g_Settings.CmdLine, c.cmdLine);
-        EXPECT_FALSE(ConnectToCaret()) << "the window stays";
+        EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
         ASSERT_EQ(MessageBoxHistory().size(), 1u);
         EXPECT_EQ(MessageBoxHistory()[0].text, "Failed to start Quake!");
         EXPECT_EQ(MessageBoxHistory()[0].caption, c.caption);
@@ -202,7 +202,7 @@ TEST_F(GameLaunchTest, AScriptThatCannotBeWrittenIsAFailedJoin) {
         ClearMessageBoxHistory();
         g_JoinHistory.Clear();
         c.make();
-        EXPECT_FALSE(ConnectToCaret());
+        EXPECT_FALSE(ConnectToCaret(m_ctx));
         c.undo();
         ASSERT_EQ(MessageBoxHistory().size(), 1u);
         const std::string& text = MessageBoxHistory()[0].text;
@@ -219,7 +219,7 @@ TEST_F(GameLaunchTest, ACommandLineLongerThanItsBufferIsRefused) {
     const std::string fits = "game" + std::string(room - 4, ' ');
     const std::string over = fits + " ";
     CopyText(g_Settings.CmdLine, over.c_str());
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The command line of Quake is longer than 255 characters.");
@@ -227,14 +227,14 @@ TEST_F(GameLaunchTest, ACommandLineLongerThanItsBufferIsRefused) {
 
     ClearMessageBoxHistory();
     CopyText(g_Settings.CmdLine, fits.c_str());
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_EQ(Output("marker.txt"), "done\n");
 }
 
 TEST_F(GameLaunchTest, ADoubleClickOnAnEmptyListDoesNothing) {
     m_views.ClearLines();
-    EXPECT_FALSE(ConnectToCaret()) << "the window stays";
+    EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("id1/Varn.cfg"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))));
@@ -265,7 +265,7 @@ TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
         RemoveOutputs();
         SetStatus("before");
         Caret()->m_strModName = c.mod;
-        ConnectToCaret();
+        ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), c.args);
         const std::string note = std::string("Not passing the server's mod \"") + c.mod +
@@ -294,7 +294,7 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
         SCOPED_TRACE(c.cmdLine);
         RemoveOutputs();
         CopyText(g_Settings.CmdLine, c.cmdLine.c_str());
-        ConnectToCaret();
+        ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), c.args);
         EXPECT_EQ(Output("cwd.txt"), CanonicalWorkDir() + "\n");
@@ -305,7 +305,7 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
     WriteWholeFile(m_work.File("fakequake"), "#!/bin/sh\necho work > marker.txt\n");
     ::chmod(m_work.File("fakequake").c_str(), 0755);
     CopyText(g_Settings.CmdLine, "fakequake");
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_EQ(Output("marker.txt"), "work\n");
     EXPECT_FALSE(Exists("args.txt"));
 }
@@ -445,7 +445,7 @@ TEST_F(GameLaunchTest, AQuakeDirectoryWithBlanksAndQuotesStaysOneWord) {
         ::chmod(game.c_str(), 0755);
         CopyText(g_Settings.WorkDir, dir.c_str());
         ClearMessageBoxHistory();
-        ConnectToCaret();
+        ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(ReadWholeFile(dir + "marker.txt"), "done\n");
         EXPECT_EQ(ReadWholeFile(dir + "args.txt"), "-x\n+exec\nVarn.cfg\n");

@@ -60,7 +60,7 @@ using Strings = std::vector<std::string>;
 
 TEST_F(ListFileTest, SaveOfAnEmptyListWritesAnEmptyFile) {
     WriteWholeFile(DataFile(), "127.0.4.9\n");
-    SaveList();
+    SaveList(m_ctx);
     bool bExists = false;
     EXPECT_EQ(ReadWholeFile(DataFile(), &bExists), "");
     EXPECT_TRUE(bExists);
@@ -72,7 +72,7 @@ TEST_F(ListFileTest, SaveWritesFromTheHeadAndClearsTheAbortFlag) {
     for (const char* a : {"127.0.4.1", "127.0.4.2", "127.0.4.3"})
         g_ServerList.AddServer(a);
     g_bAbort = 1; // as after a close
-    SaveList();
+    SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
     EXPECT_EQ(Status(), "3 records saved.");
     EXPECT_EQ(g_bAbort, 0);
@@ -87,7 +87,7 @@ TEST_F(ListFileTest, LoadTakesEveryAddressInItsPlainForm) {
                                "010.001.002.003 0127.000.004.002\n"
                                "1.2.3.4");
     m_views.EnableCommand(CommandButton::Save, false);
-    LoadList();
+    LoadList(m_ctx);
     // Added at the head one after the other; the repeated address once, and
     // a part with leading zeros read as decimal, never as octal, so
     // 0127.000.004.002 is the 127.0.4.2 already there.
@@ -106,12 +106,12 @@ TEST_F(ListFileTest, Ipv6ServersAreOneTokenALineInTheirShortForm) {
                                "[2001:db8::1]:26001 [::ffff:127.0.4.1]\n"
                                "[2001:db8::1 2001:db8::2 [ff02::1] [::]\n"
                                "[2001:db8::2]:26000\n");
-    LoadList();
+    LoadList(m_ctx);
     // The mapped address is the IPv4 server already read; the bracket left
     // open, the bare address, multicast and the unspecified one are none.
     EXPECT_EQ(Records(),
               (Strings{"[2001:db8::2]", "[2001:db8::1]:26001", "[2001:db8::1]", "127.0.4.1"}));
-    SaveList();
+    SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()),
               "[2001:db8::2]\n[2001:db8::1]:26001\n[2001:db8::1]\n127.0.4.1\n");
 }
@@ -126,27 +126,27 @@ TEST_F(ListFileTest, TokensThatDoNotFitTheAddressFieldAreSkippedWhole) {
     const std::string padded = "127.0.4.6.000000";
     WriteWholeFile(DataFile(),
                    field + "\n" + beyond + " 127.0.4.5\n" + buffer + "\n" + longest + " " + padded);
-    LoadList();
+    LoadList(m_ctx);
     EXPECT_EQ(Records(), (Strings{"127.0.4.5"}));
     EXPECT_EQ(Status(), "1 server, 1 passes the filters.");
 }
 
 TEST_F(ListFileTest, LoadThenSaveGivesTheReverseOrder) {
     WriteWholeFile(DataFile(), "127.0.4.1\n127.0.4.2\n127.0.4.3\n");
-    LoadList();
-    SaveList();
+    LoadList(m_ctx);
+    SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
     EXPECT_EQ(Status(), "3 records saved.");
 }
 
 TEST_F(ListFileTest, TwoPortsOfOneAddressAreTwoRecordsTwoLinesTwoTokens) {
     WriteWholeFile(DataFile(), "127.0.0.5\n127.0.0.5:26001\n127.0.0.5:26000\n");
-    LoadList();
+    LoadList(m_ctx);
     // The game's port written out is the plain address: one server.
     EXPECT_EQ(Records(), (Strings{"127.0.0.5:26001", "127.0.0.5"}));
     EXPECT_EQ(g_ServerList.FindServer("127.0.0.5:26001")->m_addr.port, 26001);
     EXPECT_EQ(m_views.LineCount(), 2);
-    SaveList();
+    SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.0.5:26001\n127.0.0.5\n");
 }
 
@@ -160,7 +160,7 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
     m_views.ShowLine(shown->m_id, line);
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     QueueMessageBoxAnswer(IDOK);
-    LoadList();
+    LoadList(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The current server list will be discarded if you continue.");
@@ -176,7 +176,7 @@ TEST_F(ListFileTest, CancelOfTheQuestionChangesNothing) {
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     SetStatus("before");
     QueueMessageBoxAnswer(IDCANCEL);
-    LoadList();
+    LoadList(m_ctx);
     EXPECT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(Records(), Strings{"127.0.4.20"});
     EXPECT_EQ(Status(), "before");
@@ -198,9 +198,9 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
         SetStatus("before");
         if (c.bLoad) {
             QueueMessageBoxAnswer(IDOK);
-            LoadList();
+            LoadList(m_ctx);
         } else {
-            SaveList();
+            SaveList(m_ctx);
         }
         ASSERT_FALSE(MessageBoxHistory().empty());
         const MessageBoxRecord& box = MessageBoxHistory().back();
@@ -225,7 +225,7 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     small.rlim_cur = 64;
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveList();
+    SaveList(m_ctx);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
@@ -236,7 +236,7 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     EXPECT_EQ(Status(), "before") << "nothing was saved";
     EXPECT_EQ(Files(m_work.Path()), Strings{"Varn.dat"});
     // The same list saves once the disk takes it.
-    SaveList();
+    SaveList(m_ctx);
     EXPECT_EQ(Status(), "50 records saved.");
 }
 
@@ -257,7 +257,7 @@ TEST_F(ListFileTest, FamiliesAreKeptBesideTheListAndComeBackWithIt) {
     };
     for (const auto& [address, family] : records)
         g_ServerList.AddServer(address.c_str())->m_family = family;
-    SaveList();
+    SaveList(m_ctx);
     const std::string familyFile = m_work.File("Varn.families");
     EXPECT_EQ(ReadWholeFile(familyFile),
               qw + " quakeworld\n" + dp + " darkplaces\n" + nq + " netquake\n");
@@ -269,7 +269,7 @@ TEST_F(ListFileTest, FamiliesAreKeptBesideTheListAndComeBackWithIt) {
                                    std::string(300, 'x') + " quakeworld\n" + TestHost(56) +
                                    " netquake\n" + unknown);
     g_Settings.PingLoad = 0;
-    LoadList();
+    LoadList(m_ctx);
     ASSERT_EQ(g_ServerList.GetCount(), 4);
     for (const auto& [address, family] : records) {
         SCOPED_TRACE(address);
@@ -300,7 +300,7 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         g_Settings.QueryResp = 150;
         if (g_ServerList.GetCount() > 0)
             QueueMessageBoxAnswer(IDOK); // the records of the case before go
-        LoadList();
+        LoadList(m_ctx);
         const CServerInfo* info = g_ServerList.FindServer(c.address);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->m_strHostName, "Loaded") << "the query runs either way";
@@ -345,7 +345,7 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
             WriteWholeFile(DataFile(), "127.0.4.31\n127.0.4.32\n");
         QueueMessageBoxAnswer(c.answer);
         g_bStartAfterLoad = 1;
-        LoadList();
+        LoadList(m_ctx);
         EXPECT_EQ(g_bStartAfterLoad, 0);
         // Whatever the sources and masters of the run said comes before the counts.
         EXPECT_TRUE(Status().ends_with(c.status)) << Status();
@@ -386,7 +386,7 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
         ASSERT_TRUE(c.make(DataFile()));
         ClearMessageBoxHistory();
         const auto start = std::chrono::steady_clock::now();
-        LoadList();
+        LoadList(m_ctx);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
             << "a FIFO without a writer must not block the Load";
         ASSERT_EQ(MessageBoxHistory().size(), 1u) << "checked before the question";
@@ -405,7 +405,7 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
     }
     ClearMessageBoxHistory();
     QueueMessageBoxAnswer(IDOK); // the list in memory may be given up
-    LoadList();
+    LoadList(m_ctx);
     for (const MessageBoxRecord& box : MessageBoxHistory())
         EXPECT_EQ(box.text.find("could not be opened"), std::string::npos) << box.text;
     EXPECT_EQ(Records(), Strings{"127.0.4.41"});
@@ -436,7 +436,7 @@ TEST_F(ListFileTest, StopDuringTheReadingOfAHugeListEndsItThere) {
         }
     });
     stop.start(0);
-    LoadList();
+    LoadList(m_ctx);
     EXPECT_GT(g_ServerList.GetCount(), 0);
     EXPECT_LT(g_ServerList.GetCount(), kServers) << "the reading went on after Stop";
     EXPECT_GT(nBarSeen, 0) << "the bar showed the reading";
@@ -522,7 +522,7 @@ TEST_F(ListFileTest, ALoadBeyondTheMostServersSaysSoAndKeepsTheFirst) {
         }
     });
     stop.start(0);
-    LoadList();
+    LoadList(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               DataFile() + " names more than 100000 servers, the most a list may hold: only " +

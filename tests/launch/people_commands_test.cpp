@@ -53,7 +53,7 @@ protected:
         info->m_nPing = 20;
         info->m_nPlayers = players;
         info->m_nMaxPlayers = 16;
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         return info;
     }
     std::vector<std::string> ShownServers() const {
@@ -127,7 +127,7 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
 
     g_Settings.FavFirst = 1;
     g_ServerList.FindServer("127.0.6.2")->m_nPing = 1;
-    RefilterList();
+    RefilterList(m_ctx);
     std::vector<std::string> shown = ShownServers();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2], "127.0.6.2") << "the fastest server, but no favourite";
@@ -145,7 +145,7 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     }
 
     g_Settings.FavOnly = 1;
-    RefilterList();
+    RefilterList(m_ctx);
     shown = ShownServers();
     EXPECT_EQ(shown, (std::vector<std::string>{"127.0.6.1", "127.0.6.3"}));
     // With favourites only, one unmarked leaves the list at once.
@@ -216,7 +216,7 @@ TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
     Show("127.0.6.13", "Never joined");
     for (const char* address : {"127.0.6.11", "127.0.6.12", "127.0.6.11"}) {
         Select({address});
-        EXPECT_FALSE(ConnectToCaret());
+        EXPECT_FALSE(ConnectToCaret(m_ctx));
     }
     ASSERT_EQ(g_JoinHistory.Joins().size(), 3u);
     EXPECT_TRUE(g_ServerList.FindServer("127.0.6.11")->m_bLastJoined);
@@ -236,13 +236,13 @@ TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
 
     // A fresh program knows no servers; Recent brings back the joined ones.
     Show("127.0.6.13", "Never joined");
-    ShowRecentServers();
+    ShowRecentServers(m_ctx);
     std::vector<std::string> shown = ShownServers();
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (std::vector<std::string>{"127.0.6.11", "127.0.6.12"}));
     EXPECT_TRUE(g_ServerList.FindServer("127.0.6.11")->m_bLastJoined);
     EXPECT_EQ(Status(), "2 recently joined servers shown.");
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(ShownServers().size(), 3u);
 }
 
@@ -297,7 +297,7 @@ TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverT
     m_dlg->QuickFilter()->setText(QStringLiteral("no such server"));
     ASSERT_TRUE(ShownServers().empty());
 
-    ShowRecentServers();
+    ShowRecentServers(m_ctx);
     EXPECT_EQ(ShownServers(), (std::vector<std::string>{"127.0.6.33", "127.0.6.31", "127.0.6.32"}));
     EXPECT_TRUE(m_dlg->QuickFilter()->text().isEmpty());
     EXPECT_EQ(Status(), "3 recently joined servers shown.");
@@ -317,7 +317,7 @@ TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverT
 
     // Other lines end the joins' list: the window's own order, no times.
     Show("127.0.6.35", "Found later")->m_nPing = 2;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(ShownServers().front(), "127.0.6.34");
     for (int i = 0; i < m_dlg->LineCount(); ++i)
         EXPECT_FALSE(model->index(i, static_cast<int>(SortColumn::Name))
@@ -378,7 +378,7 @@ TEST_F(PeopleCommandsTest, FriendsAreMarkedAndSortedFirstAndBotsCountWhenAsked) 
     CopyText(g_Settings.Friends, "nobody, [XX]*");
     g_Settings.FriendsFirst = 1;
     g_Settings.ServEmpty = 1;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_TRUE(friendly->m_bFriend);
     EXPECT_FALSE(bots->m_bFriend);
     // The name as the list shows it: Quake's gold brackets as brackets.
@@ -390,7 +390,7 @@ TEST_F(PeopleCommandsTest, FriendsAreMarkedAndSortedFirstAndBotsCountWhenAsked) 
     EXPECT_NE(std::string(text).find(" 1 of 16"), std::string::npos) << text;
 
     g_Settings.CountBots = 1;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(ShownServers().size(), 3u);
     bool bFound = false;
     for (int i = 0; i < m_dlg->LineCount(); ++i) {
@@ -451,7 +451,7 @@ TEST_F(PeopleCommandsTest, AFileThatCannotBeReadIsNamedAndNeverWrittenOverUnaske
             if (bFavourites)
                 PressOnList(Qt::Key_D);
             else
-                EXPECT_FALSE(ConnectToCaret());
+                EXPECT_FALSE(ConnectToCaret(m_ctx));
         };
         for (const Unreadable& u : kUnreadable) {
             SCOPED_TRACE(std::string(name) + ": " + u.what);

@@ -49,7 +49,7 @@ protected:
         info->m_strHostName = "Full";
         info->m_nPlayers = info->m_nMaxPlayers = 8;
         info->m_nPing = 20;
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         const int line = m_dlg->m_ctlServerList.FindId(info->m_id);
         m_dlg->m_ctlServerList.SetSel(-1, false);
         m_dlg->m_ctlServerList.SetCaretIndex(line);

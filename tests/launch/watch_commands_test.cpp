@@ -26,7 +26,7 @@ protected:
         WindowTest::SetUp();
         OpenWindow();
         // No notification service: nothing is told, nothing waits.
-        m_watch = std::make_unique<CWatch>(nullptr, m_clock,
+        m_watch = std::make_unique<CWatch>(nullptr, m_ctx, m_clock,
                                            CDesktopNotifier(QDBusConnection(QString())));
         g_Settings.QueryResp = 200;
         g_Settings.WatchMinutes = 1;
@@ -45,7 +45,7 @@ protected:
         info->m_nPing = 42;
         info->m_nPlayers = 1;
         info->m_nMaxPlayers = 8;
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         return info;
     }
     int LineOf(const CServerInfo* info) const { return m_dlg->m_ctlServerList.FindId(info->m_id); }
@@ -129,7 +129,7 @@ TEST_F(WatchCommandsTest, EveryCommandStopsTheRefreshFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (m_dlg->LineCount() == 0)
-            ShowServer(g_ServerList.FindServer(slow.c_str()));
+            ShowServer(m_ctx, g_ServerList.FindServer(slow.c_str()));
         Choose(slowRecord);
         const std::size_t queries = sSlow.WaitQuiet(10);
         Pass(60s);

@@ -33,7 +33,7 @@ protected:
         m_service = m_bus.Connect(QStringLiteral("watch-service"));
         ASSERT_TRUE(m_fake.Serve(m_service));
         QDBusConnection client = m_bus.Connect(QStringLiteral("watch-client"));
-        m_watch = std::make_unique<CWatch>(nullptr, m_clock, CDesktopNotifier(client));
+        m_watch = std::make_unique<CWatch>(nullptr, m_ctx, m_clock, CDesktopNotifier(client));
 
         ASSERT_TRUE(m_server.Ok());
         m_server.SetServer("Watched <&>", "dm2", 8);
@@ -55,7 +55,7 @@ protected:
         g_Settings.QueryResp = 200;
         g_Settings.WatchMinutes = 1;
         ApplyPeopleSettings();
-        ShowServer(info);
+        ShowServer(m_ctx, info);
     }
     void TearDown() override {
         m_watch.reset();

@@ -18,7 +18,7 @@
 #include <string>
 
 namespace {
-void NoStatus(const char*) {}
+void NoStatus(void*, const char*) {}
 } // namespace
 
 TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
@@ -27,7 +27,7 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
         GTEST_SKIP() << "needs Debian's mvdsv and ktx";
     ResetProgramState();
     ScopedProfile profile;
-    SetStatusSink(NoStatus);
+    SetStatusSink(NoStatus, nullptr);
     fixtures::FakeQwMaster master(TestHost(1));
     ASSERT_TRUE(master.Ok());
     CMvdsvServer server;
@@ -63,6 +63,6 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     EXPECT_EQ(info->m_strMapName, "varn");
     EXPECT_EQ(info->m_strModName, "ktx");
     EXPECT_FALSE(info->m_rules.empty());
-    SetStatusSink(nullptr);
+    SetStatusSink(nullptr, nullptr);
     ResetProgramState();
 }

@@ -30,7 +30,7 @@ TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
     m_views.EnableCommand(CommandButton::Del, true);
     m_views.EnableCommand(CommandButton::Refresh, true);
 
-    DeleteSelected();
+    DeleteSelected(m_ctx);
 
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(g_ServerList.GetCount(), 2);
@@ -51,7 +51,7 @@ TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
     // The last lines go: Save has nothing left to save.
     for (int i = 0; i < m_views.LineCount(); ++i)
         m_views.SetSelected(i, true);
-    DeleteSelected();
+    DeleteSelected(m_ctx);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(g_ServerList.GetCount(), 0);
     EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Save));
@@ -71,7 +71,7 @@ TEST_F(DelAddTest, ALineWhoseRecordLeftTheStoreNamesNoOtherServer) {
     // Del takes the stale line and leaves the new record alone.
     m_views.SetSelected(line, true);
     m_views.EnableCommand(CommandButton::Del, true);
-    DeleteSelected();
+    DeleteSelected(m_ctx);
     EXPECT_EQ(m_views.LineCount(), 1);
     EXPECT_NE(g_ServerList.FindServer(gone.c_str()), nullptr);
     EXPECT_EQ(g_ServerList.GetCount(), 2);
@@ -79,7 +79,7 @@ TEST_F(DelAddTest, ALineWhoseRecordLeftTheStoreNamesNoOtherServer) {
 
 TEST_F(DelAddTest, DelWithNothingSelectedShowsMessage106) {
     ShowUnprobed({TestHost(64)});
-    DeleteSelected();
+    DeleteSelected(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text, "You haven't selected any servers yet!");
     EXPECT_EQ(Lines().size(), 1u);
@@ -92,7 +92,7 @@ TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
     ASSERT_TRUE(server.Ok());
     server.SetReply("Added", "dm6", 2, 16);
     g_bAbort = 1; // left over from a stopped command
-    AddByAddress(address.c_str());
+    AddByAddress(m_ctx, address.c_str());
 
     EXPECT_EQ(g_bAbort, 0);
     ASSERT_EQ(Lines().size(), 1u);
@@ -106,7 +106,7 @@ TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
     EXPECT_EQ(Status(), address + " added");
 
     // Added again: one record, one line.
-    AddByAddress(address.c_str());
+    AddByAddress(m_ctx, address.c_str());
     EXPECT_EQ(g_ServerList.GetCount(), 1);
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(server.WaitQuiet(), 2u);
@@ -144,7 +144,7 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        AddByAddress(c.typed.c_str());
+        AddByAddress(m_ctx, c.typed.c_str());
         EXPECT_EQ(Status(), c.status);
         if (!c.shown.empty()) {
             EXPECT_GE(LineOf(c.shown), 0);
@@ -160,7 +160,7 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
 TEST_F(DelAddTest, AddTakesAHostNameAndKeepsTheAddressItNames) {
     SKIP_UNLESS_LOCALHOST_RESOLVES();
     g_Settings.QueryResp = 100;
-    AddByAddress("localhost:26999");
+    AddByAddress(m_ctx, "localhost:26999");
     ASSERT_NE(g_ServerList.FindServer("127.0.0.1:26999"), nullptr) << Status();
     EXPECT_EQ(Status().rfind("127.0.0.1:26999 added", 0), 0u) << Status();
     EXPECT_GE(LineOf("127.0.0.1:26999"), 0);
@@ -210,7 +210,7 @@ TEST_F(DelAddTest, StopEndsTheLookupOfAHostNameWhileTheWindowIsServed) {
         auto stop =
             WhenThen([&] { return Status() == looking && ++nTurns == 5; }, [] { RequestStop(); });
         const auto start = std::chrono::steady_clock::now();
-        if (AddByAddress("slow.varn.test:26001") != nullptr)
+        if (AddByAddress(m_ctx, "slow.varn.test:26001") != nullptr)
             return 20;
         if (nTurns != 5)
             return 21;
@@ -229,7 +229,7 @@ TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {
     ASSERT_TRUE(full.Ok());
     full.SetReply("Full", "e1m1", 8, 8);
     g_Settings.ServFull = 1;
-    AddByAddress(address.c_str());
+    AddByAddress(m_ctx, address.c_str());
     EXPECT_TRUE(Lines().empty());
     EXPECT_NE(g_ServerList.FindServer(address.c_str()), nullptr);
     EXPECT_EQ(Status(), address + " added, but it does not pass the filters");
@@ -242,7 +242,7 @@ TEST_F(DelAddTest, AddJudgesANewServerByItsUnmeasuredPing) {
     ASSERT_TRUE(server.Ok());
     g_Settings.ServPing = 1;
     g_Settings.PingTime = 500;
-    AddByAddress(address.c_str());
+    AddByAddress(m_ctx, address.c_str());
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), address + " added, but it does not pass the filters");
 }

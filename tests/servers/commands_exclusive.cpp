@@ -49,8 +49,8 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
                                m_dlg->OnConfigure();
                                m_dlg->OnRefresh();
                                m_dlg->OnDblclkServerList();
-                               RefilterList();
-                               StartUpdateRun();
+                               RefilterList(m_ctx);
+                               StartUpdateRun(m_ctx);
                            });
     m_dlg->OnRefresh();
 
@@ -111,7 +111,7 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
                              });
         if (bLoad) {
             QueueMessageBoxAnswer(IDOK);
-            LoadList();
+            LoadList(m_ctx);
         } else {
             g_ServerList.RemoveAll();
             for (const std::string& a : addresses)
@@ -120,7 +120,7 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
             // As the update run holds it.
             CCommandScope scope;
             m_views.EnterBusy();
-            ProbeAll(1);
+            ProbeAll(m_ctx, 1);
             m_views.LeaveBusy();
         }
         ASSERT_NE(stopped, std::chrono::steady_clock::time_point{});

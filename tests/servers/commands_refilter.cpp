@@ -18,13 +18,13 @@ TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
         info->m_nPing = i * 10;
         info->m_nMaxPlayers = 8;
     }
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(Lines().size(), 12u);
     EXPECT_EQ(Status(), "12 servers, 12 pass the filters.");
 
     g_Settings.ServPing = 1;
     g_Settings.PingTime = 50;
-    RefilterList();
+    RefilterList(m_ctx);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 5u);
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -33,7 +33,7 @@ TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
     // Nothing was probed: every record keeps what it had.
     EXPECT_EQ(g_ServerList.FindServer(TestHost(111).c_str())->m_nPing, 110);
     g_Settings.PingTime = 10;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(Status(), "12 servers, 1 passes the filters.");
     EXPECT_FALSE(g_ServerList.FindServer(TestHost(111).c_str())->m_bNoResponse);
     ExpectIdle();
@@ -43,18 +43,18 @@ TEST_F(RefilterTest, AbortedRefilterWritesNoCounts) {
     g_ServerList.AddServer(TestHost(120).c_str());
     SetStatus("before");
     g_bAbort = 1;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), "before");
 }
 
 TEST_F(RefilterTest, ProbePassOverAnEmptyList) {
-    ProbeAll(1);
+    ProbeAll(m_ctx, 1);
     EXPECT_EQ(Status(), "No servers were found!");
     EXPECT_FALSE(m_views.m_bProgressShown);
     SetStatus("before");
     g_bAbort = 1;
-    ProbeAll(1);
+    ProbeAll(m_ctx, 1);
     EXPECT_EQ(Status(), "before");
 }
 

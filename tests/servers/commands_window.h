@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
@@ -33,7 +34,7 @@ protected:
         g_hBusyCursor = HCURSOR_BUSY;
         static std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
         g_hIcmp = icmp.get();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -101,9 +102,10 @@ protected:
     void ShowProbed(const std::vector<std::string>& addresses) {
         for (const std::string& a : addresses)
             g_ServerList.AddServer(a.c_str());
-        ProbeAll(1);
+        ProbeAll(m_ctx, 1);
     }
 
     std::optional<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };

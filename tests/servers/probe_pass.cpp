@@ -34,7 +34,7 @@ TEST_F(ProbePassTest, WithTheEchoOffPingAndTimeoutsStayAsTheyWere) {
     CServerInfo* answering = Record(TestHost(96), 123, 2);
     CServerInfo* silent = Record(TestHost(97), 77, 1);
 
-    EXPECT_EQ(ProbeAll(0), 2);
+    EXPECT_EQ(ProbeAll(m_ctx, 0), 2);
 
     EXPECT_EQ(answering->m_nPing, 123);
     EXPECT_EQ(answering->m_nTimeouts, 2);
@@ -50,7 +50,7 @@ TEST_F(ProbePassTest, WithTheEchoOffPingAndTimeoutsStayAsTheyWere) {
         std::printf("no echo socket for this user: the echo-on contrast is left out\n");
         return;
     }
-    EXPECT_EQ(ProbeAll(1), 2);
+    EXPECT_EQ(ProbeAll(m_ctx, 1), 2);
     EXPECT_LT(answering->m_nPing, 123);
     EXPECT_EQ(answering->m_nTimeouts, 0);
     EXPECT_LT(silent->m_nPing, 77);
@@ -78,14 +78,14 @@ TEST_F(ProbePassTest, WithTheEchoOffNoEchoRequestGoesOut) {
 
     int nProbed = 0;
     // The pass opens its sockets in the namespace of the thread that runs it.
-    ASSERT_TRUE(ns.RunInside([&] { nProbed = ProbeAll(0); }));
+    ASSERT_TRUE(ns.RunInside([&] { nProbed = ProbeAll(m_ctx, 0); }));
     EXPECT_EQ(nProbed, 1);
     EXPECT_EQ(server->WaitQuiet(), 1u) << "the query went out";
     EXPECT_EQ(responder->Requests(address), 0);
     EXPECT_EQ(info->m_nPing, 123);
 
     // The same pass with the echo on is seen by the responder.
-    ASSERT_TRUE(ns.RunInside([&] { nProbed = ProbeAll(1); }));
+    ASSERT_TRUE(ns.RunInside([&] { nProbed = ProbeAll(m_ctx, 1); }));
     EXPECT_EQ(nProbed, 1);
     EXPECT_EQ(responder->Requests(address), 3);
     EXPECT_EQ(info->m_nTimeouts, 0);
@@ -113,7 +113,7 @@ TEST_F(ProbePassTest, TheBarRisesAsServersFinishAndEndsAtTheirNumber) {
     });
     sampler.start(5);
 
-    EXPECT_EQ(ProbeAll(0), kServers);
+    EXPECT_EQ(ProbeAll(m_ctx, 0), kServers);
 
     sampler.stop();
     EXPECT_EQ(m_views.m_nProgressTotal, kServers);

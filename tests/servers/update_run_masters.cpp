@@ -61,7 +61,7 @@ TEST_F(UpdateRunMastersTest, OnlyMastersFindProbeAndShowTheirServers) {
     g_Settings.Master3 = 0;
     CopyText(g_Settings.MasterHost3, off.HostText().c_str());
     ASSERT_TRUE(AnySourceEnabled());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     EXPECT_EQ(first.WaitQuiet(), 2u);
     EXPECT_EQ(first.Requests(), (std::vector<std::string>{"DarkPlaces-Quake", "FTE-Quake"}));
@@ -99,7 +99,7 @@ TEST_F(UpdateRunMastersTest, AQuakeWorldMastersServersGetTheirOwnQueryAlone) {
     master.SetExtra({{H(20), silent.Port()}});
     g_Settings.QWMaster1 = 1;
     CopyText(g_Settings.QWMasterHost1, master.HostText().c_str());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_EQ(master.ListRequests(), 1);
     // The run has ended: what the server was sent is all there.
     const std::vector<probetest::Bytes> got = silent.Take(1000);
@@ -135,7 +135,7 @@ TEST_F(UpdateRunMastersTest, StopDuringTheWaitForAMasterEndsTheRunAtOnce) {
                              stopped = Clock::now();
                              RequestStop();
                          });
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     ASSERT_NE(stopped, Clock::time_point{});
     EXPECT_LT(SecondsSince(stopped), 2.0);
     EXPECT_EQ(Status(), "Aborted!");
@@ -148,14 +148,14 @@ TEST_F(UpdateRunMastersTest, MastersOffOrWithoutHostsCountAsNoSource) {
     CopyText(g_Settings.MasterHost1, "  ");
     g_Settings.Master2 = 0;
     EXPECT_FALSE(AnySourceEnabled());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");
     // A master whose name never resolves is passed over at once, and with
     // nothing read there is no probe pass.
     CopyText(g_Settings.MasterHost1, "master.invalid");
     EXPECT_TRUE(AnySourceEnabled());
     const auto start = Clock::now();
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_LT(SecondsSince(start), 2.0);
     EXPECT_TRUE(HasStatus("master.invalid: host name not found"))
         << ::testing::PrintToString(m_views.m_statuses);

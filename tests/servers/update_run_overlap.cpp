@@ -76,7 +76,7 @@ TEST_F(UpdateRunOverlapTest, ASlowMasterDelaysNeitherTheFirstLineNorTheOrder) {
     long slowSentAtFirstLine = -1;
     auto first = WhenThen([&] { return m_views.LineCount() > 0; },
                           [&] { slowSentAtFirstLine = slow.DatagramsSent(); });
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     EXPECT_EQ(slowSentAtFirstLine, 0);
     // The order received one part after another, read from the head.
@@ -121,7 +121,7 @@ TEST_F(UpdateRunOverlapTest, ASilentMasterDoesNotHoldTheOthersProbing) {
     std::vector<std::string> whileSilent{"not reached"};
     auto both = WhenThen([&] { return m_views.LineCount() == 2; },
                          [&] { whileSilent = StatusesOf(H(100)); });
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     // Both lines showed while the silent master was still waited for.
     EXPECT_EQ(whileSilent, std::vector<std::string>{H(100) + ": waiting for response ..."});
@@ -149,7 +149,7 @@ TEST_F(UpdateRunOverlapTest, AnEmptyAnswerCountsAsRead) {
         ASSERT_TRUE(old.Ok());
         if (bOldRecord)
             g_ServerList.AddServer(H(1).c_str());
-        StartUpdateRun();
+        StartUpdateRun(m_ctx);
         EXPECT_EQ(StatusesOf(H(100)).back(), H(100) + ": 0 servers");
         EXPECT_EQ(old.WaitQuiet(), bOldRecord ? 1u : 0u);
         EXPECT_EQ(HasStatus("No servers were found!"), !bOldRecord);
@@ -192,7 +192,7 @@ TEST_F(UpdateRunOverlapTest, StopEndsTheMastersTheSourcesAndTheProbingAtOnce) {
                              RequestStop();
                          });
     const auto start = Clock::now();
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     ASSERT_NE(stopped, Clock::time_point{});
     // Far less than any of the waits still running at the stop.
     EXPECT_LT(SecondsSince(start), 4.0);
@@ -237,7 +237,7 @@ TEST_F(UpdateRunOverlapTest, ListSourcesAreAskedAtOnceAndKeepTheirOrder) {
     auto first = WhenThen(
         [&] { return m_views.LineCount() > 0; },
         [&] { bSlowKnownAtFirstLine = g_ServerList.FindServer(slowServer.c_str()) != nullptr; });
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_FALSE(bSlowKnownAtFirstLine) << "the fast source waited for the slow one";
     EXPECT_EQ(m_views.LineCount(), 2);
     // Added as one after another would have: the slow source's, then the fast one's.

@@ -31,7 +31,7 @@ TEST_F(UpdateRunProxiesTest, StartAsksEachAnsweringProxyOnceAfterItsPass) {
     finger.SetReply(server + "\r\n" + proxy + "\r\n");
     g_Settings.Finger1 = 1;
     CopyText(g_Settings.UserFing, ("Servers@127.0.0.1:" + std::to_string(finger.Port())).c_str());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     const CServerInfo* g = g_ServerList.FindServer(server.c_str());
     const CServerInfo* p = g_ServerList.FindServer(proxy.c_str());
     ASSERT_NE(g, nullptr);

@@ -41,7 +41,7 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1, Url(http, "/list.html").c_str());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
     EXPECT_EQ(http.Requests(), std::vector<std::string>{"GET /list.html\n"});
@@ -73,7 +73,7 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     // filtered out. The server chosen stays chosen through it.
     g_Settings.ServDown = 1;
     m_views.SetSelected(LineOf(a2), true);
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_EQ(g_ServerList.GetCount(), 3);
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(LineOf(a3), -1);
@@ -98,7 +98,7 @@ TEST_F(UpdateRunTest, WithEverySourceOffNothingIsFetchedOrProbed) {
     CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
     CopyText(g_Settings.UserHttp1, Url(http, "/list.html").c_str());
 
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     EXPECT_EQ(finger.Connections(), 0);
     EXPECT_EQ(http.Connections(), 0);
@@ -129,7 +129,7 @@ TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
     CopyText(g_Settings.UserHttp1, Url(http, "/servers").c_str());
 
     const auto start = std::chrono::steady_clock::now();
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_LT(SecondsSince(start), 10.0);
 
     EXPECT_EQ(http.Requests(), std::vector<std::string>{"GET /servers\n"});
@@ -152,7 +152,7 @@ TEST_F(UpdateRunTest, NoSourceReadMeansNoProbePass) {
     g_ServerList.AddServer(address.c_str());
     g_Settings.Finger1 = 1;
     CopyText(g_Settings.UserFing, ("Servers@" + TestHost(250)).c_str());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_EQ(known.WaitQuiet(), 0u);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@" + TestHost(250) +
@@ -184,7 +184,7 @@ TEST_F(UpdateRunTest, AKeptLineShowsWhatItsServerToldUntilItsProbeIsDone) {
     const auto look =
         WhenThen([&] { return LineOf(fast) >= 0; },
                  [&] { seen = g_ServerList.FindServer(slow.c_str())->m_strHostName; });
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_EQ(seen, "Kept");
     // Its probe done, the record holds what it found.
     EXPECT_TRUE(old->m_bNoResponse);

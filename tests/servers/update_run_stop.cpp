@@ -35,7 +35,7 @@ TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
         RequestStop();
     });
     const auto start = std::chrono::steady_clock::now();
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     // Well before the second piece would have come.
     EXPECT_LT(SecondsSince(start), 3.0);
 
@@ -69,7 +69,7 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     // shows; the newest record, the third listed, is probed first.
     g_Settings.MaxProbes = 1;
     auto stop = WhenThen([&] { return m_views.LineCount() > 0; }, [] { RequestStop(); });
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     EXPECT_EQ(g_ServerList.GetCount(), 3);
     ASSERT_EQ(Lines().size(), 1u);
@@ -123,7 +123,7 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
                              statusWhileStopped = Status();
                          });
     m_dlg->OnLoad(); // no file: nothing runs, nothing to stop
-    ProbeAll(0);
+    ProbeAll(m_ctx, 0);
     m_dlg->OnRefresh();
     EXPECT_EQ(statusWhileStopped, "");
     m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded(address) + " No response").c_str(),

@@ -100,7 +100,7 @@ TEST_F(WatchProbeTest, ADeletedRecordIsNeverTouchedAndAStopLeavesTheUnfinishedAs
         // Deleted while its query waits; a record of the same address comes
         // back with an id of its own.
         Select(gone);
-        DeleteSelected();
+        DeleteSelected(m_ctx);
         ASSERT_EQ(Record(gone), nullptr);
         CServerInfo* again = g_ServerList.AddServer(gone.c_str());
         again->m_strHostName = "Added again";

@@ -16,10 +16,10 @@ protected:
     void SetUp() override {
         ResetProgramState();
         s_statuses.clear();
-        SetStatusSink([](const char* text) { s_statuses.emplace_back(text); });
+        SetStatusSink([](void*, const char* text) { s_statuses.emplace_back(text); }, nullptr);
     }
     void TearDown() override {
-        SetStatusSink(nullptr);
+        SetStatusSink(nullptr, nullptr);
         g_bAbort = 0;
     }
 

@@ -23,7 +23,7 @@ std::vector<std::string> g_statuses;
 std::vector<bool> g_answeringAsked;
 const FakeMaster* g_answering = nullptr;
 
-void NoteStatus(const char* text) {
+void NoteStatus(void*, const char* text) {
     g_statuses.emplace_back(text);
     g_answeringAsked.push_back(g_answering && !g_answering->Requests().empty());
 }
@@ -41,10 +41,10 @@ protected:
         ResetProgramState();
         g_statuses.clear();
         g_answeringAsked.clear();
-        SetStatusSink(NoteStatus);
+        SetStatusSink(NoteStatus, nullptr);
     }
     void TearDown() override {
-        SetStatusSink(nullptr);
+        SetStatusSink(nullptr, nullptr);
         g_answering = nullptr;
         ResetProgramState();
     }

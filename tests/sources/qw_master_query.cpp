@@ -56,7 +56,7 @@ void RunQuery(CMasterQuery& query) {
     }
 }
 
-void NoStatus(const char*) {}
+void NoStatus(void*, const char*) {}
 } // namespace
 
 TEST(QwMasterQuery, ReadsTheListOverDatagramsFromTheMastersOwnPortOnly) {
@@ -170,7 +170,7 @@ TEST(QwMasterQuery, TheListEndsOneWaitAfterItsLastDatagramOrAtTheTotalCap) {
 TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorlds) {
     ResetProgramState();
     ScopedProfile profile;
-    SetStatusSink(NoStatus);
+    SetStatusSink(NoStatus, nullptr);
     FakeMaster dp(TestHost(1));
     FakeQwMaster qw(TestHost(2));
     FakeQwMaster off(TestHost(3));
@@ -201,6 +201,6 @@ TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorld
     EXPECT_EQ(familyOf(TestHost(21) + ":27500"), static_cast<int>(ProtocolFamily::QuakeWorld));
     // Listed by both: the QuakeWorld master tells what it speaks.
     EXPECT_EQ(familyOf(TestHost(22) + ":27500"), static_cast<int>(ProtocolFamily::QuakeWorld));
-    SetStatusSink(nullptr);
+    SetStatusSink(nullptr, nullptr);
     ResetProgramState();
 }

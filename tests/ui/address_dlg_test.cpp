@@ -1,6 +1,7 @@
 // The address dialog: four digit fields joined with dots or one text with a
 // host name or an IPv6 address, and the Add command that hands the text on.
 #include "app/CommandGuard.h"
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
@@ -224,7 +225,7 @@ class AddCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         // Nothing answers on this address; a short wait keeps the test quick.
         g_Settings.QueryResp = 100;
@@ -253,6 +254,7 @@ protected:
         m_dlg->OnAdd();
         EXPECT_TRUE(driver.Opened());
     }
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 

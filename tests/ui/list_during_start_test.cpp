@@ -1,5 +1,6 @@
 // The list while a run brings lines: the chosen server stays chosen and the
 // rows in view stay in view as lines come above them, move and go.
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/ShowServer.h"
@@ -25,13 +26,13 @@ protected:
         m_profile = std::make_unique<ScopedProfile>();
         g_hArrowCursor = HCURSOR_ARROW;
         g_hBusyCursor = HCURSOR_BUSY;
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
         // 300 servers with pings 10, 12, ... so that lines can come between.
         for (int i = 0; i < 300; ++i)
-            ShowServer(Record(i, 10 + 2 * i));
+            ShowServer(m_ctx, Record(i, 10 + 2 * i));
         QApplication::processEvents();
     }
     void TearDown() override {
@@ -72,6 +73,7 @@ protected:
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -98,7 +100,7 @@ TEST_F(ListDuringStartTest, TheChosenServerAndTheRowsInViewStayWhileLinesArrive)
         // A Start's turns: new servers come in above and below, servers
         // probed anew move past the rows in view, one leaves the list.
         for (int turn = 0; turn < 40; ++turn) {
-            ShowServer(Record(nNew, 1 + (nNew * 7) % 700));
+            ShowServer(m_ctx, Record(nNew, 1 + (nNew * 7) % 700));
             ++nNew;
             CServerInfo* moved = RecordOfLine(*m_dlg, (turn * 37) % m_dlg->LineCount());
             if (moved->m_id != top && moved->m_id != chosen)
@@ -121,7 +123,7 @@ TEST_F(ListDuringStartTest, TheChosenServerAndTheRowsInViewStayWhileLinesArrive)
 
 TEST_F(ListDuringStartTest, AListAtItsTopWithNothingChosenShowsTheBestLinesAsTheyCome) {
     Table()->scrollToTop();
-    ShowServer(Record(400, 1));
+    ShowServer(m_ctx, Record(400, 1));
     const ServerId best = g_ServerList.FindServer("10.1.1.151")->m_id;
     EXPECT_EQ(TopId(), best);
     EXPECT_EQ(Table()->verticalScrollBar()->value(), 0);

@@ -1,6 +1,7 @@
 // The server table's columns as sort keys, the quick filter above it, and the
 // window's order, columns, size and place kept across a restart.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
@@ -78,12 +79,12 @@ protected:
     // A new window on the same profile, showing every record.
     void Open() {
         m_dlg.reset();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
         for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            ShowServer(g_ServerList.GetNext(pos));
+            ShowServer(m_ctx, g_ServerList.GetNext(pos));
     }
     // The program ends and starts again on the same profile.
     void Restart() {
@@ -115,10 +116,11 @@ protected:
         r->m_nMaxPlayers = 16;
         r->m_strHostName = "same";
         r->m_bNoResponse = noResponse;
-        ShowServer(r);
+        ShowServer(m_ctx, r);
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -202,7 +204,7 @@ TEST_F(ListOrderTest, TheOrderChosenComesBackInANewWindowAndHoldsForNewLines) {
     EXPECT_EQ(Header()->sortIndicatorOrder(), Qt::DescendingOrder);
     // A line added later takes its place in that order.
     g_ServerList.AddServer("10.0.0.5");
-    ShowServer(g_ServerList.FindServer("10.0.0.5"));
+    ShowServer(m_ctx, g_ServerList.FindServer("10.0.0.5"));
     EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "10.0.0.9", "10.0.0.5", "9.0.0.1", "10.0.0.2"}));
 }
 
@@ -277,7 +279,7 @@ TEST_F(ListOrderTest, TheStatusLineCountsWhatTheQuickFilterLeavesShown) {
     EXPECT_EQ(m_dlg->m_ctlStatus.GetWidget()->toolTip(), status()) << "whole in the tooltip";
     // A line that comes in later counts once the window has had its turn.
     g_ServerList.AddServer("10.0.0.77");
-    ShowServer(g_ServerList.FindServer("10.0.0.77"));
+    ShowServer(m_ctx, g_ServerList.FindServer("10.0.0.77"));
     QApplication::processEvents();
     EXPECT_TRUE(status().startsWith(QStringLiteral("4 of 5 shown. "))) << status().toStdString();
     filter->clear();
@@ -292,16 +294,16 @@ TEST_F(ListOrderTest, AnEmptyListSaysWhatStartDoesAndWhereTheMastersAreSet) {
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Start")));
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Masters")));
     EXPECT_TRUE(m_dlg->ServerTable()->viewport()->rect().contains(hint->geometry()));
-    ShowServer(g_ServerList.FindServer("10.0.0.9"));
+    ShowServer(m_ctx, g_ServerList.FindServer("10.0.0.9"));
     EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(ListOrderTest, HideEmptyServersLeavesOnlyServersWithPlayers) {
     g_Settings.ServEmpty = 1;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "10.0.0.9"}));
     g_Settings.ServEmpty = 0;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(Order().size(), 4u);
 }
 
@@ -369,7 +371,7 @@ TEST_F(ListOrderTest, QuakeBytesShowAsSevenBitCharactersFromTheRecordAndFromALin
     // A line whose record has left the store shows its own text once, in
     // the same characters.
     m_dlg->RemoveLine(row);
-    ShowServer(r);
+    ShowServer(m_ctx, r);
     const int line = m_dlg->m_ctlServerList.FindId(r->m_id);
     ASSERT_GE(line, 0);
     char raw[256];

@@ -1,4 +1,5 @@
 #include "VarnVersion.h"
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
@@ -34,7 +35,7 @@ protected:
         ResetProgramState();
         g_hArrowCursor = HCURSOR_ARROW;
         g_hBusyCursor = HCURSOR_BUSY;
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -49,6 +50,7 @@ protected:
     QPushButton* Button(const char* name) const { return Child<QPushButton>(name); }
 
     ScopedProfile m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -76,7 +78,7 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     for (QPushButton* b : m_dlg->findChildren<QPushButton*>())
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
     EXPECT_FALSE(Child<QProgressBar>("progress")->isVisible());
-    EXPECT_EQ(g_pView, static_cast<IBrowserView*>(m_dlg.get()));
+    EXPECT_EQ(m_ctx.pView, static_cast<IBrowserView*>(m_dlg.get()));
     EXPECT_EQ(g_hCursor, HCURSOR_ARROW);
     // The table's columns in their order; the protocol waits for a family,
     // a match's mode and state for a server that tells them, the country for a
@@ -188,7 +190,7 @@ TEST_F(MainWindowTest, ShownServersSortByPing) {
         g_ServerList.AddServer(addresses[i]);
         CServerInfo* r = g_ServerList.FindServer(addresses[i]);
         r->m_nPing = pings[i];
-        ShowServer(r);
+        ShowServer(m_ctx, r);
     }
     char line[256];
     ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 3);
@@ -220,7 +222,7 @@ TEST_F(MainWindowTest, OneCursorOverTheWholeWindow) {
 
 TEST_F(MainWindowTest, QuitAndEscapeEndTheDialog) {
     for (bool escape : {false, true}) {
-        CBrowserDlg dlg;
+        CBrowserDlg dlg(m_ctx);
         dlg.OnInitDialog();
         QTimer::singleShot(0, &dlg, [&] {
             if (escape)

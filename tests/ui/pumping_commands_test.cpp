@@ -2,6 +2,7 @@
 // events: the work starts once the widget's own handling is over, or the
 // widget stays alive under it, and a second command afterwards works. The
 // sanitizer does not see Qt's heap, so the widgets are watched with QPointer.
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "servers/ServerLine.h"
@@ -48,7 +49,7 @@ class PumpingCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -67,6 +68,7 @@ protected:
         QApplication::processEvents();
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 

@@ -1,6 +1,7 @@
 // A click on a heading while a command serves the window's events sorts the
 // lines again under it; the command still works on the servers it was given
 // and selects their lines, not whatever moved to their old places.
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
@@ -42,7 +43,7 @@ protected:
         g_Settings.NbrPings = 1;
         g_Settings.PingResp = 150;
         g_Settings.QueryResp = 150;
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -57,7 +58,7 @@ protected:
             r->m_strMapName = "e1m1";
             r->m_nPlayers = 1;
             r->m_nMaxPlayers = 8;
-            ShowServer(r);
+            ShowServer(m_ctx, r);
         }
     }
     void TearDown() override {
@@ -99,6 +100,7 @@ protected:
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
     std::vector<std::unique_ptr<FakeQuakeServer>> m_fakes;
 };

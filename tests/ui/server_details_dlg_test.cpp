@@ -4,6 +4,7 @@
 // server falls silent. It wakes only for work, is served while a command
 // pumps events, and may be closed or moved to another server meanwhile.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Countries.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
@@ -84,7 +85,7 @@ protected:
         m_status.SetPlayers({bo});
         m_status.SetStatus(true);
         g_Settings.QueryResp = 200;
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         for (const char* address : {H(1), H(2)}) {
@@ -118,6 +119,7 @@ protected:
     ScopedProfile m_profile;
     FakeDetailsServer m_walk{H(1)};
     FakeDetailsServer m_status{H(2)};
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -322,7 +324,7 @@ TEST_F(ServerDetailsDlgTest, ThePaneSitsBelowTheListWithCompactSortableRowsAndKe
     m_dlg->ListSplitter()->setSizes(sizes);
     sizes = m_dlg->ListSplitter()->sizes();
     m_dlg->close();
-    m_dlg = std::make_unique<CBrowserDlg>();
+    m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
     m_dlg->OnInitDialog();
     m_dlg->show();
     for (const char* address : {H(1), H(2)}) {
@@ -451,7 +453,7 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
             }
         });
         const int turnsBefore = details->Runner().Turns();
-        RefreshSelected();
+        RefreshSelected(m_ctx);
         ASSERT_FALSE(details.isNull());
         switch (c.during) {
         case During::Nothing:
@@ -476,7 +478,7 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
         // A second command after it, and the window again.
         m_dlg->m_ctlServerList.SetSel(-1, false);
         m_dlg->m_ctlServerList.SetSel(Line(H(2)), true);
-        RefreshSelected();
+        RefreshSelected(m_ctx);
         Choose(Line(H(1)));
         m_dlg->OnDetails();
         ASSERT_TRUE(details->isVisible());

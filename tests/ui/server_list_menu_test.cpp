@@ -1,5 +1,6 @@
 // The server list's own menu and its keys, on a real window offscreen.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/Settings.h"
@@ -41,7 +42,7 @@ class ServerListMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -100,6 +101,7 @@ protected:
 
     ScopedProfile m_profile;
     QTemporaryDir m_work;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
     QTableView* m_list = nullptr;
 };
@@ -354,7 +356,7 @@ TEST_F(ServerListMenuTest, TheRelaysSwitchShowsProxiesAndRelaysAndIsKept) {
         info->m_family = ProtocolFamily::QuakeWorld;
         info->m_kind = a.kind;
     }
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(m_dlg->LineCount(), 2) << "only the games by default";
     const QString status = m_dlg->m_ctlStatus.GetWidget()->property("text").toString();
     EXPECT_TRUE(

@@ -1,5 +1,6 @@
 // What a row of the server table shows of its record: the marks before the
 // server's name, and a ping only where one was measured.
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/People.h"
 #include "app/Settings.h"
@@ -34,7 +35,7 @@ protected:
         m_profile = std::make_unique<ScopedProfile>();
         g_hArrowCursor = HCURSOR_ARROW;
         g_hBusyCursor = HCURSOR_BUSY;
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -52,6 +53,7 @@ protected:
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -85,7 +87,7 @@ TEST_F(ServerRowTest, FavouritesAndFriendsServersCarryTheirMarkBeforeTheName) {
         info->m_bNoResponse = c.noResponse;
         if (c.bFavourite)
             g_Favourites.Add(info->m_addr);
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         EXPECT_EQ(RowMarkOf(*info), c.mark) << c.what;
         const QVariant decoration = Cell(info, SortColumn::Name, Qt::DecorationRole);
         if (c.mark == RowMark::None) {
@@ -121,7 +123,7 @@ TEST_F(ServerRowTest, APingShowsOnlyOnceMeasured) {
         info->m_strHostName = "answered";
         info->m_nPing = c.ping;
         info->m_nMaxPlayers = 8;
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::DisplayRole).toString().toStdString(), c.shown)
             << c.ping;
     }
@@ -138,7 +140,7 @@ TEST_F(ServerRowTest, ThePlayersCellCountsBotsOnlyWhenTheyCount) {
     info->m_nMaxPlayers = 16;
     for (const char* name : {"BOT:one", "BOT:two"})
         info->m_players.push_back({name, "", 0, -1, 0, -1, -1, false, true});
-    ShowServer(info);
+    ShowServer(m_ctx, info);
     for (const bool bCounted : {false, true}) {
         SetBotsCounted(bCounted);
         EXPECT_EQ(Cell(info, SortColumn::Players, Qt::DisplayRole).toString().toStdString(),
@@ -157,7 +159,7 @@ TEST_F(ServerRowTest, TheSpectatorsColumnShowsQuakeWorldsSpectatorsOfTheirSlots)
     ASSERT_NE(nq, nullptr);
     nq->m_family = ProtocolFamily::NetQuake;
     nq->m_nMaxPlayers = 8;
-    ShowServer(nq);
+    ShowServer(m_ctx, nq);
     EXPECT_TRUE(table->isColumnHidden(column));
     EXPECT_EQ(Cell(nq, SortColumn::Spectators, Qt::DisplayRole).toString(), QString());
     CServerInfo* qw = g_ServerList.AddServer(TestHost(71).c_str());
@@ -166,7 +168,7 @@ TEST_F(ServerRowTest, TheSpectatorsColumnShowsQuakeWorldsSpectatorsOfTheirSlots)
     qw->m_nMaxPlayers = 8;
     qw->m_nSpectators = 1;
     qw->m_nMaxSpectators = 4;
-    ShowServer(qw);
+    ShowServer(m_ctx, qw);
     EXPECT_FALSE(table->isColumnHidden(column));
     EXPECT_EQ(Cell(qw, SortColumn::Spectators, Qt::DisplayRole).toString().toStdString(),
               " 1 of  4");
@@ -203,7 +205,7 @@ TEST_F(ServerRowTest, ARouteShowsBesideTheDirectPing) {
         info->m_nPing = c.ping;
         info->m_route.hops = c.hops;
         info->m_route.nTotalMs = 38;
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::DisplayRole).toString().toStdString(), c.shown);
         EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::ToolTipRole).toString().toStdString(), c.tip);
     }
@@ -231,7 +233,7 @@ TEST_F(ServerRowTest, TheCountryShowsItsFlagAndCode) {
         info->m_strHostName = "answered";
         info->m_nPing = 20;
         CopyText(info->m_szCountry, c.code);
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         EXPECT_EQ(Cell(info, SortColumn::Country, Qt::DisplayRole).toString().toStdString(),
                   c.code);
         const QVariant flag = Cell(info, SortColumn::Country, Qt::DecorationRole);
@@ -283,7 +285,7 @@ TEST_F(ServerRowTest, ALockForAPasswordAndTheMatchInItsColumns) {
             info->m_rules.push_back({"mode", c.mode});
         if (*c.status)
             info->m_rules.push_back({"status", c.status});
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         shown.push_back(info);
         const QVariant lock = Cell(info, SortColumn::Players, Qt::DecorationRole);
         EXPECT_EQ(lock.isValid(), *c.tooltip != '\0');

@@ -1,5 +1,6 @@
 // The Configure command end to end: the sheet filled from the profile, its
 // checks while the user moves between pages, and what OK and Cancel keep.
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/ListTotals.h"
 #include "app/Settings.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         ResetProgramState();
         m_profile = std::make_unique<ScopedProfile>();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         ClearMessageBoxHistory();
     }
@@ -66,6 +67,7 @@ protected:
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 

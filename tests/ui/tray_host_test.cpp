@@ -3,6 +3,7 @@
 // tooltip, and a click on it brings a minimized window back. The icon's side
 // runs in a child of this program on that display; the pointer is moved and
 // clicked by xdotool, as a user's would be.
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "platform/qt/Wnd.h"
 #include "tests/common/TestSupport.h"
@@ -130,7 +131,8 @@ TEST_F(TrayHostChild, TheTooltipShowsOnHoverAndAClickBringsTheWindowBack) {
     ScopedProfile profile;
     g_hArrowCursor = HCURSOR_ARROW;
     g_hBusyCursor = HCURSOR_BUSY;
-    CBrowserDlg window;
+    CVarnContext ctx;
+    CBrowserDlg window(ctx);
     // Once shown: opening serves events before the window shows.
     auto steps = WhenThen([&] { return window.isVisible(); },
                           [&] {

@@ -2,6 +2,7 @@
 // for the next control, Home and End go to the first and the last server
 // shown, and the focused control wears a frame in the highlight colour, here
 // and again on a large screen at 1.5 times the scale.
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "platform/qt/Wnd.h"
 #include "tests/common/TestSupport.h"
@@ -29,7 +30,7 @@ protected:
         ResetProgramState();
         g_hArrowCursor = HCURSOR_ARROW;
         g_hBusyCursor = HCURSOR_BUSY;
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::setActiveWindow(m_dlg.get());
@@ -50,6 +51,7 @@ protected:
     }
 
     ScopedProfile m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 

@@ -3,6 +3,7 @@
 // and the spare width in Server Name; a maximized window and a shown details
 // pane come back; with the pane open the list keeps ten rows and the window
 // stays on the screen. Again on a large screen at scale 1 and 1.5.
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/Profile.h"
@@ -43,7 +44,7 @@ protected:
     void Open(const std::string& varnSection) {
         m_profile = std::make_unique<ScopedProfile>();
         m_profile->Write("[Varn]\n" + varnSection);
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
@@ -64,6 +65,7 @@ protected:
     // Made after the state's reset, which points the profile back to the
     // test default.
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
