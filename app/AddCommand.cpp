@@ -43,8 +43,8 @@ bool SplitHostName(const char* pszText, std::string& host, std::uint16_t& port) 
 
 // The server that the text names: an address as it stands, or a host name
 // looked up as a run of the loop, so the window is served and Stop ends it.
-CServerInfo* AddNamedServer(const char* pszAddress, IClock& clock) {
-    if (CServerInfo* pInfo = g_ServerList.AddServer(pszAddress))
+CServerInfo* AddNamedServer(CServerList& servers, const char* pszAddress, IClock& clock) {
+    if (CServerInfo* pInfo = servers.AddServer(pszAddress))
         return pInfo;
     std::string host;
     std::uint16_t port = kDefaultQuakePort;
@@ -67,7 +67,7 @@ CServerInfo* AddNamedServer(const char* pszAddress, IClock& clock) {
         SetStatus(szText);
         return nullptr;
     }
-    return g_ServerList.AddServer(found.front());
+    return servers.AddServer(found.front());
 }
 } // namespace
 
@@ -82,7 +82,7 @@ CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
     std::string host;
     std::uint16_t port = 0;
     const bool bName = SplitHostName(pszAddress, host, port);
-    CServerInfo* pInfo = AddNamedServer(pszAddress, view.Clock());
+    CServerInfo* pInfo = AddNamedServer(ctx.servers, pszAddress, view.Clock());
     if (!pInfo) {
         // A name's own failure has been told already.
         if (bName)

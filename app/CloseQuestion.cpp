@@ -7,13 +7,13 @@
 #include "platform/os/MessageBox.h"
 
 bool ConfirmClose(CVarnContext& ctx) {
-    if (g_Settings.AutoSave || !ListHasUnsavedChanges())
+    if (g_Settings.AutoSave || !ListHasUnsavedChanges(ctx))
         return true;
     switch (
         AfxMessageBox("Save the server list before quitting?", MB_YESNOCANCEL | MB_ICONWARNING)) {
     case IDYES:
         SaveList(ctx);
-        return !ListHasUnsavedChanges();
+        return !ListHasUnsavedChanges(ctx);
     case IDNO:
         return true;
     default:

@@ -214,7 +214,7 @@ int StartGameFor(CVarnContext& ctx, IBrowserView& view, const CServerInfo* pCare
         return -1;
     std::vector<const CServerInfo*> lines;
     for (int i = 0; i < view.LineCount() && i < 10; ++i)
-        lines.push_back(RecordOfLine(view, i));
+        lines.push_back(RecordOfLine(ctx.servers, view, i));
     const bool bQuakeWorld = pCaret && pCaret->m_family == ProtocolFamily::QuakeWorld;
     if (way != WayIn::Join && !bQuakeWorld)
         return -1; // only a QuakeWorld client spectates or plays a stream
@@ -264,7 +264,7 @@ int StartGameFor(CVarnContext& ctx, IBrowserView& view, const CServerInfo* pCare
 
 bool ConnectToCaret(CVarnContext& ctx) {
     const CServerInfo* pCaret =
-        ctx.pView ? RecordOfLine(*ctx.pView, ctx.pView->CaretLine()) : nullptr;
+        ctx.pView ? RecordOfLine(ctx.servers, *ctx.pView, ctx.pView->CaretLine()) : nullptr;
     return ConnectToServer(ctx, pCaret ? pCaret->m_id : kNoServer);
 }
 
@@ -282,7 +282,7 @@ bool EnterServer(CVarnContext& ctx, ServerId id, WayIn way, const std::string& l
         // One game at a time, even for a connect that comes by no click.
         if (!scope || !ctx.pView || g_bWaitingForGame)
             return false;
-        bStarted = StartGameFor(ctx, *ctx.pView, g_ServerList.GetServer(id), way, linkStream,
+        bStarted = StartGameFor(ctx, *ctx.pView, ctx.servers.GetServer(id), way, linkStream,
                                 bViaRoute, &game, &bWait) == 0;
     }
     // The wait runs beside the window, which joins once a slot is free.

@@ -2,12 +2,22 @@
 // the window, which hands it to every command; a test makes one of its own.
 #pragma once
 
+#include "app/Countries.h"
 #include "app/Views.h"
+#include "servers/ServerList.h"
 
 struct CVarnContext {
+    // Each new record takes its country while the database is open.
+    CVarnContext() { servers.SetCountryLookup(CountryOf); }
+
     // The view the commands drive; null while no window is open. Its clock
     // and query pace are the window's (IBrowserView::Clock).
     IBrowserView* pView = nullptr;
+    // The store: every server record, which it deletes when the program ends.
+    CServerList servers;
+    // The store's change count when the list last matched the list file; a
+    // fresh program has nothing unsaved.
+    unsigned long nListSavedAt = 0;
 };
 
 // Makes the view current and routes the status line to it.

@@ -27,10 +27,10 @@ void DeleteSelected(CVarnContext& ctx) {
     view.BeginBulkChange();
     // Bottom up, so the indices still to come stay valid.
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        const CServerInfo* pInfo = RecordOfLine(view, *it);
+        const CServerInfo* pInfo = RecordOfLine(ctx.servers, view, *it);
         view.RemoveLine(*it);
         if (pInfo)
-            g_ServerList.RemoveServer(pInfo->m_addr);
+            ctx.servers.RemoveServer(pInfo->m_addr);
     }
     view.EndBulkChange();
     char szText[64];

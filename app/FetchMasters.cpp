@@ -148,7 +148,7 @@ void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
     }
 }
 
-int FetchMasters(IClock& clock) {
+int FetchMasters(CServerList& servers, IClock& clock) {
     if (g_bAbort)
         return 0;
     const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(clock);
@@ -159,7 +159,7 @@ int FetchMasters(IClock& clock) {
     DriveReported(queries, clock, true, [&](CMasterQuery& query) {
         // In the order received, as the other sources add theirs.
         for (const ServerAddress& address : query.Servers())
-            NoteListedFamily(g_ServerList.AddServer(address), query.Family());
+            NoteListedFamily(servers.AddServer(address), query.Family());
         if (query.Answered())
             bAnswered = 1;
     });

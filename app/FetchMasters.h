@@ -10,6 +10,7 @@
 #include <vector>
 
 class CMasterQuery;
+class CServerList;
 
 // Tells of the queries in their order, whatever order they end in: the one
 // whose turn it is shows that it is looked up or waited for, and once it
@@ -40,7 +41,7 @@ private:
 // all at once, and adds the servers each one lists to the list in the order
 // received, master 1's first. Returns 1 when at least one master answered
 // and no stop was requested, else 0.
-int FetchMasters(IClock& clock);
+int FetchMasters(CServerList& servers, IClock& clock);
 
 // True when a master switch is on and its host is set.
 bool AnyMasterEnabled();

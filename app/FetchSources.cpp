@@ -211,13 +211,13 @@ std::vector<ServerAddress> CSourceSet::AddressesInOrder() const {
     return all;
 }
 
-int FetchSources(IClock& clock) {
+int FetchSources(CServerList& servers, IClock& clock) {
     CRunDriver driver(clock);
     CSourceSet sources(driver);
     // A source may end before the first turn (a name that is no host).
     sources.Update([](const std::vector<ServerAddress>&) {});
     driver.RunToEnd([&] { sources.Update([](const std::vector<ServerAddress>&) {}); });
     for (const ServerAddress& address : sources.AddressesInOrder())
-        g_ServerList.AddServer(address);
+        servers.AddServer(address);
     return sources.AnyFetched() && !g_bAbort ? 1 : 0;
 }

@@ -15,7 +15,7 @@ constexpr int kWaitSliceMs = 25;
 
 void RecordJoinOf(CVarnContext& ctx, ServerId server) {
     // The record may have gone meanwhile; there is nothing left to keep then.
-    if (const CServerInfo* info = g_ServerList.GetServer(server))
+    if (const CServerInfo* info = ctx.servers.GetServer(server))
         RecordJoin(ctx, *info);
 }
 

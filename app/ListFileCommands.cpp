@@ -40,7 +40,7 @@ void ReportFile(const char* what, const char* path, const char* reason) {
 // could not be opened or the question was declined.
 bool LoadAndProbe(CVarnContext& ctx) {
     IBrowserView& view = *ctx.pView;
-    const int nHeld = g_ServerList.GetCount();
+    const int nHeld = ctx.servers.GetCount();
     g_bAbort = 0;
     char path[512];
     ListFilePath(path);
@@ -52,7 +52,7 @@ bool LoadAndProbe(CVarnContext& ctx) {
         return false;
     }
     // A list that the file already holds loses nothing; only unsaved work asks.
-    if (nHeld > 0 && ListHasUnsavedChanges() &&
+    if (nHeld > 0 && ListHasUnsavedChanges(ctx) &&
         ::MessageBox("The current server list will be discarded if you continue.", kVersionText,
                      MB_ICONWARNING | MB_OKCANCEL) != IDOK) {
         std::fclose(file);
@@ -60,19 +60,19 @@ bool LoadAndProbe(CVarnContext& ctx) {
     }
     if (nHeld > 0) {
         view.ClearLines();
-        g_ServerList.RemoveAll();
+        ctx.servers.RemoveAll();
     }
     view.EnterBusy();
     // Favourites and joins edited meanwhile, or of another Quake directory,
     // mark the servers as they are read.
     std::string unread;
-    const bool bPeopleRead = LoadPeople(&unread);
+    const bool bPeopleRead = LoadPeople(ctx, &unread);
     bool bCut = false;
-    const int nRead = ReadServerList(file, view, &bCut);
+    const int nRead = ReadServerList(ctx.servers, file, view, &bCut);
     std::fclose(file);
     // The families the last session learnt: each server is asked its own
     // query alone.
-    LoadFamilies(g_ServerList, FamilyFilePath(path).c_str());
+    LoadFamilies(ctx.servers, FamilyFilePath(path).c_str());
     if (bCut) {
         char szText[768];
         FormatText(szText, sizeof szText,
@@ -81,7 +81,7 @@ bool LoadAndProbe(CVarnContext& ctx) {
                    path, kMaxListServers, kMaxListServers);
         ::MessageBox(szText, nullptr, MB_ICONWARNING);
     }
-    MarkListSaved();
+    MarkListSaved(ctx);
 
     int nProbed = 0;
     if (!g_bAbort)
@@ -93,7 +93,7 @@ bool LoadAndProbe(CVarnContext& ctx) {
                    nProbed, view.LineCount());
     else
         FormatListTotals(szText, sizeof szText, nRead, view.LineCount(),
-                         CountNonGames(g_ServerList));
+                         CountNonGames(ctx.servers));
     // A people file that could not be read stays in view after the count.
     SetStatus(bPeopleRead ? szText : (std::string(szText) + " " + unread).c_str());
     view.LeaveBusy();
@@ -103,7 +103,7 @@ bool LoadAndProbe(CVarnContext& ctx) {
 }
 } // namespace
 
-void SaveList(CVarnContext& /*ctx*/) {
+void SaveList(CVarnContext& ctx) {
     CCommandScope scope;
     if (!scope)
         return;
@@ -117,10 +117,10 @@ void SaveList(CVarnContext& /*ctx*/) {
     }
     int nCount = 0;
     char line[kServerTextSize + 1];
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;) {
         if (g_bAbort)
             break;
-        const CServerInfo* info = g_ServerList.GetNext(pos);
+        const CServerInfo* info = ctx.servers.GetNext(pos);
         FormatText(line, sizeof line, "%s\n", ServerText(info->m_addr).c_str());
         file.Write(line);
         ++nCount;
@@ -131,15 +131,15 @@ void SaveList(CVarnContext& /*ctx*/) {
         return;
     }
     // A stopped Save wrote only part of the list.
-    if (nCount == g_ServerList.GetCount())
-        MarkListSaved();
+    if (nCount == ctx.servers.GetCount())
+        MarkListSaved(ctx);
     char szText[256];
     FormatText(szText, sizeof szText, "%d records saved.", nCount);
     // The families only spare datagrams: a file that cannot be written is
     // told, and the list is saved all the same.
     std::string reason;
     const std::string familyPath = FamilyFilePath(path);
-    if (!SaveFamilies(g_ServerList, familyPath.c_str(), reason))
+    if (!SaveFamilies(ctx.servers, familyPath.c_str(), reason))
         FormatText(szText, sizeof szText, "%d records saved; %s could not be written: %s", nCount,
                    familyPath.c_str(), reason.c_str());
     SetStatus(szText);

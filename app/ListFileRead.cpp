@@ -16,7 +16,7 @@ namespace {
 constexpr int kTokensPerSlice = 4096;
 } // namespace
 
-int ReadServerList(std::FILE* file, IProgressView& progress, bool* pbCut) {
+int ReadServerList(CServerList& servers, std::FILE* file, IProgressView& progress, bool* pbCut) {
     bool bCut = false;
     const long long nSize = OpenFileSize(file);
     progress.ShowProgress(static_cast<int>(std::min<long long>(nSize / 1024 + 1, 0xffff)));
@@ -29,11 +29,11 @@ int ReadServerList(std::FILE* file, IProgressView& progress, bool* pbCut) {
         ServerAddress address;
         if (ParseServerText(token, std::strlen(token), address, true) &&
             ServerAddressPossible(address)) {
-            if (g_ServerList.GetCount() >= kMaxListServers && !g_ServerList.FindServer(address)) {
+            if (servers.GetCount() >= kMaxListServers && !servers.FindServer(address)) {
                 bCut = true;
                 return false;
             }
-            if (g_ServerList.AddServer(address))
+            if (servers.AddServer(address))
                 ++nRead;
         }
         if (++nSinceSlice >= kTokensPerSlice) {

@@ -1,5 +1,6 @@
 #include "app/People.h"
 
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/BoundedText.h"
@@ -99,13 +100,13 @@ std::string JoinHistoryPath() {
     return std::string(g_Settings.WorkDir) + "Varn.hst";
 }
 
-void ApplyPeopleSettings() {
+void ApplyPeopleSettings(CVarnContext& ctx) {
     g_Friends.SetText(g_Settings.Friends);
     SetBotsCounted(g_Settings.CountBots != 0);
-    MarkAllRecords();
+    MarkAllRecords(ctx.servers);
 }
 
-bool LoadPeople(std::string* pReason) {
+bool LoadPeople(CVarnContext& ctx, std::string* pReason) {
     std::string said;
     std::string text;
     bool bOk = true;
@@ -119,7 +120,7 @@ bool LoadPeople(std::string* pReason) {
         bOk = false;
     if (pReason)
         *pReason = said;
-    ApplyPeopleSettings();
+    ApplyPeopleSettings(ctx);
     return bOk;
 }
 
@@ -144,7 +145,7 @@ void MarkRecord(CServerInfo& info) {
     info.m_bLastJoined = !joins.empty() && joins.back().address == info.m_addr;
 }
 
-void MarkAllRecords() {
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        MarkRecord(*g_ServerList.GetNext(pos));
+void MarkAllRecords(CServerList& servers) {
+    for (CServerList::POSITION pos = servers.GetHeadPosition(); pos;)
+        MarkRecord(*servers.GetNext(pos));
 }

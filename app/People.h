@@ -11,6 +11,8 @@
 #include <string>
 
 class CServerInfo;
+class CServerList;
+struct CVarnContext;
 
 extern CFavourites g_Favourites;
 extern CJoinHistory g_JoinHistory;
@@ -21,14 +23,14 @@ std::string JoinHistoryPath();
 
 // Takes the friends and the bots' choice from the settings and marks every
 // record anew.
-void ApplyPeopleSettings();
+void ApplyPeopleSettings(CVarnContext& ctx);
 // Reads both files (a missing one is an empty list), applies the settings
 // and marks every record. False when a file was there but could not be
 // read: *pReason then names each such file and why, for the status line.
 // Such a file is held: the list in memory goes on without it, and the file
 // is never written over until the user agrees (see the saves) or a later
 // load reads it.
-bool LoadPeople(std::string* pReason = nullptr);
+bool LoadPeople(CVarnContext& ctx, std::string* pReason = nullptr);
 // Each writes its whole file at once; false with the errno in *pnError. A
 // held file is first asked about; declined, nothing is written and
 // *pnError is 0.
@@ -37,4 +39,4 @@ bool SaveJoinHistory(int* pnError = nullptr);
 
 // Sets the record's favourite and friend marks from the lists.
 void MarkRecord(CServerInfo& info);
-void MarkAllRecords();
+void MarkAllRecords(CServerList& servers);

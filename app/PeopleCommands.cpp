@@ -62,7 +62,7 @@ void ToggleFavouriteSelected(CVarnContext& ctx) {
         return;
     std::vector<CServerInfo*> chosen;
     for (int index : ctx.pView->SelectedLines()) {
-        if (CServerInfo* info = RecordOfLine(*ctx.pView, index))
+        if (CServerInfo* info = RecordOfLine(ctx.servers, *ctx.pView, index))
             chosen.push_back(info);
     }
     if (chosen.empty())
@@ -104,7 +104,7 @@ void ShowRecentServers(CVarnContext& ctx) {
     std::vector<JoinedLine> lines;
     char szLine[256];
     for (const JoinEntry& join : g_JoinHistory.LatestJoins()) {
-        CServerInfo* info = g_ServerList.AddServer(join.address);
+        CServerInfo* info = ctx.servers.AddServer(join.address);
         if (!info)
             continue;
         MarkRecord(*info);
@@ -127,8 +127,8 @@ void RecordJoin(CVarnContext& ctx, const CServerInfo& info) {
     const WallTime now = ctx.pView ? ctx.pView->Clock().WallNow() : WallTime{};
     entry.time = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
     g_JoinHistory.Record(std::move(entry));
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
-        CServerInfo* other = g_ServerList.GetNext(pos);
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;) {
+        CServerInfo* other = ctx.servers.GetNext(pos);
         other->m_bLastJoined = other->m_addr == info.m_addr;
     }
     int nError = 0;

@@ -7,7 +7,7 @@
 #include "servers/ServerList.h"
 
 int ProbeAll(CVarnContext& ctx, int bPing) {
-    const int nCount = g_ServerList.GetCount();
+    const int nCount = ctx.servers.GetCount();
     if (nCount == 0) {
         if (!g_bAbort)
             SetStatus("No servers were found!");
@@ -16,8 +16,8 @@ int ProbeAll(CVarnContext& ctx, int bPing) {
     IBrowserView& view = *ctx.pView;
     view.ShowProgress(nCount);
     CProbeRun run(ProbeOptionsFromSettings(bPing != 0), view.Clock());
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        run.Add(g_ServerList.GetNext(pos));
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
+        run.Add(ctx.servers.GetNext(pos));
     int nDone = 0;
     RunProbes(
         run,

@@ -10,8 +10,8 @@ std::unique_ptr<CServerInfo> CopyForProbe(const CServerInfo& record) {
     return std::make_unique<CServerInfo>(record);
 }
 
-CServerInfo* ApplyProbedCopy(const CServerInfo& copy) {
-    CServerInfo* record = g_ServerList.GetServer(copy.m_id);
+CServerInfo* ApplyProbedCopy(CServerList& servers, const CServerInfo& copy) {
+    CServerInfo* record = servers.GetServer(copy.m_id);
     // Ids are never given twice, so the address only guards a store that
     // changed its mind about what an id is.
     if (!record || !(record->m_addr == copy.m_addr))

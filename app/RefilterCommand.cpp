@@ -19,14 +19,14 @@ void RefilterList(CVarnContext& ctx) {
     if (!scope || !ctx.pView)
         return;
     // The friends, the favourites and the bots' choice may have changed.
-    ApplyPeopleSettings();
+    ApplyPeopleSettings(ctx);
     // Nothing is probed and nothing pumps: the lines are made from memory and
     // shown in one change.
     std::vector<std::pair<std::string, ServerId>> lines;
-    lines.reserve(static_cast<std::size_t>(g_ServerList.GetCount()));
+    lines.reserve(static_cast<std::size_t>(ctx.servers.GetCount()));
     char szLine[256];
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos && !g_bAbort;) {
-        CServerInfo* pInfo = g_ServerList.GetNext(pos);
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos && !g_bAbort;) {
+        CServerInfo* pInfo = ctx.servers.GetNext(pos);
         if (PassesFilter(pInfo)) {
             FormatServerLine(pInfo, szLine, sizeof szLine);
             lines.emplace_back(szLine, pInfo->m_id);
@@ -34,8 +34,8 @@ void RefilterList(CVarnContext& ctx) {
     }
     ctx.pView->ReplaceLines(std::move(lines));
     if (!g_bAbort) {
-        FormatListTotals(szLine, sizeof szLine, g_ServerList.GetCount(), ctx.pView->LineCount(),
-                         CountNonGames(g_ServerList));
+        FormatListTotals(szLine, sizeof szLine, ctx.servers.GetCount(), ctx.pView->LineCount(),
+                         CountNonGames(ctx.servers));
         SetStatus(szLine);
     }
 }

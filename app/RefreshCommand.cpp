@@ -40,7 +40,7 @@ void RefreshSelected(CVarnContext& ctx) {
     std::vector<CServerInfo*> records;
     view.BeginBulkChange();
     for (std::size_t k = chosen.size(); k-- > 0 && !g_bAbort;) {
-        CServerInfo* pInfo = g_ServerList.GetServer(chosen[k]);
+        CServerInfo* pInfo = ctx.servers.GetServer(chosen[k]);
         const int line = pInfo ? LineOfServer(view, chosen[k], selected[k]) : -1;
         if (line >= 0) {
             records.insert(records.begin(), pInfo);

@@ -18,6 +18,7 @@
 #include <memory>
 
 class CServerInfo;
+class CServerList;
 
 class CSlotWaitRun final : public IRun {
 public:
@@ -25,7 +26,8 @@ public:
     enum class End { None, SlotFree, Gone, Stopped };
 
     // The first query goes at the first Process, as the pace allows.
-    CSlotWaitRun(ServerId id, const ProbeOptions& options, CPacedClock& clock);
+    CSlotWaitRun(CServerList& servers, ServerId id, const ProbeOptions& options,
+                 CPacedClock& clock);
     ~CSlotWaitRun() override;
     CSlotWaitRun(const CSlotWaitRun&) = delete;
     CSlotWaitRun& operator=(const CSlotWaitRun&) = delete;
@@ -51,6 +53,7 @@ private:
     void StartQuery();
     void EndQuery(TimePoint now);
 
+    CServerList& m_servers;
     ServerId m_id;
     ProbeOptions m_options;
     CPacedClock& m_clock;

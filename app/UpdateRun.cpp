@@ -39,10 +39,11 @@ namespace {
 class CGathered {
 public:
     // The copies live in storage that outlasts the probe run.
-    CGathered(CProbeRun& probes, std::vector<std::unique_ptr<CServerInfo>>& copies)
-        : m_probes(probes), m_copies(copies) {
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            m_known.push_back(g_ServerList.GetNext(pos));
+    CGathered(CServerList& store, CProbeRun& probes,
+              std::vector<std::unique_ptr<CServerInfo>>& copies)
+        : m_store(store), m_probes(probes), m_copies(copies) {
+        for (CServerList::POSITION pos = m_store.GetHeadPosition(); pos;)
+            m_known.push_back(m_store.GetNext(pos));
     }
 
     // A source was read to its end or a master answered: the store's own
@@ -63,9 +64,9 @@ public:
         MarkRead();
         std::vector<CServerInfo*> made;
         for (const ServerAddress& address : addresses) {
-            if (g_ServerList.FindServer(address))
+            if (m_store.FindServer(address))
                 continue; // a repeat, or a record the store had already
-            if (CServerInfo* info = g_ServerList.AddServer(address)) {
+            if (CServerInfo* info = m_store.AddServer(address)) {
                 NoteListedFamily(info, family);
                 if (fill)
                     fill(*info);
@@ -98,7 +99,7 @@ public:
     // The store's record of what finished: a copy's record takes what the
     // copy found.
     CServerInfo* RecordOf(CServerInfo* finished) const {
-        return m_copyOf.count(finished) ? ApplyProbedCopy(*finished) : finished;
+        return m_copyOf.count(finished) ? ApplyProbedCopy(m_store, *finished) : finished;
     }
 
     // Puts the records made by this run at the store's head in the order
@@ -107,9 +108,9 @@ public:
     void FixStoreOrder(const CSourceSet& sources, const std::vector<CMasterQuery*>& masters) {
         std::unordered_set<ServerId> moved;
         const auto place = [&](const ServerAddress& address) {
-            const CServerInfo* info = g_ServerList.FindServer(address);
+            const CServerInfo* info = m_store.FindServer(address);
             if (info && m_made.count(info->m_id) && moved.insert(info->m_id).second)
-                g_ServerList.MoveToHead(info->m_id);
+                m_store.MoveToHead(info->m_id);
         };
         for (const ServerAddress& address : sources.AddressesInOrder())
             place(address);
@@ -119,6 +120,7 @@ public:
     }
 
 private:
+    CServerList& m_store;
     CProbeRun& m_probes;
     std::vector<CServerInfo*> m_known;
     std::vector<std::unique_ptr<CServerInfo>>& m_copies;
@@ -128,11 +130,11 @@ private:
     bool m_bKnownQueued = false;
 };
 
-void RunOverlapped(IBrowserView& view) {
+void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     CRunDriver driver(view.Clock());
     std::vector<std::unique_ptr<CServerInfo>> copies;
     CProbeRun probes(ProbeOptionsFromSettings(true), view.Clock());
-    CGathered gathered(probes, copies);
+    CGathered gathered(ctx.servers, probes, copies);
 
     const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(view.Clock());
     std::vector<CMasterQuery*> masters;
@@ -187,7 +189,7 @@ void RunOverlapped(IBrowserView& view) {
             return;
         if (!bGathered && sources.Ended() && report.Ended()) {
             bGathered = true;
-            if (gathered.Read() && g_ServerList.GetCount() == 0) {
+            if (gathered.Read() && ctx.servers.GetCount() == 0) {
                 SetStatus("No servers were found!");
             } else if (gathered.Read()) {
                 view.ShowProgress(probes.Total());
@@ -207,7 +209,7 @@ void RunOverlapped(IBrowserView& view) {
     view.HideProgress();
     gathered.FixStoreOrder(sources, masters);
     if (!g_bAbort)
-        FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, g_ServerList,
+        FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, ctx.servers,
                         [&view](CServerInfo& info) { FollowRecordLine(view, info); });
 }
 
@@ -234,15 +236,15 @@ void StartUpdateRun(CVarnContext& ctx) {
     // user chose or looks at goes away while the run brings the rest; only
     // a line whose record has left the store goes.
     for (int i = view.LineCount() - 1; i >= 0; --i)
-        if (!RecordOfLine(view, i))
+        if (!RecordOfLine(ctx.servers, view, i))
             view.RemoveLine(i);
-    RunOverlapped(view);
+    RunOverlapped(ctx, view);
     char szText[256];
     if (g_bAbort) {
         SetStatus("Aborted!");
     } else {
-        FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), view.LineCount(),
-                         CountNonGames(g_ServerList));
+        FormatListTotals(szText, sizeof szText, ctx.servers.GetCount(), view.LineCount(),
+                         CountNonGames(ctx.servers));
         AppendIpv6LeftOut(szText, sizeof szText);
         // What failed stays in view: the counts alone would hide why they are low.
         SetStatus((RunFailureSummary() + szText).c_str());

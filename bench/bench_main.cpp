@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench::ClearServers();
     g_hIcmp = nullptr;
     return 0;
 }

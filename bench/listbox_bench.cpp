@@ -21,10 +21,10 @@ void BM_ListBox_AddString(benchmark::State& state) {
     CVarnContext ctx;
     const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
     CBrowserDlg& dlg = *window;
-    bench::ClearServers();
-    bench::AddMeasuredServers(kServers, 1);
-    const std::vector<std::string> lines = bench::DisplayLines();
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
+    bench::AddMeasuredServers(ctx.servers, kServers, 1);
+    const std::vector<std::string> lines = bench::DisplayLines(ctx.servers);
+    bench::ClearServers(ctx.servers);
     for (auto _ : state) {
         state.PauseTiming();
         dlg.m_ctlServerList.ResetContent();
@@ -45,18 +45,18 @@ void BM_ListBox_ShowServer(benchmark::State& state) {
     const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
     CBrowserDlg& dlg = *window;
     const int nServers = static_cast<int>(state.range(0));
-    bench::ClearServers();
-    bench::AddMeasuredServers(nServers, 2);
+    bench::ClearServers(ctx.servers);
+    bench::AddMeasuredServers(ctx.servers, nServers, 2);
     for (auto _ : state) {
         state.PauseTiming();
         dlg.m_ctlServerList.ResetContent();
         state.ResumeTiming();
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            ShowServer(ctx, g_ServerList.GetNext(pos));
+        for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
+            ShowServer(ctx, ctx.servers.GetNext(pos));
     }
     state.SetItemsProcessed(state.iterations() * nServers);
     dlg.m_ctlServerList.ResetContent();
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 
 // Argument: the ping limit; 0 leaves every filter off.
@@ -64,8 +64,8 @@ void BM_RefilterList(benchmark::State& state) {
     CVarnContext ctx;
     const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
     CBrowserDlg& dlg = *window;
-    bench::ClearServers();
-    bench::AddMeasuredServers(kServers, 3);
+    bench::ClearServers(ctx.servers);
+    bench::AddMeasuredServers(ctx.servers, kServers, 3);
     const Settings saved = g_Settings;
     g_Settings.ServPing = state.range(0) > 0;
     g_Settings.PingTime = static_cast<int>(state.range(0));
@@ -75,7 +75,7 @@ void BM_RefilterList(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kServers);
     g_Settings = saved;
     dlg.m_ctlServerList.ResetContent();
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 
 } // namespace

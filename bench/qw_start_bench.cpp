@@ -74,7 +74,7 @@ void BM_QuakeWorldStart(benchmark::State& state) {
     double total = 0;
     int nWrong = 0;
     for (auto _ : state) {
-        bench::ClearServers();
+        bench::ClearServers(ctx.servers);
         bench::TimedView view(ctx);
         Clock::time_point start{}, end{};
         servers.Link().Client().RunInside([&] {
@@ -95,7 +95,7 @@ void BM_QuakeWorldStart(benchmark::State& state) {
     state.counters["ratio"] = wall / floor;
     state.counters["wrong"] = nWrong;
     state.counters["goal_met"] = wall <= 1.25 * floor && nWrong == 0;
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 } // namespace
 

@@ -53,12 +53,12 @@ void UseMasters(const std::vector<std::string>& hosts) {
 void StartOneAfterAnother(CVarnContext& ctx) {
     g_bAbort = 0;
     ctx.pView->ClearLines();
-    const int bListed = FetchSources(ctx.pView->Clock());
-    const int bMastered = g_bAbort ? 0 : FetchMasters(ctx.pView->Clock());
+    const int bListed = FetchSources(ctx.servers, ctx.pView->Clock());
+    const int bMastered = g_bAbort ? 0 : FetchMasters(ctx.servers, ctx.pView->Clock());
     if ((bListed || bMastered) && !g_bAbort)
         ProbeAll(ctx, 1);
     char szText[256];
-    FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), ctx.pView->LineCount());
+    FormatListTotals(szText, sizeof szText, ctx.servers.GetCount(), ctx.pView->LineCount());
     SetStatus(szText);
 }
 
@@ -111,7 +111,7 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
     double firstTotal = 0, endTotal = 0;
     int nWrong = 0;
     for (auto _ : state) {
-        bench::ClearServers();
+        bench::ClearServers(ctx.servers);
         bench::TimedView view(ctx);
         Clock::time_point start{}, end{};
         servers.Link().Client().RunInside([&] {
@@ -143,7 +143,7 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
     // Runs that did not end with every server in the list and shown.
     state.counters["wrong"] = nWrong;
     state.counters["goal_met"] = firstLine <= 0.3 && wall <= 1.25 * longest && nWrong == 0;
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ void CBrowserDlg::OnTimer(int nIDEvent) {
 
 void CBrowserDlg::CloseStepsOfDestroy() {
     // There is no help window to close.
-    if (g_Settings.AutoSave && g_ServerList.GetCount() > 0) {
+    if (g_Settings.AutoSave && m_ctx.servers.GetCount() > 0) {
         SaveList(m_ctx);
         g_bAbort = 1; // Save cleared it; the window is going away.
     }

@@ -125,12 +125,12 @@ void CBrowserDlg::CreateControls() {
     auto* list = new QTableView(m_pSplitter);
     list->setObjectName(QStringLiteral("serverList"));
     list->setFont(DialogFont());
-    list->setModel(
-        new CLineTableModel(ServerColumnHeadings(),
-                            ServerCells(
-                                font, [this](std::uint64_t id) { return JoinedWhen(id); },
-                                [this] { return m_pSlotWait ? m_pSlotWait->Waited() : kNoServer; }),
-                            list));
+    list->setModel(new CLineTableModel(
+        ServerColumnHeadings(),
+        ServerCells(
+            m_ctx.servers, font, [this](std::uint64_t id) { return JoinedWhen(id); },
+            [this] { return m_pSlotWait ? m_pSlotWait->Waited() : kNoServer; }),
+        list));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -332,10 +332,10 @@ BOOL CBrowserDlg::OnInitDialog() {
     ::SetCursor(g_hCursor);
     g_Settings.Load();
     std::string unread;
-    const bool bPeopleRead = LoadPeople(&unread);
+    const bool bPeopleRead = LoadPeople(m_ctx, &unread);
     m_pWatch->ApplySettings();
     if (!m_pTray) {
-        m_pTray = new CFriendsTray(this);
+        m_pTray = new CFriendsTray(this, m_ctx);
         connect(m_pWatch, &CWatch::refreshed, m_pTray, &CFriendsTray::Update);
     }
     ApplySortOrder();
@@ -407,11 +407,11 @@ void CBrowserDlg::ApplySortOrder() {
     const SortColumn column = SortColumnFromInt(g_Settings.SortColumn);
     const bool bDescending = g_Settings.SortDescending != 0;
     m_ctlServerList.SetOrder(
-        [column, bDescending](const CLineTable::Line& a, const CLineTable::Line& b) {
+        [&ctx = m_ctx, column, bDescending](const CLineTable::Line& a, const CLineTable::Line& b) {
             // Read at each comparison: the sheet may switch the groups.
             const LineGroups groups{g_Settings.FavFirst != 0, g_Settings.FriendsFirst != 0};
-            return LineBefore(groups, column, bDescending, g_ServerList.GetServer(a.id), a.text,
-                              g_ServerList.GetServer(b.id), b.text);
+            return LineBefore(groups, column, bDescending, ctx.servers.GetServer(a.id), a.text,
+                              ctx.servers.GetServer(b.id), b.text);
         });
     ServerTable()->horizontalHeader()->setSortIndicator(
         static_cast<int>(column), bDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -446,13 +446,13 @@ void CBrowserDlg::ApplyQuickFilterToLines() {
         return;
     }
     const QByteArray needle = m_quickFilterText;
-    m_ctlServerList.SetShownFilter([needle](const CLineTable::Line& line) {
-        return MatchesQuickFilter(g_ServerList.GetServer(line.id), line.text, needle.constData());
+    m_ctlServerList.SetShownFilter([&ctx = m_ctx, needle](const CLineTable::Line& line) {
+        return MatchesQuickFilter(ctx.servers.GetServer(line.id), line.text, needle.constData());
     });
 }
 
 QString CBrowserDlg::LineToolTip(int index) const {
-    const CServerInfo* info = ::RecordOfLine(*this, index);
+    const CServerInfo* info = ::RecordOfLine(m_ctx.servers, *this, index);
     if (!info || info->m_bNoResponse || info->m_strHostName.empty())
         return {};
     const QString marks = LineMarks(index);
@@ -461,7 +461,7 @@ QString CBrowserDlg::LineToolTip(int index) const {
 }
 
 QString CBrowserDlg::LineMarks(int index) const {
-    const CServerInfo* info = ::RecordOfLine(*this, index);
+    const CServerInfo* info = ::RecordOfLine(m_ctx.servers, *this, index);
     if (!info || info->m_bNoResponse)
         return {};
     QStringList marks;

@@ -1,4 +1,5 @@
 // The main window's way to a server's details.
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "servers/ServerInfo.h"
@@ -21,7 +22,7 @@ CServerInfo* CBrowserDlg::ChosenCaretRecord() const {
     const int nCaret = m_ctlServerList.GetCaretIndex();
     if (nCaret < 0 || !m_ctlServerList.GetSel(nCaret) || !m_ctlServerList.IsLineShown(nCaret))
         return nullptr;
-    return ::RecordOfLine(*this, nCaret);
+    return ::RecordOfLine(m_ctx.servers, *this, nCaret);
 }
 
 void CBrowserDlg::OnDetails() {

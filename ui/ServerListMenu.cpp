@@ -61,7 +61,8 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
                                   QKeySequence(Qt::CTRL | Qt::Key_Return));
     watchQtv->setVisible(bQuakeWorld);
     // A full server's slot may free up; a server with room is simply joined.
-    const bool bFull = bCaretChosen && SlotWaitFits(m_ctlServerList.GetItemId(nCaret));
+    const bool bFull =
+        bCaretChosen && SlotWaitFits(m_ctx.servers, m_ctlServerList.GetItemId(nCaret));
     QAction* waitForSlot =
         AddAction(menu, "joinWhenSlotFrees", "Join when a slot &frees", bIdle && bFull);
     // The wait runs beside the window; this ends it, as Escape does, and
@@ -128,7 +129,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
 }
 
 void CBrowserDlg::JoinFromNotice(ServerId id) {
-    const CServerInfo* info = g_ServerList.GetServer(id);
+    const CServerInfo* info = m_ctx.servers.GetServer(id);
     if (!info || CommandRunning() || !IsWindowOpen())
         return;
     SelectRecordLine(info);
@@ -141,7 +142,8 @@ void CBrowserDlg::JoinFromNotice(ServerId id) {
 }
 
 void CBrowserDlg::OnJoinWhenSlotFrees() {
-    if (const CServerInfo* info = ChosenCaretRecord(); info && SlotWaitFits(info->m_id))
+    if (const CServerInfo* info = ChosenCaretRecord();
+        info && SlotWaitFits(m_ctx.servers, info->m_id))
         WaitForSlot(info->m_id);
 }
 
@@ -165,7 +167,7 @@ void CBrowserDlg::OnStopSlotWait() {
 void CBrowserDlg::OnCopyAddress() {
     QString text;
     for (int index : SelectedLines()) {
-        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
+        const CServerInfo* pInfo = ::RecordOfLine(m_ctx.servers, *this, index);
         if (!pInfo)
             continue;
         if (!text.isEmpty())
@@ -186,7 +188,7 @@ void CBrowserDlg::ShowServerListMenu(const QPoint& viewportPos) {
 bool CBrowserDlg::SelectionAllFavourites() const {
     bool bAny = false;
     for (int index : SelectedLines()) {
-        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
+        const CServerInfo* pInfo = ::RecordOfLine(m_ctx.servers, *this, index);
         if (!pInfo)
             continue;
         if (!g_Favourites.Contains(pInfo->m_addr))

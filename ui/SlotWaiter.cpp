@@ -25,14 +25,15 @@ void CSlotWaiter::Tell(const char* text) {
 }
 
 void CSlotWaiter::Start(ServerId id) {
-    const CServerInfo* record = g_ServerList.GetServer(id);
+    const CServerInfo* record = m_ctx.servers.GetServer(id);
     if (!record)
         return;
     Stop();
     m_id = id;
     m_joinDue = kNoServer;
     m_address = ServerText(record->m_addr);
-    m_run = std::make_unique<CSlotWaitRun>(id, ProbeOptionsFromSettings(false), m_clock);
+    m_run =
+        std::make_unique<CSlotWaitRun>(m_ctx.servers, id, ProbeOptionsFromSettings(false), m_clock);
     char text[256];
     FormatSlotWaiting(*record, text, sizeof text);
     Tell(text);
@@ -58,7 +59,7 @@ void CSlotWaiter::AfterTurn() {
     if (!m_run)
         return;
     if (m_run->TakeAnswered()) {
-        if (const CServerInfo* answered = g_ServerList.GetServer(m_id)) {
+        if (const CServerInfo* answered = m_ctx.servers.GetServer(m_id)) {
             if (m_ctx.pView)
                 FollowRecordLine(*m_ctx.pView, *answered);
             if (!m_run->Finished()) {

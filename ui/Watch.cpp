@@ -88,7 +88,8 @@ void CWatch::StartRefresh() {
     }
     // What the user saw before the refresh is the mark to compare with.
     g_PeopleAlerts.TakeAlerts();
-    m_probe = std::make_unique<CWatchProbe>(*m_ctx.pView, ProbeOptionsFromSettings(true), m_clock);
+    m_probe =
+        std::make_unique<CWatchProbe>(m_ctx, *m_ctx.pView, ProbeOptionsFromSettings(true), m_clock);
     m_runner.Drive(m_probe.get(), [this] { AfterProbeTurn(); });
     // An empty list has nothing to probe, and the adapter never turns a
     // finished run.

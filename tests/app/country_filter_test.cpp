@@ -1,6 +1,7 @@
 // The country and continent filters: the codes listed in any case and
 // separator, the continent as the database tells it, and servers whose
 // country is not known kept out once either is set.
+#include "app/Context.h"
 #include "app/Countries.h"
 #include "app/CountryFilter.h"
 #include "app/LineFilter.h"
@@ -78,12 +79,13 @@ TEST(CountryFilter, TheChoicesNameTheSixContinents) {
 // The list's filter with the real database: the continent of a looked-up
 // server, and the same filter without a database keeping every server out.
 TEST(CountryFilter, TheListFiltersByTheDatabasesContinent) {
+    CVarnContext ctx;
     ResetProgramState();
     if (!OpenCountries())
         GTEST_SKIP() << CountriesNote();
     g_Settings.Continent = 1; // Europe
-    const CServerInfo* nl = g_ServerList.AddServer("193.0.6.139:27500");
-    const CServerInfo* us = g_ServerList.AddServer("8.8.8.8:26000");
+    const CServerInfo* nl = ctx.servers.AddServer("193.0.6.139:27500");
+    const CServerInfo* us = ctx.servers.AddServer("8.8.8.8:26000");
     ASSERT_NE(nl, nullptr);
     ASSERT_NE(us, nullptr);
     EXPECT_EQ(PassesFilter(nl), 1);

@@ -114,7 +114,7 @@ TEST(QwLinkStart, ASecondStartHandsItsLinkToTheRunningWindowWhichJoins) {
             secondErrors = QString::fromLocal8Bit(second.readAllStandardError());
             PumpUntil([&] { return QFile::exists(QString::fromStdString(workDir + "args.txt")); });
             if (const CServerInfo* info =
-                    g_ServerList.GetServer(dlg->ServerOfLine(dlg->CaretLine())))
+                    dlg->Context().servers.GetServer(dlg->ServerOfLine(dlg->CaretLine())))
                 selected = ServerText(info->m_addr);
             dlg->reject();
         }

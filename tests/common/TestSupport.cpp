@@ -1,7 +1,6 @@
 #include "tests/common/TestSupport.h"
 
 #include "app/Globals.h"
-#include "app/ListChanges.h"
 #include "app/People.h"
 #include "app/PeopleAlerts.h"
 #include "app/Settings.h"
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -115,10 +115,6 @@ void ScopedProfile::Write(const std::string& content) const {
 void ResetProgramState() {
     g_bAbort = 0;
     g_bStartAfterLoad = 0;
-    while (g_ServerList.GetCount() > 0) {
-        CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_addr);
-    }
     {
         ScopedProfile empty;
         g_Settings.Load();
@@ -130,11 +126,14 @@ void ResetProgramState() {
     // The QuakeWorld masters are real hosts and on by default; a test that
     // asks masters names its own.
     g_Settings.QWMaster1 = g_Settings.QWMaster2 = g_Settings.QWMaster3 = 0;
-    // A fresh program has nothing unsaved.
-    MarkListSaved();
     ScriptMessageBoxes(true);
     ScriptPasswordPrompts(true);
     ClearMessageBoxHistory();
+}
+
+void RenewContext(CVarnContext& ctx) {
+    std::destroy_at(&ctx);
+    std::construct_at(&ctx);
 }
 
 bool LocalhostResolves() {

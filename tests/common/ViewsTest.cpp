@@ -55,14 +55,14 @@ void ViewsTest::ExpectIdle() const {
 
 void ViewsTest::ShowProbed(const std::vector<std::string>& addresses) {
     for (const std::string& a : addresses)
-        g_ServerList.AddServer(a.c_str());
+        m_ctx.servers.AddServer(a.c_str());
     ProbeAll(m_ctx, 1);
 }
 
 void ViewsTest::ShowUnprobed(const std::vector<std::string>& addresses) {
     for (const std::string& a : addresses) {
-        g_ServerList.AddServer(a.c_str());
-        m_views.ShowLine(g_ServerList.FindServer(a.c_str())->m_id,
+        m_ctx.servers.AddServer(a.c_str());
+        m_views.ShowLine(m_ctx.servers.FindServer(a.c_str())->m_id,
                          ("9999   0 " + Padded(a) + " No response").c_str());
     }
 }

@@ -42,7 +42,7 @@ protected:
     }
     // One line in the window: the server at text, its caret on it.
     CServerInfo* Show(const std::string& text, ProtocolFamily family, const char* mod) {
-        CServerInfo* info = g_ServerList.AddServer(text.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(text.c_str());
         info->m_family = family;
         info->m_strModName = mod;
         char line[256];

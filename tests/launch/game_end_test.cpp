@@ -40,8 +40,8 @@ protected:
         g_Settings.Load();
         g_Settings.TermVarn = 0;
         m_views.emplace(m_ctx, m_clock);
-        g_ServerList.AddServer(TestHost(1).c_str());
-        CServerInfo* info = g_ServerList.FindServer(TestHost(1).c_str());
+        m_ctx.servers.AddServer(TestHost(1).c_str());
+        CServerInfo* info = m_ctx.servers.FindServer(TestHost(1).c_str());
         info->m_strHostName = "A server";
         char line[256];
         FormatServerLine(info, line);

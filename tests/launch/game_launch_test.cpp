@@ -78,9 +78,9 @@ protected:
         const std::string game = m_work.File("game");
         WriteWholeFile(game, kFakeGame);
         ::chmod(game.c_str(), 0755);
-        g_ServerList.AddServer("127.0.4.1");
+        m_ctx.servers.AddServer("127.0.4.1");
         char line[256];
-        CServerInfo* info = g_ServerList.FindServer("127.0.4.1");
+        CServerInfo* info = m_ctx.servers.FindServer("127.0.4.1");
         FormatServerLine(info, line);
         m_views.ShowLine(info->m_id, line);
         m_views.SetCaret(0);
@@ -317,9 +317,9 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         OpenWindow();
-        g_ServerList.AddServer("127.0.4.1");
+        m_ctx.servers.AddServer("127.0.4.1");
         char line[256];
-        CServerInfo* info = g_ServerList.FindServer("127.0.4.1");
+        CServerInfo* info = m_ctx.servers.FindServer("127.0.4.1");
         FormatServerLine(info, line);
         m_dlg->m_ctlServerList.AddString(line, info->m_id);
         m_dlg->m_ctlServerList.SetCaretIndex(0);

@@ -2,6 +2,7 @@
 // temporary Quake directory and the real probe pass (no servers answer on
 // these addresses, so every record is judged by its initial values).
 #include "VarnVersion.h"
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/ListFileRead.h"
 #include "app/Settings.h"
@@ -42,10 +43,10 @@ protected:
     std::string DataFile() const { return m_work.File("Varn.dat"); }
     TempWorkDir m_work;
     // Addresses from head to tail.
-    static std::vector<std::string> Records() {
+    std::vector<std::string> Records() const {
         std::vector<std::string> out;
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            out.push_back(ServerText(g_ServerList.GetNext(pos)->m_addr));
+        for (CServerList::POSITION pos = m_ctx.servers.GetHeadPosition(); pos;)
+            out.push_back(ServerText(m_ctx.servers.GetNext(pos)->m_addr));
         return out;
     }
     static std::vector<std::string> Files(const std::string& dir) {
@@ -70,7 +71,7 @@ TEST_F(ListFileTest, SaveOfAnEmptyListWritesAnEmptyFile) {
 
 TEST_F(ListFileTest, SaveWritesFromTheHeadAndClearsTheAbortFlag) {
     for (const char* a : {"127.0.4.1", "127.0.4.2", "127.0.4.3"})
-        g_ServerList.AddServer(a);
+        m_ctx.servers.AddServer(a);
     g_bAbort = 1; // as after a close
     SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
@@ -144,18 +145,18 @@ TEST_F(ListFileTest, TwoPortsOfOneAddressAreTwoRecordsTwoLinesTwoTokens) {
     LoadList(m_ctx);
     // The game's port written out is the plain address: one server.
     EXPECT_EQ(Records(), (Strings{"127.0.0.5:26001", "127.0.0.5"}));
-    EXPECT_EQ(g_ServerList.FindServer("127.0.0.5:26001")->m_addr.port, 26001);
+    EXPECT_EQ(m_ctx.servers.FindServer("127.0.0.5:26001")->m_addr.port, 26001);
     EXPECT_EQ(m_views.LineCount(), 2);
     SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.0.5:26001\n127.0.0.5\n");
 }
 
 TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
-    g_ServerList.AddServer("127.0.4.20");
-    g_ServerList.AddServer("127.0.4.21");
+    m_ctx.servers.AddServer("127.0.4.20");
+    m_ctx.servers.AddServer("127.0.4.21");
     // A line for one of them only; the other is hidden by the filter.
     char line[256];
-    CServerInfo* shown = g_ServerList.FindServer("127.0.4.20");
+    CServerInfo* shown = m_ctx.servers.FindServer("127.0.4.20");
     FormatServerLine(shown, line);
     m_views.ShowLine(shown->m_id, line);
     WriteWholeFile(DataFile(), "127.0.4.30\n");
@@ -172,7 +173,7 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
 }
 
 TEST_F(ListFileTest, CancelOfTheQuestionChangesNothing) {
-    g_ServerList.AddServer("127.0.4.20");
+    m_ctx.servers.AddServer("127.0.4.20");
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     SetStatus("before");
     QueueMessageBoxAnswer(IDCANCEL);
@@ -191,7 +192,7 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
     for (const Case& c : {Case{"save", false}, Case{"load", true}}) {
         SCOPED_TRACE(c.name);
         ClearMessageBoxHistory();
-        g_ServerList.AddServer("127.0.4.20");
+        m_ctx.servers.AddServer("127.0.4.20");
         // A directory that does not exist: neither direction can open the file.
         const std::string workDir = m_work.Path() + "missing/";
         CopyText(g_Settings.WorkDir, workDir.c_str());
@@ -217,7 +218,7 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
 TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     WriteWholeFile(DataFile(), "127.0.4.9\n");
     for (int i = 10; i < 60; ++i)
-        g_ServerList.AddServer(("127.0.4." + std::to_string(i)).c_str());
+        m_ctx.servers.AddServer(("127.0.4." + std::to_string(i)).c_str());
     SetStatus("before");
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -256,7 +257,7 @@ TEST_F(ListFileTest, FamiliesAreKeptBesideTheListAndComeBackWithIt) {
         {unknown, ProtocolFamily::Unknown},
     };
     for (const auto& [address, family] : records)
-        g_ServerList.AddServer(address.c_str())->m_family = family;
+        m_ctx.servers.AddServer(address.c_str())->m_family = family;
     SaveList(m_ctx);
     const std::string familyFile = m_work.File("Varn.families");
     EXPECT_EQ(ReadWholeFile(familyFile),
@@ -270,10 +271,10 @@ TEST_F(ListFileTest, FamiliesAreKeptBesideTheListAndComeBackWithIt) {
                                    " netquake\n" + unknown);
     g_Settings.PingLoad = 0;
     LoadList(m_ctx);
-    ASSERT_EQ(g_ServerList.GetCount(), 4);
+    ASSERT_EQ(m_ctx.servers.GetCount(), 4);
     for (const auto& [address, family] : records) {
         SCOPED_TRACE(address);
-        const CServerInfo* info = g_ServerList.FindServer(address.c_str());
+        const CServerInfo* info = m_ctx.servers.FindServer(address.c_str());
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->m_family, family);
     }
@@ -298,10 +299,10 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         WriteWholeFile(DataFile(), std::string(c.address) + "\n");
         g_Settings.PingLoad = c.pingLoad;
         g_Settings.QueryResp = 150;
-        if (g_ServerList.GetCount() > 0)
+        if (m_ctx.servers.GetCount() > 0)
             QueueMessageBoxAnswer(IDOK); // the records of the case before go
         LoadList(m_ctx);
-        const CServerInfo* info = g_ServerList.FindServer(c.address);
+        const CServerInfo* info = m_ctx.servers.FindServer(c.address);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->m_strHostName, "Loaded") << "the query runs either way";
         EXPECT_EQ(info->m_nTimeouts, 0);
@@ -331,6 +332,8 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProgramState();
+        RenewContext(m_ctx);
+        AttachView(m_ctx, &m_views);
         // The defaults name real masters: here only the built-in source,
         // under .invalid, is asked, and it is never looked up.
         for (int Settings::*master : {&Settings::Master1, &Settings::Master2, &Settings::Master3})
@@ -339,7 +342,7 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
         g_Settings.QueryResp = 20;
         g_Settings.PingLoad = 0;
         if (c.bRecords)
-            g_ServerList.AddServer("127.0.4.20");
+            m_ctx.servers.AddServer("127.0.4.20");
         QFile::remove(QString::fromStdString(DataFile()));
         if (c.bFile)
             WriteWholeFile(DataFile(), "127.0.4.31\n127.0.4.32\n");
@@ -379,7 +382,7 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
          },
          "larger than 64 MB"},
     };
-    g_ServerList.AddServer("127.0.4.40");
+    m_ctx.servers.AddServer("127.0.4.40");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::remove(DataFile().c_str());
@@ -430,18 +433,18 @@ TEST_F(ListFileTest, StopDuringTheReadingOfAHugeListEndsItThere) {
     QObject::connect(&stop, &QTimer::timeout, [&] {
         if (m_views.m_bProgressShown)
             nBarSeen = std::max(nBarSeen, m_views.m_nProgress);
-        if (g_ServerList.GetCount() > 0) {
+        if (m_ctx.servers.GetCount() > 0) {
             stop.stop();
             RequestStop();
         }
     });
     stop.start(0);
     LoadList(m_ctx);
-    EXPECT_GT(g_ServerList.GetCount(), 0);
-    EXPECT_LT(g_ServerList.GetCount(), kServers) << "the reading went on after Stop";
+    EXPECT_GT(m_ctx.servers.GetCount(), 0);
+    EXPECT_LT(m_ctx.servers.GetCount(), kServers) << "the reading went on after Stop";
     EXPECT_GT(nBarSeen, 0) << "the bar showed the reading";
     const std::string expected =
-        "Aborted! " + std::to_string(g_ServerList.GetCount()) + " records read, 0 probed, 0 shown";
+        "Aborted! " + std::to_string(m_ctx.servers.GetCount()) + " records read, 0 probed, 0 shown";
     EXPECT_EQ(Status(), expected);
     EXPECT_EQ(m_views.LineCount(), 0);
 }
@@ -464,6 +467,7 @@ std::string TenNet(int i) {
 // the first server beyond them and says so; repeats and addresses no server
 // can have take no place.
 TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
+    CVarnContext ctx;
     struct Case {
         const char* what;
         int nServers;      // distinct servers in the file
@@ -480,7 +484,7 @@ TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_bAbort = 0;
-        g_ServerList.RemoveAll();
+        ctx.servers.RemoveAll();
         {
             std::string text;
             for (int i = 0; i < c.nServers; ++i)
@@ -491,14 +495,14 @@ TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
         ASSERT_NE(file, nullptr);
         CNoProgress progress;
         bool bCut = !c.bCut;
-        ReadServerList(file, progress, &bCut);
+        ReadServerList(ctx.servers, file, progress, &bCut);
         std::fclose(file);
         EXPECT_EQ(bCut, c.bCut);
-        EXPECT_EQ(g_ServerList.GetCount(), kMaxListServers);
-        EXPECT_NE(g_ServerList.FindServer(TenNet(kMaxListServers - 1).c_str()), nullptr);
-        EXPECT_EQ(g_ServerList.FindServer(TenNet(kMaxListServers).c_str()), nullptr);
+        EXPECT_EQ(ctx.servers.GetCount(), kMaxListServers);
+        EXPECT_NE(ctx.servers.FindServer(TenNet(kMaxListServers - 1).c_str()), nullptr);
+        EXPECT_EQ(ctx.servers.FindServer(TenNet(kMaxListServers).c_str()), nullptr);
     }
-    g_ServerList.RemoveAll();
+    ctx.servers.RemoveAll();
 }
 } // namespace
 
@@ -527,7 +531,7 @@ TEST_F(ListFileTest, ALoadBeyondTheMostServersSaysSoAndKeepsTheFirst) {
     EXPECT_EQ(MessageBoxHistory()[0].text,
               DataFile() + " names more than 100000 servers, the most a list may hold: only " +
                   "the first 100000 were read.");
-    EXPECT_EQ(g_ServerList.GetCount(), kMaxListServers);
+    EXPECT_EQ(m_ctx.servers.GetCount(), kMaxListServers);
     EXPECT_EQ(Status().rfind("Aborted! 100000 records read, ", 0), 0u) << Status();
 }
 } // namespace

@@ -44,11 +44,11 @@ protected:
         m_dlg.reset();
         g_Favourites.Clear();
         g_JoinHistory.Clear();
-        g_ServerList.RemoveAll();
+        m_ctx.servers.RemoveAll();
         OpenWindow();
     }
     CServerInfo* Show(const char* address, const char* name = "A server", int players = 0) {
-        CServerInfo* info = g_ServerList.AddServer(address);
+        CServerInfo* info = m_ctx.servers.AddServer(address);
         info->m_strHostName = name;
         info->m_nPing = 20;
         info->m_nPlayers = players;
@@ -61,7 +61,7 @@ protected:
         for (int i = 0; i < m_dlg->LineCount(); ++i) {
             if (!m_dlg->m_ctlServerList.IsLineShown(i))
                 continue;
-            const CServerInfo* info = RecordOfLine(*m_dlg, i);
+            const CServerInfo* info = RecordOfLine(m_ctx.servers, *m_dlg, i);
             shown.push_back(info ? ServerText(info->m_addr) : "?");
         }
         return shown;
@@ -70,7 +70,7 @@ protected:
         m_dlg->m_ctlServerList.SetSel(-1, false);
         for (const char* address : addresses) {
             for (int i = 0; i < m_dlg->LineCount(); ++i) {
-                if (RecordOfLine(*m_dlg, i) == g_ServerList.FindServer(address)) {
+                if (RecordOfLine(m_ctx.servers, *m_dlg, i) == m_ctx.servers.FindServer(address)) {
                     m_dlg->m_ctlServerList.SetCaretIndex(i);
                     m_dlg->m_ctlServerList.SetSel(i, true);
                 }
@@ -91,8 +91,8 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     Show("127.0.6.3", "Three");
     Select({"127.0.6.1", "127.0.6.3"});
     PressOnList(Qt::Key_D);
-    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.1")->m_bFavourite);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.2")->m_bFavourite);
+    EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.1")->m_bFavourite);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.2")->m_bFavourite);
     const std::string marked = File("Varn.fav");
     EXPECT_EQ(marked.size(), std::string("127.0.6.1\n127.0.6.3\n").size()) << marked;
     EXPECT_NE(marked.find("127.0.6.1\n"), std::string::npos);
@@ -105,7 +105,7 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     // Both marked already: the key unmarks them; then once more marks them.
     PressOnList(Qt::Key_D);
     EXPECT_EQ(File("Varn.fav"), "");
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.3")->m_bFavourite);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.3")->m_bFavourite);
     PressOnList(Qt::Key_D);
     EXPECT_EQ(File("Varn.fav").size(), marked.size());
 
@@ -122,11 +122,11 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     Show("127.0.6.1");
     Show("127.0.6.2");
     Show("127.0.6.3");
-    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.3")->m_bFavourite);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.2")->m_bFavourite);
+    EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.3")->m_bFavourite);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.2")->m_bFavourite);
 
     g_Settings.FavFirst = 1;
-    g_ServerList.FindServer("127.0.6.2")->m_nPing = 1;
+    m_ctx.servers.FindServer("127.0.6.2")->m_nPing = 1;
     RefilterList(m_ctx);
     std::vector<std::string> shown = ShownServers();
     ASSERT_EQ(shown.size(), 3u);
@@ -139,7 +139,7 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
         Select({"127.0.6.2"});
         PressOnList(Qt::Key_D);
         EXPECT_EQ(ShownServers(), shown);
-        EXPECT_TRUE(g_ServerList.FindServer("127.0.6.2")->m_bFavourite);
+        EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.2")->m_bFavourite);
         EXPECT_NE(File("Varn.fav").find("127.0.6.2\n"), std::string::npos);
         PressOnList(Qt::Key_D);
     }
@@ -171,8 +171,8 @@ TEST_F(PeopleCommandsTest, TheFavouritesStopAtTheirCapAndSaySo) {
     Show("127.0.6.32", "Also new");
     Select({"127.0.6.31", "127.0.6.32"});
     PressOnList(Qt::Key_D);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.31")->m_bFavourite);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.32")->m_bFavourite);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.31")->m_bFavourite);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.32")->m_bFavourite);
     EXPECT_EQ(Status(), "The favourites are full (10000 servers): 2 of 2 not marked.");
     EXPECT_EQ(g_Favourites.Count(), kCap);
     EXPECT_EQ(File("Varn.fav").size(), held.size() - std::string("10.9.39.16\n").size())
@@ -182,7 +182,7 @@ TEST_F(PeopleCommandsTest, TheFavouritesStopAtTheirCapAndSaySo) {
     PressOnList(Qt::Key_D);
     Select({"127.0.6.31"});
     PressOnList(Qt::Key_D);
-    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.31")->m_bFavourite);
+    EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.31")->m_bFavourite);
     EXPECT_EQ(Status(), "1 favourites marked.");
     EXPECT_EQ(g_Favourites.Count(), kCap);
 }
@@ -219,8 +219,8 @@ TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
         EXPECT_FALSE(ConnectToCaret(m_ctx));
     }
     ASSERT_EQ(g_JoinHistory.Joins().size(), 3u);
-    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.11")->m_bLastJoined);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.12")->m_bLastJoined);
+    EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.11")->m_bLastJoined);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.12")->m_bLastJoined);
     const std::string script = File("Varn.cfg");
     EXPECT_EQ(script.find("\"name\""), std::string::npos) << script;
     EXPECT_EQ(script.find(";quit"), std::string::npos) << script;
@@ -240,7 +240,7 @@ TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
     std::vector<std::string> shown = ShownServers();
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (std::vector<std::string>{"127.0.6.11", "127.0.6.12"}));
-    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.11")->m_bLastJoined);
+    EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.11")->m_bLastJoined);
     EXPECT_EQ(Status(), "2 recently joined servers shown.");
     RefilterList(m_ctx);
     EXPECT_EQ(ShownServers().size(), 3u);
@@ -286,10 +286,10 @@ TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverT
                           {"127.0.6.33", 1767007200}};
     int ping = 0;
     for (const Join& join : joins) {
-        if (!g_ServerList.FindServer(join.address))
+        if (!m_ctx.servers.FindServer(join.address))
             Show(join.address, "Joined", 0)->m_nPing = ping += 30;
         JoinEntry entry;
-        entry.address = g_ServerList.FindServer(join.address)->m_addr;
+        entry.address = m_ctx.servers.FindServer(join.address)->m_addr;
         entry.time = join.time;
         g_JoinHistory.Record(entry);
     }
@@ -309,7 +309,7 @@ TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverT
         EXPECT_EQ(name, JoinTimeText(when[i]) + QStringLiteral("  Joined")) << i;
     }
     // A record probed anew keeps its place among the joins.
-    CServerInfo* first = g_ServerList.FindServer("127.0.6.33");
+    CServerInfo* first = m_ctx.servers.FindServer("127.0.6.33");
     first->m_nPing = 500;
     char line[256];
     FormatServerLine(first, line);
@@ -344,7 +344,7 @@ TEST_F(PeopleCommandsTest, TheQuickFilterFindsPlayersAndTellsWhoMatched) {
     EXPECT_EQ(ShownServers(), std::vector<std::string>{"127.0.6.21"});
     int line = -1;
     for (int i = 0; i < m_dlg->LineCount(); ++i)
-        if (RecordOfLine(*m_dlg, i) == withAna)
+        if (RecordOfLine(m_ctx.servers, *m_dlg, i) == withAna)
             line = i;
     const QString tip = m_dlg->LineToolTip(line);
     EXPECT_TRUE(tip.startsWith(QStringLiteral("Arena\nPlayer: "))) << tip.toStdString();
@@ -394,7 +394,7 @@ TEST_F(PeopleCommandsTest, FriendsAreMarkedAndSortedFirstAndBotsCountWhenAsked) 
     EXPECT_EQ(ShownServers().size(), 3u);
     bool bFound = false;
     for (int i = 0; i < m_dlg->LineCount(); ++i) {
-        if (RecordOfLine(*m_dlg, i) != bots)
+        if (RecordOfLine(m_ctx.servers, *m_dlg, i) != bots)
             continue;
         m_dlg->m_ctlServerList.GetText(i, text);
         EXPECT_NE(std::string(text).find(" 2 of 16"), std::string::npos) << text;

@@ -40,7 +40,7 @@ protected:
     }
     // One line in the window: the server at text, its caret on it.
     CServerInfo* Show(const std::string& text, ProtocolFamily family) {
-        CServerInfo* info = g_ServerList.AddServer(text.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(text.c_str());
         info->m_family = family;
         char line[256];
         FormatServerLine(info, line);

@@ -45,7 +45,7 @@ protected:
         CopyText(g_Settings.QWCmdLine, "qwclient");
     }
     CServerInfo* Show(const std::string& text, std::vector<ServerRule> rules) {
-        CServerInfo* info = g_ServerList.AddServer(text.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(text.c_str());
         info->m_family = ProtocolFamily::QuakeWorld;
         info->m_nMaxPlayers = 8;
         info->m_rules = std::move(rules);

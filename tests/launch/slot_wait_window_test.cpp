@@ -45,7 +45,7 @@ protected:
     }
     bool Joined() const { return QFile::exists(QString::fromStdString(m_work.File("marker.txt"))); }
     CServerInfo* ShowFull(const std::string& address) {
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(address.c_str());
         info->m_strHostName = "Full";
         info->m_nPlayers = info->m_nMaxPlayers = 8;
         info->m_nPing = 20;

@@ -40,7 +40,7 @@ protected:
         m_watch->ApplySettings();
     }
     CServerInfo* Show(const std::string& address, const char* hostName) {
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(address.c_str());
         info->m_strHostName = hostName;
         info->m_nPing = 42;
         info->m_nPlayers = 1;
@@ -83,10 +83,10 @@ TEST_F(WatchCommandsTest, ACommandStopsTheRefreshWhichComesAgainWithoutTheDelete
     EXPECT_EQ(m_watch->Refreshes(), 0) << "the silent ones still wait";
 
     // Del is a command: the refresh stops before it deletes anything.
-    const CServerInfo* goneRecord = g_ServerList.FindServer(gone.c_str());
+    const CServerInfo* goneRecord = m_ctx.servers.FindServer(gone.c_str());
     Choose(goneRecord);
     m_dlg->OnDel();
-    EXPECT_EQ(g_ServerList.FindServer(gone.c_str()), nullptr);
+    EXPECT_EQ(m_ctx.servers.FindServer(gone.c_str()), nullptr);
     EXPECT_EQ(m_watch->Probe(), nullptr);
     EXPECT_EQ(m_watch->Stopped(), 1);
     EXPECT_EQ(slowRecord->m_strHostName, "Slow before") << "unfinished: untouched";
@@ -129,7 +129,7 @@ TEST_F(WatchCommandsTest, EveryCommandStopsTheRefreshFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (m_dlg->LineCount() == 0)
-            ShowServer(m_ctx, g_ServerList.FindServer(slow.c_str()));
+            ShowServer(m_ctx, m_ctx.servers.FindServer(slow.c_str()));
         Choose(slowRecord);
         const std::size_t queries = sSlow.WaitQuiet(10);
         Pass(60s);

@@ -43,7 +43,7 @@ protected:
         b.name = "Eve";
         m_server.SetPlayers({a, b});
 
-        CServerInfo* info = g_ServerList.AddServer(m_address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(m_address.c_str());
         // Who is on it, as a pass that brings the players would leave it.
         ServerPlayer bob;
         bob.name = "\xC2ob";
@@ -54,7 +54,7 @@ protected:
         g_Settings.NotifyCount = 2;
         g_Settings.QueryResp = 200;
         g_Settings.WatchMinutes = 1;
-        ApplyPeopleSettings();
+        ApplyPeopleSettings(m_ctx);
         ShowServer(m_ctx, info);
     }
     void TearDown() override {
@@ -98,7 +98,7 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
 
     Pass(30s);
     ASSERT_TRUE(RefreshedTimes(1));
-    EXPECT_EQ(g_ServerList.FindServer(m_address.c_str())->m_nPlayers, 2) << "probed again";
+    EXPECT_EQ(m_ctx.servers.FindServer(m_address.c_str())->m_nPlayers, 2) << "probed again";
     EXPECT_EQ(Status(), "The list was refreshed. Next refresh in 1 minute.");
     ASSERT_TRUE(PumpEventsUntil([&] { return m_fake.sent.size() == 2; }));
     EXPECT_EQ(m_fake.sent[0].summary, QStringLiteral("A friend is playing"));
@@ -135,8 +135,8 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
 TEST_F(WatchTest, FriendsArrivingMakeOneNoticeThatTakesThePlaceOfTheShownOneAndOffersJoin) {
     CopyText(g_Settings.Friends, "bob, eve");
     g_Settings.NotifyCount = 0;
-    ApplyPeopleSettings();
-    const ServerId id = g_ServerList.FindServer(m_address.c_str())->m_id;
+    ApplyPeopleSettings(m_ctx);
+    const ServerId id = m_ctx.servers.FindServer(m_address.c_str())->m_id;
     const QString where = QString::fromStdString("Watched &lt;&amp;&gt; (" + m_address + ")");
     FakeDetailsServer::Player bob;
     bob.name = "Bob";

@@ -39,8 +39,8 @@ protected:
         return QFile::exists(QString::fromStdString(m_work.File(name)));
     }
     void ShowRecord(const char* address) {
-        g_ServerList.AddServer(address);
-        CServerInfo* info = g_ServerList.FindServer(address);
+        m_ctx.servers.AddServer(address);
+        CServerInfo* info = m_ctx.servers.FindServer(address);
         char line[256];
         FormatServerLine(info, line);
         m_dlg->m_ctlServerList.AddString(line, info->m_id);
@@ -92,7 +92,7 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsToTheSelectedOrTheFirstLi
         EXPECT_EQ(ReadWholeFile(m_work.File("id1/Varn.cfg")).substr(0, first.size()), first);
     }
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
 }
 
 TEST_F(WindowKeysTest, TheQuickFiltersKeysClearItMoveIntoTheListAndTypeNoShortcuts) {
@@ -133,15 +133,15 @@ TEST_F(WindowKeysTest, DeleteRemovesTheSelectedServersAndSelectsTheLineBelow) {
     m_dlg->m_ctlServerList.SetSel(1, true);
     m_dlg->m_ctlServerList.SetSel(2, true);
     QTest::keyClick(List(), Qt::Key_Delete);
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
-    EXPECT_EQ(g_ServerList.FindServer("127.0.4.2"), nullptr);
-    EXPECT_EQ(g_ServerList.FindServer("127.0.4.3"), nullptr);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.FindServer("127.0.4.2"), nullptr);
+    EXPECT_EQ(m_ctx.servers.FindServer("127.0.4.3"), nullptr);
     ASSERT_EQ(m_dlg->SelectedLines(), std::vector<int>{1});
-    EXPECT_EQ(ServerText(g_ServerList.GetServer(m_dlg->ServerOfLine(1))->m_addr), "127.0.4.4");
+    EXPECT_EQ(ServerText(m_ctx.servers.GetServer(m_dlg->ServerOfLine(1))->m_addr), "127.0.4.4");
     // At the end of the list the line above takes the selection.
     QTest::keyClick(List(), Qt::Key_Delete);
     ASSERT_EQ(m_dlg->SelectedLines(), std::vector<int>{0});
-    EXPECT_EQ(ServerText(g_ServerList.GetServer(m_dlg->ServerOfLine(0))->m_addr), "127.0.4.1");
+    EXPECT_EQ(ServerText(m_ctx.servers.GetServer(m_dlg->ServerOfLine(0))->m_addr), "127.0.4.1");
 }
 
 TEST_F(WindowKeysTest, AFullServerIsJoinedOnlyAfterAskingAndRefreshNeedsASelection) {
@@ -149,7 +149,7 @@ TEST_F(WindowKeysTest, AFullServerIsJoinedOnlyAfterAskingAndRefreshNeedsASelecti
     WriteWholeFile(m_work.File("game"), "#!/bin/sh\necho done > marker.txt\n");
     ::chmod(m_work.File("game").c_str(), 0755);
     ShowRecord("127.0.4.1");
-    CServerInfo* full = g_ServerList.FindServer("127.0.4.1");
+    CServerInfo* full = m_ctx.servers.FindServer("127.0.4.1");
     full->m_nPlayers = 8;
     full->m_nMaxPlayers = 8;
     struct Case {
@@ -197,12 +197,12 @@ TEST_F(WindowKeysTest, LoadAsksOnlyWhenTheListHasUnsavedServers) {
           Step{"a server added since", true, true}}) {
         SCOPED_TRACE(s.what);
         if (s.bChange)
-            g_ServerList.AddServer("127.0.4.40");
+            m_ctx.servers.AddServer("127.0.4.40");
         ClearMessageBoxHistory();
         QueueMessageBoxAnswer(IDOK);
         m_dlg->OnLoad();
         EXPECT_EQ(MessageBoxHistory().size(), s.bAsks ? 1u : 0u);
-        EXPECT_EQ(g_ServerList.GetCount(), 2);
+        EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     }
 }
 
@@ -213,7 +213,7 @@ TEST_F(WindowKeysTest, StartWithNoSourceKeepsTheListAndSaysSo) {
     static_cast<QPushButton*>(m_dlg->m_btnStart.GetWidget())->click();
     EXPECT_EQ(Status(), kNoSource);
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 2);
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     EXPECT_EQ(Label(), "&Start");
     EXPECT_TRUE(m_dlg->m_btnQuit.IsWindowVisible());
 }
@@ -266,6 +266,7 @@ TEST_F(WindowKeysTest, ClosingOverUnsavedServersAsksSaveDiscardOrCancel) {
         SCOPED_TRACE(c.name);
         m_dlg.reset();
         ResetProgramState();
+        RenewContext(m_ctx);
         QFile::remove(QString::fromStdString(m_work.File("Varn.dat")));
         OpenWindow();
         ShowRecord(H(61));
@@ -312,6 +313,7 @@ TEST_F(WindowKeysTest, NothingIsAskedWithoutUnsavedServersOrWithAutoSave) {
         SCOPED_TRACE(c.name);
         m_dlg.reset();
         ResetProgramState();
+        RenewContext(m_ctx);
         OpenWindow({{"AutoSave", c.autoSave}});
         if (std::string(c.name) != "empty")
             ShowRecord(H(62));
@@ -336,7 +338,7 @@ TEST_F(WindowKeysTest, ClosingDuringALoadStopsItThenAsks) {
     QObject::connect(&close, &QTimer::timeout, [&] {
         if (CommandRunning() && Label() == "&Stop") {
             close.stop();
-            g_ServerList.AddServer(H(99)); // unsaved
+            m_ctx.servers.AddServer(H(99)); // unsaved
             QueueMessageBoxAnswer(IDCANCEL);
             m_dlg->close();
             bAskedWhileRunning = Questions() > 0;

@@ -1,6 +1,7 @@
 // The real QuakeWorld server found the way players find it: it heartbeats to
 // a QuakeWorld master (a fake one of the test), the Start's master query
 // lists it as a QuakeWorld server, and the probe run shows its server info.
+#include "app/Context.h"
 #include "app/FetchMasters.h"
 #include "app/RunDriver.h"
 #include "app/Settings.h"
@@ -22,6 +23,7 @@ void NoStatus(void*, const char*) {}
 } // namespace
 
 TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
+    CVarnContext ctx;
     CPacedClock clock(RealClock());
     if (!CMvdsvServer::Available())
         GTEST_SKIP() << "needs Debian's mvdsv and ktx";
@@ -39,12 +41,12 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     g_Settings.QWMaster1 = 1;
     CopyText(g_Settings.QWMasterHost1, master.HostText().c_str());
     g_Settings.QueryResp = 300;
-    EXPECT_EQ(FetchMasters(RealClock()), 1);
+    EXPECT_EQ(FetchMasters(ctx.servers, RealClock()), 1);
     EXPECT_EQ(master.ListRequests(), 1);
     // Its heartbeat came from its game port; the master lists what it heard.
     const std::string listed = master.Heartbeats().front();
     EXPECT_EQ(listed.substr(listed.rfind(':') + 1), std::to_string(server.Port()));
-    CServerInfo* info = g_ServerList.FindServer(listed.c_str());
+    CServerInfo* info = ctx.servers.FindServer(listed.c_str());
     ASSERT_NE(info, nullptr) << listed;
     EXPECT_EQ(info->m_family, ProtocolFamily::QuakeWorld);
 

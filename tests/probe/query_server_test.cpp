@@ -1,4 +1,5 @@
 // The server-information query against fake Quake servers on loopback.
+#include "app/Context.h"
 #include "app/Globals.h"
 #include "app/OneServerProbes.h"
 #include "platform/os/BoundedText.h"
@@ -22,13 +23,14 @@ using fixtures::FakeQuakeServer;
 
 class QueryServerTest : public ::testing::Test {
 protected:
+    CVarnContext m_ctx;
     void SetUp() override { ResetProgramState(); }
     void TearDown() override { g_bAbort = 0; }
 
     // A record that earlier probes filled.
     CServerInfo* Record(const std::string& address) {
-        g_ServerList.AddServer(address.c_str());
-        CServerInfo* info = g_ServerList.FindServer(address.c_str());
+        m_ctx.servers.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.FindServer(address.c_str());
         info->m_strHostName = "old host";
         info->m_strMapName = "old map";
         info->m_nPlayers = 3;

@@ -33,13 +33,13 @@ TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
     DeleteSelected(m_ctx);
 
     EXPECT_EQ(Lines().size(), 2u);
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     for (const std::string& s : {a[0], a[2]}) {
-        EXPECT_EQ(g_ServerList.FindServer(s.c_str()), nullptr) << s;
+        EXPECT_EQ(m_ctx.servers.FindServer(s.c_str()), nullptr) << s;
         EXPECT_EQ(LineOf(s), -1) << s;
     }
     for (const std::string& s : {a[1], a[3]}) {
-        EXPECT_NE(g_ServerList.FindServer(s.c_str()), nullptr) << s;
+        EXPECT_NE(m_ctx.servers.FindServer(s.c_str()), nullptr) << s;
         EXPECT_NE(LineOf(s), -1) << s;
     }
     EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Del));
@@ -53,7 +53,7 @@ TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
         m_views.SetSelected(i, true);
     DeleteSelected(m_ctx);
     EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Save));
 }
 
@@ -63,18 +63,18 @@ TEST_F(DelAddTest, ALineWhoseRecordLeftTheStoreNamesNoOtherServer) {
     ShowUnprobed({gone, kept});
     const int line = LineOf(gone);
     ASSERT_NE(m_views.RecordOfLine(line), nullptr);
-    g_ServerList.RemoveServer(gone.c_str());
+    m_ctx.servers.RemoveServer(gone.c_str());
     // The same server again is a new record: the old line still names none.
-    g_ServerList.AddServer(gone.c_str());
+    m_ctx.servers.AddServer(gone.c_str());
     EXPECT_EQ(m_views.RecordOfLine(line), nullptr);
-    EXPECT_EQ(m_views.RecordOfLine(LineOf(kept)), g_ServerList.FindServer(kept.c_str()));
+    EXPECT_EQ(m_views.RecordOfLine(LineOf(kept)), m_ctx.servers.FindServer(kept.c_str()));
     // Del takes the stale line and leaves the new record alone.
     m_views.SetSelected(line, true);
     m_views.EnableCommand(CommandButton::Del, true);
     DeleteSelected(m_ctx);
     EXPECT_EQ(m_views.LineCount(), 1);
-    EXPECT_NE(g_ServerList.FindServer(gone.c_str()), nullptr);
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_NE(m_ctx.servers.FindServer(gone.c_str()), nullptr);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
 }
 
 TEST_F(DelAddTest, DelWithNothingSelectedShowsMessage106) {
@@ -83,7 +83,7 @@ TEST_F(DelAddTest, DelWithNothingSelectedShowsMessage106) {
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text, "You haven't selected any servers yet!");
     EXPECT_EQ(Lines().size(), 1u);
-    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 1);
 }
 
 TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
@@ -107,7 +107,7 @@ TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
 
     // Added again: one record, one line.
     AddByAddress(m_ctx, address.c_str());
-    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 1);
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(server.WaitQuiet(), 2u);
 }
@@ -151,7 +151,7 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
         }
     }
     // Two servers of one address are two records and two lines.
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(other.WaitQuiet(), 1u);
     EXPECT_EQ(game.WaitQuiet(), 1u);
@@ -161,7 +161,7 @@ TEST_F(DelAddTest, AddTakesAHostNameAndKeepsTheAddressItNames) {
     SKIP_UNLESS_LOCALHOST_RESOLVES();
     g_Settings.QueryResp = 100;
     AddByAddress(m_ctx, "localhost:26999");
-    ASSERT_NE(g_ServerList.FindServer("127.0.0.1:26999"), nullptr) << Status();
+    ASSERT_NE(m_ctx.servers.FindServer("127.0.0.1:26999"), nullptr) << Status();
     EXPECT_EQ(Status().rfind("127.0.0.1:26999 added", 0), 0u) << Status();
     EXPECT_GE(LineOf("127.0.0.1:26999"), 0);
 }
@@ -216,7 +216,7 @@ TEST_F(DelAddTest, StopEndsTheLookupOfAHostNameWhileTheWindowIsServed) {
             return 21;
         if (Status() != "slow.varn.test: lookup stopped")
             return 22;
-        if (g_ServerList.GetCount() != 0 || !Lines().empty())
+        if (m_ctx.servers.GetCount() != 0 || !Lines().empty())
             return 23;
         // The name server would hold the lookup for 30 s.
         return SecondsSince(start) < 5 ? 0 : 24;
@@ -231,7 +231,7 @@ TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {
     g_Settings.ServFull = 1;
     AddByAddress(m_ctx, address.c_str());
     EXPECT_TRUE(Lines().empty());
-    EXPECT_NE(g_ServerList.FindServer(address.c_str()), nullptr);
+    EXPECT_NE(m_ctx.servers.FindServer(address.c_str()), nullptr);
     EXPECT_EQ(Status(), address + " added, but it does not pass the filters");
     EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Save));
 }

@@ -32,7 +32,7 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
         std::fputs((a90 + "\n").c_str(), f);
         std::fclose(f);
     }
-    g_ServerList.AddServer(a81.c_str());
+    m_ctx.servers.AddServer(a81.c_str());
     ShowProbed({a80});
     ASSERT_EQ(Lines().size(), 2u);
     m_dlg->m_ctlServerList.SetSel(LineOf(a80), true);
@@ -56,9 +56,9 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
 
     ASSERT_TRUE(bTried);
     // Nothing was loaded, saved, deleted, connected or asked.
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
-    EXPECT_EQ(g_ServerList.FindServer(a90.c_str()), nullptr);
-    EXPECT_NE(g_ServerList.FindServer(a81.c_str()), nullptr);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.FindServer(a90.c_str()), nullptr);
+    EXPECT_NE(m_ctx.servers.FindServer(a81.c_str()), nullptr);
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_FALSE(QDir(work.path() + "/id1").exists());
     EXPECT_EQ(Lines().size(), 2u);
@@ -113,10 +113,10 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
             QueueMessageBoxAnswer(IDOK);
             LoadList(m_ctx);
         } else {
-            g_ServerList.RemoveAll();
+            m_ctx.servers.RemoveAll();
             for (const std::string& a : addresses)
-                g_ServerList.AddServer(a.c_str());
-            g_ServerList.AddServer(quickAddress.c_str());
+                m_ctx.servers.AddServer(a.c_str());
+            m_ctx.servers.AddServer(quickAddress.c_str());
             // As the update run holds it.
             CCommandScope scope;
             m_views.EnterBusy();
@@ -133,7 +133,7 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
         EXPECT_EQ(LineOf(quickAddress), 0);
         for (std::size_t k = 0; k < addresses.size(); ++k) {
             const bool bAsked = silent[k]->WaitQuiet() > before[k];
-            EXPECT_EQ(g_ServerList.FindServer(addresses[k].c_str())->m_bNoResponse != 0, bAsked)
+            EXPECT_EQ(m_ctx.servers.FindServer(addresses[k].c_str())->m_bNoResponse != 0, bAsked)
                 << addresses[k];
         }
         if (bLoad) {

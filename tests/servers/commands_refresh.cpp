@@ -40,7 +40,7 @@ TEST_F(RefreshTest, CaretLineComesBackSelectedAndFailingServersGo) {
 
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(LineOf(a41), -1);
-    EXPECT_NE(g_ServerList.FindServer(a41.c_str()), nullptr);
+    EXPECT_NE(m_ctx.servers.FindServer(a41.c_str()), nullptr);
     const int i42 = LineOf(a42);
     ASSERT_GE(i42, 0);
     EXPECT_NE(Lines()[static_cast<std::size_t>(i42)].find("e2m2"), std::string::npos);
@@ -141,7 +141,7 @@ TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
     RefreshSelected(m_ctx);
 
     EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     EXPECT_EQ(Status(), "Refresh aborted!");
     ExpectIdle();
 }

@@ -101,7 +101,7 @@ protected:
     // Records and their lines as a probe pass leaves them.
     void ShowProbed(const std::vector<std::string>& addresses) {
         for (const std::string& a : addresses)
-            g_ServerList.AddServer(a.c_str());
+            m_ctx.servers.AddServer(a.c_str());
         ProbeAll(m_ctx, 1);
     }
 

@@ -17,9 +17,9 @@ using fixtures::FakeQuakeServer;
 
 class ProbePassTest : public ViewsTest {
 protected:
-    static CServerInfo* Record(const std::string& address, int ping, int timeouts) {
-        g_ServerList.AddServer(address.c_str());
-        CServerInfo* info = g_ServerList.FindServer(address.c_str());
+    CServerInfo* Record(const std::string& address, int ping, int timeouts) {
+        m_ctx.servers.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.FindServer(address.c_str());
         info->m_nPing = ping;
         info->m_nTimeouts = timeouts;
         return info;
@@ -102,7 +102,7 @@ TEST_F(ProbePassTest, TheBarRisesAsServersFinishAndEndsAtTheirNumber) {
         ASSERT_TRUE(fakes.back()->Ok()) << address;
         if (lateMs[i] > 0)
             fakes.back()->SetLate(lateMs[i]);
-        g_ServerList.AddServer(address.c_str());
+        m_ctx.servers.AddServer(address.c_str());
     }
     g_Settings.QueryResp = 600; // every late reply comes within the first wait
     std::vector<int> samples;   // the value at the pass's event pumps

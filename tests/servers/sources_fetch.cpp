@@ -194,19 +194,19 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
     CopyText(g_Settings.UserHttp3, (base + "/3").c_str());
     // The built-in sources are tried too and fail at once.
     g_Settings.Vornak = g_Settings.Ebrisk = g_Settings.Oskrel = g_Settings.Tepik = 1;
-    g_ServerList.AddServer("127.0.3.79");
+    m_ctx.servers.AddServer("127.0.3.79");
 
-    EXPECT_EQ(FetchSources(RealClock()), 1);
+    EXPECT_EQ(FetchSources(m_ctx.servers, RealClock()), 1);
 
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
     const std::vector<std::string> gets = {"GET /1\n", "GET /2\n", "GET /3\n"};
     EXPECT_EQ(http.Requests(), gets);
     // The list is not emptied first; each address comes once.
-    EXPECT_EQ(g_ServerList.GetCount(), 3);
-    CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.73");
-    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.72");
-    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.79");
+    EXPECT_EQ(m_ctx.servers.GetCount(), 3);
+    CServerList::POSITION pos = m_ctx.servers.GetHeadPosition();
+    EXPECT_EQ(ServerText(m_ctx.servers.GetNext(pos)->m_addr), "127.0.3.73");
+    EXPECT_EQ(ServerText(m_ctx.servers.GetNext(pos)->m_addr), "127.0.3.72");
+    EXPECT_EQ(ServerText(m_ctx.servers.GetNext(pos)->m_addr), "127.0.3.79");
 }
 
 TEST_F(SourcesTest, AfterAStopNothingIsRead) {
@@ -218,8 +218,8 @@ TEST_F(SourcesTest, AfterAStopNothingIsRead) {
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
     g_bAbort = 1;
-    EXPECT_EQ(FetchSources(RealClock()), 0);
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(FetchSources(m_ctx.servers, RealClock()), 0);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     // Both were asked at once and ended by the stop before anything came.
     for (const std::string& status : m_views.m_statuses)
         EXPECT_EQ(status.find("Receiving"), std::string::npos) << status;
@@ -232,15 +232,15 @@ TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/empty").c_str());
-    EXPECT_EQ(FetchSources(RealClock()), 1);
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(FetchSources(m_ctx.servers, RealClock()), 1);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_EQ(http.Connections(), 1);
 }
 
 TEST_F(SourcesTest, NoSourceEnabledReadsNothing) {
     SetStatus("before");
-    EXPECT_EQ(FetchSources(RealClock()), 0);
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(FetchSources(m_ctx.servers, RealClock()), 0);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_EQ(Status(), "before");
 }
 

@@ -21,10 +21,10 @@ using Clock = std::chrono::steady_clock;
 class UpdateRunMastersTest : public ViewsTest {
 protected:
     // The list from its head (the newest) to its tail.
-    static std::vector<std::string> ListOrder() {
+    std::vector<std::string> ListOrder() const {
         std::vector<std::string> order;
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            order.emplace_back(ServerText(g_ServerList.GetNext(pos)->m_addr));
+        for (CServerList::POSITION pos = m_ctx.servers.GetHeadPosition(); pos;)
+            order.emplace_back(ServerText(m_ctx.servers.GetNext(pos)->m_addr));
         return order;
     }
 };
@@ -114,9 +114,9 @@ TEST_F(UpdateRunMastersTest, AQuakeWorldMastersServersGetTheirOwnQueryAlone) {
         nStatus += datagram == status;
     }
     EXPECT_GE(nStatus, 1);
-    ASSERT_EQ(g_ServerList.GetCount(), 1);
-    CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-    EXPECT_EQ(g_ServerList.GetNext(pos)->m_family, ProtocolFamily::QuakeWorld);
+    ASSERT_EQ(m_ctx.servers.GetCount(), 1);
+    CServerList::POSITION pos = m_ctx.servers.GetHeadPosition();
+    EXPECT_EQ(m_ctx.servers.GetNext(pos)->m_family, ProtocolFamily::QuakeWorld);
     ExpectIdle();
 }
 

@@ -17,10 +17,10 @@ using Clock = std::chrono::steady_clock;
 
 class UpdateRunOverlapTest : public ViewsTest {
 protected:
-    static std::vector<std::string> ListOrder() {
+    std::vector<std::string> ListOrder() const {
         std::vector<std::string> order;
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            order.emplace_back(ServerText(g_ServerList.GetNext(pos)->m_addr));
+        for (CServerList::POSITION pos = m_ctx.servers.GetHeadPosition(); pos;)
+            order.emplace_back(ServerText(m_ctx.servers.GetNext(pos)->m_addr));
         return order;
     }
     // The status texts that begin with this host, in order.
@@ -69,7 +69,7 @@ TEST_F(UpdateRunOverlapTest, ASlowMasterDelaysNeitherTheFirstLineNorTheOrder) {
     UseMaster(1, slow);
     UseMaster(2, fast);
     // A record of an earlier run stays behind the new ones and is probed.
-    g_ServerList.AddServer(H(6).c_str());
+    m_ctx.servers.AddServer(H(6).c_str());
     FakeQuakeServer old(H(6), 26000, 20000);
     ASSERT_TRUE(old.Ok());
 
@@ -148,7 +148,7 @@ TEST_F(UpdateRunOverlapTest, AnEmptyAnswerCountsAsRead) {
         FakeQuakeServer old(H(1), 26000, 20000);
         ASSERT_TRUE(old.Ok());
         if (bOldRecord)
-            g_ServerList.AddServer(H(1).c_str());
+            m_ctx.servers.AddServer(H(1).c_str());
         StartUpdateRun(m_ctx);
         EXPECT_EQ(StatusesOf(H(100)).back(), H(100) + ": 0 servers");
         EXPECT_EQ(old.WaitQuiet(), bOldRecord ? 1u : 0u);
@@ -156,7 +156,7 @@ TEST_F(UpdateRunOverlapTest, AnEmptyAnswerCountsAsRead) {
         EXPECT_EQ(Status(), bOldRecord ? "1 server, 1 passes the filters."
                                        : "0 servers, 0 pass the filters.");
         ExpectIdle();
-        g_ServerList.RemoveAll();
+        m_ctx.servers.RemoveAll();
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(UpdateRunOverlapTest, ListSourcesAreAskedAtOnceAndKeepTheirOrder) {
     bool bSlowKnownAtFirstLine = true;
     auto first = WhenThen(
         [&] { return m_views.LineCount() > 0; },
-        [&] { bSlowKnownAtFirstLine = g_ServerList.FindServer(slowServer.c_str()) != nullptr; });
+        [&] { bSlowKnownAtFirstLine = m_ctx.servers.FindServer(slowServer.c_str()) != nullptr; });
     StartUpdateRun(m_ctx);
     EXPECT_FALSE(bSlowKnownAtFirstLine) << "the fast source waited for the slow one";
     EXPECT_EQ(m_views.LineCount(), 2);

@@ -43,7 +43,7 @@ TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
     EXPECT_TRUE(bBusyWhilePressed);
     EXPECT_EQ(g_bAbort, 1);
     // A stopped fetch is not scanned, and no probe pass runs.
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_EQ(server.WaitQuiet(), 0u);
     EXPECT_EQ(Status(), "Aborted!");
     ExpectIdle();
@@ -71,7 +71,7 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     auto stop = WhenThen([&] { return m_views.LineCount() > 0; }, [] { RequestStop(); });
     StartUpdateRun(m_ctx);
 
-    EXPECT_EQ(g_ServerList.GetCount(), 3);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 3);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(LineOf(a32), 0);
     EXPECT_EQ(s32.WaitQuiet(), 1u);
@@ -110,7 +110,7 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     // While a command runs, the same button only flags it and waits for it to
     // end; it takes up no second command. The other buttons hide meanwhile.
     const std::string address = TestHost(40);
-    g_ServerList.AddServer(address.c_str());
+    m_ctx.servers.AddServer(address.c_str());
     g_Settings.QueryResp = 300;
     std::string statusWhileStopped;
     bool bButtonsHidden = false;
@@ -127,7 +127,7 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     m_dlg->OnRefresh();
     EXPECT_EQ(statusWhileStopped, "");
     m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded(address) + " No response").c_str(),
-                                     g_ServerList.FindServer(address.c_str())->m_id);
+                                     m_ctx.servers.FindServer(address.c_str())->m_id);
     m_dlg->m_ctlServerList.SetSel(0, true);
     m_dlg->OnRefresh();
     EXPECT_EQ(statusWhileStopped, "stopping");

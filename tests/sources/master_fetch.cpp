@@ -1,6 +1,7 @@
 // The masters of the profile asked all at once: a silent master does not
 // hold back the others, yet their servers join the list and their results
 // show in the masters' order.
+#include "app/Context.h"
 #include "app/FetchMasters.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
@@ -28,15 +29,16 @@ void NoteStatus(void*, const char* text) {
     g_answeringAsked.push_back(g_answering && !g_answering->Requests().empty());
 }
 
-std::vector<std::string> ListFromTail() {
+std::vector<std::string> ListFromTail(const CServerList& servers) {
     std::vector<std::string> order;
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        order.insert(order.begin(), ServerText(g_ServerList.GetNext(pos)->m_addr));
+    for (CServerList::POSITION pos = servers.GetHeadPosition(); pos;)
+        order.insert(order.begin(), ServerText(servers.GetNext(pos)->m_addr));
     return order;
 }
 
 class MasterFetch : public ::testing::Test {
 protected:
+    CVarnContext m_ctx;
     void SetUp() override {
         ResetProgramState();
         g_statuses.clear();
@@ -70,7 +72,7 @@ TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
     g_Settings.Master3 = 1;
     CopyText(g_Settings.MasterHost3, second.HostText().c_str());
 
-    EXPECT_EQ(FetchMasters(RealClock()), 1);
+    EXPECT_EQ(FetchMasters(m_ctx.servers, RealClock()), 1);
     const std::string s = silent.HostText().substr(0, silent.HostText().find(':'));
     const std::string f = first.HostText().substr(0, first.HostText().find(':'));
     const std::string t = second.HostText().substr(0, second.HostText().find(':'));
@@ -81,6 +83,6 @@ TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
     // The last master had its request before the first one's silence ended.
     ASSERT_EQ(g_answeringAsked.size(), g_statuses.size());
     EXPECT_TRUE(g_answeringAsked[1]);
-    EXPECT_EQ(ListFromTail(),
+    EXPECT_EQ(ListFromTail(m_ctx.servers),
               (std::vector<std::string>{"127.0.6.70", "127.0.6.71", "127.0.6.72:26001"}));
 }

@@ -2,6 +2,7 @@
 // datagrams from their own address and port, ended by silence (the whole
 // list then) or by the limits, and their servers added to the list as
 // QuakeWorld servers beside those of the other masters.
+#include "app/Context.h"
 #include "app/FetchMasters.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
@@ -168,6 +169,7 @@ TEST(QwMasterQuery, TheListEndsOneWaitAfterItsLastDatagramOrAtTheTotalCap) {
 }
 
 TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorlds) {
+    CVarnContext ctx;
     ResetProgramState();
     ScopedProfile profile;
     SetStatusSink(NoStatus, nullptr);
@@ -191,10 +193,10 @@ TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorld
     EXPECT_TRUE(AnyMasterEnabled());
     EXPECT_EQ(MakeEnabledMasterQueries(RealClock()).size(), 2u);
 
-    EXPECT_EQ(FetchMasters(RealClock()), 1);
+    EXPECT_EQ(FetchMasters(ctx.servers, RealClock()), 1);
     EXPECT_EQ(off.ListRequests(), 0) << "a master switched off is not asked";
-    const auto familyOf = [](const std::string& text) {
-        const CServerInfo* info = g_ServerList.FindServer(text.c_str());
+    const auto familyOf = [&ctx](const std::string& text) {
+        const CServerInfo* info = ctx.servers.FindServer(text.c_str());
         return info ? static_cast<int>(info->m_family) : -1;
     };
     EXPECT_EQ(familyOf(TestHost(20) + ":26000"), static_cast<int>(ProtocolFamily::Unknown));

@@ -261,8 +261,8 @@ protected:
 TEST_F(AddCommandTest, OkHandsTheJoinedAddressToAddAndSelectsItsLine) {
     // Lines before and after the new one, one of them selected.
     for (const char* a : {H(1), H(2), H(3)}) {
-        g_ServerList.AddServer(a);
-        CServerInfo* r = g_ServerList.FindServer(a);
+        m_ctx.servers.AddServer(a);
+        CServerInfo* r = m_ctx.servers.FindServer(a);
         const bool bFirst = std::string(a) == H(1);
         r->m_nPing = bFirst ? 10 : 99999;
         m_dlg->m_ctlServerList.AddString(
@@ -276,13 +276,13 @@ TEST_F(AddCommandTest, OkHandsTheJoinedAddressToAddAndSelectsItsLine) {
     const char* fields[4] = {part[0].constData(), part[1].constData(), part[2].constData(),
                              part[3].constData()};
     Add(fields, true);
-    ASSERT_NE(g_ServerList.FindServer(H(20)), nullptr);
-    EXPECT_EQ(g_ServerList.GetCount(), 4);
+    ASSERT_NE(m_ctx.servers.FindServer(H(20)), nullptr);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 4);
     // No filter is on, so the silent server's line is shown, alone selected.
     ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 4);
     const std::vector<int> selected = m_dlg->SelectedLines();
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(RecordOfLine(*m_dlg, selected[0]), g_ServerList.FindServer(H(20)));
+    EXPECT_EQ(RecordOfLine(m_ctx.servers, *m_dlg, selected[0]), m_ctx.servers.FindServer(H(20)));
     EXPECT_EQ(m_dlg->CaretLine(), selected[0]);
     char line[256];
     m_dlg->m_ctlServerList.GetText(selected[0], line);
@@ -293,7 +293,7 @@ TEST_F(AddCommandTest, CancelAddsNothingAndLeavesTheStatus) {
     const std::string before = Status();
     const char* fields[4] = {"127", "0", "5", "21"};
     Add(fields, false);
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 0);
     EXPECT_EQ(Status(), before);
     EXPECT_TRUE(MessageBoxHistory().empty());

@@ -40,10 +40,10 @@ protected:
         ResetProgramState();
         m_profile.reset();
     }
-    static CServerInfo* Record(int n, int ping) {
+    CServerInfo* Record(int n, int ping) {
         const std::string address =
             "10.1." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(address.c_str());
         info->m_strHostName = "server " + std::to_string(n);
         info->m_nPing = ping;
         info->m_nMaxPlayers = 8;
@@ -102,7 +102,8 @@ TEST_F(ListDuringStartTest, TheChosenServerAndTheRowsInViewStayWhileLinesArrive)
         for (int turn = 0; turn < 40; ++turn) {
             ShowServer(m_ctx, Record(nNew, 1 + (nNew * 7) % 700));
             ++nNew;
-            CServerInfo* moved = RecordOfLine(*m_dlg, (turn * 37) % m_dlg->LineCount());
+            CServerInfo* moved =
+                RecordOfLine(m_ctx.servers, *m_dlg, (turn * 37) % m_dlg->LineCount());
             if (moved->m_id != top && moved->m_id != chosen)
                 Probed(moved, 1 + (turn * 53) % 700);
             if (turn % 10 == 9) {
@@ -115,7 +116,7 @@ TEST_F(ListDuringStartTest, TheChosenServerAndTheRowsInViewStayWhileLinesArrive)
         if (chosen != kNoServer) {
             EXPECT_EQ(Selected(), std::vector<ServerId>{chosen}) << c.what;
             // The chosen line itself probed anew moves; it stays chosen.
-            Probed(g_ServerList.GetServer(chosen), 2);
+            Probed(m_ctx.servers.GetServer(chosen), 2);
             EXPECT_EQ(Selected(), std::vector<ServerId>{chosen}) << c.what;
         }
     }
@@ -124,7 +125,7 @@ TEST_F(ListDuringStartTest, TheChosenServerAndTheRowsInViewStayWhileLinesArrive)
 TEST_F(ListDuringStartTest, AListAtItsTopWithNothingChosenShowsTheBestLinesAsTheyCome) {
     Table()->scrollToTop();
     ShowServer(m_ctx, Record(400, 1));
-    const ServerId best = g_ServerList.FindServer("10.1.1.151")->m_id;
+    const ServerId best = m_ctx.servers.FindServer("10.1.1.151")->m_id;
     EXPECT_EQ(TopId(), best);
     EXPECT_EQ(Table()->verticalScrollBar()->value(), 0);
 }

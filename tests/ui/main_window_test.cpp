@@ -187,8 +187,8 @@ TEST_F(MainWindowTest, ShownServersSortByPing) {
     const char* addresses[] = {"10.0.0.3", "10.0.0.1", "10.0.0.2"};
     const int pings[] = {9999, 45, 120};
     for (int i = 0; i < 3; ++i) {
-        g_ServerList.AddServer(addresses[i]);
-        CServerInfo* r = g_ServerList.FindServer(addresses[i]);
+        m_ctx.servers.AddServer(addresses[i]);
+        CServerInfo* r = m_ctx.servers.FindServer(addresses[i]);
         r->m_nPing = pings[i];
         ShowServer(m_ctx, r);
     }

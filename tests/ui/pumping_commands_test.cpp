@@ -114,8 +114,8 @@ TEST_F(PumpingCommandsTest, ReturnsConnectPumpsWhileTheDetailsAreServedAndASecon
     ASSERT_TRUE(walk.Ok());
     walk.SetRules({{"deathmatch", "1"}}, fixtures::FakeDetailsServer::RuleEnd::NoName);
     for (const char* address : {"127.0.88.1", "127.0.88.2"}) {
-        g_ServerList.AddServer(address);
-        CServerInfo* info = g_ServerList.FindServer(address);
+        m_ctx.servers.AddServer(address);
+        CServerInfo* info = m_ctx.servers.FindServer(address);
         char line[256];
         FormatServerLine(info, line);
         m_dlg->m_ctlServerList.AddString(line, info->m_id);

@@ -51,8 +51,8 @@ protected:
             const std::string address = TestHost(s.host);
             m_fakes.push_back(std::make_unique<FakeQuakeServer>(address, 26000, 20000));
             m_fakes.back()->SetReply(s.name, "e1m1", 1, 8);
-            g_ServerList.AddServer(address.c_str());
-            CServerInfo* r = g_ServerList.FindServer(address.c_str());
+            m_ctx.servers.AddServer(address.c_str());
+            CServerInfo* r = m_ctx.servers.FindServer(address.c_str());
             r->m_nPing = s.ping;
             r->m_strHostName = s.name;
             r->m_strMapName = "e1m1";
@@ -68,7 +68,7 @@ protected:
         m_profile.reset();
     }
     int LineOf(int host) const {
-        const CServerInfo* r = g_ServerList.FindServer(TestHost(host).c_str());
+        const CServerInfo* r = m_ctx.servers.FindServer(TestHost(host).c_str());
         return r ? m_dlg->m_ctlServerList.FindId(r->m_id) : -1;
     }
     std::vector<int> Hosts(const std::vector<int>& lines) const {
@@ -141,8 +141,8 @@ TEST_F(ResortDuringCommandTest,
     EXPECT_EQ(Order(), (std::vector<int>{5, 4, 2}));
     EXPECT_EQ(Hosts(m_dlg->SelectedLines()), std::vector<int>{2});
     EXPECT_EQ(m_dlg->CaretLine(), LineOf(2));
-    EXPECT_EQ(g_ServerList.FindServer(TestHost(1).c_str()), nullptr);
-    EXPECT_EQ(g_ServerList.FindServer(TestHost(3).c_str()), nullptr);
+    EXPECT_EQ(m_ctx.servers.FindServer(TestHost(1).c_str()), nullptr);
+    EXPECT_EQ(m_ctx.servers.FindServer(TestHost(3).c_str()), nullptr);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
         m_dlg->show();
         QApplication::processEvents();
         CopyText(g_Settings.Friends, "bob");
-        ApplyPeopleSettings();
+        ApplyPeopleSettings(m_ctx);
     }
     void TearDown() override {
         m_dlg.reset();
@@ -77,7 +77,7 @@ TEST_F(ServerRowTest, FavouritesAndFriendsServersCarryTheirMarkBeforeTheName) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string address = TestHost(10 + n++);
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(address.c_str());
         ASSERT_NE(info, nullptr);
         info->m_strHostName = std::string("server ") + c.what;
         info->m_nPing = 20;
@@ -118,7 +118,7 @@ TEST_F(ServerRowTest, APingShowsOnlyOnceMeasured) {
     const Case cases[] = {{kUnmeasuredPing, ""}, {0, "0"}, {35, "35"}, {9998, "9998"}};
     int n = 0;
     for (const Case& c : cases) {
-        CServerInfo* info = g_ServerList.AddServer(TestHost(40 + n++).c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(TestHost(40 + n++).c_str());
         ASSERT_NE(info, nullptr);
         info->m_strHostName = "answered";
         info->m_nPing = c.ping;
@@ -132,7 +132,7 @@ TEST_F(ServerRowTest, APingShowsOnlyOnceMeasured) {
 // The Players cell counts as its sort and "Hide empty servers" do: two bots
 // are no players while bots do not count.
 TEST_F(ServerRowTest, ThePlayersCellCountsBotsOnlyWhenTheyCount) {
-    CServerInfo* info = g_ServerList.AddServer(TestHost(60).c_str());
+    CServerInfo* info = m_ctx.servers.AddServer(TestHost(60).c_str());
     ASSERT_NE(info, nullptr);
     info->m_strHostName = "bots";
     info->m_nPing = 20;
@@ -155,14 +155,14 @@ TEST_F(ServerRowTest, TheSpectatorsColumnShowsQuakeWorldsSpectatorsOfTheirSlots)
     QTableView* table = m_dlg->ServerTable();
     const int column = static_cast<int>(SortColumn::Spectators);
     EXPECT_TRUE(table->isColumnHidden(column));
-    CServerInfo* nq = g_ServerList.AddServer(TestHost(70).c_str());
+    CServerInfo* nq = m_ctx.servers.AddServer(TestHost(70).c_str());
     ASSERT_NE(nq, nullptr);
     nq->m_family = ProtocolFamily::NetQuake;
     nq->m_nMaxPlayers = 8;
     ShowServer(m_ctx, nq);
     EXPECT_TRUE(table->isColumnHidden(column));
     EXPECT_EQ(Cell(nq, SortColumn::Spectators, Qt::DisplayRole).toString(), QString());
-    CServerInfo* qw = g_ServerList.AddServer(TestHost(71).c_str());
+    CServerInfo* qw = m_ctx.servers.AddServer(TestHost(71).c_str());
     ASSERT_NE(qw, nullptr);
     qw->m_family = ProtocolFamily::QuakeWorld;
     qw->m_nMaxPlayers = 8;
@@ -198,7 +198,7 @@ TEST_F(ServerRowTest, ARouteShowsBesideTheDirectPing) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        CServerInfo* info = g_ServerList.AddServer((TestHost(80 + n++) + ":27500").c_str());
+        CServerInfo* info = m_ctx.servers.AddServer((TestHost(80 + n++) + ":27500").c_str());
         ASSERT_NE(info, nullptr);
         info->m_strHostName = "answered";
         info->m_family = ProtocolFamily::QuakeWorld;
@@ -228,7 +228,7 @@ TEST_F(ServerRowTest, TheCountryShowsItsFlagAndCode) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        CServerInfo* info = g_ServerList.AddServer(TestHost(60 + n++).c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(TestHost(60 + n++).c_str());
         ASSERT_NE(info, nullptr);
         info->m_strHostName = "answered";
         info->m_nPing = 20;
@@ -275,7 +275,7 @@ TEST_F(ServerRowTest, ALockForAPasswordAndTheMatchInItsColumns) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.needpass);
-        CServerInfo* info = g_ServerList.AddServer(TestHost(60 + n++).c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(TestHost(60 + n++).c_str());
         ASSERT_NE(info, nullptr);
         info->m_family = ProtocolFamily::QuakeWorld;
         info->m_strHostName = "qw";

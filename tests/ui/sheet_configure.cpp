@@ -503,7 +503,7 @@ TEST_F(ConfigureTest, OkReportsAProfileThatCannotBeWrittenAndKeepsTheValues) {
     const std::string path = m_profile->Path();
     const std::string dir = path.substr(0, path.rfind('/'));
     std::ofstream(dir) << "in the way";
-    g_ServerList.AddServer("127.0.5.1");
+    m_ctx.servers.AddServer("127.0.5.1");
     Configure([](CVarnProp* sheet) {
         ClickTab(sheet, "Ping");
         Retype(sheet->m_Page4.Edit(1017), "9");
@@ -622,8 +622,8 @@ TEST_F(ConfigureTest, EditsTakeNoMoreThanTheirLimits) {
 TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
     const char* addresses[] = {"127.0.5.1", "127.0.5.2", "127.0.5.3"};
     for (const char* a : addresses)
-        g_ServerList.AddServer(a);
-    g_ServerList.FindServer("127.0.5.2")->m_bNoResponse = 1;
+        m_ctx.servers.AddServer(a);
+    m_ctx.servers.FindServer("127.0.5.2")->m_bNoResponse = 1;
     m_dlg->m_ctlServerList.ResetContent();
     // A stopped command leaves the flag set; Configure starts afresh.
     g_bAbort = 1;
@@ -650,7 +650,7 @@ TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
     FormatListTotals(expected, sizeof expected, static_cast<int>(std::size(addresses)), shown);
     EXPECT_EQ(Status(), expected);
     for (const char* a : addresses)
-        EXPECT_EQ(g_ServerList.FindServer(a)->m_nPing, 9999) << a;
+        EXPECT_EQ(m_ctx.servers.FindServer(a)->m_nPing, 9999) << a;
 }
 
 TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {

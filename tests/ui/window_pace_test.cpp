@@ -57,7 +57,7 @@ TEST(WindowPace, ThePaneAndRefreshShareTheWindowsPace) {
         CBrowserDlg dlg(ctx, clock);
         dlg.OnInitDialog();
         dlg.show();
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = ctx.servers.AddServer(address.c_str());
         ASSERT_NE(info, nullptr);
         info->m_family = ProtocolFamily::QuakeWorld;
         char line[256];
