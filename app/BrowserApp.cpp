@@ -21,7 +21,6 @@
 #include <memory>
 
 namespace {
-std::unique_ptr<CIcmpLibrary> g_pIcmpLibrary;
 // Long enough for a window that is busy painting to take the link.
 constexpr int kHandOverWaitMs = 5000;
 } // namespace
@@ -58,9 +57,8 @@ BOOL CBrowserApp::InitInstance() {
         m_nExitCode = 1;
         return FALSE;
     }
-    g_pIcmpLibrary = LoadIcmpLibrary();
-    g_hIcmp = g_pIcmpLibrary.get();
-    if (!g_hIcmp) {
+    m_pIcmp = LoadIcmpLibrary();
+    if (!m_pIcmp) {
         // Every server can still be probed with the query, whose round trip
         // stands in for the ping: the box tells the two fixes once, and the
         // window opens all the same.
@@ -93,8 +91,7 @@ BOOL CBrowserApp::InitInstance() {
 
 int CBrowserApp::ExitInstance() {
     CloseCountries();
-    g_hIcmp = nullptr;
-    g_pIcmpLibrary.reset();
+    m_pIcmp.reset();
     m_pLock.reset();
     return m_nExitCode;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Context.h"
+#include "platform/os/IcmpEcho.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/Types.h"
 
@@ -33,5 +34,7 @@ private:
     CVarnContext m_ctx;
     int m_nExitCode = 0;
     std::unique_ptr<CInstanceLock> m_pLock;
+    // The echo facility that start-up opened, or null.
+    std::unique_ptr<CIcmpLibrary> m_pIcmp;
     std::string m_startLink;
 };

@@ -84,8 +84,6 @@ FullAnswer JoinEvenIfFull(const CServerInfo* pTarget) {
     }
 }
 
-int g_bWaitingForGame = 0;
-
 // The game of a join: watched while Varn waits for it, or left to itself
 // when Varn ends as it starts.
 struct StartedGame {
@@ -280,7 +278,7 @@ bool EnterServer(CVarnContext& ctx, ServerId id, WayIn way, const std::string& l
     {
         CCommandScope scope;
         // One game at a time, even for a connect that comes by no click.
-        if (!scope || !ctx.pView || g_bWaitingForGame)
+        if (!scope || !ctx.pView || ctx.bWaitingForGame)
             return false;
         bStarted = StartGameFor(ctx, *ctx.pView, ctx.servers.GetServer(id), way, linkStream,
                                 bViaRoute, &game, &bWait) == 0;
@@ -303,14 +301,14 @@ bool EnterServer(CVarnContext& ctx, ServerId id, WayIn way, const std::string& l
     }
     // Out of the command's scope, so that closing the window meanwhile can
     // still save the list; the blocked input starts no other command.
-    g_bWaitingForGame = 1;
+    ctx.bWaitingForGame = 1;
     WaitForGame(ctx, *ctx.pView, game.watched, id, game.cmdLine, [&game] {
         if (game.passwordRead && game.passwordRead->WasRead()) {
             RemovePasswordFile(g_Settings.WorkDir);
             game.passwordRead.reset();
         }
     });
-    g_bWaitingForGame = 0;
+    ctx.bWaitingForGame = 0;
     if (game.passwordRead)
         RemovePasswordFile(g_Settings.WorkDir);
     return false;

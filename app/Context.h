@@ -18,6 +18,10 @@ struct CVarnContext {
     // The store's change count when the list last matched the list file; a
     // fresh program has nothing unsaved.
     unsigned long nListSavedAt = 0;
+    // A Start is due once the automatic Load has ended.
+    int bStartAfterLoad = 0;
+    // A joined game runs and Varn waits for it: no other join meanwhile.
+    int bWaitingForGame = 0;
 };
 
 // Makes the view current and routes the status line to it.

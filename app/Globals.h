@@ -4,7 +4,6 @@
 #include "platform/os/RunControl.h"
 #include "platform/os/Types.h"
 
-extern int g_bStartAfterLoad;
 extern HCURSOR g_hArrowCursor;
 extern HCURSOR g_hBusyCursor;
 extern HCURSOR g_hCursor;

@@ -155,8 +155,8 @@ void LoadList(CVarnContext& ctx) {
             return;
         LoadAndProbe(ctx);
     }
-    if (g_bStartAfterLoad) {
-        g_bStartAfterLoad = 0;
+    if (ctx.bStartAfterLoad) {
+        ctx.bStartAfterLoad = 0;
         // A window closed during the Load has saved and ended; an update run
         // now would go on unseen and its servers would never be saved.
         if (ctx.pView && !(bWasOpen && !ctx.pView->IsWindowOpen()))

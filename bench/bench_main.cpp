@@ -2,7 +2,6 @@
 // their own, so no user setting and no message box gets in the way.
 #include "app/Globals.h"
 #include "bench/BenchSupport.h"
-#include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
 
@@ -23,14 +22,11 @@ int main(int argc, char** argv) {
     SetAppProfilePath(CProfile::DefaultPath());
     g_hArrowCursor = HCURSOR_ARROW;
     g_hBusyCursor = HCURSOR_BUSY;
-    const std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
-    g_hIcmp = icmp.get();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_hIcmp = nullptr;
     return 0;
 }

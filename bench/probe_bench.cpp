@@ -72,7 +72,7 @@ void BM_ProbeAll(benchmark::State& state) {
     if (!ServersReady(state))
         return;
     const bool bPing = state.range(0) != 0;
-    if (bPing && !g_hIcmp) {
+    if (bPing && !LoadIcmpLibrary()) {
         state.SkipWithError("no ICMP echo socket: needs root or net.ipv4.ping_group_range");
         return;
     }

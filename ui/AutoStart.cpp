@@ -29,7 +29,7 @@ void CBrowserDlg::OnTimer(int nIDEvent) {
         StartUpdateRun(m_ctx);
         break;
     case TIMER_START_AFTER_LOAD:
-        g_bStartAfterLoad = 1;
+        m_ctx.bStartAfterLoad = 1;
         break;
     default:
         break;

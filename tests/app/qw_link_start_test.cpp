@@ -82,7 +82,6 @@ TEST(QwLinkStart, ASecondStartHandsItsLinkToTheRunningWindowWhichJoins) {
     profile.Write(Profile(workDir));
     const std::string server = TestHost(1) + ":27501";
     const QString link = QStringLiteral("qw://%1/").arg(QString::fromStdString(server));
-    CIcmpLibrary* const kept = g_hIcmp;
 
     bool bShown = false;
     int nSecondStatus = -1;
@@ -123,7 +122,6 @@ TEST(QwLinkStart, ASecondStartHandsItsLinkToTheRunningWindowWhichJoins) {
     CBrowserApp app;
     app.InitInstance();
     EXPECT_EQ(app.ExitInstance(), 0);
-    g_hIcmp = kept;
     ASSERT_TRUE(bShown);
     EXPECT_EQ(nSecondStatus, 0) << secondErrors.toStdString();
     EXPECT_FALSE(secondErrors.contains(QStringLiteral("varn:"))) << secondErrors.toStdString();

@@ -1,14 +1,10 @@
 #include "tests/common/ViewsTest.h"
 
-#include "platform/os/IcmpEcho.h"
-
 #include <algorithm>
 
 void ViewsTest::SetUp() {
     ResetProgramState();
     m_profile.emplace();
-    static std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
-    g_hIcmp = icmp.get();
     for (int Settings::*source :
          {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
           &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
@@ -21,7 +17,6 @@ void ViewsTest::SetUp() {
 }
 
 void ViewsTest::TearDown() {
-    g_hIcmp = nullptr;
     ResetProgramState();
     m_profile.reset();
 }

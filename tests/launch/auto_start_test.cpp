@@ -92,7 +92,7 @@ TEST_F(AutoStartTest, TheWindowLoadsAndStartsAsTheSettingsAsk) {
         PumpUntil([] { return false; }, 100);
         EXPECT_EQ(Status(), c.status) << "nothing else runs after it";
         EXPECT_EQ(m_ctx.servers.GetCount(), c.nRecords);
-        EXPECT_EQ(g_bStartAfterLoad, 0);
+        EXPECT_EQ(m_ctx.bStartAfterLoad, 0);
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
     // A stopped Load says how far it got, and no update run followed it.
     EXPECT_EQ(Status().rfind("Aborted! 30 records read, ", 0), 0u) << Status();
     EXPECT_TRUE(EndsWith(Status(), " shown")) << Status();
-    EXPECT_EQ(g_bStartAfterLoad, 0);
+    EXPECT_EQ(m_ctx.bStartAfterLoad, 0);
     EXPECT_EQ(g_bAbort, 1);
 }
 

@@ -347,9 +347,9 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
         if (c.bFile)
             WriteWholeFile(DataFile(), "127.0.4.31\n127.0.4.32\n");
         QueueMessageBoxAnswer(c.answer);
-        g_bStartAfterLoad = 1;
+        m_ctx.bStartAfterLoad = 1;
         LoadList(m_ctx);
-        EXPECT_EQ(g_bStartAfterLoad, 0);
+        EXPECT_EQ(m_ctx.bStartAfterLoad, 0);
         // Whatever the sources and masters of the run said comes before the counts.
         EXPECT_TRUE(Status().ends_with(c.status)) << Status();
     }

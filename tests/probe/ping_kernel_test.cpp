@@ -29,7 +29,7 @@ protected:
     CVarnContext m_ctx;
     void SetUp() override {
         ResetProgramState();
-        if (!g_hIcmp)
+        if (!LoadIcmpLibrary())
             GTEST_SKIP() << "this user may open no echo socket";
     }
     CServerInfo* Record(const char* address) {

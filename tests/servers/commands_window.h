@@ -32,8 +32,6 @@ protected:
         m_profile.emplace();
         g_hArrowCursor = HCURSOR_ARROW;
         g_hBusyCursor = HCURSOR_BUSY;
-        static std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
-        g_hIcmp = icmp.get();
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
@@ -50,7 +48,6 @@ protected:
     }
     void TearDown() override {
         m_dlg.reset();
-        g_hIcmp = nullptr;
         ResetProgramState();
         m_profile.reset();
     }

@@ -46,7 +46,7 @@ TEST_F(ProbePassTest, WithTheEchoOffPingAndTimeoutsStayAsTheyWere) {
 
     // Where this user may open an echo socket, the same records probed with
     // the echo on take the kernel's figures, so the check above had teeth.
-    if (!g_hIcmp) {
+    if (!LoadIcmpLibrary()) {
         std::printf("no echo socket for this user: the echo-on contrast is left out\n");
         return;
     }
