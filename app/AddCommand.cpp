@@ -108,7 +108,7 @@ CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
             view.RemoveLine(i);
     QueryServer(pInfo, g_Settings.QueryResp, view.Clock());
     char szLine[256];
-    if (ShowIfPasses(view, pInfo)) {
+    if (ShowIfPasses(ctx, view, pInfo)) {
         FormatText(szLine, sizeof szLine,
                    pInfo->m_bNoResponse ? "%s added, but it did not answer" : "%s added",
                    ServerText(pInfo->m_addr).c_str());

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/Countries.h"
+#include "app/People.h"
+#include "app/PeopleAlerts.h"
 #include "app/Views.h"
 #include "servers/ServerList.h"
 
@@ -18,6 +20,14 @@ struct CVarnContext {
     // The store's change count when the list last matched the list file; a
     // fresh program has nothing unsaved.
     unsigned long nListSavedAt = 0;
+    // The people: favourites and the join history (each with its file's
+    // hold), the friends, and the alerts the probes' results feed.
+    CFavourites favourites;
+    CJoinHistory joinHistory;
+    CFriendList friends;
+    CPeopleAlerts peopleAlerts;
+    HeldPeopleFile heldFavourites;
+    HeldPeopleFile heldHistory;
     // A Start is due once the automatic Load has ended.
     int bStartAfterLoad = 0;
     // A joined game runs and Varn waits for it: no other join meanwhile.

@@ -14,9 +14,11 @@ class CServerInfo;
 class CServerList;
 struct CVarnContext;
 
-extern CFavourites g_Favourites;
-extern CJoinHistory g_JoinHistory;
-extern CFriendList g_Friends;
+// A people file that was there but could not be read, and why.
+struct HeldPeopleFile {
+    bool bHeld = false;
+    std::string reason;
+};
 
 std::string FavouritesPath();
 std::string JoinHistoryPath();
@@ -34,9 +36,9 @@ bool LoadPeople(CVarnContext& ctx, std::string* pReason = nullptr);
 // Each writes its whole file at once; false with the errno in *pnError. A
 // held file is first asked about; declined, nothing is written and
 // *pnError is 0.
-bool SaveFavourites(int* pnError = nullptr);
-bool SaveJoinHistory(int* pnError = nullptr);
+bool SaveFavourites(CVarnContext& ctx, int* pnError = nullptr);
+bool SaveJoinHistory(CVarnContext& ctx, int* pnError = nullptr);
 
 // Sets the record's favourite and friend marks from the lists.
-void MarkRecord(CServerInfo& info);
-void MarkAllRecords(CServerList& servers);
+void MarkRecord(const CVarnContext& ctx, CServerInfo& info);
+void MarkAllRecords(CVarnContext& ctx);

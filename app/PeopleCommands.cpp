@@ -69,17 +69,17 @@ void ToggleFavouriteSelected(CVarnContext& ctx) {
         return;
     bool bAll = true;
     for (const CServerInfo* info : chosen)
-        bAll = bAll && g_Favourites.Contains(info->m_addr);
+        bAll = bAll && ctx.favourites.Contains(info->m_addr);
     int nFull = 0; // not marked: the list holds all it may
     for (CServerInfo* info : chosen) {
         if (bAll)
-            g_Favourites.Remove(info->m_addr);
-        else if (!g_Favourites.Add(info->m_addr) && !g_Favourites.Contains(info->m_addr))
+            ctx.favourites.Remove(info->m_addr);
+        else if (!ctx.favourites.Add(info->m_addr) && !ctx.favourites.Contains(info->m_addr))
             ++nFull;
-        MarkRecord(*info);
+        MarkRecord(ctx, *info);
     }
     int nError = 0;
-    const bool bSaved = SaveFavourites(&nError);
+    const bool bSaved = SaveFavourites(ctx, &nError);
     ShowMarkedAnew(*ctx.pView, chosen);
     if (!bSaved) {
         TellWriteFailure(FavouritesPath(), nError);
@@ -103,11 +103,11 @@ void ShowRecentServers(CVarnContext& ctx) {
         return;
     std::vector<JoinedLine> lines;
     char szLine[256];
-    for (const JoinEntry& join : g_JoinHistory.LatestJoins()) {
+    for (const JoinEntry& join : ctx.joinHistory.LatestJoins()) {
         CServerInfo* info = ctx.servers.AddServer(join.address);
         if (!info)
             continue;
-        MarkRecord(*info);
+        MarkRecord(ctx, *info);
         FormatServerLine(info, szLine, sizeof szLine);
         lines.push_back({szLine, info->m_id, join.time});
     }
@@ -126,12 +126,12 @@ void RecordJoin(CVarnContext& ctx, const CServerInfo& info) {
     // The time of the window's clock, which a test may set.
     const WallTime now = ctx.pView ? ctx.pView->Clock().WallNow() : WallTime{};
     entry.time = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    g_JoinHistory.Record(std::move(entry));
+    ctx.joinHistory.Record(std::move(entry));
     for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;) {
         CServerInfo* other = ctx.servers.GetNext(pos);
         other->m_bLastJoined = other->m_addr == info.m_addr;
     }
     int nError = 0;
-    if (!SaveJoinHistory(&nError))
+    if (!SaveJoinHistory(ctx, &nError))
         TellWriteFailure(JoinHistoryPath(), nError);
 }

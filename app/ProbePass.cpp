@@ -22,7 +22,7 @@ int ProbeAll(CVarnContext& ctx, int bPing) {
     RunProbes(
         run,
         [&](CServerInfo* pInfo) {
-            ShowIfPasses(view, pInfo);
+            ShowIfPasses(ctx, view, pInfo);
             view.StepProgress();
             ++nDone;
         },

@@ -27,7 +27,7 @@ void RefilterList(CVarnContext& ctx) {
     char szLine[256];
     for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos && !g_bAbort;) {
         CServerInfo* pInfo = ctx.servers.GetNext(pos);
-        if (PassesFilter(pInfo)) {
+        if (PassesFilter(ctx, pInfo)) {
             FormatServerLine(pInfo, szLine, sizeof szLine);
             lines.emplace_back(szLine, pInfo->m_id);
         }

@@ -57,7 +57,7 @@ void RefreshSelected(CVarnContext& ctx) {
     RunProbes(
         run,
         [&](CServerInfo* pInfo) {
-            if (ShowIfPasses(view, pInfo) && pInfo->m_id == caretId)
+            if (ShowIfPasses(ctx, view, pInfo) && pInfo->m_id == caretId)
                 bCaretShown = true;
             view.StepProgress();
         },

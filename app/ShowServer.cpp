@@ -8,7 +8,7 @@
 #include "servers/ServerLine.h"
 
 void ShowServer(CVarnContext& ctx, CServerInfo* pInfo) {
-    MarkRecord(*pInfo);
+    MarkRecord(ctx, *pInfo);
     char szLine[256];
     FormatServerLine(pInfo, szLine, sizeof szLine);
     if (ctx.pView)
@@ -16,9 +16,9 @@ void ShowServer(CVarnContext& ctx, CServerInfo* pInfo) {
     PumpMessages();
 }
 
-bool ShowIfPasses(IListView& view, CServerInfo* pInfo) {
-    MarkRecord(*pInfo);
-    if (!PassesFilter(pInfo))
+bool ShowIfPasses(CVarnContext& ctx, IListView& view, CServerInfo* pInfo) {
+    MarkRecord(ctx, *pInfo);
+    if (!PassesFilter(ctx, pInfo))
         return false;
     char szLine[256];
     FormatServerLine(pInfo, szLine, sizeof szLine);

@@ -9,4 +9,4 @@ void ShowServer(CVarnContext& ctx, CServerInfo* pInfo);
 
 // Adds the record's line when it passes the filter; true when it did. The
 // commands that show servers as they finish use it and pump on their own.
-bool ShowIfPasses(IListView& view, CServerInfo* pInfo);
+bool ShowIfPasses(CVarnContext& ctx, IListView& view, CServerInfo* pInfo);

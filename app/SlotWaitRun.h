@@ -18,7 +18,7 @@
 #include <memory>
 
 class CServerInfo;
-class CServerList;
+struct CVarnContext;
 
 class CSlotWaitRun final : public IRun {
 public:
@@ -26,8 +26,7 @@ public:
     enum class End { None, SlotFree, Gone, Stopped };
 
     // The first query goes at the first Process, as the pace allows.
-    CSlotWaitRun(CServerList& servers, ServerId id, const ProbeOptions& options,
-                 CPacedClock& clock);
+    CSlotWaitRun(CVarnContext& ctx, ServerId id, const ProbeOptions& options, CPacedClock& clock);
     ~CSlotWaitRun() override;
     CSlotWaitRun(const CSlotWaitRun&) = delete;
     CSlotWaitRun& operator=(const CSlotWaitRun&) = delete;
@@ -53,7 +52,7 @@ private:
     void StartQuery();
     void EndQuery(TimePoint now);
 
-    CServerList& m_servers;
+    CVarnContext& m_ctx;
     ServerId m_id;
     ProbeOptions m_options;
     CPacedClock& m_clock;

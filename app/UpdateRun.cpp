@@ -39,11 +39,11 @@ namespace {
 class CGathered {
 public:
     // The copies live in storage that outlasts the probe run.
-    CGathered(CServerList& store, CProbeRun& probes,
+    CGathered(CVarnContext& ctx, CProbeRun& probes,
               std::vector<std::unique_ptr<CServerInfo>>& copies)
-        : m_store(store), m_probes(probes), m_copies(copies) {
-        for (CServerList::POSITION pos = m_store.GetHeadPosition(); pos;)
-            m_known.push_back(m_store.GetNext(pos));
+        : m_ctx(ctx), m_probes(probes), m_copies(copies) {
+        for (CServerList::POSITION pos = m_ctx.servers.GetHeadPosition(); pos;)
+            m_known.push_back(m_ctx.servers.GetNext(pos));
     }
 
     // A source was read to its end or a master answered: the store's own
@@ -64,9 +64,9 @@ public:
         MarkRead();
         std::vector<CServerInfo*> made;
         for (const ServerAddress& address : addresses) {
-            if (m_store.FindServer(address))
+            if (m_ctx.servers.FindServer(address))
                 continue; // a repeat, or a record the store had already
-            if (CServerInfo* info = m_store.AddServer(address)) {
+            if (CServerInfo* info = m_ctx.servers.AddServer(address)) {
                 NoteListedFamily(info, family);
                 if (fill)
                     fill(*info);
@@ -99,7 +99,7 @@ public:
     // The store's record of what finished: a copy's record takes what the
     // copy found.
     CServerInfo* RecordOf(CServerInfo* finished) const {
-        return m_copyOf.count(finished) ? ApplyProbedCopy(m_store, *finished) : finished;
+        return m_copyOf.count(finished) ? ApplyProbedCopy(m_ctx, *finished) : finished;
     }
 
     // Puts the records made by this run at the store's head in the order
@@ -108,9 +108,9 @@ public:
     void FixStoreOrder(const CSourceSet& sources, const std::vector<CMasterQuery*>& masters) {
         std::unordered_set<ServerId> moved;
         const auto place = [&](const ServerAddress& address) {
-            const CServerInfo* info = m_store.FindServer(address);
+            const CServerInfo* info = m_ctx.servers.FindServer(address);
             if (info && m_made.count(info->m_id) && moved.insert(info->m_id).second)
-                m_store.MoveToHead(info->m_id);
+                m_ctx.servers.MoveToHead(info->m_id);
         };
         for (const ServerAddress& address : sources.AddressesInOrder())
             place(address);
@@ -120,7 +120,7 @@ public:
     }
 
 private:
-    CServerList& m_store;
+    CVarnContext& m_ctx;
     CProbeRun& m_probes;
     std::vector<CServerInfo*> m_known;
     std::vector<std::unique_ptr<CServerInfo>>& m_copies;
@@ -134,7 +134,7 @@ void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     CRunDriver driver(view.Clock());
     std::vector<std::unique_ptr<CServerInfo>> copies;
     CProbeRun probes(ProbeOptionsFromSettings(true), view.Clock());
-    CGathered gathered(ctx.servers, probes, copies);
+    CGathered gathered(ctx, probes, copies);
 
     const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(view.Clock());
     std::vector<CMasterQuery*> masters;
@@ -180,8 +180,8 @@ void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
             CServerInfo* info = gathered.RecordOf(finished);
             if (!info)
                 continue;
-            MarkRecord(*info);
-            FollowRecordLine(view, *info);
+            MarkRecord(ctx, *info);
+            FollowRecordLine(ctx, view, *info);
             if (bGathered)
                 view.StepProgress();
         }
@@ -210,7 +210,7 @@ void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     gathered.FixStoreOrder(sources, masters);
     if (!g_bAbort)
         FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, ctx.servers,
-                        [&view](CServerInfo& info) { FollowRecordLine(view, info); });
+                        [&ctx, &view](CServerInfo& info) { FollowRecordLine(ctx, view, info); });
 }
 
 } // namespace

@@ -24,13 +24,13 @@ CWatchProbe::~CWatchProbe() = default;
 int CWatchProbe::ApplyFinished(IListView& view, bool bNotify) {
     int n = 0;
     for (const CServerInfo* copy : m_run.TakeCompleted()) {
-        CServerInfo* record = ApplyProbedCopy(m_ctx.servers, *copy);
+        CServerInfo* record = ApplyProbedCopy(m_ctx, *copy);
         if (!record)
             continue;
         ++n;
         if (bNotify)
-            g_PeopleAlerts.Look(*record, g_Friends, g_Settings.NotifyCount);
-        FollowRecordLine(view, *record);
+            m_ctx.peopleAlerts.Look(*record, m_ctx.friends, g_Settings.NotifyCount);
+        FollowRecordLine(m_ctx, view, *record);
     }
     m_nApplied += n;
     return n;

@@ -179,7 +179,7 @@ void CBrowserDlg::CreateControls() {
     m_pEmptyHint->setAlignment(Qt::AlignCenter);
     m_pEmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pEmptyHint->setEnabled(false);
-    m_pDetails = new CServerDetailsDlg(m_clock, m_pSplitter);
+    m_pDetails = new CServerDetailsDlg(m_clock, m_ctx.friends, m_pSplitter);
     m_pDetails->setWindowFlags(Qt::Widget);
     m_pSplitter->addWidget(list);
     m_pSplitter->addWidget(m_pDetails);
@@ -469,7 +469,7 @@ QString CBrowserDlg::LineMarks(int index) const {
         marks << QStringLiteral("Favourite");
     if (m_pSlotWait->Waited() == info->m_id)
         marks << QStringLiteral("Waiting for a free slot");
-    if (const ServerPlayer* pal = info->m_bFriend ? g_Friends.FriendOn(*info) : nullptr)
+    if (const ServerPlayer* pal = info->m_bFriend ? m_ctx.friends.FriendOn(*info) : nullptr)
         marks << QStringLiteral("Friend: ") +
                      ToDisplayText(pal->name.c_str(), std::min(pal->name.size(), kNameBytes));
     if (const ServerPlayer* player = QuickFilterPlayer(info, m_quickFilterText.constData()))

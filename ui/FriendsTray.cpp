@@ -78,7 +78,7 @@ QString CFriendsTray::ToolTip() const {
 }
 
 void CFriendsTray::Update() {
-    const int nCount = FriendsPlaying(m_ctx.servers, g_Friends);
+    const int nCount = FriendsPlaying(m_ctx.servers, m_ctx.friends);
     if (nCount == m_nCount)
         return;
     m_nCount = nCount;

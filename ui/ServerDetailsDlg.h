@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class CFriendList;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -20,7 +21,8 @@ class CServerDetailsDlg : public QDialog {
 
 public:
     // The details are asked on the clock given, within its pace.
-    explicit CServerDetailsDlg(CPacedClock& clock, QWidget* parent = nullptr);
+    // The friends given mark their rows.
+    CServerDetailsDlg(CPacedClock& clock, const CFriendList& friends, QWidget* parent = nullptr);
     ~CServerDetailsDlg() override;
 
     // Shows this server from now on. The record is copied; the same server
@@ -65,6 +67,7 @@ private:
     void MarkFriendRow(int row);
 
     CPacedClock& m_clock;
+    const CFriendList& m_friends;
     DetailsOptions m_options;
     std::unique_ptr<CDetailsRun> m_run;
     CIdleRunner m_runner;

@@ -191,7 +191,7 @@ bool CBrowserDlg::SelectionAllFavourites() const {
         const CServerInfo* pInfo = ::RecordOfLine(m_ctx.servers, *this, index);
         if (!pInfo)
             continue;
-        if (!g_Favourites.Contains(pInfo->m_addr))
+        if (!m_ctx.favourites.Contains(pInfo->m_addr))
             return false;
         bAny = true;
     }

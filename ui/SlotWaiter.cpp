@@ -32,8 +32,7 @@ void CSlotWaiter::Start(ServerId id) {
     m_id = id;
     m_joinDue = kNoServer;
     m_address = ServerText(record->m_addr);
-    m_run =
-        std::make_unique<CSlotWaitRun>(m_ctx.servers, id, ProbeOptionsFromSettings(false), m_clock);
+    m_run = std::make_unique<CSlotWaitRun>(m_ctx, id, ProbeOptionsFromSettings(false), m_clock);
     char text[256];
     FormatSlotWaiting(*record, text, sizeof text);
     Tell(text);
@@ -61,7 +60,7 @@ void CSlotWaiter::AfterTurn() {
     if (m_run->TakeAnswered()) {
         if (const CServerInfo* answered = m_ctx.servers.GetServer(m_id)) {
             if (m_ctx.pView)
-                FollowRecordLine(*m_ctx.pView, *answered);
+                FollowRecordLine(m_ctx, *m_ctx.pView, *answered);
             if (!m_run->Finished()) {
                 char text[256];
                 FormatSlotWaiting(*answered, text, sizeof text);

@@ -87,7 +87,7 @@ void CWatch::StartRefresh() {
         return;
     }
     // What the user saw before the refresh is the mark to compare with.
-    g_PeopleAlerts.TakeAlerts();
+    m_ctx.peopleAlerts.TakeAlerts();
     m_probe =
         std::make_unique<CWatchProbe>(m_ctx, *m_ctx.pView, ProbeOptionsFromSettings(true), m_clock);
     m_runner.Drive(m_probe.get(), [this] { AfterProbeTurn(); });
@@ -117,7 +117,7 @@ void CWatch::EndRefresh() {
     DriveWait();
     m_probe.reset();
     ++m_nRefreshes;
-    g_PeopleAlerts.EndLook(true);
+    m_ctx.peopleAlerts.EndLook(true);
     TellAlerts();
     char next[64];
     m_run.FormatNext(next, sizeof next, m_clock.Now());
@@ -147,12 +147,12 @@ void CWatch::StopRefresh() {
     m_runner.Release();
     m_probe.reset();
     ++m_nStopped;
-    g_PeopleAlerts.EndLook(false);
+    m_ctx.peopleAlerts.EndLook(false);
     TellAlerts();
 }
 
 void CWatch::TellAlerts() {
-    for (const PeopleAlert& alert : g_PeopleAlerts.TakeAlerts()) {
+    for (const PeopleAlert& alert : m_ctx.peopleAlerts.TakeAlerts()) {
         if (!g_Settings.Notify)
             continue;
         CDesktopNotifier::Options options;

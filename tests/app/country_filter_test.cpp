@@ -88,16 +88,16 @@ TEST(CountryFilter, TheListFiltersByTheDatabasesContinent) {
     const CServerInfo* us = ctx.servers.AddServer("8.8.8.8:26000");
     ASSERT_NE(nl, nullptr);
     ASSERT_NE(us, nullptr);
-    EXPECT_EQ(PassesFilter(nl), 1);
-    EXPECT_EQ(PassesFilter(us), 0);
+    EXPECT_EQ(PassesFilter(ctx, nl), 1);
+    EXPECT_EQ(PassesFilter(ctx, us), 0);
     CopyText(g_Settings.Countries, "us");
     g_Settings.Continent = 0;
-    EXPECT_EQ(PassesFilter(nl), 0);
-    EXPECT_EQ(PassesFilter(us), 1);
+    EXPECT_EQ(PassesFilter(ctx, nl), 0);
+    EXPECT_EQ(PassesFilter(ctx, us), 1);
     CloseCountries();
     g_Settings.Countries[0] = '\0';
     g_Settings.Continent = 1;
-    EXPECT_EQ(PassesFilter(us), 0) << "a continent no database tells passes nothing";
+    EXPECT_EQ(PassesFilter(ctx, us), 0) << "a continent no database tells passes nothing";
     ResetProgramState();
 }
 

@@ -118,10 +118,6 @@ void ResetProgramState() {
         ScopedProfile empty;
         g_Settings.Load();
     }
-    g_Favourites.Clear();
-    g_JoinHistory.Clear();
-    g_Friends.SetText("");
-    g_PeopleAlerts.Clear();
     // The QuakeWorld masters are real hosts and on by default; a test that
     // asks masters names its own.
     g_Settings.QWMaster1 = g_Settings.QWMaster2 = g_Settings.QWMaster3 = 0;

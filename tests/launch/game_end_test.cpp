@@ -111,7 +111,7 @@ TEST_F(GameEndTest, AGameThatFailsAtOnceIsToldAndItsJoinNotKept) {
         Game("game", c.body);
         for (const char* name : {"started.txt", "go.txt"})
             Remove(name);
-        g_JoinHistory.Clear();
+        m_ctx.joinHistory.Clear();
         SetStatus("before");
         // A lasting game is held until its join is kept while it runs.
         bool bAdvanced = false;
@@ -124,7 +124,7 @@ TEST_F(GameEndTest, AGameThatFailsAtOnceIsToldAndItsJoinNotKept) {
             if (!bAdvanced && Exists("started.txt")) {
                 m_clock.Advance(kFailedJoinWithin);
                 bAdvanced = true;
-            } else if (bAdvanced && !g_JoinHistory.Joins().empty()) {
+            } else if (bAdvanced && !m_ctx.joinHistory.Joins().empty()) {
                 bKeptWhileRunning = true;
                 WriteWholeFile(m_work.File("go.txt"), "go\n");
             }
@@ -133,7 +133,7 @@ TEST_F(GameEndTest, AGameThatFailsAtOnceIsToldAndItsJoinNotKept) {
         EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
         timer.stop();
         EXPECT_EQ(Status(), c.status);
-        EXPECT_EQ(g_JoinHistory.Joins().size(), c.bKept ? 1u : 0u);
+        EXPECT_EQ(m_ctx.joinHistory.Joins().size(), c.bKept ? 1u : 0u);
         EXPECT_EQ(c.bLasts, bKeptWhileRunning);
         EXPECT_EQ(Caret()->m_bLastJoined, c.bKept);
         EXPECT_TRUE(MessageBoxHistory().empty());
@@ -148,7 +148,7 @@ TEST_F(GameEndTest, EachClientIsNamedByItsOwnCommandLine) {
     Caret()->m_family = ProtocolFamily::DarkPlacesText;
     ConnectToCaret(m_ctx);
     EXPECT_EQ(Status(), "dpgame ended with status 1: Host_Error: no such map");
-    EXPECT_TRUE(g_JoinHistory.Joins().empty());
+    EXPECT_TRUE(m_ctx.joinHistory.Joins().empty());
 }
 
 TEST_F(GameEndTest, WhenVarnEndsWithTheGameTheJoinIsKeptAsItStarts) {
@@ -156,7 +156,7 @@ TEST_F(GameEndTest, WhenVarnEndsWithTheGameTheJoinIsKeptAsItStarts) {
     Game("game", "exit 1\n");
     g_Settings.TermVarn = 1;
     EXPECT_TRUE(ConnectToCaret(m_ctx)) << "the window is to close";
-    EXPECT_EQ(g_JoinHistory.Joins().size(), 1u);
+    EXPECT_EQ(m_ctx.joinHistory.Joins().size(), 1u);
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(GameLaunchTest, AScriptThatCannotBeWrittenIsAFailedJoin) {
             continue;
         RemoveOutputs();
         ClearMessageBoxHistory();
-        g_JoinHistory.Clear();
+        m_ctx.joinHistory.Clear();
         c.make();
         EXPECT_FALSE(ConnectToCaret(m_ctx));
         c.undo();
@@ -209,7 +209,7 @@ TEST_F(GameLaunchTest, AScriptThatCannotBeWrittenIsAFailedJoin) {
         EXPECT_EQ(text.rfind("Could not write " + script + ": " + c.reason + ".", 0), 0u) << text;
         EXPECT_EQ(MessageBoxHistory()[0].flags, MB_ICONERROR);
         EXPECT_FALSE(Exists("args.txt")) << "no game started";
-        EXPECT_TRUE(g_JoinHistory.Joins().empty()) << "nothing recorded";
+        EXPECT_TRUE(m_ctx.joinHistory.Joins().empty()) << "nothing recorded";
     }
 }
 

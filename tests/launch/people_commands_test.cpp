@@ -42,8 +42,8 @@ protected:
     // memory but what the files give back.
     void Restart() {
         m_dlg.reset();
-        g_Favourites.Clear();
-        g_JoinHistory.Clear();
+        m_ctx.favourites.Clear();
+        m_ctx.joinHistory.Clear();
         m_ctx.servers.RemoveAll();
         OpenWindow();
     }
@@ -118,7 +118,7 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     WriteWholeFile(m_work.File("Varn.fav.tmp.1.1"), "127.0.6.2\n");
 
     Restart();
-    EXPECT_EQ(g_Favourites.Count(), 2u);
+    EXPECT_EQ(m_ctx.favourites.Count(), 2u);
     Show("127.0.6.1");
     Show("127.0.6.2");
     Show("127.0.6.3");
@@ -163,7 +163,7 @@ TEST_F(PeopleCommandsTest, TheFavouritesStopAtTheirCapAndSaySo) {
         text += "10.9." + std::to_string(i / 256) + "." + std::to_string(i % 256) + "\n";
     WriteWholeFile(m_work.File("Varn.fav"), text);
     Restart();
-    EXPECT_EQ(g_Favourites.Count(), kCap) << "the file's first ones";
+    EXPECT_EQ(m_ctx.favourites.Count(), kCap) << "the file's first ones";
     const std::string held = File("Varn.fav");
 
     Show("10.9.0.0", "Kept");
@@ -174,7 +174,7 @@ TEST_F(PeopleCommandsTest, TheFavouritesStopAtTheirCapAndSaySo) {
     EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.31")->m_bFavourite);
     EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.32")->m_bFavourite);
     EXPECT_EQ(Status(), "The favourites are full (10000 servers): 2 of 2 not marked.");
-    EXPECT_EQ(g_Favourites.Count(), kCap);
+    EXPECT_EQ(m_ctx.favourites.Count(), kCap);
     EXPECT_EQ(File("Varn.fav").size(), held.size() - std::string("10.9.39.16\n").size())
         << "the server beyond the cap is not written back";
 
@@ -184,7 +184,7 @@ TEST_F(PeopleCommandsTest, TheFavouritesStopAtTheirCapAndSaySo) {
     PressOnList(Qt::Key_D);
     EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.31")->m_bFavourite);
     EXPECT_EQ(Status(), "1 favourites marked.");
-    EXPECT_EQ(g_Favourites.Count(), kCap);
+    EXPECT_EQ(m_ctx.favourites.Count(), kCap);
 }
 
 // A people file of exactly its size limit is read; one byte more is not
@@ -199,9 +199,9 @@ TEST_F(PeopleCommandsTest, AFileOfItsSizeLimitIsRead) {
     WriteWholeFile(m_work.File("Varn.hst"), padded("7\t127.0.6.42\tm\tn\n"));
     Restart();
     EXPECT_EQ(Status().find("could not be read"), std::string::npos) << Status();
-    EXPECT_EQ(g_Favourites.Count(), 1u);
-    ASSERT_EQ(g_JoinHistory.Joins().size(), 1u);
-    EXPECT_EQ(ServerText(g_JoinHistory.Joins()[0].address), "127.0.6.42");
+    EXPECT_EQ(m_ctx.favourites.Count(), 1u);
+    ASSERT_EQ(m_ctx.joinHistory.Joins().size(), 1u);
+    EXPECT_EQ(ServerText(m_ctx.joinHistory.Joins()[0].address), "127.0.6.42");
 }
 
 TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
@@ -218,7 +218,7 @@ TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
         Select({address});
         EXPECT_FALSE(ConnectToCaret(m_ctx));
     }
-    ASSERT_EQ(g_JoinHistory.Joins().size(), 3u);
+    ASSERT_EQ(m_ctx.joinHistory.Joins().size(), 3u);
     EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.11")->m_bLastJoined);
     EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.12")->m_bLastJoined);
     const std::string script = File("Varn.cfg");
@@ -226,13 +226,13 @@ TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
     EXPECT_EQ(script.find(";quit"), std::string::npos) << script;
 
     Restart();
-    ASSERT_EQ(g_JoinHistory.Joins().size(), 3u);
-    const JoinEntry& second = g_JoinHistory.Joins()[1];
+    ASSERT_EQ(m_ctx.joinHistory.Joins().size(), 3u);
+    const JoinEntry& second = m_ctx.joinHistory.Joins()[1];
     EXPECT_EQ(ServerText(second.address), "127.0.6.12");
     EXPECT_EQ(second.name, "Odd\n\"name\"\t;quit");
     EXPECT_EQ(second.mod, "ctf");
     EXPECT_GT(second.time, 1700000000);
-    EXPECT_LE(g_JoinHistory.Joins()[1].time, g_JoinHistory.Joins()[2].time);
+    EXPECT_LE(m_ctx.joinHistory.Joins()[1].time, m_ctx.joinHistory.Joins()[2].time);
 
     // A fresh program knows no servers; Recent brings back the joined ones.
     Show("127.0.6.13", "Never joined");
@@ -261,14 +261,14 @@ TEST_F(PeopleCommandsTest, JoinInAFriendsNoticeJoinsThatServerAsADoubleClickWoul
         CCommandScope command;
         m_dlg->JoinFromNotice(target->m_id);
     }
-    EXPECT_TRUE(g_JoinHistory.Joins().empty());
+    EXPECT_TRUE(m_ctx.joinHistory.Joins().empty());
     // Nor for a server that has left the list.
     m_dlg->JoinFromNotice(target->m_id + 1000);
-    EXPECT_TRUE(g_JoinHistory.Joins().empty());
+    EXPECT_TRUE(m_ctx.joinHistory.Joins().empty());
 
     m_dlg->JoinFromNotice(target->m_id);
-    ASSERT_EQ(g_JoinHistory.Joins().size(), 1u);
-    EXPECT_EQ(ServerText(g_JoinHistory.Joins()[0].address), "127.0.6.42");
+    ASSERT_EQ(m_ctx.joinHistory.Joins().size(), 1u);
+    EXPECT_EQ(ServerText(m_ctx.joinHistory.Joins()[0].address), "127.0.6.42");
     EXPECT_EQ(m_dlg->SelectedLines(),
               std::vector<int>{m_dlg->m_ctlServerList.FindId(target->m_id)});
     EXPECT_TRUE(m_dlg->QuickFilter()->text().isEmpty());
@@ -291,7 +291,7 @@ TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverT
         JoinEntry entry;
         entry.address = m_ctx.servers.FindServer(join.address)->m_addr;
         entry.time = join.time;
-        g_JoinHistory.Record(entry);
+        m_ctx.joinHistory.Record(entry);
     }
     Show("127.0.6.34", "Never joined")->m_nPing = 1;
     m_dlg->QuickFilter()->setText(QStringLiteral("no such server"));

@@ -48,7 +48,7 @@ protected:
         ServerPlayer bob;
         bob.name = "\xC2ob";
         info->m_players = {bob};
-        g_Favourites.Add(info->m_addr);
+        m_ctx.favourites.Add(info->m_addr);
         CopyText(g_Settings.Friends, "bob");
         g_Settings.Notify = 1;
         g_Settings.NotifyCount = 2;

@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(FriendsTrayTest, CountsEachFriendOnceAndShowsTheNumber) {
-    g_Friends.SetText("bob, al*");
+    m_ctx.friends.SetText("bob, al*");
     QWidget window;
     CFriendsTray tray(&window, m_ctx, false);
     EXPECT_EQ(tray.TrayIcon(), nullptr) << "no tray, no icon";
@@ -68,7 +68,7 @@ TEST_F(FriendsTrayTest, CountsEachFriendOnceAndShowsTheNumber) {
 }
 
 TEST_F(FriendsTrayTest, TheIconTellsTheCountAndBringsTheWindowUp) {
-    g_Friends.SetText("eve");
+    m_ctx.friends.SetText("eve");
     Server("127.0.0.1", {Player("Eve")});
     QWidget window;
     window.show();

@@ -264,7 +264,7 @@ TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheRouteAndTheStream) {
 
 TEST_F(ServerDetailsDlgTest, AFriendsRowIsMarked) {
     // The coloured name's plain form, matched by a wildcard.
-    g_Friends.SetText("nobody, AN*");
+    m_ctx.friends.SetText("nobody, AN*");
     Choose(0);
     m_dlg->OnDetails();
     CServerDetailsDlg* details = m_dlg->DetailsWindow();

@@ -316,7 +316,7 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
             if (std::string(c.action) == "connect")
                 return !Script().empty();
             if (std::string(c.action) == "favourite")
-                return g_Favourites.Contains(m_ctx.servers.FindServer(H(2))->m_addr);
+                return m_ctx.favourites.Contains(m_ctx.servers.FindServer(H(2))->m_addr);
             return m_ctx.servers.FindServer(H(2)) == nullptr;
         };
         Choose(1, {1});

@@ -86,7 +86,7 @@ TEST_F(ServerRowTest, FavouritesAndFriendsServersCarryTheirMarkBeforeTheName) {
         info->m_players.push_back({c.player, "", 0, -1, -1, -1, -1, false, false});
         info->m_bNoResponse = c.noResponse;
         if (c.bFavourite)
-            g_Favourites.Add(info->m_addr);
+            m_ctx.favourites.Add(info->m_addr);
         ShowServer(m_ctx, info);
         EXPECT_EQ(RowMarkOf(*info), c.mark) << c.what;
         const QVariant decoration = Cell(info, SortColumn::Name, Qt::DecorationRole);
