@@ -43,8 +43,8 @@ bool SplitHostName(const char* pszText, std::string& host, std::uint16_t& port) 
 
 // The server that the text names: an address as it stands, or a host name
 // looked up as a run of the loop, so the window is served and Stop ends it.
-CServerInfo* AddNamedServer(CServerList& servers, const char* pszAddress, IClock& clock) {
-    if (CServerInfo* pInfo = servers.AddServer(pszAddress))
+CServerInfo* AddNamedServer(CVarnContext& ctx, const char* pszAddress, IClock& clock) {
+    if (CServerInfo* pInfo = ctx.servers.AddServer(pszAddress))
         return pInfo;
     std::string host;
     std::uint16_t port = kDefaultQuakePort;
@@ -54,7 +54,7 @@ CServerInfo* AddNamedServer(CServerList& servers, const char* pszAddress, IClock
     FormatText(szText, sizeof szText, "%s: looking up ...", host.c_str());
     SetStatus(szText);
     CHostNameLookups lookup({{host, port}}, kLookupMs, clock);
-    CRunDriver driver(clock);
+    CRunDriver driver(clock, &ctx.bStop);
     driver.Add(lookup);
     if (!driver.RunToEnd()) {
         FormatText(szText, sizeof szText, "%s: lookup stopped", host.c_str());
@@ -67,7 +67,7 @@ CServerInfo* AddNamedServer(CServerList& servers, const char* pszAddress, IClock
         SetStatus(szText);
         return nullptr;
     }
-    return servers.AddServer(found.front());
+    return ctx.servers.AddServer(found.front());
 }
 } // namespace
 
@@ -76,13 +76,13 @@ CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
     if (!scope || !ctx.pView)
         return nullptr;
     IBrowserView& view = *ctx.pView;
-    g_bAbort = 0;
+    ctx.bStop = 0;
     if (!pszAddress)
         return nullptr;
     std::string host;
     std::uint16_t port = 0;
     const bool bName = SplitHostName(pszAddress, host, port);
-    CServerInfo* pInfo = AddNamedServer(ctx.servers, pszAddress, view.Clock());
+    CServerInfo* pInfo = AddNamedServer(ctx, pszAddress, view.Clock());
     if (!pInfo) {
         // A name's own failure has been told already.
         if (bName)
@@ -106,7 +106,7 @@ CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
     for (int i = view.LineCount() - 1; i >= 0; --i)
         if (view.ServerOfLine(i) == pInfo->m_id)
             view.RemoveLine(i);
-    QueryServer(pInfo, g_Settings.QueryResp, view.Clock());
+    QueryServer(pInfo, g_Settings.QueryResp, view.Clock(), &ctx.bStop);
     char szLine[256];
     if (ShowIfPasses(ctx, view, pInfo)) {
         FormatText(szLine, sizeof szLine,

@@ -18,7 +18,7 @@ int ProbeAll(CVarnContext& ctx, int bPing);
 // Start: gather addresses from the enabled sources, then probe every record.
 void StartUpdateRun(CVarnContext& ctx);
 // Stop: the running command sees the flag, winds down and writes its status.
-void RequestStop();
+void RequestStop(CVarnContext& ctx);
 
 // Refresh: probes the selected servers again.
 void RefreshSelected(CVarnContext& ctx);

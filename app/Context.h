@@ -15,6 +15,9 @@ struct CVarnContext {
     // The view the commands drive; null while no window is open. Its clock
     // and query pace are the window's (IBrowserView::Clock).
     IBrowserView* pView = nullptr;
+    // Stop: set by Stop and by closing the window, cleared when a command
+    // begins; every driver of a command reads it.
+    int bStop = 0;
     // The store: every server record, which it deletes when the program ends.
     CServerList servers;
     // The store's change count when the list last matched the list file; a

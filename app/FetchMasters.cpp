@@ -1,6 +1,7 @@
 // The update run's second gathering: the master servers of the profile.
 #include "app/FetchMasters.h"
 
+#include "app/Context.h"
 #include "app/RunDriver.h"
 #include "app/RunFailures.h"
 #include "app/Settings.h"
@@ -26,14 +27,14 @@ bool HostSet(const char* pszHost) {
 }
 
 void DriveReported(const std::vector<CMasterQuery*>& queries, IClock& clock, bool bShowResults,
-                   const std::function<void(CMasterQuery&)>& onEnded) {
-    CRunDriver driver(clock);
+                   const std::function<void(CMasterQuery&)>& onEnded, const int* pStop) {
+    CRunDriver driver(clock, pStop);
     for (CMasterQuery* query : queries)
         driver.Add(*query);
     CMasterReport report(queries, bShowResults);
     report.Update(onEnded);
     driver.RunToEnd([&] {
-        if (!g_bAbort)
+        if (!driver.Stopped())
             report.Update(onEnded);
     });
 }
@@ -123,7 +124,8 @@ std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& cloc
 }
 
 void RunMasterQuery(CMasterQuery& query) {
-    DriveReported({&query}, query.Clock(), false, [](CMasterQuery&) {});
+    DriveReported(
+        {&query}, query.Clock(), false, [](CMasterQuery&) {}, nullptr);
 }
 
 void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
@@ -148,22 +150,25 @@ void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
     }
 }
 
-int FetchMasters(CServerList& servers, IClock& clock) {
-    if (g_bAbort)
+int FetchMasters(CVarnContext& ctx, IClock& clock) {
+    if (ctx.bStop)
         return 0;
     const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(clock);
     std::vector<CMasterQuery*> queries;
     for (const auto& query : owned)
         queries.push_back(query.get());
     int bAnswered = 0;
-    DriveReported(queries, clock, true, [&](CMasterQuery& query) {
-        // In the order received, as the other sources add theirs.
-        for (const ServerAddress& address : query.Servers())
-            NoteListedFamily(servers.AddServer(address), query.Family());
-        if (query.Answered())
-            bAnswered = 1;
-    });
-    return bAnswered && !g_bAbort ? 1 : 0;
+    DriveReported(
+        queries, clock, true,
+        [&](CMasterQuery& query) {
+            // In the order received, as the other sources add theirs.
+            for (const ServerAddress& address : query.Servers())
+                NoteListedFamily(ctx.servers.AddServer(address), query.Family());
+            if (query.Answered())
+                bAnswered = 1;
+        },
+        &ctx.bStop);
+    return bAnswered && !ctx.bStop ? 1 : 0;
 }
 
 void NoteListedFamily(CServerInfo* info, ProtocolFamily family) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 class CMasterQuery;
-class CServerList;
+struct CVarnContext;
 
 // Tells of the queries in their order, whatever order they end in: the one
 // whose turn it is shows that it is looked up or waited for, and once it
@@ -41,7 +41,7 @@ private:
 // all at once, and adds the servers each one lists to the list in the order
 // received, master 1's first. Returns 1 when at least one master answered
 // and no stop was requested, else 0.
-int FetchMasters(CServerList& servers, IClock& clock);
+int FetchMasters(CVarnContext& ctx, IClock& clock);
 
 // True when a master switch is on and its host is set.
 bool AnyMasterEnabled();

@@ -2,6 +2,7 @@
 // and scanned for server addresses as it ends.
 #include "app/FetchSources.h"
 
+#include "app/Context.h"
 #include "app/RunDriver.h"
 #include "app/RunFailures.h"
 #include "app/Settings.h"
@@ -125,13 +126,13 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
             continue;
         source.bTaken = true;
         // A source that said nothing is named, so the summary tells which.
-        if (!g_bAbort)
+        if (!m_driver.Stopped())
             NoteSourceOutcome(source.run->Fetched(),
                               source.run->Failure().empty()
                                   ? std::string(source.pszAddress) + ": no answer"
                                   : source.run->Failure());
         // A stopped fetch is not scanned.
-        if (source.run->Fetched() && !g_bAbort) {
+        if (source.run->Fetched() && !m_driver.Stopped()) {
             m_bFetched = true;
             std::vector<NamedServer> names;
             Scan(source, names);
@@ -159,7 +160,7 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
             if (MasterEntryUsable(address, false))
                 found.push_back(address);
         m_nNotFound += source.names->NotFound();
-        if (!g_bAbort) {
+        if (!m_driver.Stopped()) {
             source.addresses.insert(source.addresses.end(), found.begin(), found.end());
             onFetched(found);
         }
@@ -211,13 +212,13 @@ std::vector<ServerAddress> CSourceSet::AddressesInOrder() const {
     return all;
 }
 
-int FetchSources(CServerList& servers, IClock& clock) {
-    CRunDriver driver(clock);
+int FetchSources(CVarnContext& ctx, IClock& clock) {
+    CRunDriver driver(clock, &ctx.bStop);
     CSourceSet sources(driver);
     // A source may end before the first turn (a name that is no host).
     sources.Update([](const std::vector<ServerAddress>&) {});
     driver.RunToEnd([&] { sources.Update([](const std::vector<ServerAddress>&) {}); });
     for (const ServerAddress& address : sources.AddressesInOrder())
-        servers.AddServer(address);
-    return sources.AnyFetched() && !g_bAbort ? 1 : 0;
+        ctx.servers.AddServer(address);
+    return sources.AnyFetched() && !ctx.bStop ? 1 : 0;
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 class CRunDriver;
-class CServerList;
+struct CVarnContext;
 
 struct ListSource {
     enum class Kind { Finger, Http, Hub };
@@ -86,4 +86,4 @@ private:
 // Fetches every enabled source, all at once, and scans each text fetched;
 // the addresses join the store in the sources' fixed order. Returns 1 when at least one source was
 // fetched and no stop was requested, else 0.
-int FetchSources(CServerList& servers, IClock& clock);
+int FetchSources(CVarnContext& ctx, IClock& clock);

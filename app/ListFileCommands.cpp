@@ -41,7 +41,7 @@ void ReportFile(const char* what, const char* path, const char* reason) {
 bool LoadAndProbe(CVarnContext& ctx) {
     IBrowserView& view = *ctx.pView;
     const int nHeld = ctx.servers.GetCount();
-    g_bAbort = 0;
+    ctx.bStop = 0;
     char path[512];
     ListFilePath(path);
     // The file is checked before the list is given up for it.
@@ -68,7 +68,7 @@ bool LoadAndProbe(CVarnContext& ctx) {
     std::string unread;
     const bool bPeopleRead = LoadPeople(ctx, &unread);
     bool bCut = false;
-    const int nRead = ReadServerList(ctx.servers, file, view, &bCut);
+    const int nRead = ReadServerList(ctx, file, view, &bCut);
     std::fclose(file);
     // The families the last session learnt: each server is asked its own
     // query alone.
@@ -84,10 +84,10 @@ bool LoadAndProbe(CVarnContext& ctx) {
     MarkListSaved(ctx);
 
     int nProbed = 0;
-    if (!g_bAbort)
+    if (!ctx.bStop)
         nProbed = ProbeAll(ctx, g_Settings.PingLoad);
     char szText[256];
-    if (g_bAbort)
+    if (ctx.bStop)
         // Said as Start says it, with how far the reading and the probes got.
         FormatText(szText, sizeof szText, "Aborted! %d records read, %d probed, %d shown", nRead,
                    nProbed, view.LineCount());
@@ -107,7 +107,7 @@ void SaveList(CVarnContext& ctx) {
     CCommandScope scope;
     if (!scope)
         return;
-    g_bAbort = 0;
+    ctx.bStop = 0;
     char path[512];
     ListFilePath(path);
     CAtomicFile file;
@@ -118,7 +118,7 @@ void SaveList(CVarnContext& ctx) {
     int nCount = 0;
     char line[kServerTextSize + 1];
     for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;) {
-        if (g_bAbort)
+        if (ctx.bStop)
             break;
         const CServerInfo* info = ctx.servers.GetNext(pos);
         FormatText(line, sizeof line, "%s\n", ServerText(info->m_addr).c_str());

@@ -1,5 +1,6 @@
 #include "app/ListFileRead.h"
 
+#include "app/Context.h"
 #include "app/Views.h"
 #include "launch/ListFileReader.h"
 #include "platform/os/ReadableFile.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int kTokensPerSlice = 4096;
 } // namespace
 
-int ReadServerList(CServerList& servers, std::FILE* file, IProgressView& progress, bool* pbCut) {
+int ReadServerList(CVarnContext& ctx, std::FILE* file, IProgressView& progress, bool* pbCut) {
     bool bCut = false;
     const long long nSize = OpenFileSize(file);
     progress.ShowProgress(static_cast<int>(std::min<long long>(nSize / 1024 + 1, 0xffff)));
@@ -29,11 +30,11 @@ int ReadServerList(CServerList& servers, std::FILE* file, IProgressView& progres
         ServerAddress address;
         if (ParseServerText(token, std::strlen(token), address, true) &&
             ServerAddressPossible(address)) {
-            if (servers.GetCount() >= kMaxListServers && !servers.FindServer(address)) {
+            if (ctx.servers.GetCount() >= kMaxListServers && !ctx.servers.FindServer(address)) {
                 bCut = true;
                 return false;
             }
-            if (servers.AddServer(address))
+            if (ctx.servers.AddServer(address))
                 ++nRead;
         }
         if (++nSinceSlice >= kTokensPerSlice) {
@@ -43,7 +44,7 @@ int ReadServerList(CServerList& servers, std::FILE* file, IProgressView& progres
                 progress.StepProgress();
             PumpMessages();
         }
-        return !g_bAbort;
+        return !ctx.bStop;
     });
     progress.HideProgress();
     if (pbCut)

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 class IProgressView;
-class CServerList;
+struct CVarnContext;
 
 // A list file larger than this is no list of this program's.
 constexpr long long kMaxListFileBytes = 64LL * 1024 * 1024;
@@ -19,5 +19,5 @@ constexpr int kMaxListServers = 100000;
 // reading pumps events now and then and ends early when the run is to stop.
 // The reading also ends once the store holds kMaxListServers records and the
 // file names one more; *pbCut tells so.
-int ReadServerList(CServerList& servers, std::FILE* file, IProgressView& progress,
+int ReadServerList(CVarnContext& ctx, std::FILE* file, IProgressView& progress,
                    bool* pbCut = nullptr);

@@ -7,15 +7,16 @@
 #include "servers/ServerInfo.h"
 
 namespace {
-void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock) {
+void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock, const int* pStop) {
     CProbeRun run(options, clock);
     run.Add(pInfo);
     RunProbes(
-        run, [](CServerInfo*) {}, false);
+        run, [](CServerInfo*) {}, false, pStop);
 }
 } // namespace
 
-void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock) {
+void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock,
+                const int* pStop) {
     char szText[256];
     FormatText(szText, sizeof szText, "Pinging %s", ServerText(pInfo->m_addr).c_str());
     SetStatus(szText);
@@ -23,11 +24,11 @@ void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock
     options.bQuery = false;
     options.nPings = nCount;
     options.nPingWaitMs = nTimeout;
-    RunOne(pInfo, options, clock);
+    RunOne(pInfo, options, clock, pStop);
 }
 
-void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock) {
+void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock, const int* pStop) {
     ProbeOptions options = ProbeOptionsFromSettings(false);
     options.nQueryWaitMs = nTimeout;
-    RunOne(pInfo, options, clock);
+    RunOne(pInfo, options, clock, pStop);
 }

@@ -23,8 +23,8 @@ void AppendIpv6LeftOut(char* pszText, std::size_t size) {
                " %d IPv6 servers were left out: this machine has no IPv6.", g_nLastIpv6LeftOut);
 }
 
-void CProbeStatus::Update(const CProbeRun& run, TimePoint now) {
-    if (g_bAbort || run.Done() == m_nShownDone || now - m_last < kStatusInterval)
+void CProbeStatus::Update(const CProbeRun& run, TimePoint now, bool bStopped) {
+    if (bStopped || run.Done() == m_nShownDone || now - m_last < kStatusInterval)
         return;
     char szText[128];
     FormatText(szText, sizeof szText, "Probing: %d of %d done, %d in flight", run.Done(),
@@ -45,17 +45,17 @@ ProbeOptions ProbeOptionsFromSettings(bool bPing) {
     return options;
 }
 
-void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
-               bool bCountInStatus) {
+void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
+               const int* pStop) {
     IClock& clock = run.Clock();
-    CRunDriver driver(clock);
+    CRunDriver driver(clock, pStop);
     driver.Add(run);
     CProbeStatus status;
     driver.RunToEnd([&] {
         for (CServerInfo* info : run.TakeCompleted())
             onDone(info);
         if (bCountInStatus)
-            status.Update(run, clock.Now());
+            status.Update(run, clock.Now(), driver.Stopped());
     });
     for (CServerInfo* info : run.TakeCompleted())
         onDone(info);

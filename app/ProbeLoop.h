@@ -16,7 +16,8 @@ ProbeOptions ProbeOptionsFromSettings(bool bPing);
 // every 100 ms so a fast run does not spend its time repainting a counter.
 class CProbeStatus {
 public:
-    void Update(const CProbeRun& run, TimePoint now);
+    // Nothing is shown once the run is stopped.
+    void Update(const CProbeRun& run, TimePoint now, bool bStopped);
 
 private:
     TimePoint m_last{};
@@ -26,8 +27,8 @@ private:
 // Runs until every server finished or the run's stop state is set; each
 // finished record goes to onDone as it finishes. With bCountInStatus the
 // status line tells how many are done and in flight.
-void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
-               bool bCountInStatus);
+void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
+               const int* pStop = nullptr);
 
 // Keeps, for the note below, how many IPv6 servers the ended run left out;
 // RunProbes does it itself.

@@ -9,7 +9,7 @@
 int ProbeAll(CVarnContext& ctx, int bPing) {
     const int nCount = ctx.servers.GetCount();
     if (nCount == 0) {
-        if (!g_bAbort)
+        if (!ctx.bStop)
             SetStatus("No servers were found!");
         return 0;
     }
@@ -26,7 +26,7 @@ int ProbeAll(CVarnContext& ctx, int bPing) {
             view.StepProgress();
             ++nDone;
         },
-        true);
+        true, &ctx.bStop);
     view.HideProgress();
     return nDone;
 }

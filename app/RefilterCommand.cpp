@@ -25,7 +25,7 @@ void RefilterList(CVarnContext& ctx) {
     std::vector<std::pair<std::string, ServerId>> lines;
     lines.reserve(static_cast<std::size_t>(ctx.servers.GetCount()));
     char szLine[256];
-    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos && !g_bAbort;) {
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos && !ctx.bStop;) {
         CServerInfo* pInfo = ctx.servers.GetNext(pos);
         if (PassesFilter(ctx, pInfo)) {
             FormatServerLine(pInfo, szLine, sizeof szLine);
@@ -33,7 +33,7 @@ void RefilterList(CVarnContext& ctx) {
         }
     }
     ctx.pView->ReplaceLines(std::move(lines));
-    if (!g_bAbort) {
+    if (!ctx.bStop) {
         FormatListTotals(szLine, sizeof szLine, ctx.servers.GetCount(), ctx.pView->LineCount(),
                          CountNonGames(ctx.servers));
         SetStatus(szLine);

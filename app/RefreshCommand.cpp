@@ -19,7 +19,7 @@ void RefreshSelected(CVarnContext& ctx) {
     if (!scope || !ctx.pView)
         return;
     IBrowserView& view = *ctx.pView;
-    g_bAbort = 0;
+    ctx.bStop = 0;
     const std::vector<int> selected = view.SelectedLines();
     if (selected.empty()) {
         AfxMessageBox(LoadString(IDS_NO_SELECTION), MB_OK);
@@ -39,7 +39,7 @@ void RefreshSelected(CVarnContext& ctx) {
         chosen.push_back(view.ServerOfLine(index));
     std::vector<CServerInfo*> records;
     view.BeginBulkChange();
-    for (std::size_t k = chosen.size(); k-- > 0 && !g_bAbort;) {
+    for (std::size_t k = chosen.size(); k-- > 0 && !ctx.bStop;) {
         CServerInfo* pInfo = ctx.servers.GetServer(chosen[k]);
         const int line = pInfo ? LineOfServer(view, chosen[k], selected[k]) : -1;
         if (line >= 0) {
@@ -61,7 +61,7 @@ void RefreshSelected(CVarnContext& ctx) {
                 bCaretShown = true;
             view.StepProgress();
         },
-        true);
+        true, &ctx.bStop);
     // The caret's server is found by its record, wherever later lines, or a
     // new order, moved it.
     if (bCaretShown) {
@@ -73,8 +73,8 @@ void RefreshSelected(CVarnContext& ctx) {
     view.HideProgress();
     view.LeaveBusy();
     char szDone[192];
-    FormatText(szDone, sizeof szDone, "%s", g_bAbort ? "Refresh aborted!" : "Refresh complete!");
-    if (!g_bAbort)
+    FormatText(szDone, sizeof szDone, "%s", ctx.bStop ? "Refresh aborted!" : "Refresh complete!");
+    if (!ctx.bStop)
         AppendIpv6LeftOut(szDone, sizeof szDone);
     SetStatus(szDone);
     const bool bSelection = !view.SelectedLines().empty();

@@ -60,7 +60,7 @@ void CRunDriver::Turn(int nMaxWaitMs) {
 
 bool CRunDriver::RunToEnd(const std::function<void()>& afterTurn) {
     while (!AllFinished()) {
-        if (g_bAbort) {
+        if (Stopped()) {
             StopAll();
             if (afterTurn)
                 afterTurn();
@@ -71,5 +71,5 @@ bool CRunDriver::RunToEnd(const std::function<void()>& afterTurn) {
             afterTurn();
         PumpMessages();
     }
-    return !g_bAbort;
+    return !Stopped();
 }

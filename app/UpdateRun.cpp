@@ -131,7 +131,7 @@ private:
 };
 
 void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
-    CRunDriver driver(view.Clock());
+    CRunDriver driver(view.Clock(), &ctx.bStop);
     std::vector<std::unique_ptr<CServerInfo>> copies;
     CProbeRun probes(ProbeOptionsFromSettings(true), view.Clock());
     CGathered gathered(ctx, probes, copies);
@@ -160,7 +160,7 @@ void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
                     ApplyHubFacts(info, *facts);
             });
         });
-        if (!g_bAbort) {
+        if (!ctx.bStop) {
             for (std::size_t i = 0; i < masters.size(); ++i) {
                 const std::vector<ServerAddress>& servers = masters[i]->Servers();
                 gathered.Deliver(
@@ -185,7 +185,7 @@ void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
             if (bGathered)
                 view.StepProgress();
         }
-        if (g_bAbort)
+        if (ctx.bStop)
             return;
         if (!bGathered && sources.Ended() && report.Ended()) {
             bGathered = true;
@@ -198,7 +198,7 @@ void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
             }
         }
         if (bGathered && gathered.Read())
-            probeStatus.Update(probes, probes.Clock().Now());
+            probeStatus.Update(probes, probes.Clock().Now(), ctx.bStop != 0);
     };
     afterTurn();
     driver.RunToEnd(afterTurn);
@@ -208,15 +208,15 @@ void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     NoteIpv6LeftOut(probes);
     view.HideProgress();
     gathered.FixStoreOrder(sources, masters);
-    if (!g_bAbort)
+    if (!ctx.bStop)
         FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, ctx.servers,
                         [&ctx, &view](CServerInfo& info) { FollowRecordLine(ctx, view, info); });
 }
 
 } // namespace
 
-void RequestStop() {
-    g_bAbort = 1;
+void RequestStop(CVarnContext& ctx) {
+    ctx.bStop = 1;
 }
 
 void StartUpdateRun(CVarnContext& ctx) {
@@ -228,7 +228,7 @@ void StartUpdateRun(CVarnContext& ctx) {
         SetStatus("No list source is enabled. Choose one in Configure.");
         return;
     }
-    g_bAbort = 0;
+    ctx.bStop = 0;
     ClearRunFailures();
     IBrowserView& view = *ctx.pView;
     view.EnterBusy();
@@ -240,7 +240,7 @@ void StartUpdateRun(CVarnContext& ctx) {
             view.RemoveLine(i);
     RunOverlapped(ctx, view);
     char szText[256];
-    if (g_bAbort) {
+    if (ctx.bStop) {
         SetStatus("Aborted!");
     } else {
         FormatListTotals(szText, sizeof szText, ctx.servers.GetCount(), view.LineCount(),

@@ -39,7 +39,7 @@ void BM_ReadServerList(benchmark::State& state) {
     for (auto _ : state) {
         bench::ClearServers(ctx.servers);
         std::rewind(file);
-        nRead = ReadServerList(ctx.servers, file, progress);
+        nRead = ReadServerList(ctx, file, progress);
     }
     std::fclose(file);
     state.counters["records"] = ctx.servers.GetCount();

@@ -86,7 +86,7 @@ void BM_ProbeAll(benchmark::State& state) {
     g_Settings.NbrPings = 4;
     g_Settings.PingResp = kWaitMs;
     g_Settings.QueryResp = kWaitMs;
-    g_bAbort = 0;
+    ctx.bStop = 0;
     double total = 0;
     int nShown = 0;
     int nRound = 0;
@@ -123,7 +123,7 @@ void BM_QueryServer(benchmark::State& state) {
     bench::ClearServers(ctx.servers);
     for (int i = 0; i < kServers; ++i)
         ctx.servers.AddServer(ServerAddress(i).c_str());
-    g_bAbort = 0;
+    ctx.bStop = 0;
     double total = 0;
     for (auto _ : state) {
         // A pace of its own: every round is a first round of these servers.

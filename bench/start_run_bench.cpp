@@ -51,11 +51,11 @@ void UseMasters(const std::vector<std::string>& hosts) {
 
 // Start as it ran before: each part once the one before had ended.
 void StartOneAfterAnother(CVarnContext& ctx) {
-    g_bAbort = 0;
+    ctx.bStop = 0;
     ctx.pView->ClearLines();
-    const int bListed = FetchSources(ctx.servers, ctx.pView->Clock());
-    const int bMastered = g_bAbort ? 0 : FetchMasters(ctx.servers, ctx.pView->Clock());
-    if ((bListed || bMastered) && !g_bAbort)
+    const int bListed = FetchSources(ctx, ctx.pView->Clock());
+    const int bMastered = ctx.bStop ? 0 : FetchMasters(ctx, ctx.pView->Clock());
+    if ((bListed || bMastered) && !ctx.bStop)
         ProbeAll(ctx, 1);
     char szText[256];
     FormatListTotals(szText, sizeof szText, ctx.servers.GetCount(), ctx.pView->LineCount());

@@ -41,7 +41,7 @@ void CBrowserDlg::CloseStepsOfDestroy() {
     // There is no help window to close.
     if (g_Settings.AutoSave && m_ctx.servers.GetCount() > 0) {
         SaveList(m_ctx);
-        g_bAbort = 1; // Save cleared it; the window is going away.
+        m_ctx.bStop = 1; // Save cleared it; the window is going away.
     }
 }
 
@@ -50,6 +50,6 @@ void CBrowserDlg::OnDestroy() {
 }
 
 void CBrowserDlg::OnClose() {
-    g_bAbort = 1;
+    m_ctx.bStop = 1;
     CloseStepsOfDestroy();
 }

@@ -29,7 +29,7 @@ void CBrowserDlg::OnStart() {
     if (CommandRunning()) {
         // Stop: the running command notices the flag, ends and enables the
         // button again.
-        RequestStop();
+        RequestStop(m_ctx);
         m_stopPressedAt = m_clock.Now();
         m_btnStart.EnableWindow(false);
         m_btnStart.SetWindowText("&Start");
@@ -109,7 +109,7 @@ void CBrowserDlg::OnConfigure() {
     if (CommandRunning())
         return;
     CVarnProp sheet(nullptr);
-    g_bAbort = 0;
+    m_ctx.bStop = 0;
     SettingsToSheet(g_Settings, sheet);
     if (sheet.DoModal() != IDOK)
         return;

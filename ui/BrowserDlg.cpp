@@ -699,7 +699,7 @@ void CBrowserDlg::closeEvent(QCloseEvent* event) {
         // A running command stops first; the close is finished once it has
         // wound down, so nothing asks or saves under its feet.
         if (CommandRunning()) {
-            g_bAbort = 1;
+            m_ctx.bStop = 1;
             m_pendingClose = PendingClose::CloseBox;
             event->ignore();
             return;
@@ -719,7 +719,7 @@ void CBrowserDlg::done(int result) {
     // while a command runs; that command stops as it does for the close box.
     if (!m_bEnded) {
         if (CommandRunning()) {
-            g_bAbort = 1;
+            m_ctx.bStop = 1;
             m_pendingClose = PendingClose::Done;
             m_nPendingResult = result;
             return;
@@ -728,7 +728,7 @@ void CBrowserDlg::done(int result) {
             return;
         m_bCloseConfirmed = true;
         m_bEnded = true;
-        g_bAbort = 1;
+        m_ctx.bStop = 1;
         KeepWindowPlace();
         m_pWatch->Shutdown();
         m_pSlotWait->Stop();

@@ -2,8 +2,6 @@
 
 #include "platform/os/EventPump.h"
 
-int g_bAbort = 0;
-
 namespace {
 StatusSink g_statusSink = nullptr;
 void* g_pStatusUser = nullptr;

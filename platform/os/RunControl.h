@@ -1,10 +1,7 @@
-// What every long piece of work needs from the program around it: the stop
-// state of the run, the event pump, and the status line. The window installs
+// What every long piece of work needs from the program around it: the
+// event pump and the status line (Stop is the context's, app/Context.h). The window installs
 // the status sink; below the window nothing knows it.
 #pragma once
-
-// Set by Stop and by closing the window; cleared when a command begins.
-extern int g_bAbort;
 
 // Dispatches every waiting event and returns at once when none waits.
 void PumpMessages();

@@ -99,13 +99,14 @@ TEST_F(RunDriverTest, RunsOnOneDriverAreWokenBySocketsAndByTheirDueTime) {
 TEST_F(RunDriverTest, TheStopStateStopsEveryUnfinishedRunAtOnce) {
     ReaderRun reader(m_pair[0]);
     TimerRun timer(kNeverDue);
-    CRunDriver driver(RealClock());
+    int bStop = 0;
+    CRunDriver driver(RealClock(), &bStop);
     driver.Add(reader);
     driver.Add(timer);
     int nTurns = 0;
     const bool bEnded = driver.RunToEnd([&] {
         if (++nTurns == 3)
-            g_bAbort = 1;
+            bStop = 1;
     });
     EXPECT_FALSE(bEnded);
     EXPECT_TRUE(reader.m_bStopped);

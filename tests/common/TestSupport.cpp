@@ -113,7 +113,6 @@ void ScopedProfile::Write(const std::string& content) const {
 }
 
 void ResetProgramState() {
-    g_bAbort = 0;
     {
         ScopedProfile empty;
         g_Settings.Load();

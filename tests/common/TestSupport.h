@@ -40,7 +40,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Resets the shared state that tests change: the abort flag, the
+// Resets the shared state that tests change: the
 // settings (to their defaults from an empty profile) and the
 // scripted message boxes.
 void ResetProgramState();

@@ -158,7 +158,7 @@ TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
     EXPECT_EQ(Status().rfind("Aborted! 30 records read, ", 0), 0u) << Status();
     EXPECT_TRUE(EndsWith(Status(), " shown")) << Status();
     EXPECT_EQ(m_ctx.bStartAfterLoad, 0);
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
 }
 
 // Escape ends the window as the close box does, so it stops the running
@@ -178,7 +178,7 @@ TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
     EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), " shown"); }, 10000)) << Status();
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_GT(UnprobedRecords(m_ctx.servers), 0) << "the probe pass went on after the window ended";
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
 }
 
 TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
@@ -292,7 +292,7 @@ TEST_F(AutoStartTest, ClosingSavesAsAutoSaveAsksOncePerStepThatSaves) {
         if (bExists) {
             EXPECT_EQ(content, (std::string(H(62)) + "\n" + H(61) + "\n"));
         }
-        EXPECT_EQ(g_bAbort, c.nSaves > 0 || c.route == CloseBox ? 1 : 0);
+        EXPECT_EQ(m_ctx.bStop, c.nSaves > 0 || c.route == CloseBox ? 1 : 0);
     }
 }
 

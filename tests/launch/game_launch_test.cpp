@@ -362,7 +362,7 @@ TEST_F(GameLaunchWindowTest, WithTermVarnTheWindowClosesAndTheListIsSaved) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))))
         << "the game is not waited for";
     EXPECT_FALSE(m_dlg->isVisible());
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
     EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.1\n");
     // The game still runs to its end on its own.
     EXPECT_TRUE(PumpUntil(
@@ -425,7 +425,7 @@ TEST_F(GameLaunchWindowTest, ClosingTheWindowDuringTheWaitLeavesTheGameRunning) 
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_EQ(Output("marker.txt"), "done\n") << "the game ran to its end";
     EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.1\n") << "closing saved";
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
 }
 
 } // namespace

@@ -72,11 +72,11 @@ TEST_F(ListFileTest, SaveOfAnEmptyListWritesAnEmptyFile) {
 TEST_F(ListFileTest, SaveWritesFromTheHeadAndClearsTheAbortFlag) {
     for (const char* a : {"127.0.4.1", "127.0.4.2", "127.0.4.3"})
         m_ctx.servers.AddServer(a);
-    g_bAbort = 1; // as after a close
+    m_ctx.bStop = 1; // as after a close
     SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
     EXPECT_EQ(Status(), "3 records saved.");
-    EXPECT_EQ(g_bAbort, 0);
+    EXPECT_EQ(m_ctx.bStop, 0);
     EXPECT_EQ(Files(m_work.Path()), (Strings{"Varn.dat", "Varn.families"}))
         << "no temporary file is left";
 }
@@ -435,7 +435,7 @@ TEST_F(ListFileTest, StopDuringTheReadingOfAHugeListEndsItThere) {
             nBarSeen = std::max(nBarSeen, m_views.m_nProgress);
         if (m_ctx.servers.GetCount() > 0) {
             stop.stop();
-            RequestStop();
+            RequestStop(m_ctx);
         }
     });
     stop.start(0);
@@ -483,7 +483,7 @@ TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
     const std::string path = dir.filePath(QStringLiteral("Varn.dat")).toStdString();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_bAbort = 0;
+        ctx.bStop = 0;
         ctx.servers.RemoveAll();
         {
             std::string text;
@@ -495,7 +495,7 @@ TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
         ASSERT_NE(file, nullptr);
         CNoProgress progress;
         bool bCut = !c.bCut;
-        ReadServerList(ctx.servers, file, progress, &bCut);
+        ReadServerList(ctx, file, progress, &bCut);
         std::fclose(file);
         EXPECT_EQ(bCut, c.bCut);
         EXPECT_EQ(ctx.servers.GetCount(), kMaxListServers);
@@ -522,7 +522,7 @@ TEST_F(ListFileTest, ALoadBeyondTheMostServersSaysSoAndKeepsTheFirst) {
     QObject::connect(&stop, &QTimer::timeout, [&] {
         if (!MessageBoxHistory().empty()) {
             stop.stop();
-            RequestStop();
+            RequestStop(m_ctx);
         }
     });
     stop.start(0);

@@ -348,7 +348,7 @@ TEST_F(WindowKeysTest, ClosingDuringALoadStopsItThenAsks) {
     close.start(5);
     m_dlg->OnLoad();
     EXPECT_FALSE(bAskedWhileRunning);
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
     EXPECT_NE(Status().find("records read"), std::string::npos) << Status();
     EXPECT_EQ(Questions(), 1);
     EXPECT_TRUE(m_dlg->isVisible());

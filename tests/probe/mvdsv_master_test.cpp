@@ -41,7 +41,7 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     g_Settings.QWMaster1 = 1;
     CopyText(g_Settings.QWMasterHost1, master.HostText().c_str());
     g_Settings.QueryResp = 300;
-    EXPECT_EQ(FetchMasters(ctx.servers, RealClock()), 1);
+    EXPECT_EQ(FetchMasters(ctx, RealClock()), 1);
     EXPECT_EQ(master.ListRequests(), 1);
     // Its heartbeat came from its game port; the master lists what it heard.
     const std::string listed = master.Heartbeats().front();

@@ -25,7 +25,7 @@ class QueryServerTest : public ::testing::Test {
 protected:
     CVarnContext m_ctx;
     void SetUp() override { ResetProgramState(); }
-    void TearDown() override { g_bAbort = 0; }
+    void TearDown() override { m_ctx.bStop = 0; }
 
     // A record that earlier probes filled.
     CServerInfo* Record(const std::string& address) {
@@ -38,7 +38,9 @@ protected:
         return info;
     }
 
-    void Query(CServerInfo* info, int nWaitMs) { QueryServer(info, nWaitMs, m_clock); }
+    void Query(CServerInfo* info, int nWaitMs) {
+        QueryServer(info, nWaitMs, m_clock, &m_ctx.bStop);
+    }
     static void Query(CServerInfo* info, int nWaitMs, CPacedClock& clock) {
         QueryServer(info, nWaitMs, clock);
     }
@@ -137,7 +139,7 @@ TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {
     server.SetReply("Never read", "e1m1", 5, 16);
     CServerInfo* info = Record(TestHost(6));
     info->m_strHostName = "old host";
-    g_bAbort = 1;
+    m_ctx.bStop = 1;
     Query(info, 3000);
     // A stopped run starts nothing: the record stays as it was.
     EXPECT_EQ(info->m_strHostName, "old host");

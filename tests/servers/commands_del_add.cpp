@@ -91,10 +91,10 @@ TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
     FakeQuakeServer server(address, 26000, 20000);
     ASSERT_TRUE(server.Ok());
     server.SetReply("Added", "dm6", 2, 16);
-    g_bAbort = 1; // left over from a stopped command
+    m_ctx.bStop = 1; // left over from a stopped command
     AddByAddress(m_ctx, address.c_str());
 
-    EXPECT_EQ(g_bAbort, 0);
+    EXPECT_EQ(m_ctx.bStop, 0);
     ASSERT_EQ(Lines().size(), 1u);
     const std::string line = Lines()[0];
     EXPECT_EQ(line.substr(0, 4), "9999");
@@ -207,8 +207,8 @@ TEST_F(DelAddTest, StopEndsTheLookupOfAHostNameWhileTheWindowIsServed) {
         // the name is looked up, then Stop comes as a click on it would.
         int nTurns = 0;
         const std::string looking = "slow.varn.test: looking up ...";
-        auto stop =
-            WhenThen([&] { return Status() == looking && ++nTurns == 5; }, [] { RequestStop(); });
+        auto stop = WhenThen([&] { return Status() == looking && ++nTurns == 5; },
+                             [this] { RequestStop(m_ctx); });
         const auto start = std::chrono::steady_clock::now();
         if (AddByAddress(m_ctx, "slow.varn.test:26001") != nullptr)
             return 20;

@@ -107,7 +107,7 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
         auto stop = WhenThen([&] { return m_views.LineCount() > 0; },
                              [&] {
                                  stopped = std::chrono::steady_clock::now();
-                                 RequestStop();
+                                 RequestStop(m_ctx);
                              });
         if (bLoad) {
             QueueMessageBoxAnswer(IDOK);
@@ -141,7 +141,7 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
         }
         ExpectIdle();
         m_views.ClearLines();
-        g_bAbort = 0;
+        m_ctx.bStop = 0;
     }
 }
 

@@ -42,7 +42,7 @@ TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
 TEST_F(RefilterTest, AbortedRefilterWritesNoCounts) {
     m_ctx.servers.AddServer(TestHost(120).c_str());
     SetStatus("before");
-    g_bAbort = 1;
+    m_ctx.bStop = 1;
     RefilterList(m_ctx);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), "before");
@@ -53,7 +53,7 @@ TEST_F(RefilterTest, ProbePassOverAnEmptyList) {
     EXPECT_EQ(Status(), "No servers were found!");
     EXPECT_FALSE(m_views.m_bProgressShown);
     SetStatus("before");
-    g_bAbort = 1;
+    m_ctx.bStop = 1;
     ProbeAll(m_ctx, 1);
     EXPECT_EQ(Status(), "before");
 }

@@ -136,7 +136,8 @@ TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
     m_views.SetSelected(1, true);
     SetStatus("ready");
     // Stop once the lines are out and the servers are being probed.
-    auto stop = WhenThen([&] { return Status().rfind("Probing", 0) == 0; }, [] { RequestStop(); });
+    auto stop =
+        WhenThen([&] { return Status().rfind("Probing", 0) == 0; }, [this] { RequestStop(m_ctx); });
 
     RefreshSelected(m_ctx);
 

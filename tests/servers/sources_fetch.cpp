@@ -17,7 +17,7 @@ protected:
     bool Finger(const char* address) { return Keep(MakeFingerSource(address)); }
     bool Http(const char* url) { return Keep(MakeHttpSource(url)); }
     bool Keep(const std::unique_ptr<CSourceRun>& run) {
-        const bool bFetched = DriveSource(run);
+        const bool bFetched = DriveSource(run, &m_ctx.bStop);
         m_text = run->Text();
         return bFetched;
     }
@@ -196,7 +196,7 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
     g_Settings.Vornak = g_Settings.Ebrisk = g_Settings.Oskrel = g_Settings.Tepik = 1;
     m_ctx.servers.AddServer("127.0.3.79");
 
-    EXPECT_EQ(FetchSources(m_ctx.servers, RealClock()), 1);
+    EXPECT_EQ(FetchSources(m_ctx, RealClock()), 1);
 
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
     const std::vector<std::string> gets = {"GET /1\n", "GET /2\n", "GET /3\n"};
@@ -217,8 +217,8 @@ TEST_F(SourcesTest, AfterAStopNothingIsRead) {
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
-    g_bAbort = 1;
-    EXPECT_EQ(FetchSources(m_ctx.servers, RealClock()), 0);
+    m_ctx.bStop = 1;
+    EXPECT_EQ(FetchSources(m_ctx, RealClock()), 0);
     EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     // Both were asked at once and ended by the stop before anything came.
     for (const std::string& status : m_views.m_statuses)
@@ -232,14 +232,14 @@ TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/empty").c_str());
-    EXPECT_EQ(FetchSources(m_ctx.servers, RealClock()), 1);
+    EXPECT_EQ(FetchSources(m_ctx, RealClock()), 1);
     EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_EQ(http.Connections(), 1);
 }
 
 TEST_F(SourcesTest, NoSourceEnabledReadsNothing) {
     SetStatus("before");
-    EXPECT_EQ(FetchSources(m_ctx.servers, RealClock()), 0);
+    EXPECT_EQ(FetchSources(m_ctx, RealClock()), 0);
     EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_EQ(Status(), "before");
 }

@@ -85,7 +85,7 @@ TEST_F(ListHostNamesTest, TheStartAddsNamedServersAndTellsTheNamesNotFound) {
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/qw.txt").c_str());
-    EXPECT_EQ(FetchSources(m_ctx.servers, RealClock()), 1);
+    EXPECT_EQ(FetchSources(m_ctx, RealClock()), 1);
     EXPECT_EQ(m_ctx.servers.GetCount(), 1);
     EXPECT_NE(m_ctx.servers.FindServer("127.0.3.90:27500"), nullptr);
     EXPECT_EQ(Status(), "3 names not found");

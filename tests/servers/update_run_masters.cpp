@@ -133,7 +133,7 @@ TEST_F(UpdateRunMastersTest, StopDuringTheWaitForAMasterEndsTheRunAtOnce) {
     auto stop = WhenThen([&] { return !drip.Requests().empty(); },
                          [&] {
                              stopped = Clock::now();
-                             RequestStop();
+                             RequestStop(m_ctx);
                          });
     StartUpdateRun(m_ctx);
     ASSERT_NE(stopped, Clock::time_point{});

@@ -189,7 +189,7 @@ TEST_F(UpdateRunOverlapTest, StopEndsTheMastersTheSourcesAndTheProbingAtOnce) {
     auto stop = WhenThen([&] { return m_views.LineCount() > 0; },
                          [&] {
                              stopped = Clock::now();
-                             RequestStop();
+                             RequestStop(m_ctx);
                          });
     const auto start = Clock::now();
     StartUpdateRun(m_ctx);

@@ -32,7 +32,7 @@ TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
     QTimer::singleShot(500, [&] {
         bBusyWhilePressed = m_views.m_bBusy;
         bPressed = true;
-        RequestStop();
+        RequestStop(m_ctx);
     });
     const auto start = std::chrono::steady_clock::now();
     StartUpdateRun(m_ctx);
@@ -41,7 +41,7 @@ TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
 
     ASSERT_TRUE(bPressed);
     EXPECT_TRUE(bBusyWhilePressed);
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
     // A stopped fetch is not scanned, and no probe pass runs.
     EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_EQ(server.WaitQuiet(), 0u);
@@ -68,7 +68,7 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     // One server at a time, in list order: stop as soon as the first line
     // shows; the newest record, the third listed, is probed first.
     g_Settings.MaxProbes = 1;
-    auto stop = WhenThen([&] { return m_views.LineCount() > 0; }, [] { RequestStop(); });
+    auto stop = WhenThen([&] { return m_views.LineCount() > 0; }, [this] { RequestStop(m_ctx); });
     StartUpdateRun(m_ctx);
 
     EXPECT_EQ(m_ctx.servers.GetCount(), 3);
@@ -96,11 +96,11 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     // source names a host that never resolves, so the run ends at once.
     g_Settings.Vornak = 1;
     for (const char* label : {"&Start", "&Stop", "odd"}) {
-        g_bAbort = 0;
+        m_ctx.bStop = 0;
         m_dlg->m_btnStart.SetWindowText(label);
         SetStatus("before");
         m_dlg->OnStart();
-        EXPECT_EQ(g_bAbort, 0) << label;
+        EXPECT_EQ(m_ctx.bStop, 0) << label;
         EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@vornak.invalid: no answer. "
                             "0 servers, 0 pass the filters.")
             << label;
@@ -132,7 +132,7 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     m_dlg->OnRefresh();
     EXPECT_EQ(statusWhileStopped, "stopping");
     EXPECT_TRUE(bButtonsHidden);
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
     EXPECT_EQ(Status(), "Refresh aborted!");
     ExpectIdle();
 }

@@ -38,7 +38,7 @@ protected:
         if (idleMs > 0)
             options.nIdleLimitMs = idleMs;
         CPlainSource run(host, static_cast<unsigned>(port), kRequest, label, options);
-        const bool bFetched = DriveSource(run);
+        const bool bFetched = DriveSource(run, &m_ctx.bStop);
         m_text = run.Text();
         return bFetched;
     }
@@ -154,7 +154,7 @@ TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
     }
     ASSERT_TRUE(run);
     EXPECT_TRUE(run->Finished()) << "nothing to wait for without a socket";
-    EXPECT_FALSE(DriveSource(*run));
+    EXPECT_FALSE(DriveSource(*run, &m_ctx.bStop));
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     const MessageBoxRecord& box = MessageBoxHistory()[0];
     char text[64];

@@ -72,7 +72,7 @@ TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
     g_Settings.Master3 = 1;
     CopyText(g_Settings.MasterHost3, second.HostText().c_str());
 
-    EXPECT_EQ(FetchMasters(m_ctx.servers, RealClock()), 1);
+    EXPECT_EQ(FetchMasters(m_ctx, RealClock()), 1);
     const std::string s = silent.HostText().substr(0, silent.HostText().find(':'));
     const std::string f = first.HostText().substr(0, first.HostText().find(':'));
     const std::string t = second.HostText().substr(0, second.HostText().find(':'));

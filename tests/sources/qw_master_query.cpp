@@ -193,7 +193,7 @@ TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorld
     EXPECT_TRUE(AnyMasterEnabled());
     EXPECT_EQ(MakeEnabledMasterQueries(RealClock()).size(), 2u);
 
-    EXPECT_EQ(FetchMasters(ctx.servers, RealClock()), 1);
+    EXPECT_EQ(FetchMasters(ctx, RealClock()), 1);
     EXPECT_EQ(off.ListRequests(), 0) << "a master switched off is not asked";
     const auto familyOf = [&ctx](const std::string& text) {
         const CServerInfo* info = ctx.servers.FindServer(text.c_str());

@@ -9,12 +9,13 @@
 #include <memory>
 
 // True when the run ended fetched.
-inline bool DriveSource(CSourceRun& run) {
-    CRunDriver driver(RealClock());
+// Stop, when given, stops it as the command's Stop would.
+inline bool DriveSource(CSourceRun& run, const int* pStop = nullptr) {
+    CRunDriver driver(RealClock(), pStop);
     RunSources(driver, {&run});
     return run.Fetched();
 }
 
-inline bool DriveSource(const std::unique_ptr<CSourceRun>& run) {
-    return DriveSource(*run);
+inline bool DriveSource(const std::unique_ptr<CSourceRun>& run, const int* pStop = nullptr) {
+    return DriveSource(*run, pStop);
 }

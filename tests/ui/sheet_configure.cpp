@@ -626,7 +626,7 @@ TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
     m_ctx.servers.FindServer("127.0.5.2")->m_bNoResponse = 1;
     m_dlg->m_ctlServerList.ResetContent();
     // A stopped command leaves the flag set; Configure starts afresh.
-    g_bAbort = 1;
+    m_ctx.bStop = 1;
 
     Configure([](CVarnProp* sheet) {
         ClickTab(sheet, "Filtering");

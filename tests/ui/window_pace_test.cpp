@@ -85,7 +85,7 @@ TEST(WindowPace, ThePaneAndRefreshShareTheWindowsPace) {
             if (Status(dlg).rfind("Probing:", 0) == 0) {
                 stop.stop();
                 server.WaitQuiet(100, 2000);
-                RequestStop();
+                RequestStop(ctx);
             }
         });
         stop.start(0);
