@@ -72,7 +72,7 @@ CServerInfo* AddNamedServer(CVarnContext& ctx, const char* pszAddress, IClock& c
 } // namespace
 
 CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
-    CCommandScope scope;
+    CCommandScope scope(ctx.commands);
     if (!scope || !ctx.pView)
         return nullptr;
     IBrowserView& view = *ctx.pView;

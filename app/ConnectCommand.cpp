@@ -276,7 +276,7 @@ bool EnterServer(CVarnContext& ctx, ServerId id, WayIn way, const std::string& l
     bool bWait = false;
     bool bStarted = false;
     {
-        CCommandScope scope;
+        CCommandScope scope(ctx.commands);
         // One game at a time, even for a connect that comes by no click.
         if (!scope || !ctx.pView || ctx.bWaitingForGame)
             return false;

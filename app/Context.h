@@ -2,6 +2,7 @@
 // the window, which hands it to every command; a test makes one of its own.
 #pragma once
 
+#include "app/CommandGuard.h"
 #include "app/Countries.h"
 #include "app/People.h"
 #include "app/PeopleAlerts.h"
@@ -18,6 +19,8 @@ struct CVarnContext {
     // Stop: set by Stop and by closing the window, cleared when a command
     // begins; every driver of a command reads it.
     int bStop = 0;
+    // The command that runs, one at a time, and who listens.
+    CommandState commands;
     // The store: every server record, which it deletes when the program ends.
     CServerList servers;
     // The store's change count when the list last matched the list file; a

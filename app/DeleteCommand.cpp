@@ -12,7 +12,7 @@
 #include <vector>
 
 void DeleteSelected(CVarnContext& ctx) {
-    CCommandScope scope;
+    CCommandScope scope(ctx.commands);
     if (!scope || !ctx.pView)
         return;
     IBrowserView& view = *ctx.pView;

@@ -104,7 +104,7 @@ bool LoadAndProbe(CVarnContext& ctx) {
 } // namespace
 
 void SaveList(CVarnContext& ctx) {
-    CCommandScope scope;
+    CCommandScope scope(ctx.commands);
     if (!scope)
         return;
     ctx.bStop = 0;
@@ -150,7 +150,7 @@ void LoadList(CVarnContext& ctx) {
         return;
     const bool bWasOpen = ctx.pView->IsWindowOpen();
     {
-        CCommandScope scope;
+        CCommandScope scope(ctx.commands);
         if (!scope)
             return;
         LoadAndProbe(ctx);

@@ -35,11 +35,12 @@ void TellWriteFailure(const std::string& path, int nError) {
 // an order that puts favourites first, and one no longer a favourite leaves
 // a list of favourites only. The other filters are not asked again, so no
 // other line comes or goes.
-void ShowMarkedAnew(IListView& view, const std::vector<CServerInfo*>& records) {
+void ShowMarkedAnew(const CVarnContext& ctx, IListView& view,
+                    const std::vector<CServerInfo*>& records) {
     // Otherwise the lines stay where they are: the mark is read off the
     // record when a line is drawn. A running command may be walking the
     // lines by index; it shows them anew itself.
-    if ((!g_Settings.FavOnly && !g_Settings.FavFirst) || CommandRunning())
+    if ((!g_Settings.FavOnly && !g_Settings.FavFirst) || CommandRunning(ctx.commands))
         return;
     char szLine[256];
     for (CServerInfo* info : records) {
@@ -80,7 +81,7 @@ void ToggleFavouriteSelected(CVarnContext& ctx) {
     }
     int nError = 0;
     const bool bSaved = SaveFavourites(ctx, &nError);
-    ShowMarkedAnew(*ctx.pView, chosen);
+    ShowMarkedAnew(ctx, *ctx.pView, chosen);
     if (!bSaved) {
         TellWriteFailure(FavouritesPath(), nError);
         return;
@@ -98,7 +99,7 @@ void ToggleFavouriteSelected(CVarnContext& ctx) {
 }
 
 void ShowRecentServers(CVarnContext& ctx) {
-    CCommandScope scope;
+    CCommandScope scope(ctx.commands);
     if (!scope || !ctx.pView)
         return;
     std::vector<JoinedLine> lines;

@@ -15,7 +15,7 @@
 #include <vector>
 
 void RefilterList(CVarnContext& ctx) {
-    CCommandScope scope;
+    CCommandScope scope(ctx.commands);
     if (!scope || !ctx.pView)
         return;
     // The friends, the favourites and the bots' choice may have changed.

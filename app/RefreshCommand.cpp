@@ -15,7 +15,7 @@
 #include <vector>
 
 void RefreshSelected(CVarnContext& ctx) {
-    CCommandScope scope;
+    CCommandScope scope(ctx.commands);
     if (!scope || !ctx.pView)
         return;
     IBrowserView& view = *ctx.pView;

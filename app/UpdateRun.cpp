@@ -220,7 +220,7 @@ void RequestStop(CVarnContext& ctx) {
 }
 
 void StartUpdateRun(CVarnContext& ctx) {
-    CCommandScope scope;
+    CCommandScope scope(ctx.commands);
     if (!scope || !ctx.pView)
         return;
     // Without a source the run could only empty the list and find nothing.

@@ -26,7 +26,7 @@ constexpr std::chrono::milliseconds kStartAfterStopGuard{500};
 } // namespace
 
 void CBrowserDlg::OnStart() {
-    if (CommandRunning()) {
+    if (CommandRunning(m_ctx.commands)) {
         // Stop: the running command notices the flag, ends and enables the
         // button again.
         RequestStop(m_ctx);
@@ -47,7 +47,7 @@ void CBrowserDlg::OnRefresh() {
 }
 
 void CBrowserDlg::OnAdd() {
-    if (CommandRunning())
+    if (CommandRunning(m_ctx.commands))
         return;
     CAddressDlg dlg(nullptr);
     if (dlg.DoModal() != IDOK)
@@ -106,7 +106,7 @@ void CBrowserDlg::OnSave() {
 }
 
 void CBrowserDlg::OnConfigure() {
-    if (CommandRunning())
+    if (CommandRunning(m_ctx.commands))
         return;
     CVarnProp sheet(nullptr);
     m_ctx.bStop = 0;

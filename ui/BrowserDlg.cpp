@@ -260,7 +260,7 @@ void CBrowserDlg::CreateControls() {
             close();
         FinishPendingClose();
     });
-    m_pLinks = new CLinkReceiver(this);
+    m_pLinks = new CLinkReceiver(this, m_ctx);
     connect(m_pLinks, &CLinkReceiver::linkDue, this, [this](const QString& link) {
         raise();
         activateWindow();
@@ -698,7 +698,7 @@ void CBrowserDlg::closeEvent(QCloseEvent* event) {
     if (!m_bEnded) {
         // A running command stops first; the close is finished once it has
         // wound down, so nothing asks or saves under its feet.
-        if (CommandRunning()) {
+        if (CommandRunning(m_ctx.commands)) {
             m_ctx.bStop = 1;
             m_pendingClose = PendingClose::CloseBox;
             event->ignore();
@@ -718,7 +718,7 @@ void CBrowserDlg::done(int result) {
     // The window ends once, whichever route ends it. Escape may end it
     // while a command runs; that command stops as it does for the close box.
     if (!m_bEnded) {
-        if (CommandRunning()) {
+        if (CommandRunning(m_ctx.commands)) {
             m_ctx.bStop = 1;
             m_pendingClose = PendingClose::Done;
             m_nPendingResult = result;
@@ -738,7 +738,7 @@ void CBrowserDlg::done(int result) {
 }
 
 void CBrowserDlg::FinishPendingClose() {
-    if (m_pendingClose == PendingClose::None || CommandRunning())
+    if (m_pendingClose == PendingClose::None || CommandRunning(m_ctx.commands))
         return;
     const PendingClose route = m_pendingClose;
     m_pendingClose = PendingClose::None;

@@ -55,14 +55,14 @@ CFriendsTray::CFriendsTray(QWidget* window, CVarnContext& ctx, bool bTray)
                         BringUpWindow();
                 });
     }
-    AddCommandListener(this);
+    AddCommandListener(m_ctx.commands, this);
     Update();
     if (m_pTray)
         m_pTray->show();
 }
 
 CFriendsTray::~CFriendsTray() {
-    RemoveCommandListener(this);
+    RemoveCommandListener(m_ctx.commands, this);
 }
 
 QString CFriendsTray::CountText(int nCount) {

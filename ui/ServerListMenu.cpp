@@ -46,7 +46,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     const bool bCaretChosen =
         nCaret >= 0 && m_ctlServerList.GetSel(nCaret) && m_ctlServerList.IsLineShown(nCaret);
     // A running command refuses the others; the menu says so beforehand.
-    const bool bIdle = !CommandRunning();
+    const bool bIdle = !CommandRunning(m_ctx.commands);
     QAction* connectAction =
         AddAction(menu, "connect", "&Join", bIdle && bCaretChosen, QKeySequence(Qt::Key_Return));
     // The other ways in show for a QuakeWorld server, open where it allows them.
@@ -130,7 +130,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
 
 void CBrowserDlg::JoinFromNotice(ServerId id) {
     const CServerInfo* info = m_ctx.servers.GetServer(id);
-    if (!info || CommandRunning() || !IsWindowOpen())
+    if (!info || CommandRunning(m_ctx.commands) || !IsWindowOpen())
         return;
     SelectRecordLine(info);
     // A line the filters left out cannot be chosen, and is not joined.
@@ -213,7 +213,7 @@ void CBrowserDlg::OnAllServers() {
 }
 
 void CBrowserDlg::OnShowRelays() {
-    if (CommandRunning())
+    if (CommandRunning(m_ctx.commands))
         return;
     g_Settings.ShowRelays = g_Settings.ShowRelays ? 0 : 1;
     SaveRelaysShown();

@@ -9,18 +9,18 @@
 
 CSlotWaiter::CSlotWaiter(QObject* parent, CVarnContext& ctx, CPacedClock& clock)
     : QObject(parent), m_ctx(ctx), m_clock(clock), m_runner(this, clock) {
-    AddCommandListener(this);
+    AddCommandListener(m_ctx.commands, this);
 }
 
 CSlotWaiter::~CSlotWaiter() {
-    RemoveCommandListener(this);
+    RemoveCommandListener(m_ctx.commands, this);
     m_runner.Release();
 }
 
 void CSlotWaiter::Tell(const char* text) {
     // Not SetStatus, which serves events: this runs in the adapter's turns.
     // A running command's words stay.
-    if (m_ctx.pView && !CommandRunning())
+    if (m_ctx.pView && !CommandRunning(m_ctx.commands))
         m_ctx.pView->SetStatusText(text);
 }
 
@@ -87,7 +87,7 @@ void CSlotWaiter::End() {
     emit changed();
     if (!bFree)
         return;
-    if (CommandRunning()) {
+    if (CommandRunning(m_ctx.commands)) {
         m_joinDue = id;
         return;
     }

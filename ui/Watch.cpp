@@ -21,7 +21,7 @@ void ShowStatus(const CVarnContext& ctx, const char* text) {
 CWatch::CWatch(QObject* parent, CVarnContext& ctx, CPacedClock& clock,
                const CDesktopNotifier& notifier)
     : QObject(parent), m_ctx(ctx), m_clock(clock), m_notifier(notifier), m_runner(this, clock) {
-    AddCommandListener(this);
+    AddCommandListener(m_ctx.commands, this);
     m_notifier.ConnectSignals(this, SLOT(OnActionInvoked(uint, QString)),
                               SLOT(OnNotificationClosed(uint, uint)));
 }
@@ -41,7 +41,7 @@ void CWatch::OnNotificationClosed(uint id, uint) {
 }
 
 CWatch::~CWatch() {
-    RemoveCommandListener(this);
+    RemoveCommandListener(m_ctx.commands, this);
     m_runner.Release();
 }
 
@@ -81,7 +81,7 @@ void CWatch::AfterWaitTurn() {
 }
 
 void CWatch::StartRefresh() {
-    if (CommandRunning() || !m_ctx.pView) {
+    if (CommandRunning(m_ctx.commands) || !m_ctx.pView) {
         m_run.Deferred(m_clock.Now());
         DriveWait();
         return;

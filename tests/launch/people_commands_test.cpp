@@ -135,7 +135,7 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     // A command that walks the lines by index keeps them as they are; the
     // mark and the file change at once.
     {
-        CCommandScope command;
+        CCommandScope command(m_ctx.commands);
         Select({"127.0.6.2"});
         PressOnList(Qt::Key_D);
         EXPECT_EQ(ShownServers(), shown);
@@ -258,7 +258,7 @@ TEST_F(PeopleCommandsTest, JoinInAFriendsNoticeJoinsThatServerAsADoubleClickWoul
 
     // While a command runs nothing is joined.
     {
-        CCommandScope command;
+        CCommandScope command(m_ctx.commands);
         m_dlg->JoinFromNotice(target->m_id);
     }
     EXPECT_TRUE(m_ctx.joinHistory.Joins().empty());

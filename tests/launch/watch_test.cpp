@@ -115,7 +115,7 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
 
     // A command runs when the time comes: the watch looks again shortly.
     {
-        CCommandScope command;
+        CCommandScope command(m_ctx.commands);
         Pass(60s);
         ASSERT_TRUE(PumpEventsUntil(
             [&] { return m_watch->Run().NextDue() == m_clock.Now() + CWatchRun::kRetry; }));

@@ -226,7 +226,7 @@ TEST_F(WindowKeysTest, AStartWithinHalfASecondOfAStopIsIgnored) {
     OpenWindow({{"QueryResp", "100"}});
     QTimer stop;
     QObject::connect(&stop, &QTimer::timeout, [&] {
-        if (CommandRunning() && Label() == "&Stop") {
+        if (CommandRunning(m_ctx.commands) && Label() == "&Stop") {
             stop.stop();
             m_dlg->OnStart(); // Stop
         }
@@ -336,7 +336,7 @@ TEST_F(WindowKeysTest, ClosingDuringALoadStopsItThenAsks) {
     bool bAskedWhileRunning = false;
     QTimer close;
     QObject::connect(&close, &QTimer::timeout, [&] {
-        if (CommandRunning() && Label() == "&Stop") {
+        if (CommandRunning(m_ctx.commands) && Label() == "&Stop") {
             close.stop();
             m_ctx.servers.AddServer(H(99)); // unsaved
             QueueMessageBoxAnswer(IDCANCEL);

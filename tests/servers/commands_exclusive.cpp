@@ -39,7 +39,7 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
     ClearMessageBoxHistory();
 
     bool bTried = false;
-    auto others = WhenThen([] { return CommandRunning(); },
+    auto others = WhenThen([this] { return CommandRunning(m_ctx.commands); },
                            [&] {
                                bTried = true;
                                m_dlg->OnLoad();
@@ -63,7 +63,7 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
     EXPECT_FALSE(QDir(work.path() + "/id1").exists());
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(Status(), "Refresh complete!");
-    EXPECT_FALSE(CommandRunning());
+    EXPECT_FALSE(CommandRunning(m_ctx.commands));
     ExpectIdle();
 }
 
@@ -118,7 +118,7 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
                 m_ctx.servers.AddServer(a.c_str());
             m_ctx.servers.AddServer(quickAddress.c_str());
             // As the update run holds it.
-            CCommandScope scope;
+            CCommandScope scope(m_ctx.commands);
             m_views.EnterBusy();
             ProbeAll(m_ctx, 1);
             m_views.LeaveBusy();

@@ -306,7 +306,7 @@ TEST_F(AddCommandTest, AStopWhileAddWaitsEndsItAndLeavesStartUsable) {
     ASSERT_NE(start, nullptr);
     bool bClicked = false;
     // Start reads Stop while a command runs.
-    auto stop = WhenThen([] { return CommandRunning(); },
+    auto stop = WhenThen([this] { return CommandRunning(m_ctx.commands); },
                          [&] {
                              bClicked = true;
                              start->click();
@@ -320,7 +320,7 @@ TEST_F(AddCommandTest, AStopWhileAddWaitsEndsItAndLeavesStartUsable) {
     Add(fields, true);
     ASSERT_TRUE(bClicked);
     EXPECT_LT(SecondsSince(begun), 5.0) << "the query's wait was not cut short";
-    EXPECT_FALSE(CommandRunning());
+    EXPECT_FALSE(CommandRunning(m_ctx.commands));
     EXPECT_TRUE(start->isEnabled());
     EXPECT_EQ(start->text(), QStringLiteral("&Start"));
 }
