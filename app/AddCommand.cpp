@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/OneServerProbes.h"
 #include "app/RunDriver.h"
 #include "app/Settings.h"
@@ -43,8 +44,8 @@ bool SplitHostName(const char* pszText, std::string& host, std::uint16_t& port) 
 // The server that the text names: an address as it stands, or a host name
 // looked up as a run of the command's driver, so the window is served and
 // Stop ends it.
-CServerInfo* AddNamedServer(const char* pszAddress, CRunDriver& driver) {
-    if (CServerInfo* pInfo = g_ServerList.AddServer(pszAddress))
+CServerInfo* AddNamedServer(CVarnContext& ctx, const char* pszAddress, CRunDriver& driver) {
+    if (CServerInfo* pInfo = ctx.servers.AddServer(pszAddress))
         return pInfo;
     std::string host;
     std::uint16_t port = kDefaultQuakePort;
@@ -64,24 +65,24 @@ CServerInfo* AddNamedServer(const char* pszAddress, CRunDriver& driver) {
         SetStatus((host + ": host name not found").c_str());
         return nullptr;
     }
-    return g_ServerList.AddServer(found.front());
+    return ctx.servers.AddServer(found.front());
 }
 } // namespace
 
-CServerInfo* AddByAddress(const char* pszAddress) {
-    CCommandScope scope;
-    if (!scope || !g_pView)
+CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
+    CCommandScope scope(ctx.commands);
+    if (!scope || !ctx.pView)
         return nullptr;
-    IBrowserView& view = *g_pView;
-    g_bAbort = 0;
+    IBrowserView& view = *ctx.pView;
+    ctx.bStop = 0;
     if (!pszAddress)
         return nullptr;
     std::string host;
     std::uint16_t port = 0;
     const bool bName = SplitHostName(pszAddress, host, port);
     // The lookup and the query, one after the other, on the command's one driver.
-    CRunDriver driver(view.Clock());
-    CServerInfo* pInfo = AddNamedServer(pszAddress, driver);
+    CRunDriver driver(view.Clock(), &ctx.bStop);
+    CServerInfo* pInfo = AddNamedServer(ctx, pszAddress, driver);
     if (!pInfo) {
         // A name's own failure has been told already.
         if (bName)
@@ -107,7 +108,7 @@ CServerInfo* AddByAddress(const char* pszAddress) {
             view.RemoveLine(i);
     QueryServer(pInfo, g_Settings.QueryResp, view.Clock(), &driver);
     const std::string address = ServerText(pInfo->m_addr);
-    if (ShowIfPasses(view, pInfo))
+    if (ShowIfPasses(ctx, view, pInfo))
         SetStatus((address + (pInfo->m_bNoResponse ? " added, but it did not answer" : " added"))
                       .c_str());
     else

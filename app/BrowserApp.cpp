@@ -1,7 +1,6 @@
 #include "app/BrowserApp.h"
 
 #include "app/Countries.h"
-#include "app/Globals.h"
 #include "app/Strings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/IcmpEcho.h"
@@ -10,6 +9,7 @@
 #include "platform/os/Net.h"
 #include "platform/os/Profile.h"
 #include "platform/os/ProgramPath.h"
+#include "platform/os/RunControl.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "servers/QwLink.h"
 #include "ui/BrowserDlg.h"
@@ -20,10 +20,7 @@
 #include <cstdio>
 #include <memory>
 
-CBrowserApp theApp;
-
 namespace {
-std::unique_ptr<CIcmpLibrary> g_pIcmpLibrary;
 // Long enough for a window that is busy painting to take the link.
 constexpr int kHandOverWaitMs = 5000;
 } // namespace
@@ -60,9 +57,8 @@ bool CBrowserApp::InitInstance() {
         m_nExitCode = 1;
         return false;
     }
-    g_pIcmpLibrary = LoadIcmpLibrary();
-    g_hIcmp = g_pIcmpLibrary.get();
-    if (!g_hIcmp) {
+    m_pIcmp = LoadIcmpLibrary();
+    if (!m_pIcmp) {
         // Every server can still be probed with the query, whose round trip
         // stands in for the ping: the box tells the two fixes once, and the
         // window opens all the same.
@@ -80,7 +76,7 @@ bool CBrowserApp::InitInstance() {
     // Without the database the list goes without countries; the window says so.
     OpenCountries();
     {
-        CBrowserDlg dlg;
+        CBrowserDlg dlg(m_ctx);
         // Only the lock's holder listens: it alone replaces a stale socket.
         if (m_pLock->GetState() == CInstanceLock::State::Held)
             dlg.Links()->Listen(socketPath);
@@ -93,8 +89,7 @@ bool CBrowserApp::InitInstance() {
 
 int CBrowserApp::ExitInstance() {
     CloseCountries();
-    g_hIcmp = nullptr;
-    g_pIcmpLibrary.reset();
+    m_pIcmp.reset();
     m_pLock.reset();
     return m_nExitCode;
 }

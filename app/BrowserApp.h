@@ -1,6 +1,8 @@
 // The application object: start-up and shutdown around the main window.
 #pragma once
 
+#include "app/Context.h"
+#include "platform/os/IcmpEcho.h"
 #include "platform/os/InstanceLock.h"
 
 #include <memory>
@@ -24,11 +26,14 @@ public:
     // the window that already runs on the profile (this start then ends
     // with 0), else followed once this window is up.
     void SetStartLink(std::string link) { m_startLink = std::move(link); }
+    // The one state of the program, handed to the window.
+    CVarnContext& Context() { return m_ctx; }
 
 private:
+    CVarnContext m_ctx;
     int m_nExitCode = 0;
     std::unique_ptr<CInstanceLock> m_pLock;
+    // The echo facility that start-up opened, or null.
+    std::unique_ptr<CIcmpLibrary> m_pIcmp;
     std::string m_startLink;
 };
-
-extern CBrowserApp theApp;

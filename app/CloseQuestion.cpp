@@ -1,18 +1,19 @@
 #include "app/CloseQuestion.h"
 
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/ListChanges.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
 
-bool ConfirmClose() {
-    if (g_Settings.AutoSave || !ListHasUnsavedChanges())
+bool ConfirmClose(CVarnContext& ctx) {
+    if (g_Settings.AutoSave || !ListHasUnsavedChanges(ctx))
         return true;
     switch (AfxMessageBox("Save the server list before quitting?", BoxButtons::SaveDiscardCancel,
                           BoxIcon::Warning)) {
     case Answer::Save:
-        SaveList();
-        return !ListHasUnsavedChanges();
+        SaveList(ctx);
+        return !ListHasUnsavedChanges(ctx);
     case Answer::Discard:
         return true;
     default:

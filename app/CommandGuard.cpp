@@ -4,42 +4,40 @@
 #include <vector>
 
 namespace {
-bool g_bRunning = false;
-std::vector<ICommandListener*> g_listeners;
-
-template <typename Call> void TellListeners(Call call) {
+template <typename Call> void TellListeners(const CommandState& state, Call call) {
     // A copy: a listener may remove itself, or another, as it is told.
-    const std::vector<ICommandListener*> listeners = g_listeners;
+    const std::vector<ICommandListener*> listeners = state.listeners;
     for (ICommandListener* listener : listeners)
-        if (std::find(g_listeners.begin(), g_listeners.end(), listener) != g_listeners.end())
+        if (std::find(state.listeners.begin(), state.listeners.end(), listener) !=
+            state.listeners.end())
             call(*listener);
 }
 } // namespace
 
-CCommandScope::CCommandScope() : m_bOwner(!g_bRunning) {
-    g_bRunning = true;
+CCommandScope::CCommandScope(CommandState& state) : m_state(state), m_bOwner(!state.bRunning) {
+    m_state.bRunning = true;
     if (m_bOwner)
-        TellListeners([](ICommandListener& listener) { listener.CommandStarting(); });
+        TellListeners(m_state, [](ICommandListener& listener) { listener.CommandStarting(); });
 }
 
 CCommandScope::~CCommandScope() {
     if (!m_bOwner)
         return;
-    g_bRunning = false;
-    TellListeners([](ICommandListener& listener) { listener.CommandEnded(); });
+    m_state.bRunning = false;
+    TellListeners(m_state, [](ICommandListener& listener) { listener.CommandEnded(); });
 }
 
-bool CommandRunning() {
-    return g_bRunning;
+bool CommandRunning(const CommandState& state) {
+    return state.bRunning;
 }
 
-void AddCommandListener(ICommandListener* listener) {
-    if (listener &&
-        std::find(g_listeners.begin(), g_listeners.end(), listener) == g_listeners.end())
-        g_listeners.push_back(listener);
+void AddCommandListener(CommandState& state, ICommandListener* listener) {
+    if (listener && std::find(state.listeners.begin(), state.listeners.end(), listener) ==
+                        state.listeners.end())
+        state.listeners.push_back(listener);
 }
 
-void RemoveCommandListener(ICommandListener* listener) {
-    g_listeners.erase(std::remove(g_listeners.begin(), g_listeners.end(), listener),
-                      g_listeners.end());
+void RemoveCommandListener(CommandState& state, ICommandListener* listener) {
+    state.listeners.erase(std::remove(state.listeners.begin(), state.listeners.end(), listener),
+                          state.listeners.end());
 }

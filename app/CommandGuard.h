@@ -3,9 +3,20 @@
 // first changes.
 #pragma once
 
+#include <vector>
+
+class ICommandListener;
+
+// Whether a command runs, and who is told when one starts and ends; the
+// context holds the program's one (app/Context.h).
+struct CommandState {
+    bool bRunning = false;
+    std::vector<ICommandListener*> listeners;
+};
+
 class CCommandScope {
 public:
-    CCommandScope();
+    explicit CCommandScope(CommandState& state);
     ~CCommandScope();
     CCommandScope(const CCommandScope&) = delete;
     CCommandScope& operator=(const CCommandScope&) = delete;
@@ -14,10 +25,11 @@ public:
     explicit operator bool() const { return m_bOwner; }
 
 private:
+    CommandState& m_state;
     bool m_bOwner;
 };
 
-bool CommandRunning();
+bool CommandRunning(const CommandState& state);
 
 // Work beside the window (the watch's refresh, the tray's count) that must
 // give way when a command starts, or look again once it has ended.
@@ -30,5 +42,5 @@ public:
 };
 
 // The listener must stay until it is removed.
-void AddCommandListener(ICommandListener* listener);
-void RemoveCommandListener(ICommandListener* listener);
+void AddCommandListener(CommandState& state, ICommandListener* listener);
+void RemoveCommandListener(CommandState& state, ICommandListener* listener);

@@ -1,6 +1,7 @@
 // The double-click on a server line: write the connect script, start Quake.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/GameWait.h"
 #include "app/LineRecord.h"
 #include "app/PeopleCommands.h"
@@ -80,8 +81,6 @@ FullAnswer JoinEvenIfFull(const CServerInfo* pTarget) {
     }
 }
 
-int g_bWaitingForGame = 0;
-
 // The game of a join: watched while Varn waits for it, or left to itself
 // when Varn ends as it starts.
 struct StartedGame {
@@ -100,8 +99,8 @@ constexpr int kPasswordReadWaitMs = 10000;
 // the words of the setting it was built from. A game that Varn waits for
 // joins the history as WaitForGame decides; one that Varn leaves at once,
 // as it starts.
-int StartGame(const char* pszCommandLine, const char* pszSetting, const CServerInfo* pCaret,
-              StartedGame* pGame) {
+int StartGame(CVarnContext& ctx, const char* pszCommandLine, const char* pszSetting,
+              const CServerInfo* pCaret, StartedGame* pGame) {
     pGame->bWatched = !g_Settings.TermVarn;
     pGame->cmdLine = pszSetting;
     long nProcess = 0;
@@ -116,7 +115,7 @@ int StartGame(const char* pszCommandLine, const char* pszSetting, const CServerI
         return -1;
     }
     if (!pGame->bWatched && pCaret)
-        RecordJoin(*pCaret);
+        RecordJoin(ctx, *pCaret);
     return 0;
 }
 
@@ -175,8 +174,8 @@ bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile,
     return true;
 }
 
-int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStream, bool bViaRoute,
-                StartedGame* pGame) {
+int StartQwGame(CVarnContext& ctx, const CServerInfo& caret, WayIn way,
+                const std::string& linkStream, bool bViaRoute, StartedGame* pGame) {
     // A link names its stream itself; the server's own is read from its info.
     const std::string stream = linkStream.empty() ? QtvStreamOf(caret) : linkStream;
     if (way == WayIn::WatchQtv ? stream.empty() : !OffersWay(caret, way)) {
@@ -192,7 +191,7 @@ int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStre
     char szCommandLine[256];
     if (!BuildQwLine(caret, way, stream, passwordFile, bViaRoute, szCommandLine,
                      sizeof szCommandLine) ||
-        StartGame(szCommandLine, g_Settings.QWCmdLine, &caret, pGame) != 0) {
+        StartGame(ctx, szCommandLine, g_Settings.QWCmdLine, &caret, pGame) != 0) {
         RemovePasswordFile(g_Settings.WorkDir);
         return -1;
     }
@@ -202,7 +201,7 @@ int StartQwGame(const CServerInfo& caret, WayIn way, const std::string& linkStre
 
 // Writes the script and starts the game: 0 when it runs, in *pGame, else
 // -1; *pbWait when the user would rather wait for a slot.
-int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way,
+int StartGameFor(CVarnContext& ctx, IBrowserView& view, const CServerInfo* pCaret, WayIn way,
                  const std::string& linkStream, bool bViaRoute, StartedGame* pGame, bool* pbWait) {
     // Without a line there is no server to connect to: nothing is written
     // and nothing started.
@@ -210,7 +209,7 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way,
         return -1;
     std::vector<const CServerInfo*> lines;
     for (int i = 0; i < view.LineCount() && i < 10; ++i)
-        lines.push_back(RecordOfLine(view, i));
+        lines.push_back(RecordOfLine(ctx.servers, view, i));
     const bool bQuakeWorld = pCaret && pCaret->m_family == ProtocolFamily::QuakeWorld;
     if (way != WayIn::Join && !bQuakeWorld)
         return -1; // only a QuakeWorld client spectates or plays a stream
@@ -224,7 +223,7 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way,
         return -1;
     }
     if (bQuakeWorld)
-        return StartQwGame(*pCaret, way, linkStream, bViaRoute, pGame);
+        return StartQwGame(ctx, *pCaret, way, linkStream, bViaRoute, pGame);
     char szCommandLine[256];
     const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
                                        g_Settings.DisConK};
@@ -254,34 +253,36 @@ int StartGameFor(IBrowserView& view, const CServerInfo* pCaret, WayIn way,
             nullptr, BoxButtons::Ok, BoxIcon::Error);
         return -1;
     }
-    return StartGame(szCommandLine, pszCmdLine, pCaret, pGame);
+    return StartGame(ctx, szCommandLine, pszCmdLine, pCaret, pGame);
 }
 } // namespace
 
-bool ConnectToCaret() {
-    const CServerInfo* pCaret = g_pView ? RecordOfLine(*g_pView, g_pView->CaretLine()) : nullptr;
-    return ConnectToServer(pCaret ? pCaret->m_id : kNoServer);
+bool ConnectToCaret(CVarnContext& ctx) {
+    const CServerInfo* pCaret =
+        ctx.pView ? RecordOfLine(ctx.servers, *ctx.pView, ctx.pView->CaretLine()) : nullptr;
+    return ConnectToServer(ctx, pCaret ? pCaret->m_id : kNoServer);
 }
 
-bool ConnectToServer(ServerId id, bool bViaRoute) {
-    return EnterServer(id, WayIn::Join, {}, bViaRoute);
+bool ConnectToServer(CVarnContext& ctx, ServerId id, bool bViaRoute) {
+    return EnterServer(ctx, id, WayIn::Join, {}, bViaRoute);
 }
 
-bool EnterServer(ServerId id, WayIn way, const std::string& linkStream, bool bViaRoute) {
+bool EnterServer(CVarnContext& ctx, ServerId id, WayIn way, const std::string& linkStream,
+                 bool bViaRoute) {
     StartedGame game;
     bool bWait = false;
     bool bStarted = false;
     {
-        CCommandScope scope;
+        CCommandScope scope(ctx.commands);
         // One game at a time, even for a connect that comes by no click.
-        if (!scope || !g_pView || g_bWaitingForGame)
+        if (!scope || !ctx.pView || ctx.bWaitingForGame)
             return false;
-        bStarted = StartGameFor(*g_pView, g_ServerList.GetServer(id), way, linkStream, bViaRoute,
-                                &game, &bWait) == 0;
+        bStarted = StartGameFor(ctx, *ctx.pView, ctx.servers.GetServer(id), way, linkStream,
+                                bViaRoute, &game, &bWait) == 0;
     }
     // The wait runs beside the window, which joins once a slot is free.
     if (bWait) {
-        g_pView->WaitForSlot(id);
+        ctx.pView->WaitForSlot(id);
         return false;
     }
     if (!bStarted)
@@ -297,14 +298,14 @@ bool EnterServer(ServerId id, WayIn way, const std::string& linkStream, bool bVi
     }
     // Out of the command's scope, so that closing the window meanwhile can
     // still save the list; the blocked input starts no other command.
-    g_bWaitingForGame = 1;
-    WaitForGame(*g_pView, game.watched, id, game.cmdLine, [&game] {
+    ctx.bWaitingForGame = 1;
+    WaitForGame(ctx, *ctx.pView, game.watched, id, game.cmdLine, [&game] {
         if (game.passwordRead && game.passwordRead->WasRead()) {
             RemovePasswordFile(g_Settings.WorkDir);
             game.passwordRead.reset();
         }
     });
-    g_bWaitingForGame = 0;
+    ctx.bWaitingForGame = 0;
     if (game.passwordRead)
         RemovePasswordFile(g_Settings.WorkDir);
     return false;

@@ -1,7 +1,5 @@
 #include "app/Countries.h"
 
-#include "servers/ServerList.h"
-
 #include <memory>
 
 namespace {
@@ -15,11 +13,9 @@ bool OpenCountries(const char* path) {
     g_pLocation = CIpLocation::Open(path, &why);
     if (!g_pLocation) {
         g_note = "No countries: " + why + " (Debian's libloc-database holds one).";
-        g_ServerList.SetCountryLookup(nullptr);
         return false;
     }
     g_note.clear();
-    g_ServerList.SetCountryLookup(CountryOf);
     return true;
 }
 
@@ -33,7 +29,6 @@ std::string CountryOf(const ServerAddress& address) {
 }
 
 void CloseCountries() {
-    g_ServerList.SetCountryLookup(nullptr);
     g_pLocation.reset();
 }
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-// Opens the database and hands the store its lookup. False when there is
-// none; the note then says so in one line for the status bar, and records
-// go without a country.
+// Opens the database, which every context's store looks countries up in
+// (app/Context.h). False when there is none; the note then says so in one
+// line for the status bar, and records go without a country.
 bool OpenCountries(const char* path = kIpLocationDatabase);
 void CloseCountries();
 // "" while the database is open, else why there are no countries.

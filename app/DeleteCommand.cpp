@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/Strings.h"
 #include "app/Views.h"
@@ -10,11 +11,11 @@
 #include <string>
 #include <vector>
 
-void DeleteSelected() {
-    CCommandScope scope;
-    if (!scope || !g_pView)
+void DeleteSelected(CVarnContext& ctx) {
+    CCommandScope scope(ctx.commands);
+    if (!scope || !ctx.pView)
         return;
-    IBrowserView& view = *g_pView;
+    IBrowserView& view = *ctx.pView;
     const std::vector<int> selected = view.SelectedLines();
     if (selected.empty()) {
         AfxMessageBox(LoadString(IDS_NO_SELECTION), BoxButtons::Ok);
@@ -26,10 +27,10 @@ void DeleteSelected() {
     view.BeginBulkChange();
     // Bottom up, so the indices still to come stay valid.
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        const CServerInfo* pInfo = RecordOfLine(view, *it);
+        const CServerInfo* pInfo = RecordOfLine(ctx.servers, view, *it);
         view.RemoveLine(*it);
         if (pInfo)
-            g_ServerList.RemoveServer(pInfo->m_addr);
+            ctx.servers.RemoveServer(pInfo->m_addr);
     }
     view.EndBulkChange();
     SetStatus((std::to_string(selected.size()) +

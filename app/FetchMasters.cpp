@@ -1,6 +1,7 @@
 // The update run's second gathering: the master servers of the profile.
 #include "app/FetchMasters.h"
 
+#include "app/Context.h"
 #include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "platform/os/RunControl.h"

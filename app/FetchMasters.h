@@ -11,6 +11,7 @@
 #include <vector>
 
 class CMasterQuery;
+struct CVarnContext;
 
 // Tells of the queries in their order, whatever order they end in: the one
 // whose turn it is shows that it is looked up or waited for, and once it

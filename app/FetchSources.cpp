@@ -3,6 +3,7 @@
 #include "app/FetchSources.h"
 
 #include "app/BuiltinSources.h"
+#include "app/Context.h"
 #include "app/RunDriver.h"
 #include "app/RunFailures.h"
 #include "app/Settings.h"
@@ -108,13 +109,13 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
             continue;
         source.bTaken = true;
         // A source that said nothing is named, so the summary tells which.
-        if (!g_bAbort)
+        if (!m_driver.Stopped())
             NoteSourceOutcome(source.run->Fetched(),
                               source.run->Failure().empty()
                                   ? std::string(source.pszAddress) + ": no answer"
                                   : source.run->Failure());
         // A stopped fetch is not scanned.
-        if (source.run->Fetched() && !g_bAbort) {
+        if (source.run->Fetched() && !m_driver.Stopped()) {
             m_bFetched = true;
             std::vector<NamedServer> names;
             Scan(source, names);
@@ -142,7 +143,7 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
             if (MasterEntryUsable(address, false))
                 found.push_back(address);
         m_nNotFound += source.names->NotFound();
-        if (!g_bAbort) {
+        if (!m_driver.Stopped()) {
             source.addresses.insert(source.addresses.end(), found.begin(), found.end());
             onFetched(found);
         }

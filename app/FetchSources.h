@@ -14,6 +14,7 @@
 #include <vector>
 
 class CRunDriver;
+struct CVarnContext;
 
 struct ListSource {
     enum class Kind { Finger, Http, Hub };

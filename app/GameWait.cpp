@@ -1,5 +1,6 @@
 #include "app/GameWait.h"
 
+#include "app/Context.h"
 #include "app/PeopleCommands.h"
 #include "app/RunDriver.h"
 #include "launch/GameOutput.h"
@@ -11,10 +12,10 @@
 #include <sys/wait.h>
 
 namespace {
-void RecordJoinOf(ServerId server) {
+void RecordJoinOf(CVarnContext& ctx, ServerId server) {
     // The record may have gone meanwhile; there is nothing left to keep then.
-    if (const CServerInfo* info = g_ServerList.GetServer(server))
-        RecordJoin(*info);
+    if (const CServerInfo* info = ctx.servers.GetServer(server))
+        RecordJoin(ctx, *info);
 }
 
 GameEnd EndOf(int status) {
@@ -65,7 +66,7 @@ private:
 };
 } // namespace
 
-void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
+void WaitForGame(CVarnContext& ctx, IBrowserView& view, CWatchedProcess& game, ServerId server,
                  const std::string& cmdLine, const std::function<void()>& eachTurn) {
     CGameOutput output;
     const TimePoint started = view.Clock().Now();
@@ -78,7 +79,7 @@ void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
     view.SetInputBlocked(true);
     driver.RunToEnd([&] {
         if (!bRecorded && !run.Finished() && run.Lasted()) {
-            RecordJoinOf(server);
+            RecordJoinOf(ctx, server);
             bRecorded = true;
         }
         if (eachTurn)
@@ -90,5 +91,5 @@ void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
     if (end.Failed())
         SetStatus(GameEndText(cmdLine.c_str(), end, output.ErrorLine()).c_str());
     if (!bRecorded && (!end.Failed() || lasted()))
-        RecordJoinOf(server);
+        RecordJoinOf(ctx, server);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 class CWatchedProcess;
+struct CVarnContext;
 
 // A game that ends in failure this soon never got to play on the server (a
 // data set refusing the mod, a data file missing): its join is not kept.
@@ -24,5 +25,5 @@ constexpr std::chrono::seconds kFailedJoinWithin{10};
 // other than 0 or by a signal is told in the status line with the last
 // line that tells why, the game named by the first word of cmdLine.
 // eachTurn, when given, runs after every turn of the driver.
-void WaitForGame(IBrowserView& view, CWatchedProcess& game, ServerId server,
+void WaitForGame(CVarnContext& ctx, IBrowserView& view, CWatchedProcess& game, ServerId server,
                  const std::string& cmdLine, const std::function<void()>& eachTurn = {});

@@ -1,5 +1,6 @@
 #include "app/LineFilter.h"
 
+#include "app/Context.h"
 #include "app/Countries.h"
 #include "app/CountryFilter.h"
 #include "app/People.h"
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <strings.h>
 
-int PassesFilter(const CServerInfo* p) {
+int PassesFilter(const CVarnContext& ctx, const CServerInfo* p) {
     const Settings& s = g_Settings;
     if ((s.AddrFamily == kIpv4Only && !p->m_addr.IsIpv4()) ||
         (s.AddrFamily == kIpv6Only && p->m_addr.IsIpv4()))
@@ -31,7 +32,7 @@ int PassesFilter(const CServerInfo* p) {
         return 0;
     if (s.MapStart && std::strncmp(p->m_strMapName.c_str(), s.MapName, std::strlen(s.MapName)) != 0)
         return 0;
-    if (s.FavOnly && !g_Favourites.Contains(p->m_addr))
+    if (s.FavOnly && !ctx.favourites.Contains(p->m_addr))
         return 0;
     if (s.MatchOn && !MatchInProgress(*p))
         return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 class CServerInfo;
+struct CVarnContext;
 
 // The values of the AddrFamily setting.
 enum AddressFamilyFilter { kBothFamilies = 0, kIpv4Only = 1, kIpv6Only = 2 };
@@ -10,4 +11,4 @@ enum AddressFamilyFilter { kBothFamilies = 0, kIpv4Only = 1, kIpv6Only = 2 };
 // means no player the list counts (servers/PlayerCount.h); a match in
 // progress and a mode are as servers/MatchState.h reads them, the mode
 // without regard to case.
-int PassesFilter(const CServerInfo* pInfo);
+int PassesFilter(const CVarnContext& ctx, const CServerInfo* pInfo);

@@ -3,8 +3,8 @@
 #include "app/Views.h"
 #include "servers/ServerList.h"
 
-CServerInfo* RecordOfLine(const IListView& view, int index) {
-    return g_ServerList.GetServer(view.ServerOfLine(index));
+CServerInfo* RecordOfLine(const CServerList& servers, const IListView& view, int index) {
+    return servers.GetServer(view.ServerOfLine(index));
 }
 
 int LineOfServer(const IListView& view, ServerId id, int hint) {

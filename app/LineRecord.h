@@ -6,10 +6,11 @@
 #include "servers/ServerId.h"
 
 class CServerInfo;
+class CServerList;
 class IListView;
 
 // Null for an index out of range, or when the record has left the store.
-CServerInfo* RecordOfLine(const IListView& view, int index);
+CServerInfo* RecordOfLine(const CServerList& servers, const IListView& view, int index);
 
 // The line that shows the record, or -1. The hint, where the line was last
 // seen, is tried first, so a walk through lines that have not moved stays

@@ -1,17 +1,11 @@
 #include "app/ListChanges.h"
 
-#include "servers/ServerList.h"
+#include "app/Context.h"
 
-namespace {
-// The store's change count when the list last matched the file; a fresh
-// program has nothing unsaved.
-unsigned long g_nSavedAt = 0;
-} // namespace
-
-bool ListHasUnsavedChanges() {
-    return g_ServerList.GetChangeCount() != g_nSavedAt;
+bool ListHasUnsavedChanges(const CVarnContext& ctx) {
+    return ctx.servers.GetChangeCount() != ctx.nListSavedAt;
 }
 
-void MarkListSaved() {
-    g_nSavedAt = g_ServerList.GetChangeCount();
+void MarkListSaved(CVarnContext& ctx) {
+    ctx.nListSavedAt = ctx.servers.GetChangeCount();
 }

@@ -2,6 +2,8 @@
 // found, added or deleted since the list was last loaded or saved.
 #pragma once
 
-bool ListHasUnsavedChanges();
+struct CVarnContext;
+
+bool ListHasUnsavedChanges(const CVarnContext& ctx);
 // The list now matches the list file (after a Save, or a Load's reading).
-void MarkListSaved();
+void MarkListSaved(CVarnContext& ctx);

@@ -1,8 +1,8 @@
 // Save and Load of the server list file, Varn.dat in the Quake directory.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/FamilyFile.h"
-#include "app/Globals.h"
 #include "app/ListChanges.h"
 #include "app/ListFileRead.h"
 #include "app/ListTotals.h"
@@ -14,6 +14,7 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/ReadableFile.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerAddress.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
@@ -36,10 +37,10 @@ void ReportFile(const char* what, const char* path, const char* reason) {
 
 // Reads the file into the emptied list and probes it; false when the file
 // could not be opened or the question was declined.
-bool LoadAndProbe() {
-    IBrowserView& view = *g_pView;
-    const int nHeld = g_ServerList.GetCount();
-    g_bAbort = 0;
+bool LoadAndProbe(CVarnContext& ctx) {
+    IBrowserView& view = *ctx.pView;
+    const int nHeld = ctx.servers.GetCount();
+    ctx.bStop = 0;
     char path[512];
     ListFilePath(path);
     // The file is checked before the list is given up for it.
@@ -50,7 +51,7 @@ bool LoadAndProbe() {
         return false;
     }
     // A list that the file already holds loses nothing; only unsaved work asks.
-    if (nHeld > 0 && ListHasUnsavedChanges() &&
+    if (nHeld > 0 && ListHasUnsavedChanges(ctx) &&
         ::MessageBox("The current server list will be discarded if you continue.", kVersionText,
                      BoxButtons::OkCancel, BoxIcon::Warning) != Answer::Ok) {
         std::fclose(file);
@@ -58,19 +59,19 @@ bool LoadAndProbe() {
     }
     if (nHeld > 0) {
         view.ClearLines();
-        g_ServerList.RemoveAll();
+        ctx.servers.RemoveAll();
     }
     view.EnterBusy();
     // Favourites and joins edited meanwhile, or of another Quake directory,
     // mark the servers as they are read.
     std::string unread;
-    const bool bPeopleRead = LoadPeople(&unread);
+    const bool bPeopleRead = LoadPeople(ctx, &unread);
     bool bCut = false;
-    const int nRead = ReadServerList(file, view, view.Clock(), &bCut);
+    const int nRead = ReadServerList(ctx, file, view, view.Clock(), &bCut);
     std::fclose(file);
     // The families the last session learnt: each server is asked its own
     // query alone.
-    LoadFamilies(g_ServerList, FamilyFilePath(path).c_str());
+    LoadFamilies(ctx.servers, FamilyFilePath(path).c_str());
     if (bCut) {
         char szText[768];
         FormatText(szText, sizeof szText,
@@ -79,19 +80,19 @@ bool LoadAndProbe() {
                    path, kMaxListServers, kMaxListServers);
         ::MessageBox(szText, nullptr, BoxButtons::Ok, BoxIcon::Warning);
     }
-    MarkListSaved();
+    MarkListSaved(ctx);
 
     int nProbed = 0;
-    if (!g_bAbort)
-        nProbed = ProbeAll(g_Settings.PingLoad);
+    if (!ctx.bStop)
+        nProbed = ProbeAll(ctx, g_Settings.PingLoad);
     char szText[256];
-    if (g_bAbort)
+    if (ctx.bStop)
         // Said as Start says it, with how far the reading and the probes got.
         FormatText(szText, sizeof szText, "Aborted! %d records read, %d probed, %d shown", nRead,
                    nProbed, view.LineCount());
     else
         FormatListTotals(szText, sizeof szText, nRead, view.LineCount(),
-                         CountNonGames(g_ServerList));
+                         CountNonGames(ctx.servers));
     // A people file that could not be read stays in view after the count.
     SetStatus(bPeopleRead ? szText : (std::string(szText) + " " + unread).c_str());
     view.LeaveBusy();
@@ -101,11 +102,11 @@ bool LoadAndProbe() {
 }
 } // namespace
 
-void SaveList() {
-    CCommandScope scope;
+void SaveList(CVarnContext& ctx) {
+    CCommandScope scope(ctx.commands);
     if (!scope)
         return;
-    g_bAbort = 0;
+    ctx.bStop = 0;
     char path[512];
     ListFilePath(path);
     CAtomicFile file;
@@ -115,10 +116,10 @@ void SaveList() {
     }
     int nCount = 0;
     char line[kServerTextSize + 1];
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
-        if (g_bAbort)
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;) {
+        if (ctx.bStop)
             break;
-        const CServerInfo* info = g_ServerList.GetNext(pos);
+        const CServerInfo* info = ctx.servers.GetNext(pos);
         FormatText(line, sizeof line, "%s\n", ServerText(info->m_addr).c_str());
         file.Write(line);
         ++nCount;
@@ -129,35 +130,35 @@ void SaveList() {
         return;
     }
     // A stopped Save wrote only part of the list.
-    if (nCount == g_ServerList.GetCount())
-        MarkListSaved();
+    if (nCount == ctx.servers.GetCount())
+        MarkListSaved(ctx);
     char szText[256];
     FormatText(szText, sizeof szText, "%d records saved.", nCount);
     // The families only spare datagrams: a file that cannot be written is
     // told, and the list is saved all the same.
     std::string reason;
     const std::string familyPath = FamilyFilePath(path);
-    if (!SaveFamilies(g_ServerList, familyPath.c_str(), reason))
+    if (!SaveFamilies(ctx.servers, familyPath.c_str(), reason))
         FormatText(szText, sizeof szText, "%d records saved; %s could not be written: %s", nCount,
                    familyPath.c_str(), reason.c_str());
     SetStatus(szText);
 }
 
-void LoadList() {
-    if (!g_pView)
+void LoadList(CVarnContext& ctx) {
+    if (!ctx.pView)
         return;
-    const bool bWasOpen = g_pView->IsWindowOpen();
+    const bool bWasOpen = ctx.pView->IsWindowOpen();
     {
-        CCommandScope scope;
+        CCommandScope scope(ctx.commands);
         if (!scope)
             return;
-        LoadAndProbe();
+        LoadAndProbe(ctx);
     }
-    if (g_bStartAfterLoad) {
-        g_bStartAfterLoad = 0;
+    if (ctx.bStartAfterLoad) {
+        ctx.bStartAfterLoad = 0;
         // A window closed during the Load has saved and ended; an update run
         // now would go on unseen and its servers would never be saved.
-        if (g_pView && !(bWasOpen && !g_pView->IsWindowOpen()))
-            StartUpdateRun();
+        if (ctx.pView && !(bWasOpen && !ctx.pView->IsWindowOpen()))
+            StartUpdateRun(ctx);
     }
 }

@@ -1,5 +1,6 @@
 #include "app/ListFileRead.h"
 
+#include "app/Context.h"
 #include "app/RunDriver.h"
 #include "app/Views.h"
 #include "launch/ListFileReader.h"
@@ -21,8 +22,8 @@ constexpr int kTokensPerSlice = 4096;
 // once while any is left, waiting on no socket.
 class CListFileReadRun final : public IRun {
 public:
-    CListFileReadRun(std::FILE* file, IProgressView& progress)
-        : m_file(file), m_progress(progress) {}
+    CListFileReadRun(CServerList& servers, std::FILE* file, IProgressView& progress)
+        : m_servers(servers), m_file(file), m_progress(progress) {}
 
     std::vector<Wait> Fds() const override { return {}; }
     TimePoint NextDue() const override { return m_bEnded ? kNeverDue : TimePoint::min(); }
@@ -57,14 +58,15 @@ private:
         if (!ParseServerText(token, std::strlen(token), address, true) ||
             !ServerAddressPossible(address))
             return;
-        if (g_ServerList.GetCount() >= kMaxListServers && !g_ServerList.FindServer(address)) {
+        if (m_servers.GetCount() >= kMaxListServers && !m_servers.FindServer(address)) {
             m_bCut = true;
             return;
         }
-        if (g_ServerList.AddServer(address))
+        if (m_servers.AddServer(address))
             ++m_nRead;
     }
 
+    CServerList& m_servers;
     std::FILE* m_file;
     IProgressView& m_progress;
     char m_szToken[256];
@@ -75,11 +77,12 @@ private:
 };
 } // namespace
 
-int ReadServerList(std::FILE* file, IProgressView& progress, IClock& clock, bool* pbCut) {
+int ReadServerList(CVarnContext& ctx, std::FILE* file, IProgressView& progress, IClock& clock,
+                   bool* pbCut) {
     const long long nSize = OpenFileSize(file);
     progress.ShowProgress(static_cast<int>(std::min<long long>(nSize / 1024 + 1, 0xffff)));
-    CListFileReadRun run(file, progress);
-    CRunDriver driver(clock);
+    CListFileReadRun run(ctx.servers, file, progress);
+    CRunDriver driver(clock, &ctx.bStop);
     driver.Add(run);
     driver.RunToEnd();
     progress.HideProgress();

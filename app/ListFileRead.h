@@ -5,6 +5,7 @@
 
 class IClock;
 class IProgressView;
+struct CVarnContext;
 
 // A list file larger than this is no list of this program's.
 constexpr long long kMaxListFileBytes = 64LL * 1024 * 1024;
@@ -20,4 +21,5 @@ constexpr int kMaxListServers = 100000;
 // ends early when the run is to stop.
 // The reading also ends once the store holds kMaxListServers records and the
 // file names one more; *pbCut tells so.
-int ReadServerList(std::FILE* file, IProgressView& progress, IClock& clock, bool* pbCut = nullptr);
+int ReadServerList(CVarnContext& ctx, std::FILE* file, IProgressView& progress, IClock& clock,
+                   bool* pbCut = nullptr);

@@ -9,25 +9,27 @@
 
 namespace {
 void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock,
-            CRunDriver* pDriver = nullptr) {
+            CRunDriver* pDriver = nullptr, const int* pStop = nullptr) {
     CProbeRun run(options, clock);
     run.Add(pInfo);
     RunProbes(
-        run, [](CServerInfo*) {}, false, pDriver);
+        run, [](CServerInfo*) {}, false, pDriver, pStop);
 }
 } // namespace
 
-void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock) {
+void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock,
+                const int* pStop) {
     SetStatus(("Pinging " + ServerText(pInfo->m_addr)).c_str());
     ProbeOptions options = ProbeOptionsFromSettings(true);
     options.bQuery = false;
     options.nPings = nCount;
     options.nPingWaitMs = nTimeout;
-    RunOne(pInfo, options, clock);
+    RunOne(pInfo, options, clock, nullptr, pStop);
 }
 
-void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock, CRunDriver* pDriver) {
+void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock, CRunDriver* pDriver,
+                 const int* pStop) {
     ProbeOptions options = ProbeOptionsFromSettings(false);
     options.nQueryWaitMs = nTimeout;
-    RunOne(pInfo, options, clock, pDriver);
+    RunOne(pInfo, options, clock, pDriver, pStop);
 }

@@ -1,5 +1,6 @@
 #include "app/People.h"
 
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/BoundedText.h"
@@ -12,10 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
-
-CFavourites g_Favourites;
-CJoinHistory g_JoinHistory;
-CFriendList g_Friends;
 
 namespace {
 // Ten thousand server texts, or fifty joins, fit well within this.
@@ -39,18 +36,10 @@ bool ReadWhole(const std::string& path, std::string& text, std::string& reason) 
     return true;
 }
 
-// A people file that was there but could not be read, and why.
-struct HeldFile {
-    bool bHeld = false;
-    std::string reason;
-};
-HeldFile g_heldFavourites;
-HeldFile g_heldHistory;
-
-bool ReadInto(const std::string& path, HeldFile& held, std::string& text, std::string& said) {
+bool ReadInto(const std::string& path, HeldPeopleFile& held, std::string& text, std::string& said) {
     std::string reason;
     if (ReadWhole(path, text, reason)) {
-        held = HeldFile{};
+        held = HeldPeopleFile{};
         return true;
     }
     held.bHeld = true;
@@ -63,7 +52,7 @@ bool ReadInto(const std::string& path, HeldFile& held, std::string& text, std::s
 }
 
 // Whether a held file may be written over: the user is asked. Cancel keeps it.
-bool MayReplace(const std::string& path, HeldFile& held, const char* what) {
+bool MayReplace(const std::string& path, HeldPeopleFile& held, const char* what) {
     if (!held.bHeld)
         return true;
     const std::string text =
@@ -73,7 +62,7 @@ bool MayReplace(const std::string& path, HeldFile& held, const char* what) {
                      path.c_str(), held.reason.c_str(), what);
     if (::MessageBox(text.c_str(), nullptr, BoxButtons::OkCancel, BoxIcon::Warning) != Answer::Ok)
         return false;
-    held = HeldFile{};
+    held = HeldPeopleFile{};
     return true;
 }
 
@@ -98,52 +87,52 @@ std::string JoinHistoryPath() {
     return std::string(g_Settings.WorkDir) + "Varn.hst";
 }
 
-void ApplyPeopleSettings() {
-    g_Friends.SetText(g_Settings.Friends);
+void ApplyPeopleSettings(CVarnContext& ctx) {
+    ctx.friends.SetText(g_Settings.Friends);
     SetBotsCounted(g_Settings.CountBots != 0);
-    MarkAllRecords();
+    MarkAllRecords(ctx);
 }
 
-bool LoadPeople(std::string* pReason) {
+bool LoadPeople(CVarnContext& ctx, std::string* pReason) {
     std::string said;
     std::string text;
     bool bOk = true;
-    if (ReadInto(FavouritesPath(), g_heldFavourites, text, said))
-        g_Favourites.Parse(text);
+    if (ReadInto(FavouritesPath(), ctx.heldFavourites, text, said))
+        ctx.favourites.Parse(text);
     else
         bOk = false;
-    if (ReadInto(JoinHistoryPath(), g_heldHistory, text, said))
-        g_JoinHistory.Parse(text);
+    if (ReadInto(JoinHistoryPath(), ctx.heldHistory, text, said))
+        ctx.joinHistory.Parse(text);
     else
         bOk = false;
     if (pReason)
         *pReason = said;
-    ApplyPeopleSettings();
+    ApplyPeopleSettings(ctx);
     return bOk;
 }
 
-bool SaveFavourites(int* pnError) {
+bool SaveFavourites(CVarnContext& ctx, int* pnError) {
     if (pnError)
         *pnError = 0;
-    return MayReplace(FavouritesPath(), g_heldFavourites, "favourites") &&
-           WriteWhole(FavouritesPath(), g_Favourites.Text(), pnError);
+    return MayReplace(FavouritesPath(), ctx.heldFavourites, "favourites") &&
+           WriteWhole(FavouritesPath(), ctx.favourites.Text(), pnError);
 }
 
-bool SaveJoinHistory(int* pnError) {
+bool SaveJoinHistory(CVarnContext& ctx, int* pnError) {
     if (pnError)
         *pnError = 0;
-    return MayReplace(JoinHistoryPath(), g_heldHistory, "recent servers") &&
-           WriteWhole(JoinHistoryPath(), g_JoinHistory.Text(), pnError);
+    return MayReplace(JoinHistoryPath(), ctx.heldHistory, "recent servers") &&
+           WriteWhole(JoinHistoryPath(), ctx.joinHistory.Text(), pnError);
 }
 
-void MarkRecord(CServerInfo& info) {
-    info.m_bFavourite = g_Favourites.Contains(info.m_addr);
-    info.m_bFriend = g_Friends.FriendOn(info) != nullptr;
-    const std::vector<JoinEntry>& joins = g_JoinHistory.Joins();
+void MarkRecord(const CVarnContext& ctx, CServerInfo& info) {
+    info.m_bFavourite = ctx.favourites.Contains(info.m_addr);
+    info.m_bFriend = ctx.friends.FriendOn(info) != nullptr;
+    const std::vector<JoinEntry>& joins = ctx.joinHistory.Joins();
     info.m_bLastJoined = !joins.empty() && joins.back().address == info.m_addr;
 }
 
-void MarkAllRecords() {
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        MarkRecord(*g_ServerList.GetNext(pos));
+void MarkAllRecords(CVarnContext& ctx) {
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
+        MarkRecord(ctx, *ctx.servers.GetNext(pos));
 }

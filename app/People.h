@@ -11,30 +11,34 @@
 #include <string>
 
 class CServerInfo;
+class CServerList;
+struct CVarnContext;
 
-extern CFavourites g_Favourites;
-extern CJoinHistory g_JoinHistory;
-extern CFriendList g_Friends;
+// A people file that was there but could not be read, and why.
+struct HeldPeopleFile {
+    bool bHeld = false;
+    std::string reason;
+};
 
 std::string FavouritesPath();
 std::string JoinHistoryPath();
 
 // Takes the friends and the bots' choice from the settings and marks every
 // record anew.
-void ApplyPeopleSettings();
+void ApplyPeopleSettings(CVarnContext& ctx);
 // Reads both files (a missing one is an empty list), applies the settings
 // and marks every record. False when a file was there but could not be
 // read: *pReason then names each such file and why, for the status line.
 // Such a file is held: the list in memory goes on without it, and the file
 // is never written over until the user agrees (see the saves) or a later
 // load reads it.
-bool LoadPeople(std::string* pReason = nullptr);
+bool LoadPeople(CVarnContext& ctx, std::string* pReason = nullptr);
 // Each writes its whole file at once; false with the errno in *pnError. A
 // held file is first asked about; declined, nothing is written and
 // *pnError is 0.
-bool SaveFavourites(int* pnError = nullptr);
-bool SaveJoinHistory(int* pnError = nullptr);
+bool SaveFavourites(CVarnContext& ctx, int* pnError = nullptr);
+bool SaveJoinHistory(CVarnContext& ctx, int* pnError = nullptr);
 
 // Sets the record's favourite and friend marks from the lists.
-void MarkRecord(CServerInfo& info);
-void MarkAllRecords();
+void MarkRecord(const CVarnContext& ctx, CServerInfo& info);
+void MarkAllRecords(CVarnContext& ctx);

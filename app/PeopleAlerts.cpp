@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-CPeopleAlerts g_PeopleAlerts;
-
 namespace {
 // A flood of alerts is no use to anyone: the rest of a look is dropped.
 constexpr std::size_t kMaxPendingAlerts = 32;

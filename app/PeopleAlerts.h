@@ -53,6 +53,3 @@ private:
     std::unordered_set<ServerAddress> m_reached; // favourites at the count
     std::vector<PeopleAlert> m_alerts;
 };
-
-// The alerts of the program, which the probes' results feed.
-extern CPeopleAlerts g_PeopleAlerts;

@@ -2,6 +2,7 @@
 
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/Settings.h"
@@ -29,11 +30,12 @@ void TellWriteFailure(const std::string& path, int nError) {
 // an order that puts favourites first, and one no longer a favourite leaves
 // a list of favourites only. The other filters are not asked again, so no
 // other line comes or goes.
-void ShowMarkedAnew(IListView& view, const std::vector<CServerInfo*>& records) {
+void ShowMarkedAnew(const CVarnContext& ctx, IListView& view,
+                    const std::vector<CServerInfo*>& records) {
     // Otherwise the lines stay where they are: the mark is read off the
     // record when a line is drawn. A running command may be walking the
     // lines by index; it shows them anew itself.
-    if ((!g_Settings.FavOnly && !g_Settings.FavFirst) || CommandRunning())
+    if ((!g_Settings.FavOnly && !g_Settings.FavFirst) || CommandRunning(ctx.commands))
         return;
     char szLine[256];
     for (CServerInfo* info : records) {
@@ -51,30 +53,30 @@ void ShowMarkedAnew(IListView& view, const std::vector<CServerInfo*>& records) {
 }
 } // namespace
 
-void ToggleFavouriteSelected() {
-    if (!g_pView)
+void ToggleFavouriteSelected(CVarnContext& ctx) {
+    if (!ctx.pView)
         return;
     std::vector<CServerInfo*> chosen;
-    for (int index : g_pView->SelectedLines()) {
-        if (CServerInfo* info = RecordOfLine(*g_pView, index))
+    for (int index : ctx.pView->SelectedLines()) {
+        if (CServerInfo* info = RecordOfLine(ctx.servers, *ctx.pView, index))
             chosen.push_back(info);
     }
     if (chosen.empty())
         return;
     bool bAll = true;
     for (const CServerInfo* info : chosen)
-        bAll = bAll && g_Favourites.Contains(info->m_addr);
+        bAll = bAll && ctx.favourites.Contains(info->m_addr);
     int nFull = 0; // not marked: the list holds all it may
     for (CServerInfo* info : chosen) {
         if (bAll)
-            g_Favourites.Remove(info->m_addr);
-        else if (!g_Favourites.Add(info->m_addr) && !g_Favourites.Contains(info->m_addr))
+            ctx.favourites.Remove(info->m_addr);
+        else if (!ctx.favourites.Add(info->m_addr) && !ctx.favourites.Contains(info->m_addr))
             ++nFull;
-        MarkRecord(*info);
+        MarkRecord(ctx, *info);
     }
     int nError = 0;
-    const bool bSaved = SaveFavourites(&nError);
-    ShowMarkedAnew(*g_pView, chosen);
+    const bool bSaved = SaveFavourites(ctx, &nError);
+    ShowMarkedAnew(ctx, *ctx.pView, chosen);
     if (!bSaved) {
         TellWriteFailure(FavouritesPath(), nError);
         return;
@@ -89,41 +91,41 @@ void ToggleFavouriteSelected() {
             .c_str());
 }
 
-void ShowRecentServers() {
-    CCommandScope scope;
-    if (!scope || !g_pView)
+void ShowRecentServers(CVarnContext& ctx) {
+    CCommandScope scope(ctx.commands);
+    if (!scope || !ctx.pView)
         return;
     std::vector<JoinedLine> lines;
     char szLine[256];
-    for (const JoinEntry& join : g_JoinHistory.LatestJoins()) {
-        CServerInfo* info = g_ServerList.AddServer(join.address);
+    for (const JoinEntry& join : ctx.joinHistory.LatestJoins()) {
+        CServerInfo* info = ctx.servers.AddServer(join.address);
         if (!info)
             continue;
-        MarkRecord(*info);
+        MarkRecord(ctx, *info);
         FormatServerLine(info, szLine, sizeof szLine);
         lines.push_back({szLine, info->m_id, join.time});
     }
-    g_pView->ShowJoinedLines(std::move(lines));
-    FormatText(szLine, sizeof szLine, "%d recently joined servers shown.", g_pView->LineCount());
+    ctx.pView->ShowJoinedLines(std::move(lines));
+    FormatText(szLine, sizeof szLine, "%d recently joined servers shown.", ctx.pView->LineCount());
     SetStatus(szLine);
-    if (g_pView->LineCount() > 0)
-        g_pView->EnableCommand(CommandButton::Save, true);
+    if (ctx.pView->LineCount() > 0)
+        ctx.pView->EnableCommand(CommandButton::Save, true);
 }
 
-void RecordJoin(const CServerInfo& info) {
+void RecordJoin(CVarnContext& ctx, const CServerInfo& info) {
     JoinEntry entry;
     entry.address = info.m_addr;
     entry.name = info.m_strHostName;
     entry.mod = info.m_strModName;
     // The time of the window's clock, which a test may set.
-    const WallTime now = g_pView ? g_pView->Clock().WallNow() : WallTime{};
+    const WallTime now = ctx.pView ? ctx.pView->Clock().WallNow() : WallTime{};
     entry.time = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    g_JoinHistory.Record(std::move(entry));
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
-        CServerInfo* other = g_ServerList.GetNext(pos);
+    ctx.joinHistory.Record(std::move(entry));
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;) {
+        CServerInfo* other = ctx.servers.GetNext(pos);
         other->m_bLastJoined = other->m_addr == info.m_addr;
     }
     int nError = 0;
-    if (!SaveJoinHistory(&nError))
+    if (!SaveJoinHistory(ctx, &nError))
         TellWriteFailure(JoinHistoryPath(), nError);
 }

@@ -20,8 +20,8 @@ std::string Ipv6LeftOutNote() {
                         g_nLastIpv6LeftOut);
 }
 
-void CProbeStatus::Update(const CProbeRun& run, TimePoint now) {
-    if (g_bAbort || run.Done() == m_nShownDone || now - m_last < kStatusInterval)
+void CProbeStatus::Update(const CProbeRun& run, TimePoint now, bool bStopped) {
+    if (bStopped || run.Done() == m_nShownDone || now - m_last < kStatusInterval)
         return;
     m_last = now;
     m_nShownDone = run.Done();
@@ -42,9 +42,9 @@ ProbeOptions ProbeOptionsFromSettings(bool bPing) {
 }
 
 void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
-               CRunDriver* pDriver) {
+               CRunDriver* pDriver, const int* pStop) {
     IClock& clock = run.Clock();
-    CRunDriver own(clock);
+    CRunDriver own(clock, pStop);
     CRunDriver& driver = pDriver ? *pDriver : own;
     driver.Add(run);
     CProbeStatus status;
@@ -52,7 +52,7 @@ void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, 
         for (CServerInfo* info : run.TakeCompleted())
             onDone(info);
         if (bCountInStatus)
-            status.Update(run, clock.Now());
+            status.Update(run, clock.Now(), driver.Stopped());
     });
     driver.Remove(run);
     for (CServerInfo* info : run.TakeCompleted())

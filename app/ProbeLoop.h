@@ -17,7 +17,8 @@ ProbeOptions ProbeOptionsFromSettings(bool bPing);
 // every 100 ms so a fast run does not spend its time repainting a counter.
 class CProbeStatus {
 public:
-    void Update(const CProbeRun& run, TimePoint now);
+    // Nothing is shown once the run is stopped.
+    void Update(const CProbeRun& run, TimePoint now, bool bStopped);
 
 private:
     TimePoint m_last{};
@@ -28,9 +29,9 @@ private:
 // finished record goes to onDone as it finishes. With bCountInStatus the
 // status line tells how many are done and in flight. On the command's
 // driver when one is given (the run leaves it at the end), else on a driver
-// of its own.
+// of its own that heeds pStop.
 void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
-               CRunDriver* pDriver = nullptr);
+               CRunDriver* pDriver = nullptr, const int* pStop = nullptr);
 
 // Keeps, for the note below, how many IPv6 servers the ended run left out;
 // RunProbes does it itself.

@@ -1,31 +1,32 @@
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/ProbeLoop.h"
 #include "app/ShowServer.h"
 #include "app/Views.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 
-int ProbeAll(int bPing) {
-    const int nCount = g_ServerList.GetCount();
+int ProbeAll(CVarnContext& ctx, int bPing) {
+    const int nCount = ctx.servers.GetCount();
     if (nCount == 0) {
-        if (!g_bAbort)
+        if (!ctx.bStop)
             SetStatus("No servers were found!");
         return 0;
     }
-    IBrowserView& view = *g_pView;
+    IBrowserView& view = *ctx.pView;
     view.ShowProgress(nCount);
     CProbeRun run(ProbeOptionsFromSettings(bPing != 0), view.Clock());
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        run.Add(g_ServerList.GetNext(pos));
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
+        run.Add(ctx.servers.GetNext(pos));
     int nDone = 0;
     RunProbes(
         run,
         [&](CServerInfo* pInfo) {
-            ShowIfPasses(view, pInfo);
+            ShowIfPasses(ctx, view, pInfo);
             view.StepProgress();
             ++nDone;
         },
-        true);
+        true, nullptr, &ctx.bStop);
     view.HideProgress();
     return nDone;
 }

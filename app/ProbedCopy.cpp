@@ -1,5 +1,6 @@
 #include "app/ProbedCopy.h"
 
+#include "app/Context.h"
 #include "app/LineFilter.h"
 #include "app/People.h"
 #include "app/Views.h"
@@ -10,8 +11,8 @@ std::unique_ptr<CServerInfo> CopyForProbe(const CServerInfo& record) {
     return std::make_unique<CServerInfo>(record);
 }
 
-CServerInfo* ApplyProbedCopy(const CServerInfo& copy) {
-    CServerInfo* record = g_ServerList.GetServer(copy.m_id);
+CServerInfo* ApplyProbedCopy(CVarnContext& ctx, const CServerInfo& copy) {
+    CServerInfo* record = ctx.servers.GetServer(copy.m_id);
     // Ids are never given twice, so the address only guards a store that
     // changed its mind about what an id is.
     if (!record || !(record->m_addr == copy.m_addr))
@@ -19,16 +20,16 @@ CServerInfo* ApplyProbedCopy(const CServerInfo& copy) {
     const bool bLastJoined = record->m_bLastJoined;
     *record = copy;
     record->m_bLastJoined = bLastJoined;
-    MarkRecord(*record);
+    MarkRecord(ctx, *record);
     return record;
 }
 
-void FollowRecordLine(IListView& view, const CServerInfo& record) {
+void FollowRecordLine(const CVarnContext& ctx, IListView& view, const CServerInfo& record) {
     int index = -1;
     for (int i = 0; i < view.LineCount() && index < 0; ++i)
         if (view.ServerOfLine(i) == record.m_id)
             index = i;
-    if (!PassesFilter(&record)) {
+    if (!PassesFilter(ctx, &record)) {
         if (index >= 0)
             view.RemoveLine(index);
         return;

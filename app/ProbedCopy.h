@@ -6,6 +6,7 @@
 #include <memory>
 
 class CServerInfo;
+struct CVarnContext;
 class IListView;
 
 std::unique_ptr<CServerInfo> CopyForProbe(const CServerInfo& record);
@@ -13,8 +14,8 @@ std::unique_ptr<CServerInfo> CopyForProbe(const CServerInfo& record);
 // Gives the store's record of the copy what the probe found, keeping the
 // marks the user may have set meanwhile; null when the record has left the
 // store, which then stays untouched.
-CServerInfo* ApplyProbedCopy(const CServerInfo& copy);
+CServerInfo* ApplyProbedCopy(CVarnContext& ctx, const CServerInfo& copy);
 
 // The record's line follows it: its new text at its sorted place, removed
 // when the record no longer passes the filter, added when it now does.
-void FollowRecordLine(IListView& view, const CServerInfo& record);
+void FollowRecordLine(const CVarnContext& ctx, IListView& view, const CServerInfo& record);

@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineFilter.h"
 #include "app/ListTotals.h"
 #include "app/People.h"
@@ -13,28 +14,28 @@
 #include <utility>
 #include <vector>
 
-void RefilterList() {
-    CCommandScope scope;
-    if (!scope || !g_pView)
+void RefilterList(CVarnContext& ctx) {
+    CCommandScope scope(ctx.commands);
+    if (!scope || !ctx.pView)
         return;
     // The friends, the favourites and the bots' choice may have changed.
-    ApplyPeopleSettings();
+    ApplyPeopleSettings(ctx);
     // Nothing is probed and nothing pumps: the lines are made from memory and
     // shown in one change.
     std::vector<std::pair<std::string, ServerId>> lines;
-    lines.reserve(static_cast<std::size_t>(g_ServerList.GetCount()));
+    lines.reserve(static_cast<std::size_t>(ctx.servers.GetCount()));
     char szLine[256];
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos && !g_bAbort;) {
-        CServerInfo* pInfo = g_ServerList.GetNext(pos);
-        if (PassesFilter(pInfo)) {
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos && !ctx.bStop;) {
+        CServerInfo* pInfo = ctx.servers.GetNext(pos);
+        if (PassesFilter(ctx, pInfo)) {
             FormatServerLine(pInfo, szLine, sizeof szLine);
             lines.emplace_back(szLine, pInfo->m_id);
         }
     }
-    g_pView->ReplaceLines(std::move(lines));
-    if (!g_bAbort) {
-        FormatListTotals(szLine, sizeof szLine, g_ServerList.GetCount(), g_pView->LineCount(),
-                         CountNonGames(g_ServerList));
+    ctx.pView->ReplaceLines(std::move(lines));
+    if (!ctx.bStop) {
+        FormatListTotals(szLine, sizeof szLine, ctx.servers.GetCount(), ctx.pView->LineCount(),
+                         CountNonGames(ctx.servers));
         SetStatus(szLine);
     }
 }

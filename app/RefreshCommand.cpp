@@ -1,5 +1,6 @@
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/ProbeLoop.h"
 #include "app/Settings.h"
@@ -12,12 +13,12 @@
 
 #include <vector>
 
-void RefreshSelected() {
-    CCommandScope scope;
-    if (!scope || !g_pView)
+void RefreshSelected(CVarnContext& ctx) {
+    CCommandScope scope(ctx.commands);
+    if (!scope || !ctx.pView)
         return;
-    IBrowserView& view = *g_pView;
-    g_bAbort = 0;
+    IBrowserView& view = *ctx.pView;
+    ctx.bStop = 0;
     const std::vector<int> selected = view.SelectedLines();
     if (selected.empty()) {
         AfxMessageBox(LoadString(IDS_NO_SELECTION), BoxButtons::Ok);
@@ -37,8 +38,8 @@ void RefreshSelected() {
         chosen.push_back(view.ServerOfLine(index));
     std::vector<CServerInfo*> records;
     view.BeginBulkChange();
-    for (std::size_t k = chosen.size(); k-- > 0 && !g_bAbort;) {
-        CServerInfo* pInfo = g_ServerList.GetServer(chosen[k]);
+    for (std::size_t k = chosen.size(); k-- > 0 && !ctx.bStop;) {
+        CServerInfo* pInfo = ctx.servers.GetServer(chosen[k]);
         const int line = pInfo ? LineOfServer(view, chosen[k], selected[k]) : -1;
         if (line >= 0) {
             records.insert(records.begin(), pInfo);
@@ -54,11 +55,11 @@ void RefreshSelected() {
     RunProbes(
         run,
         [&](CServerInfo* pInfo) {
-            if (ShowIfPasses(view, pInfo) && pInfo->m_id == caretId)
+            if (ShowIfPasses(ctx, view, pInfo) && pInfo->m_id == caretId)
                 bCaretShown = true;
             view.StepProgress();
         },
-        true);
+        true, nullptr, &ctx.bStop);
     // The caret's server is found by its record, wherever later lines, or a
     // new order, moved it.
     if (bCaretShown) {
@@ -69,7 +70,7 @@ void RefreshSelected() {
 
     view.HideProgress();
     view.LeaveBusy();
-    SetStatus(g_bAbort ? "Refresh aborted!" : ("Refresh complete!" + Ipv6LeftOutNote()).c_str());
+    SetStatus(ctx.bStop ? "Refresh aborted!" : ("Refresh complete!" + Ipv6LeftOutNote()).c_str());
     const bool bSelection = !view.SelectedLines().empty();
     view.EnableCommand(CommandButton::Refresh, bSelection);
     view.EnableCommand(CommandButton::Del, bSelection);

@@ -20,10 +20,6 @@ bool CRunDriver::AllFinished() const {
                        [](const IRun* run) { return run->Finished(); });
 }
 
-bool CRunDriver::Stopped() const {
-    return m_bStoppable && g_bAbort;
-}
-
 void CRunDriver::StopAll() {
     // A copy: stopping may not add, but a caller's run list must not move
     // under the loop either way.

@@ -17,11 +17,15 @@ constexpr int kTurnMs = 10;
 
 class CRunDriver {
 public:
-    explicit CRunDriver(IClock& clock) : m_clock(clock) {}
+    // Stop, when given, is read at every turn (a context's bStop).
+    explicit CRunDriver(IClock& clock, const int* pStop = nullptr)
+        : m_clock(clock), m_pStop(pStop) {}
 
     // The run must outlive its place in the driver; a run may be added
     // while the driver turns (from afterTurn), and starts on the next turn.
     IClock& Clock() const { return m_clock; }
+    // Stop was asked (and this driver heeds it).
+    bool Stopped() const { return m_bStoppable && m_pStop && *m_pStop; }
     void Add(IRun& run);
     void Remove(IRun& run);
     bool AllFinished() const;
@@ -44,9 +48,8 @@ public:
     bool Running() const { return m_bRunning; }
 
 private:
-    bool Stopped() const;
-
     IClock& m_clock;
+    const int* m_pStop;
     std::vector<IRun*> m_runs;
     bool m_bRunning = false;
     bool m_bStoppable = true;

@@ -1,22 +1,23 @@
 #include "app/ShowServer.h"
 
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/LineFilter.h"
 #include "app/People.h"
 #include "app/Views.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 
-void ShowServer(CServerInfo* pInfo) {
-    MarkRecord(*pInfo);
+void ShowServer(CVarnContext& ctx, CServerInfo* pInfo) {
+    MarkRecord(ctx, *pInfo);
     char szLine[256];
     FormatServerLine(pInfo, szLine, sizeof szLine);
-    if (g_pView)
-        g_pView->ShowLine(pInfo->m_id, szLine);
+    if (ctx.pView)
+        ctx.pView->ShowLine(pInfo->m_id, szLine);
 }
 
-bool ShowIfPasses(IListView& view, CServerInfo* pInfo) {
-    MarkRecord(*pInfo);
-    if (!PassesFilter(pInfo))
+bool ShowIfPasses(CVarnContext& ctx, IListView& view, CServerInfo* pInfo) {
+    MarkRecord(ctx, *pInfo);
+    if (!PassesFilter(ctx, pInfo))
         return false;
     char szLine[256];
     FormatServerLine(pInfo, szLine, sizeof szLine);

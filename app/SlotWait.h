@@ -10,9 +10,10 @@
 #include <cstddef>
 
 class CServerInfo;
+class CServerList;
 
 // Whether the record is full, so that a wait for a slot makes sense.
-bool SlotWaitFits(ServerId id);
+bool SlotWaitFits(const CServerList& servers, ServerId id);
 
 // The status line while the wait runs: the server and its last answer.
 void FormatSlotWaiting(const CServerInfo& record, char* text, std::size_t size);

@@ -1,10 +1,12 @@
 #include "app/SlotWaitRun.h"
 
+#include "app/Context.h"
 #include "app/ProbedCopy.h"
 #include "servers/ServerList.h"
 
-CSlotWaitRun::CSlotWaitRun(ServerId id, const ProbeOptions& options, CPacedClock& clock)
-    : m_id(id), m_options(options), m_clock(clock), m_next(clock.Now()) {
+CSlotWaitRun::CSlotWaitRun(CVarnContext& ctx, ServerId id, const ProbeOptions& options,
+                           CPacedClock& clock)
+    : m_ctx(ctx), m_id(id), m_options(options), m_clock(clock), m_next(clock.Now()) {
     m_options.bPing = false;
 }
 
@@ -44,7 +46,7 @@ void CSlotWaitRun::Process(const Ready& ready, TimePoint now) {
 }
 
 void CSlotWaitRun::StartQuery() {
-    const CServerInfo* record = g_ServerList.GetServer(m_id);
+    const CServerInfo* record = m_ctx.servers.GetServer(m_id);
     if (!record) {
         m_end = End::Gone;
         return;
@@ -61,7 +63,7 @@ void CSlotWaitRun::EndQuery(TimePoint now) {
     m_next = now + kInterval;
     if (!bDone)
         return;
-    const CServerInfo* record = ApplyProbedCopy(*m_copy);
+    const CServerInfo* record = ApplyProbedCopy(m_ctx, *m_copy);
     m_copy.reset();
     if (!record) {
         m_end = End::Gone;

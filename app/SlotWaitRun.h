@@ -18,6 +18,7 @@
 #include <memory>
 
 class CServerInfo;
+struct CVarnContext;
 
 class CSlotWaitRun final : public IRun {
 public:
@@ -25,7 +26,7 @@ public:
     enum class End { None, SlotFree, Gone, Stopped };
 
     // The first query goes at the first Process, as the pace allows.
-    CSlotWaitRun(ServerId id, const ProbeOptions& options, CPacedClock& clock);
+    CSlotWaitRun(CVarnContext& ctx, ServerId id, const ProbeOptions& options, CPacedClock& clock);
     ~CSlotWaitRun() override;
     CSlotWaitRun(const CSlotWaitRun&) = delete;
     CSlotWaitRun& operator=(const CSlotWaitRun&) = delete;
@@ -51,6 +52,7 @@ private:
     void StartQuery();
     void EndQuery(TimePoint now);
 
+    CVarnContext& m_ctx;
     ServerId m_id;
     ProbeOptions m_options;
     CPacedClock& m_clock;

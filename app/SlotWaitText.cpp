@@ -3,8 +3,8 @@
 #include "platform/os/BoundedText.h"
 #include "servers/ServerList.h"
 
-bool SlotWaitFits(ServerId id) {
-    const CServerInfo* record = g_ServerList.GetServer(id);
+bool SlotWaitFits(const CServerList& servers, ServerId id) {
+    const CServerInfo* record = servers.GetServer(id);
     return record && !record->m_bNoResponse && record->m_nMaxPlayers > 0 &&
            !CSlotWaitRun::HasFreeSlot(*record);
 }

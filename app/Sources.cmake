@@ -8,6 +8,7 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.h
     ${CMAKE_CURRENT_LIST_DIR}/Commands.h
     ${CMAKE_CURRENT_LIST_DIR}/ConnectCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Context.h
     ${CMAKE_CURRENT_LIST_DIR}/Countries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Countries.h
     ${CMAKE_CURRENT_LIST_DIR}/CountryFilter.cpp
@@ -26,8 +27,6 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FriendsPlaying.h
     ${CMAKE_CURRENT_LIST_DIR}/GameWait.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameWait.h
-    ${CMAKE_CURRENT_LIST_DIR}/Globals.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Globals.h
     ${CMAKE_CURRENT_LIST_DIR}/HubFacts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HubFacts.h
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.cpp
@@ -80,7 +79,6 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SlotWaitRun.h
     ${CMAKE_CURRENT_LIST_DIR}/StartCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartCheck.h
-    ${CMAKE_CURRENT_LIST_DIR}/Statics.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Strings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Strings.h
     ${CMAKE_CURRENT_LIST_DIR}/UpdateRun.cpp

@@ -6,6 +6,7 @@
 // run, each following its record as it is probed.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/LineRecord.h"
@@ -38,10 +39,11 @@ namespace {
 class CGathered {
 public:
     // The copies live in storage that outlasts the probe run.
-    CGathered(CProbeRun& probes, std::vector<std::unique_ptr<CServerInfo>>& copies)
-        : m_probes(probes), m_copies(copies) {
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            m_known.push_back(g_ServerList.GetNext(pos));
+    CGathered(CVarnContext& ctx, CProbeRun& probes,
+              std::vector<std::unique_ptr<CServerInfo>>& copies)
+        : m_ctx(ctx), m_probes(probes), m_copies(copies) {
+        for (CServerList::POSITION pos = m_ctx.servers.GetHeadPosition(); pos;)
+            m_known.push_back(m_ctx.servers.GetNext(pos));
     }
 
     // A source was read to its end or a master answered: the store's own
@@ -64,11 +66,11 @@ public:
         for (const ServerAddress& address : addresses) {
             // A repeat, or a record the store had already: a master that
             // lists it still tells its family, as for a record made here.
-            if (CServerInfo* known = g_ServerList.FindServer(address)) {
+            if (CServerInfo* known = m_ctx.servers.FindServer(address)) {
                 NoteListedFamily(known, family);
                 continue;
             }
-            if (CServerInfo* info = g_ServerList.AddServer(address)) {
+            if (CServerInfo* info = m_ctx.servers.AddServer(address)) {
                 NoteListedFamily(info, family);
                 if (fill)
                     fill(*info);
@@ -101,7 +103,7 @@ public:
     // The store's record of what finished: a copy's record takes what the
     // copy found.
     CServerInfo* RecordOf(CServerInfo* finished) const {
-        return m_copyOf.count(finished) ? ApplyProbedCopy(*finished) : finished;
+        return m_copyOf.count(finished) ? ApplyProbedCopy(m_ctx, *finished) : finished;
     }
 
     // Puts the records made by this run at the store's head in the order
@@ -110,9 +112,9 @@ public:
     void FixStoreOrder(const CSourceSet& sources, const std::vector<CMasterQuery*>& masters) {
         std::unordered_set<ServerId> moved;
         const auto place = [&](const ServerAddress& address) {
-            const CServerInfo* info = g_ServerList.FindServer(address);
+            const CServerInfo* info = m_ctx.servers.FindServer(address);
             if (info && m_made.count(info->m_id) && moved.insert(info->m_id).second)
-                g_ServerList.MoveToHead(info->m_id);
+                m_ctx.servers.MoveToHead(info->m_id);
         };
         for (const ServerAddress& address : sources.AddressesInOrder())
             place(address);
@@ -122,6 +124,7 @@ public:
     }
 
 private:
+    CVarnContext& m_ctx;
     CProbeRun& m_probes;
     std::vector<CServerInfo*> m_known;
     std::vector<std::unique_ptr<CServerInfo>>& m_copies;
@@ -131,11 +134,11 @@ private:
     bool m_bKnownQueued = false;
 };
 
-void RunOverlapped(IBrowserView& view) {
-    CRunDriver driver(view.Clock());
+void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
+    CRunDriver driver(view.Clock(), &ctx.bStop);
     std::vector<std::unique_ptr<CServerInfo>> copies;
     CProbeRun probes(ProbeOptionsFromSettings(true), view.Clock());
-    CGathered gathered(probes, copies);
+    CGathered gathered(ctx, probes, copies);
 
     const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(view.Clock());
     std::vector<CMasterQuery*> masters;
@@ -161,7 +164,7 @@ void RunOverlapped(IBrowserView& view) {
                     ApplyHubFacts(info, *facts);
             });
         });
-        if (!g_bAbort) {
+        if (!ctx.bStop) {
             for (std::size_t i = 0; i < masters.size(); ++i) {
                 const std::vector<ServerAddress>& servers = masters[i]->Servers();
                 gathered.Deliver(
@@ -181,16 +184,16 @@ void RunOverlapped(IBrowserView& view) {
             CServerInfo* info = gathered.RecordOf(finished);
             if (!info)
                 continue;
-            MarkRecord(*info);
-            FollowRecordLine(view, *info);
+            MarkRecord(ctx, *info);
+            FollowRecordLine(ctx, view, *info);
             if (bGathered)
                 view.StepProgress();
         }
-        if (g_bAbort)
+        if (ctx.bStop)
             return;
         if (!bGathered && sources.Ended() && report.Ended()) {
             bGathered = true;
-            if (gathered.Read() && g_ServerList.GetCount() == 0) {
+            if (gathered.Read() && ctx.servers.GetCount() == 0) {
                 SetStatus("No servers were found!");
             } else if (gathered.Read()) {
                 view.ShowProgress(probes.Total());
@@ -199,7 +202,7 @@ void RunOverlapped(IBrowserView& view) {
             }
         }
         if (bGathered && gathered.Read())
-            probeStatus.Update(probes, probes.Clock().Now());
+            probeStatus.Update(probes, probes.Clock().Now(), ctx.bStop != 0);
     };
     afterTurn();
     driver.RunToEnd(afterTurn);
@@ -209,45 +212,45 @@ void RunOverlapped(IBrowserView& view) {
     NoteIpv6LeftOut(probes);
     view.HideProgress();
     gathered.FixStoreOrder(sources, masters);
-    if (!g_bAbort)
-        FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, g_ServerList,
-                        [&view](CServerInfo& info) { FollowRecordLine(view, info); });
+    if (!ctx.bStop)
+        FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, ctx.servers,
+                        [&ctx, &view](CServerInfo& info) { FollowRecordLine(ctx, view, info); });
     // A fault of this machine is told in a box only now that no run is live.
     ShowHeldBoxes(sources.HeldBoxes());
 }
 
 } // namespace
 
-void RequestStop() {
-    g_bAbort = 1;
+void RequestStop(CVarnContext& ctx) {
+    ctx.bStop = 1;
 }
 
-void StartUpdateRun() {
-    CCommandScope scope;
-    if (!scope || !g_pView)
+void StartUpdateRun(CVarnContext& ctx) {
+    CCommandScope scope(ctx.commands);
+    if (!scope || !ctx.pView)
         return;
     // Without a source the run could only empty the list and find nothing.
     if (!AnySourceEnabled()) {
         SetStatus("No list source is enabled. Choose one in Configure.");
         return;
     }
-    g_bAbort = 0;
+    ctx.bStop = 0;
     ClearRunFailures();
-    IBrowserView& view = *g_pView;
+    IBrowserView& view = *ctx.pView;
     view.EnterBusy();
     // The lines stay until their records are probed anew, so nothing the
     // user chose or looks at goes away while the run brings the rest; only
     // a line whose record has left the store goes.
     for (int i = view.LineCount() - 1; i >= 0; --i)
-        if (!RecordOfLine(view, i))
+        if (!RecordOfLine(ctx.servers, view, i))
             view.RemoveLine(i);
-    RunOverlapped(view);
+    RunOverlapped(ctx, view);
     char szText[256];
-    if (g_bAbort) {
+    if (ctx.bStop) {
         SetStatus("Aborted!");
     } else {
-        FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), view.LineCount(),
-                         CountNonGames(g_ServerList));
+        FormatListTotals(szText, sizeof szText, ctx.servers.GetCount(), view.LineCount(),
+                         CountNonGames(ctx.servers));
         // What failed stays in view: the counts alone would hide why they are low.
         SetStatus((RunFailureSummary() + szText + Ipv6LeftOutNote()).c_str());
     }

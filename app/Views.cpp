@@ -1,13 +1,13 @@
 #include "app/Views.h"
 
+#include "app/Context.h"
 #include "platform/os/RunControl.h"
 
-IBrowserView* g_pView = nullptr;
-
 namespace {
-void ShowStatus(const char* text) {
-    if (g_pView)
-        g_pView->SetStatusText(text);
+void ShowStatus(void* pContext, const char* text) {
+    const CVarnContext& ctx = *static_cast<const CVarnContext*>(pContext);
+    if (ctx.pView)
+        ctx.pView->SetStatusText(text);
 }
 } // namespace
 
@@ -19,12 +19,12 @@ void IListView::ShowJoinedLines(std::vector<JoinedLine> lines) {
     ReplaceLines(std::move(plain));
 }
 
-void AttachView(IBrowserView* view) {
-    g_pView = view;
-    SetStatusSink(view ? ShowStatus : nullptr);
+void AttachView(CVarnContext& ctx, IBrowserView* view) {
+    ctx.pView = view;
+    SetStatusSink(view ? ShowStatus : nullptr, &ctx);
 }
 
-void DetachView(IBrowserView* view) {
-    if (g_pView == view)
-        AttachView(nullptr);
+void DetachView(CVarnContext& ctx, IBrowserView* view) {
+    if (ctx.pView == view)
+        AttachView(ctx, nullptr);
 }

@@ -97,10 +97,3 @@ public:
     // runs beside the window, which stays usable, and joins when it can.
     virtual void WaitForSlot(ServerId id) = 0;
 };
-
-// The view the commands drive; null while no window is open.
-extern IBrowserView* g_pView;
-
-// Makes the view current and routes the status line to it.
-void AttachView(IBrowserView* view);
-void DetachView(IBrowserView* view);

@@ -1,5 +1,6 @@
 #include "app/WatchProbe.h"
 
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/PeopleAlerts.h"
@@ -7,10 +8,11 @@
 #include "app/Settings.h"
 #include "app/Views.h"
 
-CWatchProbe::CWatchProbe(const IListView& view, const ProbeOptions& options, CPacedClock& clock)
-    : m_run(options, clock) {
+CWatchProbe::CWatchProbe(CVarnContext& ctx, const IListView& view, const ProbeOptions& options,
+                         CPacedClock& clock)
+    : m_ctx(ctx), m_run(options, clock) {
     for (int i = 0; i < view.LineCount(); ++i) {
-        if (const CServerInfo* record = RecordOfLine(view, i)) {
+        if (const CServerInfo* record = RecordOfLine(ctx.servers, view, i)) {
             m_copies.push_back(CopyForProbe(*record));
             m_run.Add(m_copies.back().get());
         }
@@ -22,13 +24,13 @@ CWatchProbe::~CWatchProbe() = default;
 int CWatchProbe::ApplyFinished(IListView& view, bool bNotify) {
     int n = 0;
     for (const CServerInfo* copy : m_run.TakeCompleted()) {
-        CServerInfo* record = ApplyProbedCopy(*copy);
+        CServerInfo* record = ApplyProbedCopy(m_ctx, *copy);
         if (!record)
             continue;
         ++n;
         if (bNotify)
-            g_PeopleAlerts.Look(*record, g_Friends, g_Settings.NotifyCount);
-        FollowRecordLine(view, *record);
+            m_ctx.peopleAlerts.Look(*record, m_ctx.friends, g_Settings.NotifyCount);
+        FollowRecordLine(m_ctx, view, *record);
     }
     m_nApplied += n;
     return n;

@@ -14,10 +14,12 @@
 
 class CServerInfo;
 class IListView;
+struct CVarnContext;
 
 class CWatchProbe final : public IRun {
 public:
-    CWatchProbe(const IListView& view, const ProbeOptions& options, CPacedClock& clock);
+    CWatchProbe(CVarnContext& ctx, const IListView& view, const ProbeOptions& options,
+                CPacedClock& clock);
     ~CWatchProbe() override;
     CWatchProbe(const CWatchProbe&) = delete;
     CWatchProbe& operator=(const CWatchProbe&) = delete;
@@ -37,6 +39,7 @@ public:
     int Applied() const { return m_nApplied; }
 
 private:
+    CVarnContext& m_ctx;
     std::vector<std::unique_ptr<CServerInfo>> m_copies;
     CProbeRun m_run;
     int m_nApplied = 0;

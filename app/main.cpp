@@ -24,14 +24,15 @@ int main(int argc, char** argv) try {
     ReleasePlatformMessages();
     QApplication::setApplicationName(QStringLiteral("varn"));
     QApplication::setDesktopFileName(QStringLiteral(VARN_APP_ID));
+    CBrowserApp varn;
     // What Qt left of the arguments: the link to follow, if one is given.
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] != '-') {
-            theApp.SetStartLink(argv[i]);
+            varn.SetStartLink(argv[i]);
             break;
         }
-    theApp.InitInstance();
-    return theApp.ExitInstance();
+    varn.InitInstance();
+    return varn.ExitInstance();
 } catch (const std::bad_alloc&) {
     EndOutOfMemory();
 }

@@ -14,39 +14,29 @@
 
 namespace bench {
 
-namespace {
-std::unique_ptr<CBrowserDlg> g_pWindow;
+std::unique_ptr<CBrowserDlg> OpenWindow(CVarnContext& ctx) {
+    auto window = std::make_unique<CBrowserDlg>(ctx);
+    window->OnInitDialog();
+    window->show();
+    QApplication::processEvents();
+    return window;
 }
 
-CBrowserDlg& Window() {
-    if (!g_pWindow) {
-        g_pWindow = std::make_unique<CBrowserDlg>();
-        g_pWindow->OnInitDialog();
-        g_pWindow->show();
-        QApplication::processEvents();
-    }
-    return *g_pWindow;
-}
-
-void CloseWindow() {
-    g_pWindow.reset();
-}
-
-void ClearServers() {
-    while (g_ServerList.GetCount() > 0) {
-        CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_addr);
+void ClearServers(CServerList& servers) {
+    while (servers.GetCount() > 0) {
+        CServerList::POSITION pos = servers.GetHeadPosition();
+        servers.RemoveServer(servers.GetNext(pos)->m_addr);
     }
 }
 
-void AddMeasuredServers(int n, unsigned seed) {
+void AddMeasuredServers(CServerList& servers, int n, unsigned seed) {
     static const char* const kMaps[] = {"e1m1", "dm4", "start", "aerowalk", "e4m7", "ctf1"};
     std::mt19937 random(seed);
     for (int i = 0; i < n; ++i) {
         char address[16];
         FormatText(address, sizeof address, "10.%d.%d.%d", 1 + i / 65536, (i / 256) % 256, i % 256);
-        g_ServerList.AddServer(address);
-        CServerInfo* info = g_ServerList.FindServer(address);
+        servers.AddServer(address);
+        CServerInfo* info = servers.FindServer(address);
         info->m_nPing = static_cast<int>(random() % 1000);
         info->m_nTimeouts = static_cast<int>(random() % 5);
         info->m_strHostName = "Server " + std::to_string(random() % 100000);
@@ -57,11 +47,11 @@ void AddMeasuredServers(int n, unsigned seed) {
     }
 }
 
-std::vector<std::string> DisplayLines() {
+std::vector<std::string> DisplayLines(const CServerList& servers) {
     std::vector<std::string> lines;
     char line[256];
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
-        FormatServerLine(g_ServerList.GetNext(pos), line, sizeof line);
+    for (CServerList::POSITION pos = servers.GetHeadPosition(); pos;) {
+        FormatServerLine(servers.GetNext(pos), line, sizeof line);
         lines.emplace_back(line);
     }
     return lines;

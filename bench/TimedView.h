@@ -2,6 +2,7 @@
 // first line showed is kept, and the last status text.
 #pragma once
 
+#include "app/Context.h"
 #include "app/Views.h"
 
 #include <chrono>
@@ -14,8 +15,10 @@ public:
     using Steady = std::chrono::steady_clock;
 
     // Current while it lives; the view before it is current again after.
-    TimedView() : m_pBefore(g_pView) { AttachView(this); }
-    ~TimedView() override { AttachView(m_pBefore); }
+    explicit TimedView(CVarnContext& ctx) : m_ctx(ctx), m_pBefore(ctx.pView) {
+        AttachView(ctx, this);
+    }
+    ~TimedView() override { AttachView(m_ctx, m_pBefore); }
     TimedView(const TimedView&) = delete;
     TimedView& operator=(const TimedView&) = delete;
 
@@ -51,6 +54,7 @@ public:
     void WaitForSlot(ServerId) override {}
 
 private:
+    CVarnContext& m_ctx;
     IBrowserView* m_pBefore;
     CPacedClock m_paced{RealClock()};
     int m_nLines = 0;

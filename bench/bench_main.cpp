@@ -1,10 +1,9 @@
 // Runs the benchmarks inside a real, headless application with a profile of
 // their own, so no user setting and no message box gets in the way.
-#include "app/Globals.h"
 #include "bench/BenchSupport.h"
-#include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "platform/os/RunControl.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -21,16 +20,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("varn"));
     ScriptMessageBoxes(true);
     SetAppProfilePath(CProfile::DefaultPath());
-    const std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
-    g_hIcmp = icmp.get();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench::CloseWindow();
-    bench::ClearServers();
-    g_hIcmp = nullptr;
     return 0;
 }

@@ -1,5 +1,6 @@
 // Address extraction over a full 64 KB list page: typical pages with one
 // address a line, and lines of digits and dots that hold no address at all.
+#include "app/Context.h"
 #include "bench/BenchSupport.h"
 #include "servers/ServerList.h"
 #include "sources/ExtractAddresses.h"
@@ -58,22 +59,23 @@ std::string Adversarial(const std::string& piece) {
 }
 
 void Extract(benchmark::State& state, const std::string& text, bool bExpectAddresses) {
-    bench::ClearServers();
-    ExtractAddresses(g_ServerList, text.c_str());
-    const int nFound = g_ServerList.GetCount();
+    CVarnContext ctx;
+    bench::ClearServers(ctx.servers);
+    ExtractAddresses(ctx.servers, text.c_str());
+    const int nFound = ctx.servers.GetCount();
     if ((nFound > 0) != bExpectAddresses) {
         state.SkipWithError("the page does not hold what it should");
         return;
     }
     for (auto _ : state) {
         state.PauseTiming();
-        bench::ClearServers();
+        bench::ClearServers(ctx.servers);
         state.ResumeTiming();
-        ExtractAddresses(g_ServerList, text.c_str());
+        ExtractAddresses(ctx.servers, text.c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["addresses"] = nFound;
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 
 void BM_ExtractAddresses_Html(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // The sorted server list on the real widget offscreen: lines added one at a
 // time in random ping order, and the list rebuilt from memory by the filter.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "bench/BenchSupport.h"
@@ -17,11 +18,13 @@ namespace {
 constexpr int kServers = 5000;
 
 void BM_ListBox_AddString(benchmark::State& state) {
-    CBrowserDlg& dlg = bench::Window();
-    bench::ClearServers();
-    bench::AddMeasuredServers(kServers, 1);
-    const std::vector<std::string> lines = bench::DisplayLines();
-    bench::ClearServers();
+    CVarnContext ctx;
+    const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
+    CBrowserDlg& dlg = *window;
+    bench::ClearServers(ctx.servers);
+    bench::AddMeasuredServers(ctx.servers, kServers, 1);
+    const std::vector<std::string> lines = bench::DisplayLines(ctx.servers);
+    bench::ClearServers(ctx.servers);
     for (auto _ : state) {
         state.PauseTiming();
         dlg.m_ctlServerList.ResetContent();
@@ -38,37 +41,41 @@ void BM_ListBox_AddString(benchmark::State& state) {
 // As the probe pass shows servers: each line added, then the queue pumped.
 // Argument: the number of servers, to show how the cost of a line grows.
 void BM_ListBox_ShowServer(benchmark::State& state) {
-    CBrowserDlg& dlg = bench::Window();
+    CVarnContext ctx;
+    const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
+    CBrowserDlg& dlg = *window;
     const int nServers = static_cast<int>(state.range(0));
-    bench::ClearServers();
-    bench::AddMeasuredServers(nServers, 2);
+    bench::ClearServers(ctx.servers);
+    bench::AddMeasuredServers(ctx.servers, nServers, 2);
     for (auto _ : state) {
         state.PauseTiming();
         dlg.m_ctlServerList.ResetContent();
         state.ResumeTiming();
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            ShowServer(g_ServerList.GetNext(pos));
+        for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
+            ShowServer(ctx, ctx.servers.GetNext(pos));
     }
     state.SetItemsProcessed(state.iterations() * nServers);
     dlg.m_ctlServerList.ResetContent();
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 
 // Argument: the ping limit; 0 leaves every filter off.
 void BM_RefilterList(benchmark::State& state) {
-    CBrowserDlg& dlg = bench::Window();
-    bench::ClearServers();
-    bench::AddMeasuredServers(kServers, 3);
+    CVarnContext ctx;
+    const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
+    CBrowserDlg& dlg = *window;
+    bench::ClearServers(ctx.servers);
+    bench::AddMeasuredServers(ctx.servers, kServers, 3);
     const Settings saved = g_Settings;
     g_Settings.ServPing = state.range(0) > 0;
     g_Settings.PingTime = static_cast<int>(state.range(0));
     for (auto _ : state)
-        RefilterList();
+        RefilterList(ctx);
     state.counters["shown"] = dlg.m_ctlServerList.GetCount();
     state.SetItemsProcessed(state.iterations() * kServers);
     g_Settings = saved;
     dlg.m_ctlServerList.ResetContent();
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Reading a big server list file into the store: the index keeps each new
 // record constant-time, so the most a list may hold takes a fraction of a
 // second; and the heap that the store takes per record.
+#include "app/Context.h"
 #include "app/ListFileRead.h"
 #include "app/Views.h"
 #include "bench/BenchSupport.h"
@@ -27,6 +28,7 @@ public:
 
 // Argument: the number of addresses in the file.
 void BM_ReadServerList(benchmark::State& state) {
+    CVarnContext ctx;
     const int n = static_cast<int>(state.range(0));
     std::FILE* file = std::tmpfile();
     for (int i = 0; i < n; ++i)
@@ -36,15 +38,15 @@ void BM_ReadServerList(benchmark::State& state) {
     int nRead = 0;
     CNoProgress progress;
     for (auto _ : state) {
-        bench::ClearServers();
+        bench::ClearServers(ctx.servers);
         std::rewind(file);
-        nRead = ReadServerList(file, progress, RealClock());
+        nRead = ReadServerList(ctx, file, progress, RealClock());
     }
     std::fclose(file);
-    state.counters["records"] = g_ServerList.GetCount();
+    state.counters["records"] = ctx.servers.GetCount();
     state.counters["read"] = nRead;
     state.SetItemsProcessed(state.iterations() * n);
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 // A list file holds at most kMaxListServers; a longer one is read up to them.
 BENCHMARK(BM_ReadServerList)->Arg(kMaxListServers)->Unit(benchmark::kMillisecond);
@@ -53,13 +55,14 @@ BENCHMARK(BM_ReadServerList)->Arg(kMaxListServers)->Unit(benchmark::kMillisecond
 // its index entry), from the allocator's own count before and after adding
 // the servers. Argument: the number of servers.
 void BM_StoreBytesPerRecord(benchmark::State& state) {
+    CVarnContext ctx;
     const int n = static_cast<int>(state.range(0));
     double bytesPerRecord = 0;
     for (auto _ : state) {
-        bench::ClearServers();
+        bench::ClearServers(ctx.servers);
         const std::size_t before = mallinfo2().uordblks;
         for (int i = 0; i < n; ++i) {
-            g_ServerList.AddServer(
+            ctx.servers.AddServer(
                 ServerAddress::FromIpv4(htonl(0x0A000000u | static_cast<std::uint32_t>(i)),
                                         static_cast<std::uint16_t>(i % 7 == 0 ? 26001 : 26000)));
         }
@@ -67,8 +70,8 @@ void BM_StoreBytesPerRecord(benchmark::State& state) {
         bytesPerRecord = static_cast<double>(after - before) / n;
     }
     state.counters["bytes_per_record"] = bytesPerRecord;
-    state.counters["records"] = g_ServerList.GetCount();
-    bench::ClearServers();
+    state.counters["records"] = ctx.servers.GetCount();
+    bench::ClearServers(ctx.servers);
 }
 BENCHMARK(BM_StoreBytesPerRecord)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

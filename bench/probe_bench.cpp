@@ -1,7 +1,7 @@
 // A probe pass over 200 fake Quake servers on loopback, per server, beside
 // the floor: one bare request and its reply per server over a plain socket.
 #include "app/Commands.h"
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/OneServerProbes.h"
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
@@ -71,19 +71,21 @@ void BM_ProbeAll(benchmark::State& state) {
     if (!ServersReady(state))
         return;
     const bool bPing = state.range(0) != 0;
-    if (bPing && !g_hIcmp) {
+    if (bPing && !LoadIcmpLibrary()) {
         state.SkipWithError("no ICMP echo socket: needs root or net.ipv4.ping_group_range");
         return;
     }
-    CBrowserDlg& dlg = bench::Window();
-    bench::ClearServers();
+    CVarnContext ctx;
+    const std::unique_ptr<CBrowserDlg> window = bench::OpenWindow(ctx);
+    CBrowserDlg& dlg = *window;
+    bench::ClearServers(ctx.servers);
     for (int i = 0; i < kServers; ++i)
-        g_ServerList.AddServer(ServerAddress(i).c_str());
+        ctx.servers.AddServer(ServerAddress(i).c_str());
     const Settings saved = g_Settings;
     g_Settings.NbrPings = 4;
     g_Settings.PingResp = kWaitMs;
     g_Settings.QueryResp = kWaitMs;
-    g_bAbort = 0;
+    ctx.bStop = 0;
     double total = 0;
     int nShown = 0;
     for (auto _ : state) {
@@ -93,50 +95,51 @@ void BM_ProbeAll(benchmark::State& state) {
         // is waited out before the round, not in it.
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         const auto start = std::chrono::steady_clock::now();
-        ProbeAll(bPing);
+        ProbeAll(ctx, bPing);
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;
         nShown = dlg.m_ctlServerList.GetCount();
     }
     int nAnswered = 0;
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        nAnswered += !g_ServerList.GetNext(pos)->m_bNoResponse;
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
+        nAnswered += !ctx.servers.GetNext(pos)->m_bNoResponse;
     state.counters["ms_per_server"] =
         1000.0 * total / (static_cast<double>(state.iterations()) * kServers);
     state.counters["shown"] = nShown;
     state.counters["answered"] = nAnswered;
     g_Settings = saved;
     dlg.m_ctlServerList.ResetContent();
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 
 // The query alone over every record, without the window's line and pumps.
 void BM_QueryServer(benchmark::State& state) {
+    CVarnContext ctx;
     if (!ServersReady(state))
         return;
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
     for (int i = 0; i < kServers; ++i)
-        g_ServerList.AddServer(ServerAddress(i).c_str());
-    g_bAbort = 0;
+        ctx.servers.AddServer(ServerAddress(i).c_str());
+    ctx.bStop = 0;
     double total = 0;
     for (auto _ : state) {
         // A pace of its own: every round is a first round of these servers.
         CPacedClock clock(RealClock());
         const auto start = std::chrono::steady_clock::now();
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            QueryServer(g_ServerList.GetNext(pos), kWaitMs, clock);
+        for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
+            QueryServer(ctx.servers.GetNext(pos), kWaitMs, clock);
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;
     }
     int nAnswered = 0;
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        nAnswered += !g_ServerList.GetNext(pos)->m_bNoResponse;
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
+        nAnswered += !ctx.servers.GetNext(pos)->m_bNoResponse;
     state.counters["ms_per_server"] =
         1000.0 * total / (static_cast<double>(state.iterations()) * kServers);
     state.counters["answered"] = nAnswered;
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 
 // One plain datagram socket per server: send the request, wait for the reply.

@@ -6,6 +6,7 @@
 // asked once, then the echoes and one query a server at the send rate with
 // the same waits.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
 #include "bench/FloorProber.h"
@@ -39,6 +40,7 @@ void UseQwMaster(const std::string& host) {
 }
 
 void BM_QuakeWorldStart(benchmark::State& state) {
+    CVarnContext ctx;
     if (geteuid() != 0) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
         return;
@@ -99,12 +101,12 @@ void BM_QuakeWorldStart(benchmark::State& state) {
         }
         floorTotal += bare.seconds;
         nFloorUnanswered += std::max(0, nLive - bare.nAnswered);
-        bench::ClearServers();
-        bench::TimedView view;
+        bench::ClearServers(ctx.servers);
+        bench::TimedView view(ctx);
         Clock::time_point start{}, end{};
         servers.Link().Client().RunInside([&] {
             start = Clock::now();
-            StartUpdateRun();
+            StartUpdateRun(ctx);
             end = Clock::now();
         });
         const double seconds = std::chrono::duration<double>(end - start).count();
@@ -117,8 +119,8 @@ void BM_QuakeWorldStart(benchmark::State& state) {
     const double wall = total / static_cast<double>(state.iterations());
     const double floor = floorTotal / static_cast<double>(state.iterations());
     int nAnswered = 0;
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        nAnswered += !g_ServerList.GetNext(pos)->m_bNoResponse;
+    for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
+        nAnswered += !ctx.servers.GetNext(pos)->m_bNoResponse;
     state.counters["end_s"] = wall;
     state.counters["floor_s"] = floor;
     state.counters["ratio"] = wall / floor;
@@ -129,7 +131,7 @@ void BM_QuakeWorldStart(benchmark::State& state) {
     state.counters["answered"] = nAnswered;
     state.counters["floor_unanswered"] = nFloorUnanswered;
     state.counters["goal_met"] = wall <= 1.25 * floor && nWrong == 0 && nAnswered == nLive;
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 } // namespace
 

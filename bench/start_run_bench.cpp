@@ -7,6 +7,7 @@
 // floor is measured by the floor prober over the same link before each
 // Start: the listed servers, of unknown family as a dpmaster lists them.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/FetchMasters.h"
 #include "app/FetchSources.h"
 #include "app/ListTotals.h"
@@ -55,23 +56,23 @@ void UseMasters(const std::vector<std::string>& hosts) {
 
 // Start as it ran before: each part once the one before had ended, each on
 // a driver of its own.
-void StartOneAfterAnother() {
-    g_bAbort = 0;
-    g_pView->ClearLines();
-    IClock& clock = g_pView->Clock();
+void StartOneAfterAnother(CVarnContext& ctx) {
+    ctx.bStop = 0;
+    ctx.pView->ClearLines();
+    IClock& clock = ctx.pView->Clock();
     bool bRead = false;
     {
-        CRunDriver driver(clock);
+        CRunDriver driver(clock, &ctx.bStop);
         CSourceSet sources(driver);
         const auto update = [&] { sources.Update([](const std::vector<ServerAddress>&) {}); };
         update();
         driver.RunToEnd(update);
         for (const ServerAddress& address : sources.AddressesInOrder())
-            g_ServerList.AddServer(address);
+            ctx.servers.AddServer(address);
         bRead = sources.AnyFetched();
     }
-    if (!g_bAbort) {
-        CRunDriver driver(clock);
+    if (!ctx.bStop) {
+        CRunDriver driver(clock, &ctx.bStop);
         const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(clock);
         std::vector<CMasterQuery*> queries;
         for (const auto& query : owned) {
@@ -80,26 +81,27 @@ void StartOneAfterAnother() {
         }
         CMasterReport report(queries, true);
         const auto update = [&] {
-            if (g_bAbort)
+            if (ctx.bStop)
                 return;
             report.Update([&](CMasterQuery& query) {
                 for (const ServerAddress& address : query.Servers())
-                    NoteListedFamily(g_ServerList.AddServer(address), query.Family());
+                    NoteListedFamily(ctx.servers.AddServer(address), query.Family());
                 bRead = bRead || query.Answered();
             });
         };
         update();
         driver.RunToEnd(update);
     }
-    if (bRead && !g_bAbort)
-        ProbeAll(1);
+    if (bRead && !ctx.bStop)
+        ProbeAll(ctx, 1);
     char szText[256];
-    FormatListTotals(szText, sizeof szText, g_ServerList.GetCount(), g_pView->LineCount());
+    FormatListTotals(szText, sizeof szText, ctx.servers.GetCount(), ctx.pView->LineCount());
     SetStatus(szText);
 }
 
 // Argument: 1 for Start as it is, 0 for its parts one after another.
 void BM_StartWithThreeMasters(benchmark::State& state) {
+    CVarnContext ctx;
     if (geteuid() != 0) {
         state.SkipWithError("skipped: needs root to make network namespaces and tun devices");
         return;
@@ -161,15 +163,15 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
             return;
         }
         floorTotal += bare.seconds;
-        bench::ClearServers();
-        bench::TimedView view;
+        bench::ClearServers(ctx.servers);
+        bench::TimedView view(ctx);
         Clock::time_point start{}, end{};
         servers.Link().Client().RunInside([&] {
             start = Clock::now();
             if (bOverlapped)
-                StartUpdateRun();
+                StartUpdateRun(ctx);
             else
-                StartOneAfterAnother();
+                StartOneAfterAnother(ctx);
             end = Clock::now();
         });
         const double seconds = std::chrono::duration<double>(end - start).count();
@@ -195,7 +197,7 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
     // Runs that did not end with every server in the list and shown.
     state.counters["wrong"] = nWrong;
     state.counters["goal_met"] = firstLine <= 0.3 && wall <= 1.25 * longest && nWrong == 0;
-    bench::ClearServers();
+    bench::ClearServers(ctx.servers);
 }
 
 } // namespace

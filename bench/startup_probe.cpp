@@ -7,7 +7,7 @@
 // else from the start time in /proc/self/stat, which has 10 ms steps.
 #include "VarnVersion.h"
 #include "app/BrowserApp.h"
-#include "app/Globals.h"
+#include "platform/os/RunControl.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no welcome text within 15 s\n");
         std::_Exit(2);
     });
-    theApp.InitInstance();
-    theApp.ExitInstance();
+    CBrowserApp varn;
+    varn.InitInstance();
+    varn.ExitInstance();
     return watch.m_bSeen ? 0 : 1;
 }

@@ -89,10 +89,11 @@ inline std::string CheckIpv6Taken(const std::string& seen, const ServerAddress& 
 }
 
 inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t size) {
-    ClearServerList();
+    // A list of its own for each input, gone with it.
+    CServerList store;
     // The text ends at its first zero byte, as a fetched text does.
     const std::string text(reinterpret_cast<const char*>(data), size);
-    ExtractAddresses(g_ServerList, text.c_str());
+    ExtractAddresses(store, text.c_str());
 
     // The reader drops carriage returns wherever they stand.
     std::string seen;
@@ -106,10 +107,10 @@ inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t s
             ++nLines;
         nLineLength = (text[i] == '\n' || nLineLength + 1 == 1023) ? 0 : nLineLength + 1;
     }
-    if (g_ServerList.GetCount() > nLines)
+    if (store.GetCount() > nLines)
         return "more records than lines";
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;) {
-        const CServerInfo* info = g_ServerList.GetNext(pos);
+    for (CServerList::POSITION pos = store.GetHeadPosition(); pos;) {
+        const CServerInfo* info = store.GetNext(pos);
         const std::string a = ServerText(info->m_addr);
         if (!info->m_addr.IsIpv4()) {
             const std::string why = CheckIpv6Taken(seen, info->m_addr);
@@ -143,11 +144,10 @@ inline std::string CheckExtractAddresses(const std::uint8_t* data, std::size_t s
         if (address.port != kDefaultQuakePort && !HoldsAddressWithPort(seen, quad, address.port))
             return "port not behind its address in the text: " + a;
     }
-    const int nFirst = g_ServerList.GetCount();
-    ExtractAddresses(g_ServerList, text.c_str());
-    if (g_ServerList.GetCount() != nFirst)
+    const int nFirst = store.GetCount();
+    ExtractAddresses(store, text.c_str());
+    if (store.GetCount() != nFirst)
         return "a second scan of the same text added records";
-    ClearServerList();
     return {};
 }
 

@@ -14,15 +14,6 @@
 
 namespace fuzzcheck {
 
-// Deletes every record, so each input starts from an empty list and memory
-// stays bounded over millions of inputs.
-inline void ClearServerList() {
-    while (g_ServerList.GetCount() > 0) {
-        CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_addr);
-    }
-}
-
 // True when the field holds its terminator inside its width.
 template <std::size_t N> bool Terminated(const char (&field)[N]) {
     for (std::size_t i = 0; i < N; ++i)

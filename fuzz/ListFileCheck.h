@@ -17,7 +17,8 @@
 namespace fuzzcheck {
 
 inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
-    ClearServerList();
+    // A list of its own for each input, gone with it.
+    CServerList store;
     std::FILE* file = std::tmpfile();
     if (!file)
         return {};
@@ -50,7 +51,7 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
             // As Load reads it: a server text, parts with leading zeros allowed.
             ServerAddress address;
             if (ParseServerText(token, length, address, true)) {
-                g_ServerList.AddServer(address);
+                store.AddServer(address);
                 (ServerAddressPossible(address) ? taken : impossible).insert(token);
             }
             return true;
@@ -67,7 +68,7 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
         ParseServerText(t.c_str(), t.size(), address, true);
         const std::string plain = ServerText(address);
         servers.insert(plain);
-        const CServerInfo* info = g_ServerList.FindServer(address);
+        const CServerInfo* info = store.FindServer(address);
         if (!info)
             return "token without its record: " + t;
         // The plain form reads back as the same server, strictly.
@@ -78,12 +79,11 @@ inline std::string CheckListFile(const std::uint8_t* data, std::size_t size) {
     for (const std::string& t : impossible) {
         ServerAddress address;
         ParseServerText(t.c_str(), t.size(), address, true);
-        if (g_ServerList.FindServer(address))
+        if (store.FindServer(address))
             return "record of an address no server can have: " + t;
     }
-    if (static_cast<std::size_t>(g_ServerList.GetCount()) != servers.size())
+    if (static_cast<std::size_t>(store.GetCount()) != servers.size())
         return "records that are no token";
-    ClearServerList();
     return {};
 }
 

@@ -75,5 +75,3 @@ private:
     std::unordered_map<ServerId, Node*> m_byId;
     CountryLookup m_countryOf;
 };
-
-extern CServerList g_ServerList;

@@ -1,7 +1,7 @@
 #include "ui/AutoStart.h"
 
 #include "app/Commands.h"
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "servers/ServerList.h"
 
@@ -11,28 +11,28 @@
 namespace {
 enum class OpeningWork { Load, Start, StartAfterLoad };
 
-void Run(OpeningWork work) {
+void Run(CVarnContext& ctx, OpeningWork work) {
     switch (work) {
     case OpeningWork::Load:
-        LoadList();
+        LoadList(ctx);
         break;
     case OpeningWork::Start:
-        StartUpdateRun();
+        StartUpdateRun(ctx);
         break;
     case OpeningWork::StartAfterLoad:
-        g_bStartAfterLoad = 1;
+        ctx.bStartAfterLoad = 1;
         break;
     }
 }
 } // namespace
 
-void QueueOpeningWork(QObject* window, std::function<void()> afterEach) {
+void QueueOpeningWork(CVarnContext& ctx, QObject* window, std::function<void()> afterEach) {
     // Posted, not timed: they run once the window's event loop runs, in order.
-    auto post = [window, afterEach](OpeningWork work) {
+    auto post = [&ctx, window, afterEach](OpeningWork work) {
         QMetaObject::invokeMethod(
             window,
-            [work, afterEach] {
-                Run(work);
+            [&ctx, work, afterEach] {
+                Run(ctx, work);
                 afterEach();
             },
             Qt::QueuedConnection);
@@ -43,9 +43,9 @@ void QueueOpeningWork(QObject* window, std::function<void()> afterEach) {
         post(g_Settings.AutoLoad ? OpeningWork::StartAfterLoad : OpeningWork::Start);
 }
 
-void SaveListOnClose() {
-    if (g_Settings.AutoSave && g_ServerList.GetCount() > 0) {
-        SaveList();
-        g_bAbort = 1; // Save cleared it; the window is going away.
+void SaveListOnClose(CVarnContext& ctx) {
+    if (g_Settings.AutoSave && ctx.servers.GetCount() > 0) {
+        SaveList(ctx);
+        ctx.bStop = 1; // Save cleared it; the window is going away.
     }
 }

@@ -5,10 +5,11 @@
 #include <functional>
 
 class QObject;
+struct CVarnContext;
 
 // Posts the load and the start to the window's event loop, to run in order
 // once it runs; after each, the window is given its turn.
-void QueueOpeningWork(QObject* window, std::function<void()> afterEach);
+void QueueOpeningWork(CVarnContext& ctx, QObject* window, std::function<void()> afterEach);
 
 // Saves the list on closing when the settings ask for it.
-void SaveListOnClose();
+void SaveListOnClose(CVarnContext& ctx);

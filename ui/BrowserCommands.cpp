@@ -2,7 +2,7 @@
 // routed to the commands.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/PeopleCommands.h"
@@ -12,6 +12,7 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/AddressDlg.h"
@@ -35,10 +36,10 @@ constexpr std::chrono::milliseconds kStartAfterStopGuard{500};
 } // namespace
 
 void CBrowserDlg::OnStart() {
-    if (CommandRunning()) {
+    if (CommandRunning(m_ctx.commands)) {
         // Stop: the running command notices the flag, ends and enables the
         // button again.
-        RequestStop();
+        RequestStop(m_ctx);
         m_stopPressedAt = m_clock.Now();
         m_btnStart.EnableWindow(false);
         m_btnStart.SetWindowText("&Start");
@@ -46,22 +47,22 @@ void CBrowserDlg::OnStart() {
     }
     if (m_stopPressedAt && m_clock.Now() - *m_stopPressedAt < kStartAfterStopGuard)
         return;
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnRefresh() {
-    RefreshSelected();
+    RefreshSelected(m_ctx);
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnAdd() {
-    if (CommandRunning())
+    if (CommandRunning(m_ctx.commands))
         return;
     CAddressDlg dlg(nullptr);
     if (dlg.DoModal() != Answer::Ok)
         return;
-    SelectRecordLine(AddByAddress(dlg.ServerText().c_str()));
+    SelectRecordLine(AddByAddress(m_ctx, dlg.ServerText().c_str()));
     // Add has no busy state to leave: a Stop during its lookup or its query
     // disabled Start until the command was over.
     m_btnStart.EnableWindow(true);
@@ -85,7 +86,7 @@ void CBrowserDlg::OnDel() {
     }
     const ServerId afterId = ServerOfLine(after);
     const int nBefore = LineCount();
-    DeleteSelected();
+    DeleteSelected(m_ctx);
     UpdateSelectionButtons();
     if (selected.empty() || LineCount() == nBefore)
         return;
@@ -105,19 +106,19 @@ void CBrowserDlg::OnDel() {
 }
 
 void CBrowserDlg::OnLoad() {
-    LoadList();
+    LoadList(m_ctx);
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnSave() {
-    SaveList();
+    SaveList(m_ctx);
 }
 
 void CBrowserDlg::OnConfigure() {
-    if (CommandRunning())
+    if (CommandRunning(m_ctx.commands))
         return;
     CConfigSheet sheet(nullptr);
-    g_bAbort = 0;
+    m_ctx.bStop = 0;
     SettingsToSheet(g_Settings, sheet);
     if (sheet.DoModal() != Answer::Ok)
         return;
@@ -130,7 +131,7 @@ void CBrowserDlg::OnConfigure() {
                    AppProfile().Path().c_str(), std::strerror(nError));
         ::MessageBox(text, nullptr, BoxButtons::Ok, BoxIcon::Warning);
     }
-    RefilterList();
+    RefilterList(m_ctx);
     m_pWatch->ApplySettings();
 }
 
@@ -138,13 +139,13 @@ void CBrowserDlg::OnEnterWay(WayIn way) {
     const CServerInfo* info = ChosenCaretRecord();
     if (!info || !OffersWay(*info, way))
         return;
-    if (EnterServer(info->m_id, way))
+    if (EnterServer(m_ctx, info->m_id, way))
         close();
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnDblclkServerList() {
-    if (ConnectToCaret())
+    if (ConnectToCaret(m_ctx))
         close();
     // The full server's question may have started a wait for a slot, which
     // a close then had to wait for.
@@ -152,8 +153,8 @@ void CBrowserDlg::OnDblclkServerList() {
 }
 
 void CBrowserDlg::JoinFromNotice(ServerId id) {
-    const CServerInfo* info = g_ServerList.GetServer(id);
-    if (!info || CommandRunning() || !IsWindowOpen())
+    const CServerInfo* info = m_ctx.servers.GetServer(id);
+    if (!info || CommandRunning(m_ctx.commands) || !IsWindowOpen())
         return;
     SelectRecordLine(info);
     // A line the filters left out cannot be chosen, and is not joined.
@@ -165,7 +166,8 @@ void CBrowserDlg::JoinFromNotice(ServerId id) {
 }
 
 void CBrowserDlg::OnJoinWhenSlotFrees() {
-    if (const CServerInfo* info = ChosenCaretRecord(); info && SlotWaitFits(info->m_id))
+    if (const CServerInfo* info = ChosenCaretRecord();
+        info && SlotWaitFits(m_ctx.servers, info->m_id))
         WaitForSlot(info->m_id);
 }
 
@@ -173,7 +175,7 @@ void CBrowserDlg::OnJoinViaRoute() {
     const CServerInfo* info = ChosenCaretRecord();
     if (!info || info->m_route.Empty() || info->m_family != ProtocolFamily::QuakeWorld)
         return;
-    if (ConnectToServer(info->m_id, true))
+    if (ConnectToServer(m_ctx, info->m_id, true))
         close();
     FinishPendingClose();
 }
@@ -189,7 +191,7 @@ void CBrowserDlg::OnStopSlotWait() {
 void CBrowserDlg::OnCopyAddress() {
     QString text;
     for (int index : SelectedLines()) {
-        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
+        const CServerInfo* pInfo = ::RecordOfLine(m_ctx.servers, *this, index);
         if (!pInfo)
             continue;
         if (!text.isEmpty())
@@ -203,10 +205,10 @@ void CBrowserDlg::OnCopyAddress() {
 bool CBrowserDlg::SelectionAllFavourites() const {
     bool bAny = false;
     for (int index : SelectedLines()) {
-        const CServerInfo* pInfo = ::RecordOfLine(*this, index);
+        const CServerInfo* pInfo = ::RecordOfLine(m_ctx.servers, *this, index);
         if (!pInfo)
             continue;
-        if (!g_Favourites.Contains(pInfo->m_addr))
+        if (!m_ctx.favourites.Contains(pInfo->m_addr))
             return false;
         bAny = true;
     }
@@ -214,24 +216,24 @@ bool CBrowserDlg::SelectionAllFavourites() const {
 }
 
 void CBrowserDlg::OnFavourite() {
-    ToggleFavouriteSelected();
+    ToggleFavouriteSelected(m_ctx);
 }
 
 void CBrowserDlg::OnRecent() {
-    ShowRecentServers();
+    ShowRecentServers(m_ctx);
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnAllServers() {
-    RefilterList();
+    RefilterList(m_ctx);
     FinishPendingClose();
 }
 
 void CBrowserDlg::OnShowRelays() {
-    if (CommandRunning())
+    if (CommandRunning(m_ctx.commands))
         return;
     g_Settings.ShowRelays = g_Settings.ShowRelays ? 0 : 1;
     SaveRelaysShown();
-    RefilterList();
+    RefilterList(m_ctx);
     FinishPendingClose();
 }

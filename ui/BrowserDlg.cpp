@@ -3,8 +3,8 @@
 #include "app/CloseQuestion.h"
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Countries.h"
-#include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/QuickFilter.h"
@@ -12,6 +12,7 @@
 #include "app/Strings.h"
 #include "app/ViewKeys.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "platform/qt/LineTableModel.h"
@@ -55,8 +56,8 @@
 #include <QTimer>
 #include <QToolTip>
 
-CBrowserDlg::CBrowserDlg(const IClock& clock, QWidget* parent)
-    : QDialog(parent), CWnd(this), m_clock(clock) {
+CBrowserDlg::CBrowserDlg(CVarnContext& ctx, const IClock& clock, QWidget* parent)
+    : QDialog(parent), CWnd(this), m_ctx(ctx), m_clock(clock) {
     m_hIcon = VarnIcon();
     setWindowTitle(QStringLiteral("Varn"));
     setFont(MainWindowFont());
@@ -69,7 +70,7 @@ CBrowserDlg::CBrowserDlg(const IClock& clock, QWidget* parent)
 }
 
 CBrowserDlg::~CBrowserDlg() {
-    DetachView(this);
+    DetachView(m_ctx, this);
 }
 
 void CBrowserDlg::CreateControls() {
@@ -95,12 +96,12 @@ void CBrowserDlg::CreateControls() {
     auto* list = new QTableView(m_pSplitter);
     list->setObjectName(QStringLiteral("serverList"));
     list->setFont(DialogFont());
-    list->setModel(
-        new CLineTableModel(ServerColumnHeadings(),
-                            ServerCells(
-                                font, [this](std::uint64_t id) { return JoinedWhen(id); },
-                                [this] { return m_pSlotWait ? m_pSlotWait->Waited() : kNoServer; }),
-                            list));
+    list->setModel(new CLineTableModel(
+        ServerColumnHeadings(),
+        ServerCells(
+            m_ctx.servers, font, [this](std::uint64_t id) { return JoinedWhen(id); },
+            [this] { return m_pSlotWait ? m_pSlotWait->Waited() : kNoServer; }),
+        list));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -148,7 +149,7 @@ void CBrowserDlg::CreateControls() {
     m_pEmptyHint->setAlignment(Qt::AlignCenter);
     m_pEmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pEmptyHint->setEnabled(false);
-    m_pDetails = new CServerDetailsDlg(m_clock, m_pSplitter);
+    m_pDetails = new CServerDetailsDlg(m_clock, m_ctx.friends, m_pSplitter);
     m_pDetails->setWindowFlags(Qt::Widget);
     m_pSplitter->addWidget(list);
     m_pSplitter->addWidget(m_pDetails);
@@ -215,25 +216,25 @@ void CBrowserDlg::CreateControls() {
             [this](const QPoint& pos) { ShowServerListMenu(pos); });
     m_pInputBlocker = new CInputBlocker(this);
     new CFocusFrame(this);
-    m_pWatch = new CWatch(this, m_clock);
+    m_pWatch = new CWatch(this, m_ctx, m_clock);
     // Queued: the join runs as a command of its own, out of the bus's delivery.
     connect(
         m_pWatch, &CWatch::joinRequested, this, [this](ServerId id) { JoinFromNotice(id); },
         Qt::QueuedConnection);
-    m_pSlotWait = new CSlotWaiter(this, m_clock);
+    m_pSlotWait = new CSlotWaiter(this, m_ctx, m_clock);
     connect(m_pSlotWait, &CSlotWaiter::changed, this,
             [this] { ServerTable()->viewport()->update(); });
     // Queued by the waiter already: out of its turn, as a double click comes.
     connect(m_pSlotWait, &CSlotWaiter::slotFree, this, [this](ServerId id) {
-        if (ConnectToServer(id))
+        if (ConnectToServer(m_ctx, id))
             close();
         FinishPendingClose();
     });
-    m_pLinks = new CLinkReceiver(this);
+    m_pLinks = new CLinkReceiver(this, m_ctx);
     connect(m_pLinks, &CLinkReceiver::linkDue, this, [this](const QString& link) {
         raise();
         activateWindow();
-        if (FollowLink(link.toStdString()))
+        if (FollowLink(m_ctx, link.toStdString()))
             close();
         FinishPendingClose();
     });
@@ -292,15 +293,15 @@ bool CBrowserDlg::OnInitDialog() {
     AttachControls();
     // The About entry lives in the window's own context menu; see CreateContextMenu.
     setWindowIcon(m_hIcon);
-    AttachView(this);
+    AttachView(m_ctx, this);
     RegisterCursorWindow(this);
     SetWindowCursor(WindowCursor::Arrow);
     g_Settings.Load();
     std::string unread;
-    const bool bPeopleRead = LoadPeople(&unread);
+    const bool bPeopleRead = LoadPeople(m_ctx, &unread);
     m_pWatch->ApplySettings();
     if (!m_pTray) {
-        m_pTray = new CFriendsTray(this);
+        m_pTray = new CFriendsTray(this, m_ctx);
         connect(m_pWatch, &CWatch::refreshed, m_pTray, &CFriendsTray::Update);
     }
     ApplySortOrder();
@@ -318,7 +319,7 @@ bool CBrowserDlg::OnInitDialog() {
     // takes its kept or first size.
     layout()->activate();
     m_pPlace->Restore();
-    QueueOpeningWork(this, [this] { FinishPendingClose(); });
+    QueueOpeningWork(m_ctx, this, [this] { FinishPendingClose(); });
     m_btnQuit.GetWidget()->setFocus();
     return true;
 }
@@ -335,11 +336,11 @@ void CBrowserDlg::ApplySortOrder() {
     const SortColumn column = SortColumnFromInt(g_Settings.SortColumn);
     const bool bDescending = g_Settings.SortDescending != 0;
     m_ctlServerList.SetOrder(
-        [column, bDescending](const CLineTable::Line& a, const CLineTable::Line& b) {
+        [&ctx = m_ctx, column, bDescending](const CLineTable::Line& a, const CLineTable::Line& b) {
             // Read at each comparison: the sheet may switch the groups.
             const LineGroups groups{g_Settings.FavFirst != 0, g_Settings.FriendsFirst != 0};
-            return LineBefore(groups, column, bDescending, g_ServerList.GetServer(a.id), a.text,
-                              g_ServerList.GetServer(b.id), b.text);
+            return LineBefore(groups, column, bDescending, ctx.servers.GetServer(a.id), a.text,
+                              ctx.servers.GetServer(b.id), b.text);
         });
     ServerTable()->horizontalHeader()->setSortIndicator(
         static_cast<int>(column), bDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -374,13 +375,13 @@ void CBrowserDlg::ApplyQuickFilterToLines() {
         return;
     }
     const QByteArray needle = m_quickFilterText;
-    m_ctlServerList.SetShownFilter([needle](const CLineTable::Line& line) {
-        return MatchesQuickFilter(g_ServerList.GetServer(line.id), line.text, needle.constData());
+    m_ctlServerList.SetShownFilter([&ctx = m_ctx, needle](const CLineTable::Line& line) {
+        return MatchesQuickFilter(ctx.servers.GetServer(line.id), line.text, needle.constData());
     });
 }
 
 QString CBrowserDlg::LineToolTip(int index) const {
-    const CServerInfo* info = ::RecordOfLine(*this, index);
+    const CServerInfo* info = ::RecordOfLine(m_ctx.servers, *this, index);
     if (!info || info->m_bNoResponse || info->m_strHostName.empty())
         return {};
     const QString marks = LineMarks(index);
@@ -389,7 +390,7 @@ QString CBrowserDlg::LineToolTip(int index) const {
 }
 
 QString CBrowserDlg::LineMarks(int index) const {
-    const CServerInfo* info = ::RecordOfLine(*this, index);
+    const CServerInfo* info = ::RecordOfLine(m_ctx.servers, *this, index);
     if (!info || info->m_bNoResponse)
         return {};
     QStringList marks;
@@ -397,7 +398,7 @@ QString CBrowserDlg::LineMarks(int index) const {
         marks << QStringLiteral("Favourite");
     if (m_pSlotWait->Waited() == info->m_id)
         marks << QStringLiteral("Waiting for a free slot");
-    if (const ServerPlayer* pal = info->m_bFriend ? g_Friends.FriendOn(*info) : nullptr)
+    if (const ServerPlayer* pal = info->m_bFriend ? m_ctx.friends.FriendOn(*info) : nullptr)
         marks << QStringLiteral("Friend: ") +
                      ToDisplayText(pal->name.c_str(), std::min(pal->name.size(), kNameBytes));
     if (const ServerPlayer* player = QuickFilterPlayer(info, m_quickFilterText.constData()))
@@ -506,7 +507,7 @@ QMenu* CBrowserDlg::CreateContextMenu() {
 }
 
 QMenu* CBrowserDlg::CreateServerListMenu() {
-    return MakeServerListMenu(this, m_ctlServerList, *this);
+    return MakeServerListMenu(m_ctx, this, m_ctlServerList, *this);
 }
 
 void CBrowserDlg::ShowServerListMenu(const QPoint& viewportPos) {
@@ -530,13 +531,13 @@ void CBrowserDlg::closeEvent(QCloseEvent* event) {
     if (!m_bEnded) {
         // A running command stops first; the close is finished once it has
         // wound down, so nothing asks or saves under its feet.
-        if (CommandRunning()) {
-            g_bAbort = 1;
+        if (CommandRunning(m_ctx.commands)) {
+            m_ctx.bStop = 1;
             m_pendingClose = PendingClose::CloseBox;
             event->ignore();
             return;
         }
-        if (!m_bCloseConfirmed && !ConfirmClose()) {
+        if (!m_bCloseConfirmed && !ConfirmClose(m_ctx)) {
             event->ignore();
             return;
         }
@@ -550,17 +551,17 @@ void CBrowserDlg::done(int result) {
     // The window ends once, whichever route ends it. Escape may end it
     // while a command runs; that command stops as it does for the close box.
     if (!m_bEnded) {
-        if (CommandRunning()) {
-            g_bAbort = 1;
+        if (CommandRunning(m_ctx.commands)) {
+            m_ctx.bStop = 1;
             m_pendingClose = PendingClose::Done;
             m_nPendingResult = result;
             return;
         }
-        if (!m_bCloseConfirmed && !ConfirmClose())
+        if (!m_bCloseConfirmed && !ConfirmClose(m_ctx))
             return;
         m_bCloseConfirmed = true;
         m_bEnded = true;
-        g_bAbort = 1;
+        m_ctx.bStop = 1;
         m_pPlace->Keep();
         m_pWatch->Shutdown();
         m_pSlotWait->Stop();
@@ -577,16 +578,16 @@ void CBrowserDlg::showEvent(QShowEvent* event) {
 
 void CBrowserDlg::OnDestroy() {
     // There is no help window to close.
-    SaveListOnClose();
+    SaveListOnClose(m_ctx);
 }
 
 void CBrowserDlg::OnClose() {
-    g_bAbort = 1;
-    SaveListOnClose();
+    m_ctx.bStop = 1;
+    SaveListOnClose(m_ctx);
 }
 
 void CBrowserDlg::FinishPendingClose() {
-    if (m_pendingClose == PendingClose::None || CommandRunning())
+    if (m_pendingClose == PendingClose::None || CommandRunning(m_ctx.commands))
         return;
     const PendingClose route = m_pendingClose;
     m_pendingClose = PendingClose::None;

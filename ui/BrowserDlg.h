@@ -21,6 +21,7 @@
 
 class CDetailsPane;
 class CFriendsTray;
+struct CVarnContext;
 class CInputBlocker;
 class CServerDetailsDlg;
 class CLinkReceiver;
@@ -42,7 +43,8 @@ class CBrowserDlg : public QDialog, public CWnd, public IBrowserView, public IWi
 public:
     // Every command, the watch and the details pane keep time by the clock
     // given, and share the window's one query pace on it.
-    explicit CBrowserDlg(const IClock& clock = RealClock(), QWidget* parent = nullptr);
+    explicit CBrowserDlg(CVarnContext& ctx, const IClock& clock = RealClock(),
+                         QWidget* parent = nullptr);
     ~CBrowserDlg() override;
 
     // Initialises the window, then runs it modally.
@@ -132,6 +134,8 @@ public:
     // held back, else the arrow.
     WindowCursor Cursor() const { return m_cursor; }
     void SetWindowCursor(WindowCursor cursor);
+    // The program's state that the window hands to every command.
+    CVarnContext& Context() const { return m_ctx; }
     void WaitForSlot(ServerId id) override;
     // The wait for a slot beside the window.
     CSlotWaiter* SlotWait() const { return m_pSlotWait; }
@@ -261,5 +265,6 @@ private:
     int m_nPendingResult = 0;
     // When Stop was last pressed: a Start right after it is a double click.
     std::optional<TimePoint> m_stopPressedAt;
+    CVarnContext& m_ctx;
     CPacedClock m_clock;
 };

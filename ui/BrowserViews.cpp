@@ -1,6 +1,7 @@
 // The main window as the views of the commands.
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/MatchState.h"
@@ -65,7 +66,7 @@ int CBrowserDlg::UpdateLine(int index, const char* line) {
 }
 
 void CBrowserDlg::ShowFamilyColumnFor(ServerId id) {
-    const CServerInfo* info = g_ServerList.GetServer(id);
+    const CServerInfo* info = m_ctx.servers.GetServer(id);
     const int family = static_cast<int>(SortColumn::Family);
     if (info && info->m_family != ProtocolFamily::Unknown && ServerTable()->isColumnHidden(family))
         ServerTable()->setColumnHidden(family, false);
@@ -97,7 +98,7 @@ void CBrowserDlg::ShowFamilyColumnFor(ServerId id) {
 
 void CBrowserDlg::FollowRecordInDetails(ServerId id) {
     // The pane asks its server as what the list now knows it to be.
-    const CServerInfo* info = g_ServerList.GetServer(id);
+    const CServerInfo* info = m_ctx.servers.GetServer(id);
     if (info && m_pDetails)
         m_pDetails->FollowRecord(*info);
 }

@@ -1,4 +1,5 @@
 // The main window's way to a server's details.
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "servers/ServerInfo.h"
 #include "ui/BrowserDlg.h"
@@ -8,7 +9,7 @@ CServerInfo* CBrowserDlg::ChosenCaretRecord() const {
     const int nCaret = m_ctlServerList.GetCaretIndex();
     if (nCaret < 0 || !m_ctlServerList.GetSel(nCaret) || !m_ctlServerList.IsLineShown(nCaret))
         return nullptr;
-    return ::RecordOfLine(*this, nCaret);
+    return ::RecordOfLine(m_ctx.servers, *this, nCaret);
 }
 
 void CBrowserDlg::OnDetails() {

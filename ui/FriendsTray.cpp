@@ -1,5 +1,6 @@
 #include "ui/FriendsTray.h"
 
+#include "app/Context.h"
 #include "app/FriendsPlaying.h"
 #include "app/People.h"
 #include "servers/ServerList.h"
@@ -43,7 +44,8 @@ QIcon CountedIcon(int nCount) {
 }
 } // namespace
 
-CFriendsTray::CFriendsTray(QWidget* window, bool bTray) : QObject(window), m_pWindow(window) {
+CFriendsTray::CFriendsTray(QWidget* window, CVarnContext& ctx, bool bTray)
+    : QObject(window), m_pWindow(window), m_ctx(ctx) {
     if (bTray) {
         m_pTray = new QSystemTrayIcon(this);
         connect(m_pTray, &QSystemTrayIcon::activated, this,
@@ -53,14 +55,14 @@ CFriendsTray::CFriendsTray(QWidget* window, bool bTray) : QObject(window), m_pWi
                         BringUpWindow();
                 });
     }
-    AddCommandListener(this);
+    AddCommandListener(m_ctx.commands, this);
     Update();
     if (m_pTray)
         m_pTray->show();
 }
 
 CFriendsTray::~CFriendsTray() {
-    RemoveCommandListener(this);
+    RemoveCommandListener(m_ctx.commands, this);
 }
 
 QString CFriendsTray::CountText(int nCount) {
@@ -76,7 +78,7 @@ QString CFriendsTray::ToolTip() const {
 }
 
 void CFriendsTray::Update() {
-    const int nCount = FriendsPlaying(g_ServerList, g_Friends);
+    const int nCount = FriendsPlaying(m_ctx.servers, m_ctx.friends);
     if (nCount == m_nCount)
         return;
     m_nCount = nCount;

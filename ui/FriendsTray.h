@@ -12,12 +12,15 @@
 
 class QWidget;
 
+struct CVarnContext;
+
 class CFriendsTray final : public QObject, private ICommandListener {
     Q_OBJECT
 
 public:
     // Without a tray there is no icon; the count is kept all the same.
-    explicit CFriendsTray(QWidget* window, bool bTray = QSystemTrayIcon::isSystemTrayAvailable());
+    CFriendsTray(QWidget* window, CVarnContext& ctx,
+                 bool bTray = QSystemTrayIcon::isSystemTrayAvailable());
     ~CFriendsTray() override;
     CFriendsTray(const CFriendsTray&) = delete;
     CFriendsTray& operator=(const CFriendsTray&) = delete;
@@ -39,6 +42,7 @@ private:
     void BringUpWindow();
 
     QWidget* m_pWindow;
+    CVarnContext& m_ctx;
     QSystemTrayIcon* m_pTray = nullptr;
     QIcon m_icon;
     int m_nCount = -1;

@@ -1,13 +1,15 @@
 #include "ui/LinkReceiver.h"
 
+#include "app/Context.h"
+
 #include <QSocketNotifier>
 
-CLinkReceiver::CLinkReceiver(QObject* parent) : QObject(parent) {
-    AddCommandListener(this);
+CLinkReceiver::CLinkReceiver(QObject* parent, CVarnContext& ctx) : QObject(parent), m_ctx(ctx) {
+    AddCommandListener(m_ctx.commands, this);
 }
 
 CLinkReceiver::~CLinkReceiver() {
-    RemoveCommandListener(this);
+    RemoveCommandListener(m_ctx.commands, this);
 }
 
 bool CLinkReceiver::Listen(const std::string& path) {
@@ -21,7 +23,7 @@ bool CLinkReceiver::Listen(const std::string& path) {
 void CLinkReceiver::Follow(const QString& link) {
     m_pending = link;
     m_bPending = true;
-    if (!CommandRunning())
+    if (!CommandRunning(m_ctx.commands))
         Deliver();
 }
 
@@ -40,7 +42,7 @@ void CLinkReceiver::Deliver() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!m_bPending || CommandRunning())
+            if (!m_bPending || CommandRunning(m_ctx.commands))
                 return; // a command started meanwhile: its end delivers
             m_bPending = false;
             emit linkDue(m_pending);

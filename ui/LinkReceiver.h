@@ -11,11 +11,13 @@
 
 class QSocketNotifier;
 
+struct CVarnContext;
+
 class CLinkReceiver : public QObject, public ICommandListener {
     Q_OBJECT
 
 public:
-    explicit CLinkReceiver(QObject* parent);
+    CLinkReceiver(QObject* parent, CVarnContext& ctx);
     ~CLinkReceiver() override;
 
     // Listens at path; false (and links are then not handed over) when it
@@ -32,6 +34,7 @@ signals:
     void linkDue(const QString& link);
 
 private:
+    CVarnContext& m_ctx;
     void Receive();
     void Deliver();
 

@@ -114,11 +114,12 @@ QString JoinTimeText(std::int64_t when) {
     return QDateTime::fromSecsSinceEpoch(when).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 }
 
-CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined,
+CLineTableModel::Cell ServerCells(const CServerList& servers, const QFont& fixed, JoinedWhen joined,
                                   std::function<ServerId()> waited) {
-    return [fixed, joined, waited](const CLineTableModel::Row& row, int n, int role) -> QVariant {
+    return [&servers, fixed, joined, waited](const CLineTableModel::Row& row, int n,
+                                             int role) -> QVariant {
         const SortColumn column = SortColumnFromInt(n);
-        const CServerInfo* info = g_ServerList.GetServer(row.id);
+        const CServerInfo* info = servers.GetServer(row.id);
         if (!info) {
             // A line whose record has gone shows its own text once.
             if (role == Qt::DisplayRole && n == 0)

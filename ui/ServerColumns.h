@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class CServerList;
 class QTableView;
 
 // One heading per SortColumn, in its order.
@@ -25,8 +26,8 @@ using JoinedWhen = std::function<std::int64_t(std::uint64_t id)>;
 // The name of a joined server follows the time of the join; the line of the
 // server that waited() names (a wait for a slot) is in italics, its name
 // marked.
-CLineTableModel::Cell ServerCells(const QFont& fixed, JoinedWhen joined = {},
-                                  std::function<ServerId()> waited = {});
+CLineTableModel::Cell ServerCells(const CServerList& servers, const QFont& fixed,
+                                  JoinedWhen joined = {}, std::function<ServerId()> waited = {});
 // "2027-01-04 20:31", local time.
 QString JoinTimeText(std::int64_t when);
 // "NetQuake", "DarkPlaces", "QuakeWorld", or empty while unknown.

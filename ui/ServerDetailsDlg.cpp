@@ -123,8 +123,9 @@ void CServerDetailsDlg::MarkFriendRow(int row) {
     m_pPlayers->item(row, kName)->setToolTip(QStringLiteral("A friend"));
 }
 
-CServerDetailsDlg::CServerDetailsDlg(CPacedClock& clock, QWidget* parent)
-    : QDialog(parent), m_runner(nullptr, clock),
+CServerDetailsDlg::CServerDetailsDlg(CPacedClock& clock, const CFriendList& friends,
+                                     QWidget* parent)
+    : QDialog(parent), m_friends(friends), m_runner(nullptr, clock),
       // The runner never holds a run that has gone.
       m_details(clock, [this] { m_runner.Release(); }) {
     setObjectName(QStringLiteral("serverDetails"));
@@ -367,7 +368,7 @@ void CServerDetailsDlg::Fill() {
         m_pPlayers->setItem(row, kPants, SwatchCell(p.nPants));
         m_pPlayers->setItem(row, kTeam,
                             Cell(bQw ? QString::fromStdString(Plain(p.szTeam)) : Shown(p.szTeam)));
-        if (g_Friends.Matches(std::string_view(p.szName, strnlen(p.szName, sizeof p.szName))))
+        if (m_friends.Matches(std::string_view(p.szName, strnlen(p.szName, sizeof p.szName))))
             MarkFriendRow(row);
     }
     m_pPlayers->setSortingEnabled(true);

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class CFriendList;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -20,7 +21,8 @@ class CServerDetailsDlg : public QDialog {
 
 public:
     // The details are asked on the clock given, within its pace.
-    explicit CServerDetailsDlg(CPacedClock& clock, QWidget* parent = nullptr);
+    // The friends given mark their rows.
+    CServerDetailsDlg(CPacedClock& clock, const CFriendList& friends, QWidget* parent = nullptr);
     ~CServerDetailsDlg() override;
 
     // Shows this server from now on. The record is copied; the same server
@@ -65,6 +67,7 @@ private:
     // Bold, with a tooltip: the player of that row is one of the friends.
     void MarkFriendRow(int row);
 
+    const CFriendList& m_friends;
     CIdleRunner m_runner;
     CDetailsPaneRun m_details;
     QLabel* m_pHeader = nullptr;

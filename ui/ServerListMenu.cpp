@@ -2,6 +2,7 @@
 #include "ui/ServerListMenu.h"
 
 #include "app/CommandGuard.h"
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "app/SlotWait.h"
 #include "platform/qt/LineTable.h"
@@ -28,14 +29,15 @@ QAction* AddAction(QMenu* menu, const char* objectName, const char* text, bool b
 }
 } // namespace
 
-QMenu* MakeServerListMenu(QWidget* parent, const CLineTable& list, IWindowActions& actions) {
+QMenu* MakeServerListMenu(const CVarnContext& ctx, QWidget* parent, const CLineTable& list,
+                          IWindowActions& actions) {
     auto* menu = new QMenu(parent);
     const bool bSelection = list.GetSelCount() > 0;
     const int nCaret = list.GetCaretIndex();
     // The double-click's server is the caret line; here it must be a chosen one.
     const bool bCaretChosen = nCaret >= 0 && list.GetSel(nCaret) && list.IsLineShown(nCaret);
     // A running command refuses the others; the menu says so beforehand.
-    const bool bIdle = !CommandRunning();
+    const bool bIdle = !CommandRunning(ctx.commands);
     QAction* connectAction =
         AddAction(menu, "connect", "&Join", bIdle && bCaretChosen, QKeySequence(Qt::Key_Return));
     // The other ways in show for a QuakeWorld server, open where it allows them.
@@ -50,7 +52,7 @@ QMenu* MakeServerListMenu(QWidget* parent, const CLineTable& list, IWindowAction
                                   QKeySequence(Qt::CTRL | Qt::Key_Return));
     watchQtv->setVisible(bQuakeWorld);
     // A full server's slot may free up; a server with room is simply joined.
-    const bool bFull = bCaretChosen && SlotWaitFits(list.GetItemId(nCaret));
+    const bool bFull = bCaretChosen && SlotWaitFits(ctx.servers, list.GetItemId(nCaret));
     QAction* waitForSlot =
         AddAction(menu, "joinWhenSlotFrees", "Join when a slot &frees", bIdle && bFull);
     // The wait runs beside the window; this ends it, as Escape does, and

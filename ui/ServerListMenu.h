@@ -5,8 +5,10 @@
 #pragma once
 
 class CLineTable;
+struct CVarnContext;
 class IWindowActions;
 class QMenu;
 class QWidget;
 
-QMenu* MakeServerListMenu(QWidget* parent, const CLineTable& list, IWindowActions& actions);
+QMenu* MakeServerListMenu(const CVarnContext& ctx, QWidget* parent, const CLineTable& list,
+                          IWindowActions& actions);

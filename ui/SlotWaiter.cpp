@@ -1,37 +1,38 @@
 #include "ui/SlotWaiter.h"
 
+#include "app/Context.h"
 #include "app/ProbeLoop.h"
 #include "app/ProbedCopy.h"
 #include "app/SlotWait.h"
 #include "app/Views.h"
 #include "servers/ServerList.h"
 
-CSlotWaiter::CSlotWaiter(QObject* parent, CPacedClock& clock)
-    : QObject(parent), m_clock(clock), m_runner(this, clock) {
-    AddCommandListener(this);
+CSlotWaiter::CSlotWaiter(QObject* parent, CVarnContext& ctx, CPacedClock& clock)
+    : QObject(parent), m_ctx(ctx), m_clock(clock), m_runner(this, clock) {
+    AddCommandListener(m_ctx.commands, this);
 }
 
 CSlotWaiter::~CSlotWaiter() {
-    RemoveCommandListener(this);
+    RemoveCommandListener(m_ctx.commands, this);
     m_runner.Release();
 }
 
 void CSlotWaiter::Tell(const char* text) {
     // Not SetStatus, which serves events: this runs in the adapter's turns.
     // A running command's words stay.
-    if (g_pView && !CommandRunning())
-        g_pView->SetStatusText(text);
+    if (m_ctx.pView && !CommandRunning(m_ctx.commands))
+        m_ctx.pView->SetStatusText(text);
 }
 
 void CSlotWaiter::Start(ServerId id) {
-    const CServerInfo* record = g_ServerList.GetServer(id);
+    const CServerInfo* record = m_ctx.servers.GetServer(id);
     if (!record)
         return;
     Stop();
     m_id = id;
     m_joinDue = kNoServer;
     m_address = ServerText(record->m_addr);
-    m_run = std::make_unique<CSlotWaitRun>(id, ProbeOptionsFromSettings(false), m_clock);
+    m_run = std::make_unique<CSlotWaitRun>(m_ctx, id, ProbeOptionsFromSettings(false), m_clock);
     char text[256];
     FormatSlotWaiting(*record, text, sizeof text);
     Tell(text);
@@ -57,9 +58,9 @@ void CSlotWaiter::AfterTurn() {
     if (!m_run)
         return;
     if (m_run->TakeAnswered()) {
-        if (const CServerInfo* answered = g_ServerList.GetServer(m_id)) {
-            if (g_pView)
-                FollowRecordLine(*g_pView, *answered);
+        if (const CServerInfo* answered = m_ctx.servers.GetServer(m_id)) {
+            if (m_ctx.pView)
+                FollowRecordLine(m_ctx, *m_ctx.pView, *answered);
             if (!m_run->Finished()) {
                 char text[256];
                 FormatSlotWaiting(*answered, text, sizeof text);
@@ -86,7 +87,7 @@ void CSlotWaiter::End() {
     emit changed();
     if (!bFree)
         return;
-    if (CommandRunning()) {
+    if (CommandRunning(m_ctx.commands)) {
         m_joinDue = id;
         return;
     }

@@ -15,11 +15,13 @@
 #include <memory>
 #include <string>
 
+struct CVarnContext;
+
 class CSlotWaiter final : public QObject, private ICommandListener {
     Q_OBJECT
 
 public:
-    CSlotWaiter(QObject* parent, CPacedClock& clock);
+    CSlotWaiter(QObject* parent, CVarnContext& ctx, CPacedClock& clock);
     ~CSlotWaiter() override;
 
     // Waits for a slot on the server, ending a wait on another one.
@@ -42,6 +44,7 @@ private:
     void CommandEnded() override;
     void Tell(const char* text);
 
+    CVarnContext& m_ctx;
     CPacedClock& m_clock;
     std::unique_ptr<CSlotWaitRun> m_run;
     CIdleRunner m_runner;

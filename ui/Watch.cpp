@@ -1,5 +1,6 @@
 #include "ui/Watch.h"
 
+#include "app/Context.h"
 #include "app/PeopleAlerts.h"
 #include "app/ProbeLoop.h"
 #include "app/Settings.h"
@@ -11,15 +12,16 @@
 namespace {
 // The status line without the pump of SetStatus: the watch is called from
 // the adapter's turns, which must not serve events.
-void ShowStatus(const char* text) {
-    if (g_pView)
-        g_pView->SetStatusText(text);
+void ShowStatus(const CVarnContext& ctx, const char* text) {
+    if (ctx.pView)
+        ctx.pView->SetStatusText(text);
 }
 } // namespace
 
-CWatch::CWatch(QObject* parent, CPacedClock& clock, const CDesktopNotifier& notifier)
-    : QObject(parent), m_clock(clock), m_notifier(notifier), m_runner(this, clock) {
-    AddCommandListener(this);
+CWatch::CWatch(QObject* parent, CVarnContext& ctx, CPacedClock& clock,
+               const CDesktopNotifier& notifier)
+    : QObject(parent), m_ctx(ctx), m_clock(clock), m_notifier(notifier), m_runner(this, clock) {
+    AddCommandListener(m_ctx.commands, this);
     m_notifier.ConnectSignals(this, SLOT(OnActionInvoked(uint, QString)),
                               SLOT(OnNotificationClosed(uint, uint)));
 }
@@ -39,7 +41,7 @@ void CWatch::OnNotificationClosed(uint id, uint) {
 }
 
 CWatch::~CWatch() {
-    RemoveCommandListener(this);
+    RemoveCommandListener(m_ctx.commands, this);
     m_runner.Release();
 }
 
@@ -55,7 +57,7 @@ void CWatch::ApplySettings() {
         char next[64];
         m_run.FormatNext(next, sizeof next, m_clock.Now());
         if (bChanged && next[0])
-            ShowStatus(next);
+            ShowStatus(m_ctx, next);
     }
     if (m_probe)
         m_runner.Drive(m_probe.get(), [this] { AfterProbeTurn(); });
@@ -79,14 +81,15 @@ void CWatch::AfterWaitTurn() {
 }
 
 void CWatch::StartRefresh() {
-    if (CommandRunning() || !g_pView) {
+    if (CommandRunning(m_ctx.commands) || !m_ctx.pView) {
         m_run.Deferred(m_clock.Now());
         DriveWait();
         return;
     }
     // What the user saw before the refresh is the mark to compare with.
-    g_PeopleAlerts.TakeAlerts();
-    m_probe = std::make_unique<CWatchProbe>(*g_pView, ProbeOptionsFromSettings(true), m_clock);
+    m_ctx.peopleAlerts.TakeAlerts();
+    m_probe =
+        std::make_unique<CWatchProbe>(m_ctx, *m_ctx.pView, ProbeOptionsFromSettings(true), m_clock);
     m_runner.Drive(m_probe.get(), [this] { AfterProbeTurn(); });
     // An empty list has nothing to probe, and the adapter never turns a
     // finished run.
@@ -96,9 +99,9 @@ void CWatch::StartRefresh() {
 }
 
 void CWatch::AfterProbeTurn() {
-    if (!m_probe || !g_pView)
+    if (!m_probe || !m_ctx.pView)
         return;
-    m_probe->ApplyFinished(*g_pView, g_Settings.Notify != 0);
+    m_probe->ApplyFinished(*m_ctx.pView, g_Settings.Notify != 0);
     if (!m_probe->Finished())
         return;
     // Out of the adapter's turn: the end tells the desktop and the status line.
@@ -114,13 +117,13 @@ void CWatch::EndRefresh() {
     DriveWait();
     m_probe.reset();
     ++m_nRefreshes;
-    g_PeopleAlerts.EndLook(true);
+    m_ctx.peopleAlerts.EndLook(true);
     TellAlerts();
     char next[64];
     m_run.FormatNext(next, sizeof next, m_clock.Now());
     char status[256];
     FormatText(status, sizeof status, "The list was refreshed. %s", next);
-    ShowStatus(status);
+    ShowStatus(m_ctx, status);
     emit refreshed();
 }
 
@@ -138,18 +141,18 @@ void CWatch::StopRefresh() {
     if (!m_probe)
         return;
     // What finished is the records' already; the rest stays as it was.
-    if (g_pView)
-        m_probe->ApplyFinished(*g_pView, g_Settings.Notify != 0);
+    if (m_ctx.pView)
+        m_probe->ApplyFinished(*m_ctx.pView, g_Settings.Notify != 0);
     m_probe->Stop();
     m_runner.Release();
     m_probe.reset();
     ++m_nStopped;
-    g_PeopleAlerts.EndLook(false);
+    m_ctx.peopleAlerts.EndLook(false);
     TellAlerts();
 }
 
 void CWatch::TellAlerts() {
-    for (const PeopleAlert& alert : g_PeopleAlerts.TakeAlerts()) {
+    for (const PeopleAlert& alert : m_ctx.peopleAlerts.TakeAlerts()) {
         if (!g_Settings.Notify)
             continue;
         CDesktopNotifier::Options options;

@@ -16,12 +16,14 @@
 
 #include <memory>
 
+struct CVarnContext;
+
 class CWatch final : public QObject, private ICommandListener {
     Q_OBJECT
 
 public:
     // The waits and the refresh go by the clock given, within its pace.
-    CWatch(QObject* parent, CPacedClock& clock,
+    CWatch(QObject* parent, CVarnContext& ctx, CPacedClock& clock,
            const CDesktopNotifier& notifier = CDesktopNotifier());
     ~CWatch() override;
 
@@ -62,6 +64,7 @@ private:
     void StopRefresh();
     void TellAlerts();
 
+    CVarnContext& m_ctx;
     CPacedClock& m_clock;
     CDesktopNotifier m_notifier;
     CWatchRun m_run;

@@ -16,6 +16,3 @@ private:
 
 // Opens and closes one echo socket; null when neither kind can be opened.
 std::unique_ptr<CIcmpLibrary> LoadIcmpLibrary();
-
-// The echo facility that the program opened at start-up, or null.
-extern CIcmpLibrary* g_hIcmp;

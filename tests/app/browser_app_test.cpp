@@ -1,11 +1,11 @@
 // The start without any echo socket: one box with the two fixes, and the
 // window opens all the same, on the real application object.
 #include "app/BrowserApp.h"
-#include "app/Globals.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "platform/os/RunControl.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"
 #include "ui/BrowserDlg.h"
@@ -84,7 +84,6 @@ TEST(BrowserApp, WithoutAnEchoSocketOneBoxTellsTheFixesAndTheWindowOpens) {
     profile.Write("[Varn Sources]\nVornak=0\n[Varn "
                   "Masters]\nMaster1=0\nMaster2=0\nMaster3=0\nQWMaster1=0\nQWMaster2=0\n"
                   "QWMaster3=0\n");
-    CIcmpLibrary* const kept = g_hIcmp;
     ClearMessageBoxHistory();
     StartResult r;
     if (!LoadIcmpLibrary()) {
@@ -104,7 +103,6 @@ TEST(BrowserApp, WithoutAnEchoSocketOneBoxTellsTheFixesAndTheWindowOpens) {
         })) << ns.Error();
         ASSERT_TRUE(bNoEcho) << "an echo socket still opens";
     }
-    g_hIcmp = kept;
     EXPECT_TRUE(r.bWindowShown);
     EXPECT_EQ(r.nStatus, 0);
     int nEchoBoxes = 0;
@@ -145,14 +143,12 @@ TEST(BrowserApp, QuittingReplacesTheProfileOnceAndOnlyWhenThePlaceChanged) {
     profile.Write("[Varn Sources]\nVornak=0\n[Varn "
                   "Masters]\nMaster1=0\nMaster2=0\nMaster3=0\nQWMaster1=0\nQWMaster2=0\n"
                   "QWMaster3=0\n");
-    CIcmpLibrary* const kept = g_hIcmp;
     const std::size_t slash = profile.Path().rfind('/');
     const std::string dir = profile.Path().substr(0, slash);
     const std::string name = profile.Path().substr(slash + 1);
     StartResult first, second;
     const int nFirst = RenamesOnto(dir, name, [&] { first = RunTheApplication(); });
     const int nSecond = RenamesOnto(dir, name, [&] { second = RunTheApplication(); });
-    g_hIcmp = kept;
     ASSERT_TRUE(first.bWindowShown && second.bWindowShown);
     EXPECT_EQ(nFirst, 1) << "the first place, in one replacement";
     EXPECT_EQ(nSecond, 0) << "the same place again";
@@ -186,7 +182,6 @@ TEST(BrowserApp, ASecondStartOnTheSameProfileSaysSoAndOpensNoWindow) {
     ScopedProfile profile;
     profile.Write(kQuietProfile);
     const std::string lockPath = InstanceLockPath(profile.Path());
-    CIcmpLibrary* const kept = g_hIcmp;
 
     QProcess first;
     first.start(QStringLiteral("flock"),
@@ -210,7 +205,6 @@ TEST(BrowserApp, ASecondStartOnTheSameProfileSaysSoAndOpensNoWindow) {
     first.closeWriteChannel();
     ASSERT_TRUE(first.waitForFinished(60000));
     const StartResult after = RunTheApplication();
-    g_hIcmp = kept;
     EXPECT_TRUE(after.bWindowShown);
     EXPECT_EQ(after.nStatus, 0);
 }
@@ -225,7 +219,6 @@ TEST(BrowserApp, TheOpenWindowHoldsItsProfileAndNoOther) {
     profile.Write(kQuietProfile);
     const std::string lockPath = InstanceLockPath(profile.Path());
     const std::string otherLock = InstanceLockPath(other.Path());
-    CIcmpLibrary* const kept = g_hIcmp;
     bool bHeldWhileOpen = false;
     bool bOtherFree = false;
     const StartResult r = RunTheApplication([&] {
@@ -233,7 +226,6 @@ TEST(BrowserApp, TheOpenWindowHoldsItsProfileAndNoOther) {
         QDir().mkpath(QString::fromStdString(otherLock.substr(0, otherLock.rfind('/'))));
         bOtherFree = LockFreeFromOutside(otherLock);
     });
-    g_hIcmp = kept;
     ASSERT_TRUE(r.bWindowShown);
     EXPECT_TRUE(bHeldWhileOpen);
     EXPECT_TRUE(bOtherFree);

@@ -1,5 +1,6 @@
 // Each new record's country from the location database, as the store adds
 // it, in both families, and the list without a database.
+#include "app/Context.h"
 #include "app/Countries.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -12,6 +13,7 @@ namespace {
 
 class CountriesTest : public ::testing::Test {
 protected:
+    CVarnContext m_ctx;
     void SetUp() override { ResetProgramState(); }
     void TearDown() override {
         CloseCountries();
@@ -36,7 +38,7 @@ TEST_F(CountriesTest, TheStoreGivesEachNewRecordItsCountry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        const CServerInfo* info = g_ServerList.AddServer(c.address);
+        const CServerInfo* info = m_ctx.servers.AddServer(c.address);
         ASSERT_NE(info, nullptr);
         EXPECT_STREQ(info->m_szCountry, c.country);
     }
@@ -49,7 +51,7 @@ TEST_F(CountriesTest, WithoutTheDatabaseRecordsGoWithoutAndTheNoteSaysWhy) {
     EXPECT_EQ(CountriesNote(),
               "No countries: /nonexistent/location.db: No such file or directory (Debian's "
               "libloc-database holds one).");
-    EXPECT_STREQ(g_ServerList.AddServer("193.0.6.139:27500")->m_szCountry, "");
+    EXPECT_STREQ(m_ctx.servers.AddServer("193.0.6.139:27500")->m_szCountry, "");
     EXPECT_EQ(CountryNamed("NL").name, "");
 }
 

@@ -1,6 +1,7 @@
 // The country and continent filters: the codes listed in any case and
 // separator, the continent as the database tells it, and servers whose
 // country is not known kept out once either is set.
+#include "app/Context.h"
 #include "app/Countries.h"
 #include "app/CountryFilter.h"
 #include "app/LineFilter.h"
@@ -78,24 +79,25 @@ TEST(CountryFilter, TheChoicesNameTheSixContinents) {
 // The list's filter with the real database: the continent of a looked-up
 // server, and the same filter without a database keeping every server out.
 TEST(CountryFilter, TheListFiltersByTheDatabasesContinent) {
+    CVarnContext ctx;
     ResetProgramState();
     if (!OpenCountries())
         GTEST_SKIP() << CountriesNote();
     g_Settings.Continent = 1; // Europe
-    const CServerInfo* nl = g_ServerList.AddServer("193.0.6.139:27500");
-    const CServerInfo* us = g_ServerList.AddServer("8.8.8.8:26000");
+    const CServerInfo* nl = ctx.servers.AddServer("193.0.6.139:27500");
+    const CServerInfo* us = ctx.servers.AddServer("8.8.8.8:26000");
     ASSERT_NE(nl, nullptr);
     ASSERT_NE(us, nullptr);
-    EXPECT_EQ(PassesFilter(nl), 1);
-    EXPECT_EQ(PassesFilter(us), 0);
+    EXPECT_EQ(PassesFilter(ctx, nl), 1);
+    EXPECT_EQ(PassesFilter(ctx, us), 0);
     CopyText(g_Settings.Countries, "us");
     g_Settings.Continent = 0;
-    EXPECT_EQ(PassesFilter(nl), 0);
-    EXPECT_EQ(PassesFilter(us), 1);
+    EXPECT_EQ(PassesFilter(ctx, nl), 0);
+    EXPECT_EQ(PassesFilter(ctx, us), 1);
     CloseCountries();
     g_Settings.Countries[0] = '\0';
     g_Settings.Continent = 1;
-    EXPECT_EQ(PassesFilter(us), 0) << "a continent no database tells passes nothing";
+    EXPECT_EQ(PassesFilter(ctx, us), 0) << "a continent no database tells passes nothing";
     ResetProgramState();
 }
 

@@ -1,6 +1,7 @@
 // Which records are asked as proxies, and the routes the tables give the
 // store's QuakeWorld servers: only where they beat the direct ping, never
 // to a proxy or another family, taken away when no longer better.
+#include "app/Context.h"
 #include "app/ProxyRoutes.h"
 #include "servers/ProxyKind.h"
 #include "servers/ServerLine.h"
@@ -17,13 +18,14 @@ namespace {
 
 class ProxyRoutesTest : public ::testing::Test {
 protected:
+    CVarnContext m_ctx;
     void SetUp() override { ResetProgramState(); }
     void TearDown() override { ResetProgramState(); }
 
     CServerInfo* Add(int host, std::uint16_t port, ProtocolFamily family, int ping,
                      const char* version = nullptr) {
         const std::string text = TestHost(host) + ":" + std::to_string(port);
-        CServerInfo* info = g_ServerList.AddServer(text.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(text.c_str());
         EXPECT_NE(info, nullptr) << text;
         info->m_family = family;
         info->m_nPing = ping;
@@ -60,7 +62,7 @@ TEST_F(ProxyRoutesTest, OnlyAnsweringQwfwdProxiesAreAsked) {
             want.push_back(ServerText(info->m_addr));
     }
     std::vector<std::string> got;
-    for (const ProxyAsk& ask : ProxiesToAsk(g_ServerList))
+    for (const ProxyAsk& ask : ProxiesToAsk(m_ctx.servers))
         got.push_back(ServerText(ask.proxy));
     std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
@@ -84,7 +86,7 @@ TEST_F(ProxyRoutesTest, ARouteOnlyWhereItBeatsTheDirectPing) {
     t2.pingsMs[twoHops->m_addr] = 30;
     t2.pingsMs[p1->m_addr] = 1;
     std::vector<ServerId> changed;
-    ApplyProxyRoutes({t1, t2}, g_ServerList,
+    ApplyProxyRoutes({t1, t2}, m_ctx.servers,
                      [&](CServerInfo& info) { changed.push_back(info.m_id); });
     EXPECT_EQ(far->m_route.hops, std::vector<ServerAddress>{p1->m_addr});
     EXPECT_EQ(far->m_route.nTotalMs, 38);
@@ -101,7 +103,7 @@ TEST_F(ProxyRoutesTest, ARouteOnlyWhereItBeatsTheDirectPing) {
     // an unchanged one is not told again.
     far->m_nPing = 30;
     changed.clear();
-    ApplyProxyRoutes({t1, t2}, g_ServerList,
+    ApplyProxyRoutes({t1, t2}, m_ctx.servers,
                      [&](CServerInfo& info) { changed.push_back(info.m_id); });
     EXPECT_TRUE(far->m_route.Empty());
     EXPECT_EQ(changed, std::vector<ServerId>{far->m_id});

@@ -2,10 +2,10 @@
 // and a second start hands its link to the window that runs, which joins
 // the server as a double click would.
 #include "app/BrowserApp.h"
-#include "app/Globals.h"
 #include "app/Views.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
@@ -82,7 +82,6 @@ TEST(QwLinkStart, ASecondStartHandsItsLinkToTheRunningWindowWhichJoins) {
     profile.Write(Profile(workDir));
     const std::string server = TestHost(1) + ":27501";
     const QString link = QStringLiteral("qw://%1/").arg(QString::fromStdString(server));
-    CIcmpLibrary* const kept = g_hIcmp;
 
     bool bShown = false;
     int nSecondStatus = -1;
@@ -114,7 +113,7 @@ TEST(QwLinkStart, ASecondStartHandsItsLinkToTheRunningWindowWhichJoins) {
             secondErrors = QString::fromLocal8Bit(second.readAllStandardError());
             PumpUntil([&] { return QFile::exists(QString::fromStdString(workDir + "args.txt")); });
             if (const CServerInfo* info =
-                    g_ServerList.GetServer(dlg->ServerOfLine(dlg->CaretLine())))
+                    dlg->Context().servers.GetServer(dlg->ServerOfLine(dlg->CaretLine())))
                 selected = ServerText(info->m_addr);
             dlg->reject();
         }
@@ -123,7 +122,6 @@ TEST(QwLinkStart, ASecondStartHandsItsLinkToTheRunningWindowWhichJoins) {
     CBrowserApp app;
     app.InitInstance();
     EXPECT_EQ(app.ExitInstance(), 0);
-    g_hIcmp = kept;
     ASSERT_TRUE(bShown);
     EXPECT_EQ(nSecondStatus, 0) << secondErrors.toStdString();
     EXPECT_FALSE(secondErrors.contains(QStringLiteral("varn:"))) << secondErrors.toStdString();

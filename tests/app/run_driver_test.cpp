@@ -103,13 +103,14 @@ TEST_F(RunDriverTest, RunsOnOneDriverAreWokenBySocketsAndByTheirDueTime) {
 TEST_F(RunDriverTest, TheStopStateStopsEveryUnfinishedRunAtOnce) {
     ReaderRun reader(m_pair[0]);
     TimerRun timer(kNeverDue);
-    CRunDriver driver(RealClock());
+    int bStop = 0;
+    CRunDriver driver(RealClock(), &bStop);
     driver.Add(reader);
     driver.Add(timer);
     int nTurns = 0;
     const bool bEnded = driver.RunToEnd([&] {
         if (++nTurns == 3)
-            g_bAbort = 1;
+            bStop = 1;
     });
     EXPECT_FALSE(bEnded);
     EXPECT_TRUE(reader.m_bStopped);
@@ -157,11 +158,11 @@ TEST_F(RunDriverTest, ADeadlineOrTheStopStateEndsTheRunsUnlessTheDriverIgnoresTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_bAbort = c.bAbort ? 1 : 0;
+        const int bStop = c.bAbort ? 1 : 0;
         CManualClock clock;
         const TimePoint start = clock.Now();
         TimerRun timer(start + seconds(c.bIgnoreStop ? 2 : 20));
-        CRunDriver driver(clock);
+        CRunDriver driver(clock, &bStop);
         if (c.bIgnoreStop)
             driver.IgnoreStopState();
         driver.Add(timer);
@@ -197,9 +198,9 @@ TEST_F(RunDriverTest, EventsArePumpedAtEachTurnAndADriverIsNeverEnteredFromItsOw
     std::vector<std::string> told;
     static std::vector<std::string>* s_told = nullptr;
     s_told = &told;
-    SetStatusSink([](const char* text) { s_told->emplace_back(text); });
+    SetStatusSink([](void*, const char* text) { s_told->emplace_back(text); }, nullptr);
     SetStatus("working");
-    SetStatusSink(nullptr);
+    SetStatusSink(nullptr, nullptr);
     EXPECT_EQ(told, std::vector<std::string>{"working"});
     EXPECT_EQ(nEvents, 0);
     int nTurnsAtEvent = -1;

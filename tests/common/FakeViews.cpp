@@ -5,8 +5,8 @@
 #include <algorithm>
 
 bool CFakeViews::Before(const Line& a, const Line& b) const {
-    return LineBefore(m_column, m_bDescending, g_ServerList.GetServer(a.id), a.text.c_str(),
-                      g_ServerList.GetServer(b.id), b.text.c_str());
+    return LineBefore(m_column, m_bDescending, m_ctx.servers.GetServer(a.id), a.text.c_str(),
+                      m_ctx.servers.GetServer(b.id), b.text.c_str());
 }
 
 int CFakeViews::ShowLine(ServerId id, const char* line) {
@@ -46,7 +46,7 @@ ServerId CFakeViews::ServerOfLine(int index) const {
 }
 
 CServerInfo* CFakeViews::RecordOfLine(int index) const {
-    return g_ServerList.GetServer(ServerOfLine(index));
+    return m_ctx.servers.GetServer(ServerOfLine(index));
 }
 
 std::vector<int> CFakeViews::SelectedLines() const {
@@ -61,7 +61,7 @@ int CFakeViews::CaretLine() const {
     if (m_lines.empty())
         return -1;
     for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (m_pCaret && g_ServerList.GetServer(m_lines[i].id) == m_pCaret)
+        if (m_pCaret && m_ctx.servers.GetServer(m_lines[i].id) == m_pCaret)
             return static_cast<int>(i);
     return 0;
 }

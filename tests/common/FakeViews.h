@@ -2,6 +2,7 @@
 // where a test reads it, the lines in the order the window keeps them.
 #pragma once
 
+#include "app/Context.h"
 #include "app/Views.h"
 #include "servers/ServerOrder.h"
 
@@ -11,8 +12,11 @@
 
 class CFakeViews : public IBrowserView {
 public:
-    explicit CFakeViews(const IClock& clock = RealClock()) : m_clock(clock) { AttachView(this); }
-    ~CFakeViews() override { DetachView(this); }
+    explicit CFakeViews(CVarnContext& ctx, const IClock& clock = RealClock())
+        : m_ctx(ctx), m_clock(clock) {
+        AttachView(ctx, this);
+    }
+    ~CFakeViews() override { DetachView(m_ctx, this); }
     CFakeViews(const CFakeViews&) = delete;
     CFakeViews& operator=(const CFakeViews&) = delete;
 
@@ -35,6 +39,7 @@ public:
     bool m_bEnabled[3] = {false, false, false};
     bool m_bInputBlocked = false;
     bool m_bOpen = true;
+    CVarnContext& m_ctx;
     // The test's own clock and pace: nothing of an earlier test's queries.
     CPacedClock m_clock;
 

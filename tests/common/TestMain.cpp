@@ -1,10 +1,9 @@
 // Runs the tests inside a real, headless application with a profile of their
 // own, answering every message box instead of a user.
-#include "app/Globals.h"
-#include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/PasswordPrompt.h"
 #include "platform/os/Profile.h"
+#include "platform/os/RunControl.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/TestTemp.h"
@@ -33,14 +32,9 @@ int RunTests(int argc, char** argv) {
     ScriptMessageBoxes(true);
     ScriptPasswordPrompts(true);
     SetAppProfilePath(CProfile::DefaultPath());
-    // The kernel's echo for the whole run, so every area's tests ping for real;
-    // it stays null where this user may open no echo socket.
-    const std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
-    g_hIcmp = icmp.get();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new RangeClaimer);
     const int result = RUN_ALL_TESTS();
-    g_hIcmp = nullptr;
     return result;
 }
 } // namespace

@@ -1,13 +1,12 @@
 #include "tests/common/TestSupport.h"
 
-#include "app/Globals.h"
-#include "app/ListChanges.h"
 #include "app/People.h"
 #include "app/PeopleAlerts.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/PasswordPrompt.h"
 #include "platform/os/Profile.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -113,28 +113,21 @@ void ScopedProfile::Write(const std::string& content) const {
 }
 
 void ResetProgramState() {
-    g_bAbort = 0;
-    g_bStartAfterLoad = 0;
-    while (g_ServerList.GetCount() > 0) {
-        CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-        g_ServerList.RemoveServer(g_ServerList.GetNext(pos)->m_addr);
-    }
     {
         ScopedProfile empty;
         g_Settings.Load();
     }
-    g_Favourites.Clear();
-    g_JoinHistory.Clear();
-    g_Friends.SetText("");
-    g_PeopleAlerts.Clear();
     // The QuakeWorld masters are real hosts and on by default; a test that
     // asks masters names its own.
     g_Settings.QWMaster1 = g_Settings.QWMaster2 = g_Settings.QWMaster3 = 0;
-    // A fresh program has nothing unsaved.
-    MarkListSaved();
     ScriptMessageBoxes(true);
     ScriptPasswordPrompts(true);
     ClearMessageBoxHistory();
+}
+
+void RenewContext(CVarnContext& ctx) {
+    std::destroy_at(&ctx);
+    std::construct_at(&ctx);
 }
 
 bool LocalhostResolves() {

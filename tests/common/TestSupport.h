@@ -1,6 +1,8 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include "app/Context.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,10 +40,14 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Resets the shared state that tests change: the abort flags, the server
-// list, the settings (to their defaults from an empty profile) and the
+// Resets the shared state that tests change: the
+// settings (to their defaults from an empty profile) and the
 // scripted message boxes.
 void ResetProgramState();
+
+// A fresh context in the place of the test's own, for each case of a table:
+// whatever names the old one names the new one, with no view attached.
+void RenewContext(CVarnContext& ctx);
 
 // Skips unless root; why names what the test needs root for (a port below
 // 1024, a network namespace, a raw ICMP socket).

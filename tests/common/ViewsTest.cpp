@@ -1,14 +1,10 @@
 #include "tests/common/ViewsTest.h"
 
-#include "platform/os/IcmpEcho.h"
-
 #include <algorithm>
 
 void ViewsTest::SetUp() {
     ResetProgramState();
     m_profile.emplace();
-    static std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
-    g_hIcmp = icmp.get();
     for (int Settings::*source :
          {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
           &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
@@ -21,7 +17,6 @@ void ViewsTest::SetUp() {
 }
 
 void ViewsTest::TearDown() {
-    g_hIcmp = nullptr;
     ResetProgramState();
     m_profile.reset();
 }
@@ -55,14 +50,14 @@ void ViewsTest::ExpectIdle() const {
 
 void ViewsTest::ShowProbed(const std::vector<std::string>& addresses) {
     for (const std::string& a : addresses)
-        g_ServerList.AddServer(a.c_str());
-    ProbeAll(1);
+        m_ctx.servers.AddServer(a.c_str());
+    ProbeAll(m_ctx, 1);
 }
 
 void ViewsTest::ShowUnprobed(const std::vector<std::string>& addresses) {
     for (const std::string& a : addresses) {
-        g_ServerList.AddServer(a.c_str());
-        m_views.ShowLine(g_ServerList.FindServer(a.c_str())->m_id,
+        m_ctx.servers.AddServer(a.c_str());
+        m_views.ShowLine(m_ctx.servers.FindServer(a.c_str())->m_id,
                          ("9999   0 " + Padded(a) + " No response").c_str());
     }
 }

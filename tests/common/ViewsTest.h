@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/Commands.h"
-#include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/FakeViews.h"
 #include "tests/common/TestSupport.h"
@@ -43,5 +43,6 @@ protected:
     void Select(const std::string& address) { m_views.SetSelected(LineOf(address), true); }
 
     std::optional<ScopedProfile> m_profile;
-    CFakeViews m_views;
+    CVarnContext m_ctx;
+    CFakeViews m_views{m_ctx};
 };

@@ -1,6 +1,6 @@
 #include "tests/launch/LaunchSupport.h"
 
-#include "app/Globals.h"
+#include "platform/os/RunControl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,7 +88,7 @@ void WindowTest::OpenWindow(const std::map<std::string, std::string>& overrides)
     m_pProfile.reset(); // before the next one, whose path it would undo
     m_pProfile = std::make_unique<ScopedProfile>();
     m_pProfile->Write(QuietProfile(m_work.Path(), overrides));
-    m_dlg = std::make_unique<CBrowserDlg>();
+    m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
     m_dlg->show();
     m_dlg->OnInitDialog();
 }

@@ -2,6 +2,7 @@
 // quiet profile and an open main window.
 #pragma once
 
+#include "app/Context.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
 
@@ -54,5 +55,6 @@ protected:
     // profile back to the test default.
     std::unique_ptr<ScopedProfile> m_pProfile;
     TempWorkDir m_work;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };

@@ -1,9 +1,9 @@
 // The automatic load and start when the window opens, and what its closing
 // routes stop and save; driven through the real window and its event queue.
 #include "VarnVersion.h"
-#include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 #include "tools/fixtures/TextServer.h"
@@ -57,10 +57,10 @@ std::string PortedAddresses(int first, int count, int nPorts) {
 const char* const kSlowRate = "100";
 
 // Records never probed still have no mark; a probed one without an answer has it.
-int UnprobedRecords() {
+int UnprobedRecords(const CServerList& servers) {
     int n = 0;
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        n += g_ServerList.GetNext(pos)->m_bNoResponse ? 0 : 1;
+    for (CServerList::POSITION pos = servers.GetHeadPosition(); pos;)
+        n += servers.GetNext(pos)->m_bNoResponse ? 0 : 1;
     return n;
 }
 
@@ -83,6 +83,7 @@ TEST_F(AutoStartTest, TheWindowLoadsAndStartsAsTheSettingsAsk) {
         SCOPED_TRACE(std::string("AutoLoad ") + c.autoLoad + ", AutoStart " + c.autoStart);
         m_dlg.reset();
         ResetProgramState();
+        RenewContext(m_ctx);
         WriteWholeFile(m_work.File("Varn.dat"), Addresses(40, 2));
         OpenWindow({{"AutoLoad", c.autoLoad}, {"AutoStart", c.autoStart}});
         EXPECT_EQ(Status(), "Welcome to Varn " VARN_VERSION "!")
@@ -90,8 +91,8 @@ TEST_F(AutoStartTest, TheWindowLoadsAndStartsAsTheSettingsAsk) {
         EXPECT_TRUE(PumpUntil([&] { return Status() == c.status; }, 5000)) << Status();
         PumpUntil([] { return false; }, 100);
         EXPECT_EQ(Status(), c.status) << "nothing else runs after it";
-        EXPECT_EQ(g_ServerList.GetCount(), c.nRecords);
-        EXPECT_EQ(g_bStartAfterLoad, 0);
+        EXPECT_EQ(m_ctx.servers.GetCount(), c.nRecords);
+        EXPECT_EQ(m_ctx.bStartAfterLoad, 0);
     }
 }
 
@@ -121,15 +122,15 @@ TEST_F(AutoStartTest, AStoppedLoadStillStartsTheUpdateRun) {
     // Stop as soon as the probe pass has measured its first server.
     QTimer stop;
     QObject::connect(&stop, &QTimer::timeout, [&] {
-        if (g_ServerList.GetCount() == 30 && UnprobedRecords() < 30) {
+        if (m_ctx.servers.GetCount() == 30 && UnprobedRecords(m_ctx.servers) < 30) {
             stop.stop();
             static_cast<QPushButton*>(m_dlg->m_btnStart.GetWidget())->click();
         }
     });
     stop.start(5);
     EXPECT_TRUE(PumpUntil([&] { return Status() == kNoSource; }, 10000)) << Status();
-    EXPECT_EQ(g_ServerList.GetCount(), 30);
-    EXPECT_GT(UnprobedRecords(), 0) << "the probe pass of the Load was stopped";
+    EXPECT_EQ(m_ctx.servers.GetCount(), 30);
+    EXPECT_GT(UnprobedRecords(m_ctx.servers), 0) << "the probe pass of the Load was stopped";
     char label[256];
     m_dlg->m_btnStart.GetWindowText(label, sizeof label);
     EXPECT_STREQ(label, "&Start");
@@ -143,7 +144,7 @@ TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
     OpenWindow({{"AutoLoad", "1"}, {"AutoStart", "1"}, {"SendRate", kSlowRate}});
     QTimer close;
     QObject::connect(&close, &QTimer::timeout, [&] {
-        if (g_ServerList.GetCount() == 30 && UnprobedRecords() < 30) {
+        if (m_ctx.servers.GetCount() == 30 && UnprobedRecords(m_ctx.servers) < 30) {
             close.stop();
             m_dlg->close();
         }
@@ -152,12 +153,12 @@ TEST_F(AutoStartTest, ClosingDuringTheLoadStopsItAndDropsThePendingStart) {
     EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), " shown"); }, 10000)) << Status();
     PumpUntil([] { return false; }, 200);
     EXPECT_FALSE(m_dlg->isVisible());
-    EXPECT_GT(UnprobedRecords(), 0);
+    EXPECT_GT(UnprobedRecords(m_ctx.servers), 0);
     // A stopped Load says how far it got, and no update run followed it.
     EXPECT_EQ(Status().rfind("Aborted! 30 records read, ", 0), 0u) << Status();
     EXPECT_TRUE(EndsWith(Status(), " shown")) << Status();
-    EXPECT_EQ(g_bStartAfterLoad, 0);
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStartAfterLoad, 0);
+    EXPECT_EQ(m_ctx.bStop, 1);
 }
 
 // Escape ends the window as the close box does, so it stops the running
@@ -167,7 +168,7 @@ TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
     OpenWindow({{"AutoLoad", "1"}, {"SendRate", kSlowRate}});
     QTimer escape;
     QObject::connect(&escape, &QTimer::timeout, [&] {
-        if (g_ServerList.GetCount() == 30 && UnprobedRecords() < 30) {
+        if (m_ctx.servers.GetCount() == 30 && UnprobedRecords(m_ctx.servers) < 30) {
             escape.stop();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(m_dlg.get(), &press);
@@ -176,8 +177,8 @@ TEST_F(AutoStartTest, EscapeDuringTheLoadStopsIt) {
     escape.start(5);
     EXPECT_TRUE(PumpUntil([&] { return EndsWith(Status(), " shown"); }, 10000)) << Status();
     EXPECT_FALSE(m_dlg->isVisible());
-    EXPECT_GT(UnprobedRecords(), 0) << "the probe pass went on after the window ended";
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_GT(UnprobedRecords(m_ctx.servers), 0) << "the probe pass went on after the window ended";
+    EXPECT_EQ(m_ctx.bStop, 1);
 }
 
 TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
@@ -200,9 +201,9 @@ TEST_F(AutoStartTest, ClosingDuringTheUpdateRunStopsIt) {
     });
     close.start(5);
     EXPECT_TRUE(PumpUntil([&] { return Status() == "Aborted!"; }, 15000)) << Status();
-    EXPECT_EQ(g_ServerList.GetCount(), 400) << "the source was read";
+    EXPECT_EQ(m_ctx.servers.GetCount(), 400) << "the source was read";
     EXPECT_LT(m_dlg->m_ctlServerList.GetCount(), 400);
-    EXPECT_GT(UnprobedRecords(), 0);
+    EXPECT_GT(UnprobedRecords(m_ctx.servers), 0);
     EXPECT_FALSE(m_dlg->isVisible());
 }
 
@@ -261,11 +262,12 @@ TEST_F(AutoStartTest, ClosingSavesAsAutoSaveAsksOncePerStepThatSaves) {
         SCOPED_TRACE(c.name);
         m_dlg.reset();
         ResetProgramState();
+        RenewContext(m_ctx);
         QFile::remove(QString::fromStdString(m_work.File("Varn.dat")));
         OpenWindow({{"AutoSave", c.autoSave}});
         if (c.bRecords) {
-            g_ServerList.AddServer(H(61));
-            g_ServerList.AddServer(H(62));
+            m_ctx.servers.AddServer(H(61));
+            m_ctx.servers.AddServer(H(62));
         }
         SaveCounter counter(m_work.Path());
         ASSERT_TRUE(counter.Ok());
@@ -290,7 +292,7 @@ TEST_F(AutoStartTest, ClosingSavesAsAutoSaveAsksOncePerStepThatSaves) {
         if (bExists) {
             EXPECT_EQ(content, (std::string(H(62)) + "\n" + H(61) + "\n"));
         }
-        EXPECT_EQ(g_bAbort, c.nSaves > 0 || c.route == CloseBox ? 1 : 0);
+        EXPECT_EQ(m_ctx.bStop, c.nSaves > 0 || c.route == CloseBox ? 1 : 0);
     }
 }
 

@@ -1,5 +1,6 @@
 // The connection script, written from a real server table filled with the
 // display lines of records set by hand.
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "launch/ConnectScript.h"
 #include "platform/os/BoundedText.h"
@@ -22,9 +23,11 @@ struct Server {
 
 class ConnectScriptTest : public ::testing::Test {
 protected:
+    CVarnContext m_ctx;
     void SetUp() override {
         ResetProgramState();
-        m_view.setModel(new CLineTableModel(ServerColumnHeadings(), ServerCells(QFont()), &m_view));
+        m_view.setModel(new CLineTableModel(ServerColumnHeadings(),
+                                            ServerCells(m_ctx.servers, QFont()), &m_view));
         m_box.Attach(&m_view);
         CopyText(g_Settings.WorkDir, m_work.Path().c_str());
         g_Settings.QScript = 1;
@@ -34,8 +37,8 @@ protected:
     void TearDown() override { ResetProgramState(); }
 
     void Show(const Server& s) {
-        g_ServerList.AddServer(s.address);
-        CServerInfo* info = g_ServerList.FindServer(s.address);
+        m_ctx.servers.AddServer(s.address);
+        CServerInfo* info = m_ctx.servers.FindServer(s.address);
         ASSERT_NE(info, nullptr);
         info->m_nPing = s.ping;
         info->m_strHostName = s.hostName;
@@ -48,11 +51,11 @@ protected:
     void Write() {
         std::vector<const CServerInfo*> lines;
         for (int i = 0; i < m_box.GetCount(); ++i)
-            lines.push_back(g_ServerList.GetServer(m_box.GetItemId(i)));
+            lines.push_back(m_ctx.servers.GetServer(m_box.GetItemId(i)));
         const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript,
                                            g_Settings.DisConA, g_Settings.DisConK};
         const int caret = m_box.GetCaretIndex();
-        WriteConnectScript(options, lines, g_ServerList.GetServer(m_box.GetItemId(caret)));
+        WriteConnectScript(options, lines, m_ctx.servers.GetServer(m_box.GetItemId(caret)));
     }
     std::string Script() {
         Write();

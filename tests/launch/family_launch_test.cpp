@@ -42,7 +42,7 @@ protected:
     }
     // One line in the window: the server at text, its caret on it.
     CServerInfo* Show(const std::string& text, ProtocolFamily family, const char* mod) {
-        CServerInfo* info = g_ServerList.AddServer(text.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(text.c_str());
         info->m_family = family;
         info->m_strModName = mod;
         char line[256];
@@ -85,7 +85,7 @@ TEST_F(FamilyLaunchTest, EachFamilyStartsItsOwnClient) {
         SCOPED_TRACE(c.server);
         RemoveOutputs();
         Show(c.server, c.family, c.mod);
-        ConnectToCaret();
+        ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), c.args);
         const std::string script = Output("id1/Varn.cfg");
@@ -103,7 +103,7 @@ TEST_F(FamilyLaunchTest, TheDarkPlacesClientIsFoundAsTheOthersAndAMissingOneIsTo
     ::setenv("PATH", (bin.Path() + ":" + kept).c_str(), 1);
     Show(TestHost(1), ProtocolFamily::DarkPlacesText, "ctf");
     CopyText(g_Settings.DPCmdLine, kDefaultDPCmdLine);
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_EQ(Output("args.txt"), "darkplaces\n-game\nctf\n+exec\nVarn.cfg\n");
     ::setenv("PATH", kept.c_str(), 1);
@@ -111,7 +111,7 @@ TEST_F(FamilyLaunchTest, TheDarkPlacesClientIsFoundAsTheOthersAndAMissingOneIsTo
     // Missing, it is the DarkPlaces line that the status line names.
     RemoveOutputs();
     CopyText(g_Settings.DPCmdLine, "no-such-dp -x");
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_EQ(Status().rfind("Could not start no-such-dp: no program of that name in " +
                                  m_work.Path() + " or on PATH (",
                              0),
@@ -122,7 +122,7 @@ TEST_F(FamilyLaunchTest, TheDarkPlacesClientIsFoundAsTheOthersAndAMissingOneIsTo
     // Too long for the line: refused in its own words.
     ClearMessageBoxHistory();
     CopyText(g_Settings.DPCmdLine, ("dpclient" + std::string(250, ' ')).c_str());
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The command line of the DarkPlaces client is longer than 255 characters.");

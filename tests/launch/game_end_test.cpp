@@ -39,9 +39,9 @@ protected:
         m_profile->Write(QuietProfile(m_work.Path()));
         g_Settings.Load();
         g_Settings.TermVarn = 0;
-        m_views.emplace(m_clock);
-        g_ServerList.AddServer(TestHost(1).c_str());
-        CServerInfo* info = g_ServerList.FindServer(TestHost(1).c_str());
+        m_views.emplace(m_ctx, m_clock);
+        m_ctx.servers.AddServer(TestHost(1).c_str());
+        CServerInfo* info = m_ctx.servers.FindServer(TestHost(1).c_str());
         info->m_strHostName = "A server";
         char line[256];
         FormatServerLine(info, line);
@@ -69,6 +69,7 @@ protected:
     std::optional<ScopedProfile> m_profile;
     TempWorkDir m_work;
     CManualClock m_clock;
+    CVarnContext m_ctx;
     std::optional<CFakeViews> m_views;
 };
 
@@ -110,7 +111,7 @@ TEST_F(GameEndTest, AGameThatFailsAtOnceIsToldAndItsJoinNotKept) {
         Game("game", c.body);
         for (const char* name : {"started.txt", "go.txt"})
             Remove(name);
-        g_JoinHistory.Clear();
+        m_ctx.joinHistory.Clear();
         SetStatus("before");
         // A lasting game is held until its join is kept while it runs.
         bool bAdvanced = false;
@@ -123,16 +124,16 @@ TEST_F(GameEndTest, AGameThatFailsAtOnceIsToldAndItsJoinNotKept) {
             if (!bAdvanced && Exists("started.txt")) {
                 m_clock.Advance(kFailedJoinWithin);
                 bAdvanced = true;
-            } else if (bAdvanced && !g_JoinHistory.Joins().empty()) {
+            } else if (bAdvanced && !m_ctx.joinHistory.Joins().empty()) {
                 bKeptWhileRunning = true;
                 WriteWholeFile(m_work.File("go.txt"), "go\n");
             }
         });
         timer.start();
-        EXPECT_FALSE(ConnectToCaret()) << "the window stays";
+        EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
         timer.stop();
         EXPECT_EQ(Status(), c.status);
-        EXPECT_EQ(g_JoinHistory.Joins().size(), c.bKept ? 1u : 0u);
+        EXPECT_EQ(m_ctx.joinHistory.Joins().size(), c.bKept ? 1u : 0u);
         EXPECT_EQ(c.bLasts, bKeptWhileRunning);
         EXPECT_EQ(Caret()->m_bLastJoined, c.bKept);
         EXPECT_TRUE(MessageBoxHistory().empty());
@@ -145,17 +146,17 @@ TEST_F(GameEndTest, EachClientIsNamedByItsOwnCommandLine) {
     Game("dpgame", "echo 'Host_Error: no such map' >&2\nexit 1\n");
     CopyText(g_Settings.DPCmdLine, "dpgame -w");
     Caret()->m_family = ProtocolFamily::DarkPlacesText;
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_EQ(Status(), "dpgame ended with status 1: Host_Error: no such map");
-    EXPECT_TRUE(g_JoinHistory.Joins().empty());
+    EXPECT_TRUE(m_ctx.joinHistory.Joins().empty());
 }
 
 TEST_F(GameEndTest, WhenVarnEndsWithTheGameTheJoinIsKeptAsItStarts) {
     // Nobody stays to see how the game ends.
     Game("game", "exit 1\n");
     g_Settings.TermVarn = 1;
-    EXPECT_TRUE(ConnectToCaret()) << "the window is to close";
-    EXPECT_EQ(g_JoinHistory.Joins().size(), 1u);
+    EXPECT_TRUE(ConnectToCaret(m_ctx)) << "the window is to close";
+    EXPECT_EQ(m_ctx.joinHistory.Joins().size(), 1u);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The double-click launch with a fake game: a small script in the temporary
 // Quake directory that records how it was started.
 #include "app/Commands.h"
-#include "app/Globals.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/Settings.h"
@@ -78,9 +77,9 @@ protected:
         const std::string game = m_work.File("game");
         WriteWholeFile(game, kFakeGame);
         ::chmod(game.c_str(), 0755);
-        g_ServerList.AddServer("127.0.4.1");
+        m_ctx.servers.AddServer("127.0.4.1");
         char line[256];
-        CServerInfo* info = g_ServerList.FindServer("127.0.4.1");
+        CServerInfo* info = m_ctx.servers.FindServer("127.0.4.1");
         FormatServerLine(info, line);
         m_views.ShowLine(info->m_id, line);
         m_views.SetCaret(0);
@@ -103,7 +102,7 @@ protected:
 TEST_F(GameLaunchTest, WithoutTermVarnTheCallReturnsWhenTheGameHasEnded) {
     CopyText(g_Settings.CmdLine, "game -name 'two words' \"a \\\"q\\\"\" $HOME");
     g_Settings.TermVarn = 0;
-    EXPECT_FALSE(ConnectToCaret()) << "the window stays";
+    EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
     EXPECT_EQ(Output("marker.txt"), "done\n") << "the game had ended";
     EXPECT_EQ(Output("args.txt"), "-name\ntwo words\na \"q\"\n$HOME\n+exec\nVarn.cfg\n");
     EXPECT_EQ(Output("cwd.txt"), CanonicalWorkDir() + "\n");
@@ -115,7 +114,7 @@ TEST_F(GameLaunchTest, WithoutTermVarnTheCallReturnsWhenTheGameHasEnded) {
 
 TEST_F(GameLaunchTest, WithTermVarnTheCallReturnsAtOnceAndAsksToClose) {
     g_Settings.TermVarn = 1;
-    EXPECT_TRUE(ConnectToCaret()) << "the window is to close";
+    EXPECT_TRUE(ConnectToCaret(m_ctx)) << "the window is to close";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))))
         << "the game is not waited for";
     // The game still runs to its end on its own.
@@ -151,7 +150,7 @@ TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
         SCOPED_TRACE(c.cmdLine);
         ClearMessageBoxHistory();
         CopyText(g_Settings.CmdLine, c.cmdLine);
-        EXPECT_FALSE(ConnectToCaret()) << "the window stays";
+        EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
         ASSERT_EQ(MessageBoxHistory().size(), 1u);
         EXPECT_EQ(MessageBoxHistory()[0].text, "Failed to start Quake!");
         EXPECT_EQ(MessageBoxHistory()[0].caption, c.caption);
@@ -201,9 +200,9 @@ TEST_F(GameLaunchTest, AScriptThatCannotBeWrittenIsAFailedJoin) {
             continue;
         RemoveOutputs();
         ClearMessageBoxHistory();
-        g_JoinHistory.Clear();
+        m_ctx.joinHistory.Clear();
         c.make();
-        EXPECT_FALSE(ConnectToCaret());
+        EXPECT_FALSE(ConnectToCaret(m_ctx));
         c.undo();
         ASSERT_EQ(MessageBoxHistory().size(), 1u);
         const std::string& text = MessageBoxHistory()[0].text;
@@ -211,7 +210,7 @@ TEST_F(GameLaunchTest, AScriptThatCannotBeWrittenIsAFailedJoin) {
         EXPECT_EQ(MessageBoxHistory()[0].buttons, BoxButtons::Ok);
         EXPECT_EQ(MessageBoxHistory()[0].icon, BoxIcon::Error);
         EXPECT_FALSE(Exists("args.txt")) << "no game started";
-        EXPECT_TRUE(g_JoinHistory.Joins().empty()) << "nothing recorded";
+        EXPECT_TRUE(m_ctx.joinHistory.Joins().empty()) << "nothing recorded";
     }
 }
 
@@ -221,7 +220,7 @@ TEST_F(GameLaunchTest, ACommandLineLongerThanItsBufferIsRefused) {
     const std::string fits = "game" + std::string(room - 4, ' ');
     const std::string over = fits + " ";
     CopyText(g_Settings.CmdLine, over.c_str());
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The command line of Quake is longer than 255 characters.");
@@ -229,14 +228,14 @@ TEST_F(GameLaunchTest, ACommandLineLongerThanItsBufferIsRefused) {
 
     ClearMessageBoxHistory();
     CopyText(g_Settings.CmdLine, fits.c_str());
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_EQ(Output("marker.txt"), "done\n");
 }
 
 TEST_F(GameLaunchTest, ADoubleClickOnAnEmptyListDoesNothing) {
     m_views.ClearLines();
-    EXPECT_FALSE(ConnectToCaret()) << "the window stays";
+    EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("id1/Varn.cfg"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))));
@@ -267,7 +266,7 @@ TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
         RemoveOutputs();
         SetStatus("before");
         Caret()->m_strModName = c.mod;
-        ConnectToCaret();
+        ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), c.args);
         const std::string note = std::string("Not passing the server's mod \"") + c.mod +
@@ -296,7 +295,7 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
         SCOPED_TRACE(c.cmdLine);
         RemoveOutputs();
         CopyText(g_Settings.CmdLine, c.cmdLine.c_str());
-        ConnectToCaret();
+        ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), c.args);
         EXPECT_EQ(Output("cwd.txt"), CanonicalWorkDir() + "\n");
@@ -307,7 +306,7 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
     WriteWholeFile(m_work.File("fakequake"), "#!/bin/sh\necho work > marker.txt\n");
     ::chmod(m_work.File("fakequake").c_str(), 0755);
     CopyText(g_Settings.CmdLine, "fakequake");
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_EQ(Output("marker.txt"), "work\n");
     EXPECT_FALSE(Exists("args.txt"));
 }
@@ -319,9 +318,9 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         OpenWindow();
-        g_ServerList.AddServer("127.0.4.1");
+        m_ctx.servers.AddServer("127.0.4.1");
         char line[256];
-        CServerInfo* info = g_ServerList.FindServer("127.0.4.1");
+        CServerInfo* info = m_ctx.servers.FindServer("127.0.4.1");
         FormatServerLine(info, line);
         m_dlg->m_ctlServerList.AddString(line, info->m_id);
         m_dlg->m_ctlServerList.SetCaretIndex(0);
@@ -364,7 +363,7 @@ TEST_F(GameLaunchWindowTest, WithTermVarnTheWindowClosesAndTheListIsSaved) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))))
         << "the game is not waited for";
     EXPECT_FALSE(m_dlg->isVisible());
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
     EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.1\n");
     // The game still runs to its end on its own.
     EXPECT_TRUE(PumpUntil(
@@ -427,7 +426,7 @@ TEST_F(GameLaunchWindowTest, ClosingTheWindowDuringTheWaitLeavesTheGameRunning) 
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_EQ(Output("marker.txt"), "done\n") << "the game ran to its end";
     EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.1\n") << "closing saved";
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
 }
 
 } // namespace
@@ -447,7 +446,7 @@ TEST_F(GameLaunchTest, AQuakeDirectoryWithBlanksAndQuotesStaysOneWord) {
         ::chmod(game.c_str(), 0755);
         CopyText(g_Settings.WorkDir, dir.c_str());
         ClearMessageBoxHistory();
-        ConnectToCaret();
+        ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(ReadWholeFile(dir + "marker.txt"), "done\n");
         EXPECT_EQ(ReadWholeFile(dir + "args.txt"), "-x\n+exec\nVarn.cfg\n");

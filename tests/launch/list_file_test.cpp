@@ -2,7 +2,7 @@
 // temporary Quake directory and the real probe pass (no servers answer on
 // these addresses, so every record is judged by its initial values).
 #include "VarnVersion.h"
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/ListFileRead.h"
 #include "app/Settings.h"
 #include "app/Views.h"
@@ -42,10 +42,10 @@ protected:
     std::string DataFile() const { return m_work.File("Varn.dat"); }
     TempWorkDir m_work;
     // Addresses from head to tail.
-    static std::vector<std::string> Records() {
+    std::vector<std::string> Records() const {
         std::vector<std::string> out;
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            out.push_back(ServerText(g_ServerList.GetNext(pos)->m_addr));
+        for (CServerList::POSITION pos = m_ctx.servers.GetHeadPosition(); pos;)
+            out.push_back(ServerText(m_ctx.servers.GetNext(pos)->m_addr));
         return out;
     }
     static std::vector<std::string> Files(const std::string& dir) {
@@ -60,7 +60,7 @@ using Strings = std::vector<std::string>;
 
 TEST_F(ListFileTest, SaveOfAnEmptyListWritesAnEmptyFile) {
     WriteWholeFile(DataFile(), "127.0.4.9\n");
-    SaveList();
+    SaveList(m_ctx);
     bool bExists = false;
     EXPECT_EQ(ReadWholeFile(DataFile(), &bExists), "");
     EXPECT_TRUE(bExists);
@@ -70,12 +70,12 @@ TEST_F(ListFileTest, SaveOfAnEmptyListWritesAnEmptyFile) {
 
 TEST_F(ListFileTest, SaveWritesFromTheHeadAndClearsTheAbortFlag) {
     for (const char* a : {"127.0.4.1", "127.0.4.2", "127.0.4.3"})
-        g_ServerList.AddServer(a);
-    g_bAbort = 1; // as after a close
-    SaveList();
+        m_ctx.servers.AddServer(a);
+    m_ctx.bStop = 1; // as after a close
+    SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
     EXPECT_EQ(Status(), "3 records saved.");
-    EXPECT_EQ(g_bAbort, 0);
+    EXPECT_EQ(m_ctx.bStop, 0);
     EXPECT_EQ(Files(m_work.Path()), (Strings{"Varn.dat", "Varn.families"}))
         << "no temporary file is left";
 }
@@ -87,7 +87,7 @@ TEST_F(ListFileTest, LoadTakesEveryAddressInItsPlainForm) {
                                "010.001.002.003 0127.000.004.002\n"
                                "1.2.3.4");
     m_views.EnableCommand(CommandButton::Save, false);
-    LoadList();
+    LoadList(m_ctx);
     // Added at the head one after the other; the repeated address once, and
     // a part with leading zeros read as decimal, never as octal, so
     // 0127.000.004.002 is the 127.0.4.2 already there.
@@ -106,12 +106,12 @@ TEST_F(ListFileTest, Ipv6ServersAreOneTokenALineInTheirShortForm) {
                                "[2001:db8::1]:26001 [::ffff:127.0.4.1]\n"
                                "[2001:db8::1 2001:db8::2 [ff02::1] [::]\n"
                                "[2001:db8::2]:26000\n");
-    LoadList();
+    LoadList(m_ctx);
     // The mapped address is the IPv4 server already read; the bracket left
     // open, the bare address, multicast and the unspecified one are none.
     EXPECT_EQ(Records(),
               (Strings{"[2001:db8::2]", "[2001:db8::1]:26001", "[2001:db8::1]", "127.0.4.1"}));
-    SaveList();
+    SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()),
               "[2001:db8::2]\n[2001:db8::1]:26001\n[2001:db8::1]\n127.0.4.1\n");
 }
@@ -126,41 +126,41 @@ TEST_F(ListFileTest, TokensThatDoNotFitTheAddressFieldAreSkippedWhole) {
     const std::string padded = "127.0.4.6.000000";
     WriteWholeFile(DataFile(),
                    field + "\n" + beyond + " 127.0.4.5\n" + buffer + "\n" + longest + " " + padded);
-    LoadList();
+    LoadList(m_ctx);
     EXPECT_EQ(Records(), (Strings{"127.0.4.5"}));
     EXPECT_EQ(Status(), "1 server, 1 passes the filters.");
 }
 
 TEST_F(ListFileTest, LoadThenSaveGivesTheReverseOrder) {
     WriteWholeFile(DataFile(), "127.0.4.1\n127.0.4.2\n127.0.4.3\n");
-    LoadList();
-    SaveList();
+    LoadList(m_ctx);
+    SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.4.3\n127.0.4.2\n127.0.4.1\n");
     EXPECT_EQ(Status(), "3 records saved.");
 }
 
 TEST_F(ListFileTest, TwoPortsOfOneAddressAreTwoRecordsTwoLinesTwoTokens) {
     WriteWholeFile(DataFile(), "127.0.0.5\n127.0.0.5:26001\n127.0.0.5:26000\n");
-    LoadList();
+    LoadList(m_ctx);
     // The game's port written out is the plain address: one server.
     EXPECT_EQ(Records(), (Strings{"127.0.0.5:26001", "127.0.0.5"}));
-    EXPECT_EQ(g_ServerList.FindServer("127.0.0.5:26001")->m_addr.port, 26001);
+    EXPECT_EQ(m_ctx.servers.FindServer("127.0.0.5:26001")->m_addr.port, 26001);
     EXPECT_EQ(m_views.LineCount(), 2);
-    SaveList();
+    SaveList(m_ctx);
     EXPECT_EQ(ReadWholeFile(DataFile()), "127.0.0.5:26001\n127.0.0.5\n");
 }
 
 TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
-    g_ServerList.AddServer("127.0.4.20");
-    g_ServerList.AddServer("127.0.4.21");
+    m_ctx.servers.AddServer("127.0.4.20");
+    m_ctx.servers.AddServer("127.0.4.21");
     // A line for one of them only; the other is hidden by the filter.
     char line[256];
-    CServerInfo* shown = g_ServerList.FindServer("127.0.4.20");
+    CServerInfo* shown = m_ctx.servers.FindServer("127.0.4.20");
     FormatServerLine(shown, line);
     m_views.ShowLine(shown->m_id, line);
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     QueueMessageBoxAnswer(Answer::Ok);
-    LoadList();
+    LoadList(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The current server list will be discarded if you continue.");
@@ -173,11 +173,11 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
 }
 
 TEST_F(ListFileTest, CancelOfTheQuestionChangesNothing) {
-    g_ServerList.AddServer("127.0.4.20");
+    m_ctx.servers.AddServer("127.0.4.20");
     WriteWholeFile(DataFile(), "127.0.4.30\n");
     SetStatus("before");
     QueueMessageBoxAnswer(Answer::Cancel);
-    LoadList();
+    LoadList(m_ctx);
     EXPECT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(Records(), Strings{"127.0.4.20"});
     EXPECT_EQ(Status(), "before");
@@ -192,16 +192,16 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
     for (const Case& c : {Case{"save", false}, Case{"load", true}}) {
         SCOPED_TRACE(c.name);
         ClearMessageBoxHistory();
-        g_ServerList.AddServer("127.0.4.20");
+        m_ctx.servers.AddServer("127.0.4.20");
         // A directory that does not exist: neither direction can open the file.
         const std::string workDir = m_work.Path() + "missing/";
         CopyText(g_Settings.WorkDir, workDir.c_str());
         SetStatus("before");
         if (c.bLoad) {
             QueueMessageBoxAnswer(Answer::Ok);
-            LoadList();
+            LoadList(m_ctx);
         } else {
-            SaveList();
+            SaveList(m_ctx);
         }
         ASSERT_FALSE(MessageBoxHistory().empty());
         const MessageBoxRecord& box = MessageBoxHistory().back();
@@ -219,7 +219,7 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
 TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     WriteWholeFile(DataFile(), "127.0.4.9\n");
     for (int i = 10; i < 60; ++i)
-        g_ServerList.AddServer(("127.0.4." + std::to_string(i)).c_str());
+        m_ctx.servers.AddServer(("127.0.4." + std::to_string(i)).c_str());
     SetStatus("before");
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -227,7 +227,7 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     small.rlim_cur = 64;
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveList();
+    SaveList(m_ctx);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
@@ -239,7 +239,7 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     EXPECT_EQ(Status(), "before") << "nothing was saved";
     EXPECT_EQ(Files(m_work.Path()), Strings{"Varn.dat"});
     // The same list saves once the disk takes it.
-    SaveList();
+    SaveList(m_ctx);
     EXPECT_EQ(Status(), "50 records saved.");
 }
 
@@ -259,8 +259,8 @@ TEST_F(ListFileTest, FamiliesAreKeptBesideTheListAndComeBackWithIt) {
         {unknown, ProtocolFamily::Unknown},
     };
     for (const auto& [address, family] : records)
-        g_ServerList.AddServer(address.c_str())->m_family = family;
-    SaveList();
+        m_ctx.servers.AddServer(address.c_str())->m_family = family;
+    SaveList(m_ctx);
     const std::string familyFile = m_work.File("Varn.families");
     EXPECT_EQ(ReadWholeFile(familyFile),
               qw + " quakeworld\n" + dp + " darkplaces\n" + nq + " netquake\n");
@@ -272,11 +272,11 @@ TEST_F(ListFileTest, FamiliesAreKeptBesideTheListAndComeBackWithIt) {
                                    std::string(300, 'x') + " quakeworld\n" + TestHost(56) +
                                    " netquake\n" + unknown);
     g_Settings.PingLoad = 0;
-    LoadList();
-    ASSERT_EQ(g_ServerList.GetCount(), 4);
+    LoadList(m_ctx);
+    ASSERT_EQ(m_ctx.servers.GetCount(), 4);
     for (const auto& [address, family] : records) {
         SCOPED_TRACE(address);
-        const CServerInfo* info = g_ServerList.FindServer(address.c_str());
+        const CServerInfo* info = m_ctx.servers.FindServer(address.c_str());
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->m_family, family);
     }
@@ -301,10 +301,10 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         WriteWholeFile(DataFile(), std::string(c.address) + "\n");
         g_Settings.PingLoad = c.pingLoad;
         g_Settings.QueryResp = 150;
-        if (g_ServerList.GetCount() > 0)
+        if (m_ctx.servers.GetCount() > 0)
             QueueMessageBoxAnswer(Answer::Ok); // the records of the case before go
-        LoadList();
-        const CServerInfo* info = g_ServerList.FindServer(c.address);
+        LoadList(m_ctx);
+        const CServerInfo* info = m_ctx.servers.FindServer(c.address);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->m_strHostName, "Loaded") << "the query runs either way";
         EXPECT_EQ(info->m_nTimeouts, 0);
@@ -334,6 +334,8 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProgramState();
+        RenewContext(m_ctx);
+        AttachView(m_ctx, &m_views);
         // The defaults name real masters: here only the built-in source,
         // under .invalid, is asked, and it is never looked up.
         for (int Settings::*master : {&Settings::Master1, &Settings::Master2, &Settings::Master3})
@@ -342,14 +344,14 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
         g_Settings.QueryResp = 20;
         g_Settings.PingLoad = 0;
         if (c.bRecords)
-            g_ServerList.AddServer("127.0.4.20");
+            m_ctx.servers.AddServer("127.0.4.20");
         QFile::remove(QString::fromStdString(DataFile()));
         if (c.bFile)
             WriteWholeFile(DataFile(), "127.0.4.31\n127.0.4.32\n");
         QueueMessageBoxAnswer(c.answer);
-        g_bStartAfterLoad = 1;
-        LoadList();
-        EXPECT_EQ(g_bStartAfterLoad, 0);
+        m_ctx.bStartAfterLoad = 1;
+        LoadList(m_ctx);
+        EXPECT_EQ(m_ctx.bStartAfterLoad, 0);
         // Whatever the sources and masters of the run said comes before the counts.
         EXPECT_TRUE(Status().ends_with(c.status)) << Status();
     }
@@ -382,14 +384,14 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
          },
          "larger than 64 MB"},
     };
-    g_ServerList.AddServer("127.0.4.40");
+    m_ctx.servers.AddServer("127.0.4.40");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::remove(DataFile().c_str());
         ASSERT_TRUE(c.make(DataFile()));
         ClearMessageBoxHistory();
         const auto start = std::chrono::steady_clock::now();
-        LoadList();
+        LoadList(m_ctx);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
             << "a FIFO without a writer must not block the Load";
         ASSERT_EQ(MessageBoxHistory().size(), 1u) << "checked before the question";
@@ -408,7 +410,7 @@ TEST_F(ListFileTest, AFifoADeviceOrAHugeFileIsRefusedWithItsReason) {
     }
     ClearMessageBoxHistory();
     QueueMessageBoxAnswer(Answer::Ok); // the list in memory may be given up
-    LoadList();
+    LoadList(m_ctx);
     for (const MessageBoxRecord& box : MessageBoxHistory())
         EXPECT_EQ(box.text.find("could not be opened"), std::string::npos) << box.text;
     EXPECT_EQ(Records(), Strings{"127.0.4.41"});
@@ -433,18 +435,18 @@ TEST_F(ListFileTest, StopDuringTheReadingOfAHugeListEndsItThere) {
     QObject::connect(&stop, &QTimer::timeout, [&] {
         if (m_views.m_bProgressShown)
             nBarSeen = std::max(nBarSeen, m_views.m_nProgress);
-        if (g_ServerList.GetCount() > 0) {
+        if (m_ctx.servers.GetCount() > 0) {
             stop.stop();
-            RequestStop();
+            RequestStop(m_ctx);
         }
     });
     stop.start(0);
-    LoadList();
-    EXPECT_GT(g_ServerList.GetCount(), 0);
-    EXPECT_LT(g_ServerList.GetCount(), kServers) << "the reading went on after Stop";
+    LoadList(m_ctx);
+    EXPECT_GT(m_ctx.servers.GetCount(), 0);
+    EXPECT_LT(m_ctx.servers.GetCount(), kServers) << "the reading went on after Stop";
     EXPECT_GT(nBarSeen, 0) << "the bar showed the reading";
     const std::string expected =
-        "Aborted! " + std::to_string(g_ServerList.GetCount()) + " records read, 0 probed, 0 shown";
+        "Aborted! " + std::to_string(m_ctx.servers.GetCount()) + " records read, 0 probed, 0 shown";
     EXPECT_EQ(Status(), expected);
     EXPECT_EQ(m_views.LineCount(), 0);
 }
@@ -467,6 +469,7 @@ std::string TenNet(int i) {
 // the first server beyond them and says so; repeats and addresses no server
 // can have take no place.
 TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
+    CVarnContext ctx;
     struct Case {
         const char* what;
         int nServers;      // distinct servers in the file
@@ -482,8 +485,8 @@ TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
     const std::string path = dir.filePath(QStringLiteral("Varn.dat")).toStdString();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_bAbort = 0;
-        g_ServerList.RemoveAll();
+        ctx.bStop = 0;
+        ctx.servers.RemoveAll();
         {
             std::string text;
             for (int i = 0; i < c.nServers; ++i)
@@ -494,14 +497,14 @@ TEST(ListFileLimit, TheReadingStopsAtTheMostServersAListMayHold) {
         ASSERT_NE(file, nullptr);
         CNoProgress progress;
         bool bCut = !c.bCut;
-        ReadServerList(file, progress, RealClock(), &bCut);
+        ReadServerList(ctx, file, progress, RealClock(), &bCut);
         std::fclose(file);
         EXPECT_EQ(bCut, c.bCut);
-        EXPECT_EQ(g_ServerList.GetCount(), kMaxListServers);
-        EXPECT_NE(g_ServerList.FindServer(TenNet(kMaxListServers - 1).c_str()), nullptr);
-        EXPECT_EQ(g_ServerList.FindServer(TenNet(kMaxListServers).c_str()), nullptr);
+        EXPECT_EQ(ctx.servers.GetCount(), kMaxListServers);
+        EXPECT_NE(ctx.servers.FindServer(TenNet(kMaxListServers - 1).c_str()), nullptr);
+        EXPECT_EQ(ctx.servers.FindServer(TenNet(kMaxListServers).c_str()), nullptr);
     }
-    g_ServerList.RemoveAll();
+    ctx.servers.RemoveAll();
 }
 } // namespace
 
@@ -521,16 +524,16 @@ TEST_F(ListFileTest, ALoadBeyondTheMostServersSaysSoAndKeepsTheFirst) {
     QObject::connect(&stop, &QTimer::timeout, [&] {
         if (!MessageBoxHistory().empty()) {
             stop.stop();
-            RequestStop();
+            RequestStop(m_ctx);
         }
     });
     stop.start(0);
-    LoadList();
+    LoadList(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               DataFile() + " names more than 100000 servers, the most a list may hold: only " +
                   "the first 100000 were read.");
-    EXPECT_EQ(g_ServerList.GetCount(), kMaxListServers);
+    EXPECT_EQ(m_ctx.servers.GetCount(), kMaxListServers);
     EXPECT_EQ(Status().rfind("Aborted! 100000 records read, ", 0), 0u) << Status();
 }
 } // namespace

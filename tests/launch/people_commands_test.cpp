@@ -42,18 +42,18 @@ protected:
     // memory but what the files give back.
     void Restart() {
         m_dlg.reset();
-        g_Favourites.Clear();
-        g_JoinHistory.Clear();
-        g_ServerList.RemoveAll();
+        m_ctx.favourites.Clear();
+        m_ctx.joinHistory.Clear();
+        m_ctx.servers.RemoveAll();
         OpenWindow();
     }
     CServerInfo* Show(const char* address, const char* name = "A server", int players = 0) {
-        CServerInfo* info = g_ServerList.AddServer(address);
+        CServerInfo* info = m_ctx.servers.AddServer(address);
         info->m_strHostName = name;
         info->m_nPing = 20;
         info->m_nPlayers = players;
         info->m_nMaxPlayers = 16;
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         return info;
     }
     std::vector<std::string> ShownServers() const {
@@ -61,7 +61,7 @@ protected:
         for (int i = 0; i < m_dlg->LineCount(); ++i) {
             if (!m_dlg->m_ctlServerList.IsLineShown(i))
                 continue;
-            const CServerInfo* info = RecordOfLine(*m_dlg, i);
+            const CServerInfo* info = RecordOfLine(m_ctx.servers, *m_dlg, i);
             shown.push_back(info ? ServerText(info->m_addr) : "?");
         }
         return shown;
@@ -70,7 +70,7 @@ protected:
         m_dlg->m_ctlServerList.SetSel(-1, false);
         for (const char* address : addresses) {
             for (int i = 0; i < m_dlg->LineCount(); ++i) {
-                if (RecordOfLine(*m_dlg, i) == g_ServerList.FindServer(address)) {
+                if (RecordOfLine(m_ctx.servers, *m_dlg, i) == m_ctx.servers.FindServer(address)) {
                     m_dlg->m_ctlServerList.SetCaretIndex(i);
                     m_dlg->m_ctlServerList.SetSel(i, true);
                 }
@@ -91,8 +91,8 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     Show("127.0.6.3", "Three");
     Select({"127.0.6.1", "127.0.6.3"});
     PressOnList(Qt::Key_D);
-    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.1")->m_bFavourite);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.2")->m_bFavourite);
+    EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.1")->m_bFavourite);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.2")->m_bFavourite);
     const std::string marked = File("Varn.fav");
     EXPECT_EQ(marked.size(), std::string("127.0.6.1\n127.0.6.3\n").size()) << marked;
     EXPECT_NE(marked.find("127.0.6.1\n"), std::string::npos);
@@ -105,7 +105,7 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     // Both marked already: the key unmarks them; then once more marks them.
     PressOnList(Qt::Key_D);
     EXPECT_EQ(File("Varn.fav"), "");
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.3")->m_bFavourite);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.3")->m_bFavourite);
     PressOnList(Qt::Key_D);
     EXPECT_EQ(File("Varn.fav").size(), marked.size());
 
@@ -118,16 +118,16 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     WriteWholeFile(m_work.File("Varn.fav.tmp.1.1"), "127.0.6.2\n");
 
     Restart();
-    EXPECT_EQ(g_Favourites.Count(), 2u);
+    EXPECT_EQ(m_ctx.favourites.Count(), 2u);
     Show("127.0.6.1");
     Show("127.0.6.2");
     Show("127.0.6.3");
-    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.3")->m_bFavourite);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.2")->m_bFavourite);
+    EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.3")->m_bFavourite);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.2")->m_bFavourite);
 
     g_Settings.FavFirst = 1;
-    g_ServerList.FindServer("127.0.6.2")->m_nPing = 1;
-    RefilterList();
+    m_ctx.servers.FindServer("127.0.6.2")->m_nPing = 1;
+    RefilterList(m_ctx);
     std::vector<std::string> shown = ShownServers();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2], "127.0.6.2") << "the fastest server, but no favourite";
@@ -135,17 +135,17 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     // A command that walks the lines by index keeps them as they are; the
     // mark and the file change at once.
     {
-        CCommandScope command;
+        CCommandScope command(m_ctx.commands);
         Select({"127.0.6.2"});
         PressOnList(Qt::Key_D);
         EXPECT_EQ(ShownServers(), shown);
-        EXPECT_TRUE(g_ServerList.FindServer("127.0.6.2")->m_bFavourite);
+        EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.2")->m_bFavourite);
         EXPECT_NE(File("Varn.fav").find("127.0.6.2\n"), std::string::npos);
         PressOnList(Qt::Key_D);
     }
 
     g_Settings.FavOnly = 1;
-    RefilterList();
+    RefilterList(m_ctx);
     shown = ShownServers();
     EXPECT_EQ(shown, (std::vector<std::string>{"127.0.6.1", "127.0.6.3"}));
     // With favourites only, one unmarked leaves the list at once.
@@ -163,7 +163,7 @@ TEST_F(PeopleCommandsTest, TheFavouritesStopAtTheirCapAndSaySo) {
         text += "10.9." + std::to_string(i / 256) + "." + std::to_string(i % 256) + "\n";
     WriteWholeFile(m_work.File("Varn.fav"), text);
     Restart();
-    EXPECT_EQ(g_Favourites.Count(), kCap) << "the file's first ones";
+    EXPECT_EQ(m_ctx.favourites.Count(), kCap) << "the file's first ones";
     const std::string held = File("Varn.fav");
 
     Show("10.9.0.0", "Kept");
@@ -171,10 +171,10 @@ TEST_F(PeopleCommandsTest, TheFavouritesStopAtTheirCapAndSaySo) {
     Show("127.0.6.32", "Also new");
     Select({"127.0.6.31", "127.0.6.32"});
     PressOnList(Qt::Key_D);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.31")->m_bFavourite);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.32")->m_bFavourite);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.31")->m_bFavourite);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.32")->m_bFavourite);
     EXPECT_EQ(Status(), "The favourites are full (10000 servers): 2 of 2 not marked.");
-    EXPECT_EQ(g_Favourites.Count(), kCap);
+    EXPECT_EQ(m_ctx.favourites.Count(), kCap);
     EXPECT_EQ(File("Varn.fav").size(), held.size() - std::string("10.9.39.16\n").size())
         << "the server beyond the cap is not written back";
 
@@ -182,9 +182,9 @@ TEST_F(PeopleCommandsTest, TheFavouritesStopAtTheirCapAndSaySo) {
     PressOnList(Qt::Key_D);
     Select({"127.0.6.31"});
     PressOnList(Qt::Key_D);
-    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.31")->m_bFavourite);
+    EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.31")->m_bFavourite);
     EXPECT_EQ(Status(), "1 favourites marked.");
-    EXPECT_EQ(g_Favourites.Count(), kCap);
+    EXPECT_EQ(m_ctx.favourites.Count(), kCap);
 }
 
 // A people file of exactly its size limit is read; one byte more is not
@@ -199,9 +199,9 @@ TEST_F(PeopleCommandsTest, AFileOfItsSizeLimitIsRead) {
     WriteWholeFile(m_work.File("Varn.hst"), padded("7\t127.0.6.42\tm\tn\n"));
     Restart();
     EXPECT_EQ(Status().find("could not be read"), std::string::npos) << Status();
-    EXPECT_EQ(g_Favourites.Count(), 1u);
-    ASSERT_EQ(g_JoinHistory.Joins().size(), 1u);
-    EXPECT_EQ(ServerText(g_JoinHistory.Joins()[0].address), "127.0.6.42");
+    EXPECT_EQ(m_ctx.favourites.Count(), 1u);
+    ASSERT_EQ(m_ctx.joinHistory.Joins().size(), 1u);
+    EXPECT_EQ(ServerText(m_ctx.joinHistory.Joins()[0].address), "127.0.6.42");
 }
 
 TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
@@ -216,33 +216,33 @@ TEST_F(PeopleCommandsTest, EveryJoinIsKeptAndRecentShowsThoseServers) {
     Show("127.0.6.13", "Never joined");
     for (const char* address : {"127.0.6.11", "127.0.6.12", "127.0.6.11"}) {
         Select({address});
-        EXPECT_FALSE(ConnectToCaret());
+        EXPECT_FALSE(ConnectToCaret(m_ctx));
     }
-    ASSERT_EQ(g_JoinHistory.Joins().size(), 3u);
-    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.11")->m_bLastJoined);
-    EXPECT_FALSE(g_ServerList.FindServer("127.0.6.12")->m_bLastJoined);
+    ASSERT_EQ(m_ctx.joinHistory.Joins().size(), 3u);
+    EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.11")->m_bLastJoined);
+    EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.12")->m_bLastJoined);
     const std::string script = File("Varn.cfg");
     EXPECT_EQ(script.find("\"name\""), std::string::npos) << script;
     EXPECT_EQ(script.find(";quit"), std::string::npos) << script;
 
     Restart();
-    ASSERT_EQ(g_JoinHistory.Joins().size(), 3u);
-    const JoinEntry& second = g_JoinHistory.Joins()[1];
+    ASSERT_EQ(m_ctx.joinHistory.Joins().size(), 3u);
+    const JoinEntry& second = m_ctx.joinHistory.Joins()[1];
     EXPECT_EQ(ServerText(second.address), "127.0.6.12");
     EXPECT_EQ(second.name, "Odd\n\"name\"\t;quit");
     EXPECT_EQ(second.mod, "ctf");
     EXPECT_GT(second.time, 1700000000);
-    EXPECT_LE(g_JoinHistory.Joins()[1].time, g_JoinHistory.Joins()[2].time);
+    EXPECT_LE(m_ctx.joinHistory.Joins()[1].time, m_ctx.joinHistory.Joins()[2].time);
 
     // A fresh program knows no servers; Recent brings back the joined ones.
     Show("127.0.6.13", "Never joined");
-    ShowRecentServers();
+    ShowRecentServers(m_ctx);
     std::vector<std::string> shown = ShownServers();
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (std::vector<std::string>{"127.0.6.11", "127.0.6.12"}));
-    EXPECT_TRUE(g_ServerList.FindServer("127.0.6.11")->m_bLastJoined);
+    EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.11")->m_bLastJoined);
     EXPECT_EQ(Status(), "2 recently joined servers shown.");
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(ShownServers().size(), 3u);
 }
 
@@ -258,17 +258,17 @@ TEST_F(PeopleCommandsTest, JoinInAFriendsNoticeJoinsThatServerAsADoubleClickWoul
 
     // While a command runs nothing is joined.
     {
-        CCommandScope command;
+        CCommandScope command(m_ctx.commands);
         m_dlg->JoinFromNotice(target->m_id);
     }
-    EXPECT_TRUE(g_JoinHistory.Joins().empty());
+    EXPECT_TRUE(m_ctx.joinHistory.Joins().empty());
     // Nor for a server that has left the list.
     m_dlg->JoinFromNotice(target->m_id + 1000);
-    EXPECT_TRUE(g_JoinHistory.Joins().empty());
+    EXPECT_TRUE(m_ctx.joinHistory.Joins().empty());
 
     m_dlg->JoinFromNotice(target->m_id);
-    ASSERT_EQ(g_JoinHistory.Joins().size(), 1u);
-    EXPECT_EQ(ServerText(g_JoinHistory.Joins()[0].address), "127.0.6.42");
+    ASSERT_EQ(m_ctx.joinHistory.Joins().size(), 1u);
+    EXPECT_EQ(ServerText(m_ctx.joinHistory.Joins()[0].address), "127.0.6.42");
     EXPECT_EQ(m_dlg->SelectedLines(),
               std::vector<int>{m_dlg->m_ctlServerList.FindId(target->m_id)});
     EXPECT_TRUE(m_dlg->QuickFilter()->text().isEmpty());
@@ -286,18 +286,18 @@ TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverT
                           {"127.0.6.33", 1767007200}};
     int ping = 0;
     for (const Join& join : joins) {
-        if (!g_ServerList.FindServer(join.address))
+        if (!m_ctx.servers.FindServer(join.address))
             Show(join.address, "Joined", 0)->m_nPing = ping += 30;
         JoinEntry entry;
-        entry.address = g_ServerList.FindServer(join.address)->m_addr;
+        entry.address = m_ctx.servers.FindServer(join.address)->m_addr;
         entry.time = join.time;
-        g_JoinHistory.Record(entry);
+        m_ctx.joinHistory.Record(entry);
     }
     Show("127.0.6.34", "Never joined")->m_nPing = 1;
     m_dlg->QuickFilter()->setText(QStringLiteral("no such server"));
     ASSERT_TRUE(ShownServers().empty());
 
-    ShowRecentServers();
+    ShowRecentServers(m_ctx);
     EXPECT_EQ(ShownServers(), (std::vector<std::string>{"127.0.6.33", "127.0.6.31", "127.0.6.32"}));
     EXPECT_TRUE(m_dlg->QuickFilter()->text().isEmpty());
     EXPECT_EQ(Status(), "3 recently joined servers shown.");
@@ -309,7 +309,7 @@ TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverT
         EXPECT_EQ(name, JoinTimeText(when[i]) + QStringLiteral("  Joined")) << i;
     }
     // A record probed anew keeps its place among the joins.
-    CServerInfo* first = g_ServerList.FindServer("127.0.6.33");
+    CServerInfo* first = m_ctx.servers.FindServer("127.0.6.33");
     first->m_nPing = 500;
     char line[256];
     FormatServerLine(first, line);
@@ -317,7 +317,7 @@ TEST_F(PeopleCommandsTest, RecentShowsTheLatestJoinsNewestFirstWithWhenWhateverT
 
     // Other lines end the joins' list: the window's own order, no times.
     Show("127.0.6.35", "Found later")->m_nPing = 2;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(ShownServers().front(), "127.0.6.34");
     for (int i = 0; i < m_dlg->LineCount(); ++i)
         EXPECT_FALSE(model->index(i, static_cast<int>(SortColumn::Name))
@@ -345,7 +345,7 @@ TEST_F(PeopleCommandsTest, TheQuickFilterFindsPlayersAndTellsWhoMatched) {
     EXPECT_EQ(ShownServers(), std::vector<std::string>{"127.0.6.21"});
     int line = -1;
     for (int i = 0; i < m_dlg->LineCount(); ++i)
-        if (RecordOfLine(*m_dlg, i) == withAna)
+        if (RecordOfLine(m_ctx.servers, *m_dlg, i) == withAna)
             line = i;
     const QString tip = m_dlg->LineToolTip(line);
     EXPECT_TRUE(tip.startsWith(QStringLiteral("Arena\nPlayer: "))) << tip.toStdString();
@@ -379,7 +379,7 @@ TEST_F(PeopleCommandsTest, FriendsAreMarkedAndSortedFirstAndBotsCountWhenAsked) 
     CopyText(g_Settings.Friends, "nobody, [XX]*");
     g_Settings.FriendsFirst = 1;
     g_Settings.ServEmpty = 1;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_TRUE(friendly->m_bFriend);
     EXPECT_FALSE(bots->m_bFriend);
     // The name as the list shows it: Quake's gold brackets as brackets.
@@ -391,11 +391,11 @@ TEST_F(PeopleCommandsTest, FriendsAreMarkedAndSortedFirstAndBotsCountWhenAsked) 
     EXPECT_NE(std::string(text).find(" 1 of 16"), std::string::npos) << text;
 
     g_Settings.CountBots = 1;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(ShownServers().size(), 3u);
     bool bFound = false;
     for (int i = 0; i < m_dlg->LineCount(); ++i) {
-        if (RecordOfLine(*m_dlg, i) != bots)
+        if (RecordOfLine(m_ctx.servers, *m_dlg, i) != bots)
             continue;
         m_dlg->m_ctlServerList.GetText(i, text);
         EXPECT_NE(std::string(text).find(" 2 of 16"), std::string::npos) << text;
@@ -452,7 +452,7 @@ TEST_F(PeopleCommandsTest, AFileThatCannotBeReadIsNamedAndNeverWrittenOverUnaske
             if (bFavourites)
                 PressOnList(Qt::Key_D);
             else
-                EXPECT_FALSE(ConnectToCaret());
+                EXPECT_FALSE(ConnectToCaret(m_ctx));
         };
         for (const Unreadable& u : kUnreadable) {
             SCOPED_TRACE(std::string(name) + ": " + u.what);

@@ -40,7 +40,7 @@ protected:
     }
     // One line in the window: the server at text, its caret on it.
     CServerInfo* Show(const std::string& text, ProtocolFamily family) {
-        CServerInfo* info = g_ServerList.AddServer(text.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(text.c_str());
         info->m_family = family;
         char line[256];
         FormatServerLine(info, line);
@@ -84,7 +84,7 @@ TEST_F(QwLaunchTest, AQuakeWorldServerStartsItsClientWithTheConnectOnly) {
         CServerInfo* info = Show(c.server, ProtocolFamily::QuakeWorld);
         info->m_strHostName = c.host;
         info->m_strModName = c.mod;
-        ConnectToCaret();
+        ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), std::string(c.args) + c.server + "\n");
         EXPECT_EQ(
@@ -98,7 +98,7 @@ TEST_F(QwLaunchTest, AQuakeWorldServerStartsItsClientWithTheConnectOnly) {
     RemoveOutputs();
     CopyText(g_Settings.CmdLine, "game");
     Show(TestHost(3), ProtocolFamily::NetQuake);
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_EQ(Output("args.txt"), "+exec\nVarn.cfg\n");
     EXPECT_TRUE(Exists("id1/Varn.cfg"));
 }
@@ -130,11 +130,11 @@ TEST_F(QwLaunchTest, AJoinViaTheRouteNamesItsProxiesBeforeTheConnect) {
             info->m_route.hops.push_back(proxy);
         }
         info->m_route.nTotalMs = 38;
-        ConnectToServer(info->m_id, true);
+        ConnectToServer(m_ctx, info->m_id, true);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), "-w\n" + c.args + "+connect\n" + server + "\n");
         RemoveOutputs();
-        ConnectToCaret();
+        ConnectToCaret(m_ctx);
         EXPECT_EQ(Output("args.txt"), "-w\n+connect\n" + server + "\n");
     }
 }
@@ -181,7 +181,7 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
         SCOPED_TRACE(cmdLine);
         RemoveOutputs();
         CopyText(g_Settings.QWCmdLine, cmdLine.c_str());
-        ConnectToCaret();
+        ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), "-a\n+connect\n" + TestHost(1) + ":27500\n");
     }
@@ -190,7 +190,7 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
     RemoveOutputs();
     CopyText(g_Settings.QWCmdLine, "no-such-client");
     SetStatus("before");
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_FALSE(Exists("args.txt"));
     // Told with where it was looked for, as for the game.
     EXPECT_EQ(Status().rfind("Could not start no-such-client: no program of that name in " +
@@ -203,7 +203,7 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
     // An IPv6 server is not joined by the QuakeWorld client.
     CopyText(g_Settings.QWCmdLine, "qwclient");
     Show("[::1]:27500", ProtocolFamily::QuakeWorld);
-    ConnectToCaret();
+    ConnectToCaret(m_ctx);
     EXPECT_FALSE(Exists("args.txt"));
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
 }

@@ -45,7 +45,7 @@ protected:
         CopyText(g_Settings.QWCmdLine, "qwclient");
     }
     CServerInfo* Show(const std::string& text, std::vector<ServerRule> rules) {
-        CServerInfo* info = g_ServerList.AddServer(text.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(text.c_str());
         info->m_family = ProtocolFamily::QuakeWorld;
         info->m_nMaxPlayers = 8;
         info->m_rules = std::move(rules);
@@ -97,7 +97,7 @@ TEST_F(QwWaysInTest, EachWayInGivesTheClientItsOwnWordsAndPasswordsOnlyInTheFile
         CServerInfo* info = Show(
             server,
             {{"maxspectators", "4"}, {"needpass", c.needpass}, {"qtv", "2@qtv.example.org:28000"}});
-        EnterServer(info->m_id, c.way);
+        EnterServer(m_ctx, info->m_id, c.way);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(PasswordPromptHistory().size(), c.password ? 1u : 0u);
         std::string args = c.args;
@@ -121,7 +121,7 @@ TEST_F(QwWaysInTest, AVarnThatEndsAsTheClientStartsRemovesTheReadPasswordFile) {
     ScriptPasswordPrompts(true);
     QueuePasswordAnswer("pw");
     CServerInfo* info = Show(TestHost(1) + ":27500", {{"needpass", "1"}});
-    EXPECT_TRUE(EnterServer(info->m_id, WayIn::Join)) << "the window is to close";
+    EXPECT_TRUE(EnterServer(m_ctx, info->m_id, WayIn::Join)) << "the window is to close";
     EXPECT_FALSE(Exists("qw/varn-password.cfg"));
     // The client, still running or not, saw the file before it went.
     ASSERT_TRUE(PumpUntil([&] { return Exists("gone.txt"); }, 60000));
@@ -152,7 +152,7 @@ TEST_F(QwWaysInTest, ACancelledOrUnusablePasswordOrAMissingWayStartsNothing) {
             QueuePasswordAnswer(c.password);
         else
             QueuePasswordCancel();
-        EnterServer(info->m_id, c.way);
+        EnterServer(m_ctx, info->m_id, c.way);
         EXPECT_FALSE(Exists("args.txt"));
         EXPECT_FALSE(Exists("qw/varn-password.cfg"));
         EXPECT_EQ(MessageBoxHistory().size(), c.boxes);

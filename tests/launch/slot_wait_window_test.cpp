@@ -45,11 +45,11 @@ protected:
     }
     bool Joined() const { return QFile::exists(QString::fromStdString(m_work.File("marker.txt"))); }
     CServerInfo* ShowFull(const std::string& address) {
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(address.c_str());
         info->m_strHostName = "Full";
         info->m_nPlayers = info->m_nMaxPlayers = 8;
         info->m_nPing = 20;
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         const int line = m_dlg->m_ctlServerList.FindId(info->m_id);
         m_dlg->m_ctlServerList.SetSel(-1, false);
         m_dlg->m_ctlServerList.SetCaretIndex(line);
@@ -68,7 +68,7 @@ protected:
     }
     // While the wait runs, the window is the browser it was.
     void ExpectBrowsable(const CServerInfo* info) {
-        EXPECT_FALSE(CommandRunning());
+        EXPECT_FALSE(CommandRunning(m_ctx.commands));
         for (const char* name : {"start", "configure", "add", "load", "quit"}) {
             auto* button = m_dlg->findChild<QPushButton*>(QString::fromLatin1(name));
             EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
@@ -157,7 +157,7 @@ TEST_F(SlotWaitWindowTest, ASlotThatFreesIsJoinedAsADoubleClickWould) {
         },
         [&] { server.SetReply("Full", "e1m1", 7, 8); });
     m_dlg->OnJoinWhenSlotFrees();
-    EXPECT_FALSE(CommandRunning()) << "the wait is no command";
+    EXPECT_FALSE(CommandRunning(m_ctx.commands)) << "the wait is no command";
     ASSERT_TRUE(PumpUntil([&] { return Joined(); }, kLimitMs)) << Status();
     EXPECT_TRUE(MessageBoxHistory().empty()) << "a free slot asks nothing";
     const std::string script = ReadWholeFile(m_work.File("id1/Varn.cfg"));
@@ -179,7 +179,7 @@ TEST_F(SlotWaitWindowTest, ASlotThatFreesWhileACommandRunsIsJoinedOnceItHasEnded
     {
         // A command that runs while the answer comes: the game would start
         // under it.
-        CCommandScope command;
+        CCommandScope command(m_ctx.commands);
         ASSERT_TRUE(command);
         ASSERT_TRUE(PumpUntil([&] { return m_dlg->SlotWait()->Waited() == kNoServer; }, kLimitMs));
         EXPECT_EQ(info->m_nPlayers, 7);

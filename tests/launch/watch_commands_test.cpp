@@ -26,7 +26,7 @@ protected:
         WindowTest::SetUp();
         OpenWindow();
         // No notification service: nothing is told, nothing waits.
-        m_watch = std::make_unique<CWatch>(nullptr, m_clock,
+        m_watch = std::make_unique<CWatch>(nullptr, m_ctx, m_clock,
                                            CDesktopNotifier(QDBusConnection(QString())));
         g_Settings.QueryResp = 200;
         g_Settings.WatchMinutes = 1;
@@ -40,12 +40,12 @@ protected:
         m_watch->ApplySettings();
     }
     CServerInfo* Show(const std::string& address, const char* hostName) {
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(address.c_str());
         info->m_strHostName = hostName;
         info->m_nPing = 42;
         info->m_nPlayers = 1;
         info->m_nMaxPlayers = 8;
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         return info;
     }
     int LineOf(const CServerInfo* info) const { return m_dlg->m_ctlServerList.FindId(info->m_id); }
@@ -83,10 +83,10 @@ TEST_F(WatchCommandsTest, ACommandStopsTheRefreshWhichComesAgainWithoutTheDelete
     EXPECT_EQ(m_watch->Refreshes(), 0) << "the silent ones still wait";
 
     // Del is a command: the refresh stops before it deletes anything.
-    const CServerInfo* goneRecord = g_ServerList.FindServer(gone.c_str());
+    const CServerInfo* goneRecord = m_ctx.servers.FindServer(gone.c_str());
     Choose(goneRecord);
     m_dlg->OnDel();
-    EXPECT_EQ(g_ServerList.FindServer(gone.c_str()), nullptr);
+    EXPECT_EQ(m_ctx.servers.FindServer(gone.c_str()), nullptr);
     EXPECT_EQ(m_watch->Probe(), nullptr);
     EXPECT_EQ(m_watch->Stopped(), 1);
     EXPECT_EQ(slowRecord->m_strHostName, "Slow before") << "unfinished: untouched";
@@ -129,7 +129,7 @@ TEST_F(WatchCommandsTest, EveryCommandStopsTheRefreshFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (m_dlg->LineCount() == 0)
-            ShowServer(g_ServerList.FindServer(slow.c_str()));
+            ShowServer(m_ctx, m_ctx.servers.FindServer(slow.c_str()));
         Choose(slowRecord);
         const std::size_t queries = sSlow.WaitQuiet(10);
         Pass(60s);

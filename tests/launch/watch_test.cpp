@@ -33,7 +33,7 @@ protected:
         m_service = m_bus.Connect(QStringLiteral("watch-service"));
         ASSERT_TRUE(m_fake.Serve(m_service));
         QDBusConnection client = m_bus.Connect(QStringLiteral("watch-client"));
-        m_watch = std::make_unique<CWatch>(nullptr, m_clock, CDesktopNotifier(client));
+        m_watch = std::make_unique<CWatch>(nullptr, m_ctx, m_clock, CDesktopNotifier(client));
 
         ASSERT_TRUE(m_server.Ok());
         m_server.SetServer("Watched <&>", "dm2", 8);
@@ -43,19 +43,19 @@ protected:
         b.name = "Eve";
         m_server.SetPlayers({a, b});
 
-        CServerInfo* info = g_ServerList.AddServer(m_address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(m_address.c_str());
         // Who is on it, as a pass that brings the players would leave it.
         ServerPlayer bob;
         bob.name = "\xC2ob";
         info->m_players = {bob};
-        g_Favourites.Add(info->m_addr);
+        m_ctx.favourites.Add(info->m_addr);
         CopyText(g_Settings.Friends, "bob");
         g_Settings.Notify = 1;
         g_Settings.NotifyCount = 2;
         g_Settings.QueryResp = 200;
         g_Settings.WatchMinutes = 1;
-        ApplyPeopleSettings();
-        ShowServer(info);
+        ApplyPeopleSettings(m_ctx);
+        ShowServer(m_ctx, info);
     }
     void TearDown() override {
         m_watch.reset();
@@ -98,7 +98,7 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
 
     Pass(30s);
     ASSERT_TRUE(RefreshedTimes(1));
-    EXPECT_EQ(g_ServerList.FindServer(m_address.c_str())->m_nPlayers, 2) << "probed again";
+    EXPECT_EQ(m_ctx.servers.FindServer(m_address.c_str())->m_nPlayers, 2) << "probed again";
     EXPECT_EQ(Status(), "The list was refreshed. Next refresh in 1 minute.");
     ASSERT_TRUE(PumpEventsUntil([&] { return m_fake.sent.size() == 2; }));
     EXPECT_EQ(m_fake.sent[0].summary, QStringLiteral("A friend is playing"));
@@ -115,7 +115,7 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
 
     // A command runs when the time comes: the watch looks again shortly.
     {
-        CCommandScope command;
+        CCommandScope command(m_ctx.commands);
         Pass(60s);
         ASSERT_TRUE(PumpEventsUntil(
             [&] { return m_watch->Run().NextDue() == m_clock.Now() + CWatchRun::kRetry; }));
@@ -135,8 +135,8 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
 TEST_F(WatchTest, FriendsArrivingMakeOneNoticeThatTakesThePlaceOfTheShownOneAndOffersJoin) {
     CopyText(g_Settings.Friends, "bob, eve");
     g_Settings.NotifyCount = 0;
-    ApplyPeopleSettings();
-    const ServerId id = g_ServerList.FindServer(m_address.c_str())->m_id;
+    ApplyPeopleSettings(m_ctx);
+    const ServerId id = m_ctx.servers.FindServer(m_address.c_str())->m_id;
     const QString where = QString::fromStdString("Watched &lt;&amp;&gt; (" + m_address + ")");
     FakeDetailsServer::Player bob;
     bob.name = "Bob";

@@ -3,9 +3,9 @@
 // Stop is ignored, closing or loading over unsaved servers asks first, and a
 // full server is joined only when the player says so.
 #include "app/CommandGuard.h"
-#include "app/Globals.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
@@ -39,8 +39,8 @@ protected:
         return QFile::exists(QString::fromStdString(m_work.File(name)));
     }
     void ShowRecord(const char* address) {
-        g_ServerList.AddServer(address);
-        CServerInfo* info = g_ServerList.FindServer(address);
+        m_ctx.servers.AddServer(address);
+        CServerInfo* info = m_ctx.servers.FindServer(address);
         char line[256];
         FormatServerLine(info, line);
         m_dlg->m_ctlServerList.AddString(line, info->m_id);
@@ -93,7 +93,7 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsToTheSelectedOrTheFirstLi
         EXPECT_EQ(ReadWholeFile(m_work.File("id1/Varn.cfg")).substr(0, first.size()), first);
     }
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
 }
 
 TEST_F(WindowKeysTest, TheQuickFiltersKeysClearItMoveIntoTheListAndTypeNoShortcuts) {
@@ -135,15 +135,15 @@ TEST_F(WindowKeysTest, DeleteRemovesTheSelectedServersAndSelectsTheLineBelow) {
     m_dlg->m_ctlServerList.SetSel(1, true);
     m_dlg->m_ctlServerList.SetSel(2, true);
     QTest::keyClick(List(), Qt::Key_Delete);
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
-    EXPECT_EQ(g_ServerList.FindServer("127.0.4.2"), nullptr);
-    EXPECT_EQ(g_ServerList.FindServer("127.0.4.3"), nullptr);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.FindServer("127.0.4.2"), nullptr);
+    EXPECT_EQ(m_ctx.servers.FindServer("127.0.4.3"), nullptr);
     ASSERT_EQ(m_dlg->SelectedLines(), std::vector<int>{1});
-    EXPECT_EQ(ServerText(g_ServerList.GetServer(m_dlg->ServerOfLine(1))->m_addr), "127.0.4.4");
+    EXPECT_EQ(ServerText(m_ctx.servers.GetServer(m_dlg->ServerOfLine(1))->m_addr), "127.0.4.4");
     // At the end of the list the line above takes the selection.
     QTest::keyClick(List(), Qt::Key_Delete);
     ASSERT_EQ(m_dlg->SelectedLines(), std::vector<int>{0});
-    EXPECT_EQ(ServerText(g_ServerList.GetServer(m_dlg->ServerOfLine(0))->m_addr), "127.0.4.1");
+    EXPECT_EQ(ServerText(m_ctx.servers.GetServer(m_dlg->ServerOfLine(0))->m_addr), "127.0.4.1");
 }
 
 TEST_F(WindowKeysTest, AFullServerIsJoinedOnlyAfterAskingAndRefreshNeedsASelection) {
@@ -151,7 +151,7 @@ TEST_F(WindowKeysTest, AFullServerIsJoinedOnlyAfterAskingAndRefreshNeedsASelecti
     WriteWholeFile(m_work.File("game"), "#!/bin/sh\necho done > marker.txt\n");
     ::chmod(m_work.File("game").c_str(), 0755);
     ShowRecord("127.0.4.1");
-    CServerInfo* full = g_ServerList.FindServer("127.0.4.1");
+    CServerInfo* full = m_ctx.servers.FindServer("127.0.4.1");
     full->m_nPlayers = 8;
     full->m_nMaxPlayers = 8;
     struct Case {
@@ -199,12 +199,12 @@ TEST_F(WindowKeysTest, LoadAsksOnlyWhenTheListHasUnsavedServers) {
           Step{"a server added since", true, true}}) {
         SCOPED_TRACE(s.what);
         if (s.bChange)
-            g_ServerList.AddServer("127.0.4.40");
+            m_ctx.servers.AddServer("127.0.4.40");
         ClearMessageBoxHistory();
         QueueMessageBoxAnswer(Answer::Ok);
         m_dlg->OnLoad();
         EXPECT_EQ(MessageBoxHistory().size(), s.bAsks ? 1u : 0u);
-        EXPECT_EQ(g_ServerList.GetCount(), 2);
+        EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(WindowKeysTest, StartWithNoSourceKeepsTheListAndSaysSo) {
     static_cast<QPushButton*>(m_dlg->m_btnStart.GetWidget())->click();
     EXPECT_EQ(Status(), kNoSource);
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 2);
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     EXPECT_EQ(Label(), "&Start");
     EXPECT_TRUE(m_dlg->m_btnQuit.IsWindowVisible());
 }
@@ -228,7 +228,7 @@ TEST_F(WindowKeysTest, AStartWithinHalfASecondOfAStopIsIgnored) {
     OpenWindow({{"QueryResp", "100"}});
     QTimer stop;
     QObject::connect(&stop, &QTimer::timeout, [&] {
-        if (CommandRunning() && Label() == "&Stop") {
+        if (CommandRunning(m_ctx.commands) && Label() == "&Stop") {
             stop.stop();
             m_dlg->OnStart(); // Stop
         }
@@ -268,6 +268,7 @@ TEST_F(WindowKeysTest, ClosingOverUnsavedServersAsksSaveDiscardOrCancel) {
         SCOPED_TRACE(c.name);
         m_dlg.reset();
         ResetProgramState();
+        RenewContext(m_ctx);
         QFile::remove(QString::fromStdString(m_work.File("Varn.dat")));
         OpenWindow();
         ShowRecord(H(61));
@@ -314,6 +315,7 @@ TEST_F(WindowKeysTest, NothingIsAskedWithoutUnsavedServersOrWithAutoSave) {
         SCOPED_TRACE(c.name);
         m_dlg.reset();
         ResetProgramState();
+        RenewContext(m_ctx);
         OpenWindow({{"AutoSave", c.autoSave}});
         if (std::string(c.name) != "empty")
             ShowRecord(H(62));
@@ -336,9 +338,9 @@ TEST_F(WindowKeysTest, ClosingDuringALoadStopsItThenAsks) {
     bool bAskedWhileRunning = false;
     QTimer close;
     QObject::connect(&close, &QTimer::timeout, [&] {
-        if (CommandRunning() && Label() == "&Stop") {
+        if (CommandRunning(m_ctx.commands) && Label() == "&Stop") {
             close.stop();
-            g_ServerList.AddServer(H(99)); // unsaved
+            m_ctx.servers.AddServer(H(99)); // unsaved
             QueueMessageBoxAnswer(Answer::Cancel);
             m_dlg->close();
             bAskedWhileRunning = Questions() > 0;
@@ -348,7 +350,7 @@ TEST_F(WindowKeysTest, ClosingDuringALoadStopsItThenAsks) {
     close.start(5);
     m_dlg->OnLoad();
     EXPECT_FALSE(bAskedWhileRunning);
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
     EXPECT_NE(Status().find("records read"), std::string::npos) << Status();
     EXPECT_EQ(Questions(), 1);
     EXPECT_TRUE(m_dlg->isVisible());

@@ -2,6 +2,7 @@
 // a QuakeWorld master (a fake one of the test), the Start's master query
 // lists it as a QuakeWorld server, and the probe run shows its server info.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -16,16 +17,17 @@
 #include <string>
 
 namespace {
-void NoStatus(const char*) {}
+void NoStatus(void*, const char*) {}
 } // namespace
 
 TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
+    CVarnContext ctx;
     if (!CMvdsvServer::Available())
         GTEST_SKIP() << "needs Debian's mvdsv and ktx";
     ResetProgramState();
     ScopedProfile profile;
-    CFakeViews views;
-    SetStatusSink(NoStatus);
+    CFakeViews views(ctx);
+    SetStatusSink(NoStatus, nullptr);
     fixtures::FakeQwMaster master(TestHost(1));
     ASSERT_TRUE(master.Ok());
     CMvdsvServer server;
@@ -39,12 +41,12 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     g_Settings.QueryResp = 500;
     g_Settings.NbrPings = 1;
     g_Settings.PingResp = 150;
-    StartUpdateRun();
+    StartUpdateRun(ctx);
     EXPECT_EQ(master.ListRequests(), 1);
     // Its heartbeat came from its game port; the master lists what it heard.
     const std::string listed = master.Heartbeats().front();
     EXPECT_EQ(listed.substr(listed.rfind(':') + 1), std::to_string(server.Port()));
-    CServerInfo* info = g_ServerList.FindServer(listed.c_str());
+    CServerInfo* info = ctx.servers.FindServer(listed.c_str());
     ASSERT_NE(info, nullptr) << listed;
     EXPECT_EQ(info->m_family, ProtocolFamily::QuakeWorld);
     // Start's own probe run asked it as it arrived.
@@ -53,6 +55,6 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     EXPECT_EQ(info->m_strMapName, "varn");
     EXPECT_EQ(info->m_strModName, "ktx");
     EXPECT_FALSE(info->m_rules.empty());
-    SetStatusSink(nullptr);
+    SetStatusSink(nullptr, nullptr);
     ResetProgramState();
 }

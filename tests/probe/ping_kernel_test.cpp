@@ -1,10 +1,11 @@
 // The kernel's own echo: loopback answers, a namespace that ignores echo
 // requests does not, and the socket kinds open as the system allows.
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/OneServerProbes.h"
 #include "app/RunDriver.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/Net.h"
+#include "platform/os/RunControl.h"
 #include "probe/ProbeRun.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -25,14 +26,15 @@ long long MsSince(Clock::time_point start) {
 
 class KernelEchoTest : public ::testing::Test {
 protected:
+    CVarnContext m_ctx;
     void SetUp() override {
         ResetProgramState();
-        if (!g_hIcmp)
+        if (!LoadIcmpLibrary())
             GTEST_SKIP() << "this user may open no echo socket";
     }
     CServerInfo* Record(const char* address) {
-        g_ServerList.AddServer(address);
-        return g_ServerList.FindServer(address);
+        m_ctx.servers.AddServer(address);
+        return m_ctx.servers.FindServer(address);
     }
     CPacedClock m_clock{RealClock()};
 };

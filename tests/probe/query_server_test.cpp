@@ -1,7 +1,8 @@
 // The server-information query against fake Quake servers on loopback.
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/OneServerProbes.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
 #include "probe/QueryPace.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"
@@ -22,13 +23,14 @@ using fixtures::FakeQuakeServer;
 
 class QueryServerTest : public ::testing::Test {
 protected:
+    CVarnContext m_ctx;
     void SetUp() override { ResetProgramState(); }
-    void TearDown() override { g_bAbort = 0; }
+    void TearDown() override { m_ctx.bStop = 0; }
 
     // A record that earlier probes filled.
     CServerInfo* Record(const std::string& address) {
-        g_ServerList.AddServer(address.c_str());
-        CServerInfo* info = g_ServerList.FindServer(address.c_str());
+        m_ctx.servers.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.FindServer(address.c_str());
         info->m_strHostName = "old host";
         info->m_strMapName = "old map";
         info->m_nPlayers = 3;
@@ -36,7 +38,9 @@ protected:
         return info;
     }
 
-    void Query(CServerInfo* info, int nWaitMs) { QueryServer(info, nWaitMs, m_clock); }
+    void Query(CServerInfo* info, int nWaitMs) {
+        QueryServer(info, nWaitMs, m_clock, nullptr, &m_ctx.bStop);
+    }
     static void Query(CServerInfo* info, int nWaitMs, CPacedClock& clock) {
         QueryServer(info, nWaitMs, clock);
     }
@@ -135,7 +139,7 @@ TEST_F(QueryServerTest, AbortBeforeTheCallProbesNothing) {
     server.SetReply("Never read", "e1m1", 5, 16);
     CServerInfo* info = Record(TestHost(6));
     info->m_strHostName = "old host";
-    g_bAbort = 1;
+    m_ctx.bStop = 1;
     Query(info, 3000);
     // A stopped run starts nothing: the record stays as it was.
     EXPECT_EQ(info->m_strHostName, "old host");

@@ -30,16 +30,16 @@ TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
     m_views.EnableCommand(CommandButton::Del, true);
     m_views.EnableCommand(CommandButton::Refresh, true);
 
-    DeleteSelected();
+    DeleteSelected(m_ctx);
 
     EXPECT_EQ(Lines().size(), 2u);
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     for (const std::string& s : {a[0], a[2]}) {
-        EXPECT_EQ(g_ServerList.FindServer(s.c_str()), nullptr) << s;
+        EXPECT_EQ(m_ctx.servers.FindServer(s.c_str()), nullptr) << s;
         EXPECT_EQ(LineOf(s), -1) << s;
     }
     for (const std::string& s : {a[1], a[3]}) {
-        EXPECT_NE(g_ServerList.FindServer(s.c_str()), nullptr) << s;
+        EXPECT_NE(m_ctx.servers.FindServer(s.c_str()), nullptr) << s;
         EXPECT_NE(LineOf(s), -1) << s;
     }
     EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Del));
@@ -51,9 +51,9 @@ TEST_F(DelAddTest, DelRemovesTheSelectedLinesAndTheirRecords) {
     // The last lines go: Save has nothing left to save.
     for (int i = 0; i < m_views.LineCount(); ++i)
         m_views.SetSelected(i, true);
-    DeleteSelected();
+    DeleteSelected(m_ctx);
     EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Save));
 }
 
@@ -63,27 +63,27 @@ TEST_F(DelAddTest, ALineWhoseRecordLeftTheStoreNamesNoOtherServer) {
     ShowUnprobed({gone, kept});
     const int line = LineOf(gone);
     ASSERT_NE(m_views.RecordOfLine(line), nullptr);
-    g_ServerList.RemoveServer(gone.c_str());
+    m_ctx.servers.RemoveServer(gone.c_str());
     // The same server again is a new record: the old line still names none.
-    g_ServerList.AddServer(gone.c_str());
+    m_ctx.servers.AddServer(gone.c_str());
     EXPECT_EQ(m_views.RecordOfLine(line), nullptr);
-    EXPECT_EQ(m_views.RecordOfLine(LineOf(kept)), g_ServerList.FindServer(kept.c_str()));
+    EXPECT_EQ(m_views.RecordOfLine(LineOf(kept)), m_ctx.servers.FindServer(kept.c_str()));
     // Del takes the stale line and leaves the new record alone.
     m_views.SetSelected(line, true);
     m_views.EnableCommand(CommandButton::Del, true);
-    DeleteSelected();
+    DeleteSelected(m_ctx);
     EXPECT_EQ(m_views.LineCount(), 1);
-    EXPECT_NE(g_ServerList.FindServer(gone.c_str()), nullptr);
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_NE(m_ctx.servers.FindServer(gone.c_str()), nullptr);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
 }
 
 TEST_F(DelAddTest, DelWithNothingSelectedShowsMessage106) {
     ShowUnprobed({TestHost(64)});
-    DeleteSelected();
+    DeleteSelected(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text, "You haven't selected any servers yet!");
     EXPECT_EQ(Lines().size(), 1u);
-    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 1);
 }
 
 TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
@@ -91,10 +91,10 @@ TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
     FakeQuakeServer server(address, 26000, 20000);
     ASSERT_TRUE(server.Ok());
     server.SetReply("Added", "dm6", 2, 16);
-    g_bAbort = 1; // left over from a stopped command
-    AddByAddress(address.c_str());
+    m_ctx.bStop = 1; // left over from a stopped command
+    AddByAddress(m_ctx, address.c_str());
 
-    EXPECT_EQ(g_bAbort, 0);
+    EXPECT_EQ(m_ctx.bStop, 0);
     ASSERT_EQ(Lines().size(), 1u);
     const std::string line = Lines()[0];
     EXPECT_EQ(line.substr(0, 4), "9999");
@@ -106,8 +106,8 @@ TEST_F(DelAddTest, AddShowsAnAnsweringServerWithoutPinging) {
     EXPECT_EQ(Status(), address + " added");
 
     // Added again: one record, one line.
-    AddByAddress(address.c_str());
-    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    AddByAddress(m_ctx, address.c_str());
+    EXPECT_EQ(m_ctx.servers.GetCount(), 1);
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(server.WaitQuiet(), 2u);
 }
@@ -144,14 +144,14 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        AddByAddress(c.typed.c_str());
+        AddByAddress(m_ctx, c.typed.c_str());
         EXPECT_EQ(Status(), c.status);
         if (!c.shown.empty()) {
             EXPECT_GE(LineOf(c.shown), 0);
         }
     }
     // Two servers of one address are two records and two lines.
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(other.WaitQuiet(), 1u);
     EXPECT_EQ(game.WaitQuiet(), 1u);
@@ -160,8 +160,8 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
 TEST_F(DelAddTest, AddTakesAHostNameAndKeepsTheAddressItNames) {
     SKIP_UNLESS_LOCALHOST_RESOLVES();
     g_Settings.QueryResp = 100;
-    AddByAddress("localhost:26999");
-    ASSERT_NE(g_ServerList.FindServer("127.0.0.1:26999"), nullptr) << Status();
+    AddByAddress(m_ctx, "localhost:26999");
+    ASSERT_NE(m_ctx.servers.FindServer("127.0.0.1:26999"), nullptr) << Status();
     EXPECT_EQ(Status().rfind("127.0.0.1:26999 added", 0), 0u) << Status();
     EXPECT_GE(LineOf("127.0.0.1:26999"), 0);
 }
@@ -207,16 +207,16 @@ TEST_F(DelAddTest, StopEndsTheLookupOfAHostNameWhileTheWindowIsServed) {
         // the name is looked up, then Stop comes as a click on it would.
         int nTurns = 0;
         const std::string looking = "slow.varn.test: looking up ...";
-        auto stop =
-            WhenThen([&] { return Status() == looking && ++nTurns == 5; }, [] { RequestStop(); });
+        auto stop = WhenThen([&] { return Status() == looking && ++nTurns == 5; },
+                             [this] { RequestStop(m_ctx); });
         const auto start = std::chrono::steady_clock::now();
-        if (AddByAddress("slow.varn.test:26001") != nullptr)
+        if (AddByAddress(m_ctx, "slow.varn.test:26001") != nullptr)
             return 20;
         if (nTurns != 5)
             return 21;
         if (Status() != "slow.varn.test: lookup stopped")
             return 22;
-        if (g_ServerList.GetCount() != 0 || !Lines().empty())
+        if (m_ctx.servers.GetCount() != 0 || !Lines().empty())
             return 23;
         // The name server would hold the lookup for 30 s.
         return SecondsSince(start) < 5 ? 0 : 24;
@@ -229,9 +229,9 @@ TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {
     ASSERT_TRUE(full.Ok());
     full.SetReply("Full", "e1m1", 8, 8);
     g_Settings.ServFull = 1;
-    AddByAddress(address.c_str());
+    AddByAddress(m_ctx, address.c_str());
     EXPECT_TRUE(Lines().empty());
-    EXPECT_NE(g_ServerList.FindServer(address.c_str()), nullptr);
+    EXPECT_NE(m_ctx.servers.FindServer(address.c_str()), nullptr);
     EXPECT_EQ(Status(), address + " added, but it does not pass the filters");
     EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Save));
 }
@@ -242,7 +242,7 @@ TEST_F(DelAddTest, AddJudgesANewServerByItsUnmeasuredPing) {
     ASSERT_TRUE(server.Ok());
     g_Settings.ServPing = 1;
     g_Settings.PingTime = 500;
-    AddByAddress(address.c_str());
+    AddByAddress(m_ctx, address.c_str());
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), address + " added, but it does not pass the filters");
 }

@@ -32,14 +32,14 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
         std::fputs((a90 + "\n").c_str(), f);
         std::fclose(f);
     }
-    g_ServerList.AddServer(a81.c_str());
+    m_ctx.servers.AddServer(a81.c_str());
     ShowProbed({a80});
     ASSERT_EQ(Lines().size(), 2u);
     m_dlg->m_ctlServerList.SetSel(LineOf(a80), true);
     ClearMessageBoxHistory();
 
     bool bTried = false;
-    auto others = WhenThen([] { return CommandRunning(); },
+    auto others = WhenThen([this] { return CommandRunning(m_ctx.commands); },
                            [&] {
                                bTried = true;
                                m_dlg->OnLoad();
@@ -49,21 +49,21 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
                                m_dlg->OnConfigure();
                                m_dlg->OnRefresh();
                                m_dlg->OnDblclkServerList();
-                               RefilterList();
-                               StartUpdateRun();
+                               RefilterList(m_ctx);
+                               StartUpdateRun(m_ctx);
                            });
     m_dlg->OnRefresh();
 
     ASSERT_TRUE(bTried);
     // Nothing was loaded, saved, deleted, connected or asked.
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
-    EXPECT_EQ(g_ServerList.FindServer(a90.c_str()), nullptr);
-    EXPECT_NE(g_ServerList.FindServer(a81.c_str()), nullptr);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.FindServer(a90.c_str()), nullptr);
+    EXPECT_NE(m_ctx.servers.FindServer(a81.c_str()), nullptr);
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_FALSE(QDir(work.path() + "/id1").exists());
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(Status(), "Refresh complete!");
-    EXPECT_FALSE(CommandRunning());
+    EXPECT_FALSE(CommandRunning(m_ctx.commands));
     ExpectIdle();
 }
 
@@ -107,20 +107,20 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
         auto stop = WhenThen([&] { return m_views.LineCount() > 0; },
                              [&] {
                                  stopped = std::chrono::steady_clock::now();
-                                 RequestStop();
+                                 RequestStop(m_ctx);
                              });
         if (bLoad) {
             QueueMessageBoxAnswer(Answer::Ok);
-            LoadList();
+            LoadList(m_ctx);
         } else {
-            g_ServerList.RemoveAll();
+            m_ctx.servers.RemoveAll();
             for (const std::string& a : addresses)
-                g_ServerList.AddServer(a.c_str());
-            g_ServerList.AddServer(quickAddress.c_str());
+                m_ctx.servers.AddServer(a.c_str());
+            m_ctx.servers.AddServer(quickAddress.c_str());
             // As the update run holds it.
-            CCommandScope scope;
+            CCommandScope scope(m_ctx.commands);
             m_views.EnterBusy();
-            ProbeAll(1);
+            ProbeAll(m_ctx, 1);
             m_views.LeaveBusy();
         }
         ASSERT_NE(stopped, std::chrono::steady_clock::time_point{});
@@ -133,7 +133,7 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
         EXPECT_EQ(LineOf(quickAddress), 0);
         for (std::size_t k = 0; k < addresses.size(); ++k) {
             const bool bAsked = silent[k]->WaitQuiet() > before[k];
-            EXPECT_EQ(g_ServerList.FindServer(addresses[k].c_str())->m_bNoResponse != 0, bAsked)
+            EXPECT_EQ(m_ctx.servers.FindServer(addresses[k].c_str())->m_bNoResponse != 0, bAsked)
                 << addresses[k];
         }
         if (bLoad) {
@@ -141,7 +141,7 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
         }
         ExpectIdle();
         m_views.ClearLines();
-        g_bAbort = 0;
+        m_ctx.bStop = 0;
     }
 }
 

@@ -36,11 +36,11 @@ TEST_F(RefreshTest, CaretLineComesBackSelectedAndFailingServersGo) {
     m_views.SetCaret(LineOf(a42));
     const std::size_t queries40 = s40.WaitQuiet();
 
-    RefreshSelected();
+    RefreshSelected(m_ctx);
 
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(LineOf(a41), -1);
-    EXPECT_NE(g_ServerList.FindServer(a41.c_str()), nullptr);
+    EXPECT_NE(m_ctx.servers.FindServer(a41.c_str()), nullptr);
     const int i42 = LineOf(a42);
     ASSERT_GE(i42, 0);
     EXPECT_NE(Lines()[static_cast<std::size_t>(i42)].find("e2m2"), std::string::npos);
@@ -91,7 +91,7 @@ TEST_F(RefreshTest, CaretServerStaysSelectedWhenLaterLinesSortAboveIt) {
     m_views.SetCaret(LineOf(servers[1].address));
     g_Settings.QueryResp = 300; // the late replies come within the first wait
 
-    RefreshSelected();
+    RefreshSelected(m_ctx);
 
     // The caret's line is shown first; the two that answer later go above it.
     std::vector<std::string> order;
@@ -117,7 +117,7 @@ TEST_F(RefreshTest, CaretOnAnUnselectedLineLeavesNothingSelected) {
     m_views.EnableCommand(CommandButton::Refresh, true);
     m_views.EnableCommand(CommandButton::Del, true);
 
-    RefreshSelected();
+    RefreshSelected(m_ctx);
 
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_TRUE(m_views.SelectedLines().empty());
@@ -136,12 +136,13 @@ TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
     m_views.SetSelected(1, true);
     SetStatus("ready");
     // Stop once the lines are out and the servers are being probed.
-    auto stop = WhenThen([&] { return Status().rfind("Probing", 0) == 0; }, [] { RequestStop(); });
+    auto stop =
+        WhenThen([&] { return Status().rfind("Probing", 0) == 0; }, [this] { RequestStop(m_ctx); });
 
-    RefreshSelected();
+    RefreshSelected(m_ctx);
 
     EXPECT_TRUE(Lines().empty());
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     EXPECT_EQ(Status(), "Refresh aborted!");
     ExpectIdle();
 }
@@ -149,7 +150,7 @@ TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
 TEST_F(RefreshTest, NothingSelectedShowsMessage106) {
     ShowUnprobed({TestHost(47)});
     SetStatus("unchanged");
-    RefreshSelected();
+    RefreshSelected(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text, "You haven't selected any servers yet!");
     EXPECT_EQ(MessageBoxHistory()[0].caption, "varn");

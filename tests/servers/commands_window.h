@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/Commands.h"
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/IcmpEcho.h"
+#include "platform/os/RunControl.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -29,9 +30,7 @@ protected:
     void SetUp() override {
         ResetProgramState();
         m_profile.emplace();
-        static std::unique_ptr<CIcmpLibrary> icmp = LoadIcmpLibrary();
-        g_hIcmp = icmp.get();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -47,7 +46,6 @@ protected:
     }
     void TearDown() override {
         m_dlg.reset();
-        g_hIcmp = nullptr;
         ResetProgramState();
         m_profile.reset();
     }
@@ -98,10 +96,11 @@ protected:
     // Records and their lines as a probe pass leaves them.
     void ShowProbed(const std::vector<std::string>& addresses) {
         for (const std::string& a : addresses)
-            g_ServerList.AddServer(a.c_str());
-        ProbeAll(1);
+            m_ctx.servers.AddServer(a.c_str());
+        ProbeAll(m_ctx, 1);
     }
 
     std::optional<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };

@@ -1,3 +1,4 @@
+#include "app/Context.h"
 #include "app/LineFilter.h"
 #include "app/Settings.h"
 #include "servers/ServerLine.h"
@@ -84,6 +85,7 @@ class FilterTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetProgramState(); }
     void TearDown() override { ResetProgramState(); }
+    CVarnContext m_ctx;
 };
 
 TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
@@ -210,7 +212,7 @@ TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
     for (const Case& c : cases) {
         ResetProgramState();
         c.configure(s);
-        EXPECT_EQ(PassesFilter(&c.record), c.expected) << c.name;
+        EXPECT_EQ(PassesFilter(m_ctx, &c.record), c.expected) << c.name;
     }
 }
 
@@ -247,7 +249,7 @@ TEST_F(FilterTest, MatchesInProgressAndAModeAsKtxTellsThem) {
             record.m_rules.push_back({"mode", c.mode});
         if (c.status)
             record.m_rules.push_back({"status", c.status});
-        EXPECT_EQ(PassesFilter(&record), c.expected) << c.name;
+        EXPECT_EQ(PassesFilter(m_ctx, &record), c.expected) << c.name;
     }
 }
 

@@ -17,9 +17,9 @@ using fixtures::FakeQuakeServer;
 
 class ProbePassTest : public ViewsTest {
 protected:
-    static CServerInfo* Record(const std::string& address, int ping, int timeouts) {
-        g_ServerList.AddServer(address.c_str());
-        CServerInfo* info = g_ServerList.FindServer(address.c_str());
+    CServerInfo* Record(const std::string& address, int ping, int timeouts) {
+        m_ctx.servers.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.FindServer(address.c_str());
         info->m_nPing = ping;
         info->m_nTimeouts = timeouts;
         return info;
@@ -34,7 +34,7 @@ TEST_F(ProbePassTest, WithTheEchoOffPingAndTimeoutsStayAsTheyWere) {
     CServerInfo* answering = Record(TestHost(96), 123, 2);
     CServerInfo* silent = Record(TestHost(97), 77, 1);
 
-    EXPECT_EQ(ProbeAll(0), 2);
+    EXPECT_EQ(ProbeAll(m_ctx, 0), 2);
 
     EXPECT_EQ(answering->m_nPing, 123);
     EXPECT_EQ(answering->m_nTimeouts, 2);
@@ -46,11 +46,11 @@ TEST_F(ProbePassTest, WithTheEchoOffPingAndTimeoutsStayAsTheyWere) {
 
     // Where this user may open an echo socket, the same records probed with
     // the echo on take the kernel's figures, so the check above had teeth.
-    if (!g_hIcmp) {
+    if (!LoadIcmpLibrary()) {
         std::printf("no echo socket for this user: the echo-on contrast is left out\n");
         return;
     }
-    EXPECT_EQ(ProbeAll(1), 2);
+    EXPECT_EQ(ProbeAll(m_ctx, 1), 2);
     EXPECT_LT(answering->m_nPing, 123);
     EXPECT_EQ(answering->m_nTimeouts, 0);
     EXPECT_LT(silent->m_nPing, 77);
@@ -78,14 +78,14 @@ TEST_F(ProbePassTest, WithTheEchoOffNoEchoRequestGoesOut) {
 
     int nProbed = 0;
     // The pass opens its sockets in the namespace of the thread that runs it.
-    ASSERT_TRUE(ns.RunInside([&] { nProbed = ProbeAll(0); }));
+    ASSERT_TRUE(ns.RunInside([&] { nProbed = ProbeAll(m_ctx, 0); }));
     EXPECT_EQ(nProbed, 1);
     EXPECT_EQ(server->WaitQuiet(), 1u) << "the query went out";
     EXPECT_EQ(responder->Requests(address), 0);
     EXPECT_EQ(info->m_nPing, 123);
 
     // The same pass with the echo on is seen by the responder.
-    ASSERT_TRUE(ns.RunInside([&] { nProbed = ProbeAll(1); }));
+    ASSERT_TRUE(ns.RunInside([&] { nProbed = ProbeAll(m_ctx, 1); }));
     EXPECT_EQ(nProbed, 1);
     EXPECT_EQ(responder->Requests(address), 3);
     EXPECT_EQ(info->m_nTimeouts, 0);
@@ -102,7 +102,7 @@ TEST_F(ProbePassTest, TheBarRisesAsServersFinishAndEndsAtTheirNumber) {
         ASSERT_TRUE(fakes.back()->Ok()) << address;
         if (lateMs[i] > 0)
             fakes.back()->SetLate(lateMs[i]);
-        g_ServerList.AddServer(address.c_str());
+        m_ctx.servers.AddServer(address.c_str());
     }
     g_Settings.QueryResp = 600; // every late reply comes within the first wait
     std::vector<int> samples;   // the value at the pass's event pumps
@@ -113,7 +113,7 @@ TEST_F(ProbePassTest, TheBarRisesAsServersFinishAndEndsAtTheirNumber) {
     });
     sampler.start(5);
 
-    EXPECT_EQ(ProbeAll(0), kServers);
+    EXPECT_EQ(ProbeAll(m_ctx, 0), kServers);
 
     sampler.stop();
     EXPECT_EQ(m_views.m_nProgressTotal, kServers);

@@ -2,6 +2,7 @@
 // server on loopback: one query at a time, each kInterval after the last
 // answer, never more than the pace allows, until the count the list shows
 // is below the slots; a record deleted meanwhile ends the wait untouched.
+#include "app/Context.h"
 #include "app/ProbeLoop.h"
 #include "app/Settings.h"
 #include "app/SlotWaitRun.h"
@@ -23,6 +24,7 @@ using namespace std::chrono_literals;
 
 class SlotWaitTest : public ::testing::Test {
 protected:
+    CVarnContext m_ctx;
     void SetUp() override {
         ResetProgramState();
         g_Settings.QueryResp = 150;
@@ -38,7 +40,7 @@ protected:
         m_clock.Advance(by);
     }
     CServerInfo* FullRecord(const std::string& address) {
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(address.c_str());
         info->m_nPlayers = info->m_nMaxPlayers = 8;
         return info;
     }
@@ -52,7 +54,7 @@ TEST_F(SlotWaitTest, QueriesAtTheIntervalWithinThePaceUntilASlotIsFree) {
     ASSERT_TRUE(server.Ok());
     server.SetReply("Full", "e1m1", 8, 8);
     const CServerInfo* record = FullRecord(address);
-    CSlotWaitRun run(record->m_id, ProbeOptionsFromSettings(true), m_clock);
+    CSlotWaitRun run(m_ctx, record->m_id, ProbeOptionsFromSettings(true), m_clock);
 
     // Forty seconds of the clock in 50 ms steps (each reply of a full server
     // is followed by a walk of its eight players): the times queries went.
@@ -95,16 +97,16 @@ TEST_F(SlotWaitTest, NoAnswerKeepsWaitingAndADeletedRecordEndsItUntouched) {
     ASSERT_TRUE(server.Ok());
     server.SetSilent();
     const ServerId id = FullRecord(address)->m_id;
-    CSlotWaitRun run(id, ProbeOptionsFromSettings(false), m_clock);
+    CSlotWaitRun run(m_ctx, id, ProbeOptionsFromSettings(false), m_clock);
     for (int i = 0; i < 12; ++i)
         Step(run, 250ms);
     EXPECT_FALSE(run.Finished()) << "a server that does not answer may come back";
-    EXPECT_EQ(g_ServerList.GetServer(id)->m_bNoResponse, 1);
+    EXPECT_EQ(m_ctx.servers.GetServer(id)->m_bNoResponse, 1);
 
     // Deleted while a query is out: its answer, or its silence, goes nowhere.
     for (int i = 0; i < 40 && server.WaitQuiet(20) < 2; ++i)
         Step(run, 250ms);
-    g_ServerList.RemoveServer(address.c_str());
+    m_ctx.servers.RemoveServer(address.c_str());
     for (int i = 0; i < 40 && !run.Finished(); ++i)
         Step(run, 250ms);
     EXPECT_EQ(run.Ended(), CSlotWaitRun::End::Gone);

@@ -17,7 +17,7 @@ protected:
     bool Finger(const char* address) { return Keep(MakeFingerSource(address)); }
     bool Http(const char* url) { return Keep(MakeHttpSource(url)); }
     bool Keep(const std::unique_ptr<CSourceRun>& run) {
-        const bool bFetched = DriveSource(run);
+        const bool bFetched = DriveSource(run, &m_ctx.bStop);
         m_text = run->Text();
         return bFetched;
     }
@@ -194,9 +194,9 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
     CopyText(g_Settings.UserHttp3, (base + "/3").c_str());
     // The built-in sources are tried too and fail at once.
     g_Settings.Vornak = g_Settings.Ebrisk = g_Settings.Oskrel = g_Settings.Tepik = 1;
-    g_ServerList.AddServer("127.0.3.79");
+    m_ctx.servers.AddServer("127.0.3.79");
 
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     EXPECT_NE(Status(), "Aborted!");
 
@@ -204,11 +204,11 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
     const std::vector<std::string> gets = {"GET /1\n", "GET /2\n", "GET /3\n"};
     EXPECT_EQ(http.Requests(), gets);
     // The list is not emptied first; each address comes once.
-    EXPECT_EQ(g_ServerList.GetCount(), 3);
-    CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.73");
-    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.72");
-    EXPECT_EQ(ServerText(g_ServerList.GetNext(pos)->m_addr), "127.0.3.79");
+    EXPECT_EQ(m_ctx.servers.GetCount(), 3);
+    CServerList::POSITION pos = m_ctx.servers.GetHeadPosition();
+    EXPECT_EQ(ServerText(m_ctx.servers.GetNext(pos)->m_addr), "127.0.3.73");
+    EXPECT_EQ(ServerText(m_ctx.servers.GetNext(pos)->m_addr), "127.0.3.72");
+    EXPECT_EQ(ServerText(m_ctx.servers.GetNext(pos)->m_addr), "127.0.3.79");
 }
 
 TEST_F(SourcesTest, AfterAStopNothingIsRead) {
@@ -221,10 +221,10 @@ TEST_F(SourcesTest, AfterAStopNothingIsRead) {
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
     // Stop once the source has been asked.
-    const auto stop = WhenThen([&] { return http.Connections() > 0; }, RequestStop);
-    StartUpdateRun();
+    const auto stop = WhenThen([&] { return http.Connections() > 0; }, [&] { RequestStop(m_ctx); });
+    StartUpdateRun(m_ctx);
     EXPECT_EQ(Status(), "Aborted!");
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     // Both were asked at once and ended by the stop before anything came.
     for (const std::string& status : m_views.m_statuses)
         EXPECT_EQ(status.find("Receiving"), std::string::npos) << status;
@@ -237,17 +237,17 @@ TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/empty").c_str());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_TRUE(HasStatus("No servers were found!")) << "read, and nothing in it";
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_EQ(http.Connections(), 1);
 }
 
 TEST_F(SourcesTest, NoSourceEnabledReadsNothing) {
-    g_ServerList.AddServer("127.0.3.77");
+    m_ctx.servers.AddServer("127.0.3.77");
     SetStatus("before");
-    StartUpdateRun();
-    EXPECT_EQ(g_ServerList.GetCount(), 1) << "the list is kept";
+    StartUpdateRun(m_ctx);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 1) << "the list is kept";
     EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");
 }
 

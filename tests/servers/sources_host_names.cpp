@@ -85,8 +85,8 @@ TEST_F(ListHostNamesTest, TheStartAddsNamedServersAndTellsTheNamesNotFound) {
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/qw.txt").c_str());
-    StartUpdateRun();
-    EXPECT_EQ(g_ServerList.GetCount(), 1);
-    EXPECT_NE(g_ServerList.FindServer("127.0.3.90:27500"), nullptr);
+    StartUpdateRun(m_ctx);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 1);
+    EXPECT_NE(m_ctx.servers.FindServer("127.0.3.90:27500"), nullptr);
     EXPECT_TRUE(HasStatus("3 names not found"));
 }

@@ -30,10 +30,10 @@ TEST_F(UpdateRunHubTest, TheHubsServersArePassedAsQuakeWorldWithTheirCountryAndS
     g_Settings.Hub = 1;
     CopyText(g_Settings.HubUrl,
              ("http://127.0.0.1:" + std::to_string(hub.Port()) + "/v2/servers").c_str());
-    StartUpdateRun();
-    ASSERT_EQ(g_ServerList.GetCount(), 2);
-    const CServerInfo* g = g_ServerList.FindServer((TestHost(1) + ":27500").c_str());
-    const CServerInfo* t = g_ServerList.FindServer((TestHost(2) + ":27500").c_str());
+    StartUpdateRun(m_ctx);
+    ASSERT_EQ(m_ctx.servers.GetCount(), 2);
+    const CServerInfo* g = m_ctx.servers.FindServer((TestHost(1) + ":27500").c_str());
+    const CServerInfo* t = m_ctx.servers.FindServer((TestHost(2) + ":27500").c_str());
     ASSERT_NE(g, nullptr);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(g->m_family, ProtocolFamily::QuakeWorld);

@@ -21,10 +21,10 @@ using Clock = std::chrono::steady_clock;
 class UpdateRunMastersTest : public ViewsTest {
 protected:
     // The list from its head (the newest) to its tail.
-    static std::vector<std::string> ListOrder() {
+    std::vector<std::string> ListOrder() const {
         std::vector<std::string> order;
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            order.emplace_back(ServerText(g_ServerList.GetNext(pos)->m_addr));
+        for (CServerList::POSITION pos = m_ctx.servers.GetHeadPosition(); pos;)
+            order.emplace_back(ServerText(m_ctx.servers.GetNext(pos)->m_addr));
         return order;
     }
 };
@@ -61,7 +61,7 @@ TEST_F(UpdateRunMastersTest, OnlyMastersFindProbeAndShowTheirServers) {
     g_Settings.Master3 = 0;
     CopyText(g_Settings.MasterHost3, off.HostText().c_str());
     ASSERT_TRUE(AnySourceEnabled());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     EXPECT_EQ(first.WaitQuiet(), 2u);
     EXPECT_EQ(first.Requests(), (std::vector<std::string>{"DarkPlaces-Quake", "FTE-Quake"}));
@@ -99,7 +99,7 @@ TEST_F(UpdateRunMastersTest, AQuakeWorldMastersServersGetTheirOwnQueryAlone) {
     master.SetExtra({{H(20), silent.Port()}});
     g_Settings.QWMaster1 = 1;
     CopyText(g_Settings.QWMasterHost1, master.HostText().c_str());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_EQ(master.ListRequests(), 1);
     // The run has ended: what the server was sent is all there.
     const std::vector<probetest::Bytes> got = silent.Take(1000);
@@ -114,9 +114,9 @@ TEST_F(UpdateRunMastersTest, AQuakeWorldMastersServersGetTheirOwnQueryAlone) {
         nStatus += datagram == status;
     }
     EXPECT_GE(nStatus, 1);
-    ASSERT_EQ(g_ServerList.GetCount(), 1);
-    CServerList::POSITION pos = g_ServerList.GetHeadPosition();
-    EXPECT_EQ(g_ServerList.GetNext(pos)->m_family, ProtocolFamily::QuakeWorld);
+    ASSERT_EQ(m_ctx.servers.GetCount(), 1);
+    CServerList::POSITION pos = m_ctx.servers.GetHeadPosition();
+    EXPECT_EQ(m_ctx.servers.GetNext(pos)->m_family, ProtocolFamily::QuakeWorld);
     ExpectIdle();
 }
 
@@ -133,9 +133,9 @@ TEST_F(UpdateRunMastersTest, StopDuringTheWaitForAMasterEndsTheRunAtOnce) {
     auto stop = WhenThen([&] { return !drip.Requests().empty(); },
                          [&] {
                              stopped = Clock::now();
-                             RequestStop();
+                             RequestStop(m_ctx);
                          });
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     ASSERT_NE(stopped, Clock::time_point{});
     EXPECT_LT(SecondsSince(stopped), 2.0);
     EXPECT_EQ(Status(), "Aborted!");
@@ -148,14 +148,14 @@ TEST_F(UpdateRunMastersTest, MastersOffOrWithoutHostsCountAsNoSource) {
     CopyText(g_Settings.MasterHost1, "  ");
     g_Settings.Master2 = 0;
     EXPECT_FALSE(AnySourceEnabled());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");
     // A master whose name never resolves is passed over at once, and with
     // nothing read there is no probe pass.
     CopyText(g_Settings.MasterHost1, "master.invalid");
     EXPECT_TRUE(AnySourceEnabled());
     const auto start = Clock::now();
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_LT(SecondsSince(start), 2.0);
     EXPECT_TRUE(HasStatus("master.invalid: host name not found"))
         << ::testing::PrintToString(m_views.m_statuses);

@@ -17,10 +17,10 @@ using Clock = std::chrono::steady_clock;
 
 class UpdateRunOverlapTest : public ViewsTest {
 protected:
-    static std::vector<std::string> ListOrder() {
+    std::vector<std::string> ListOrder() const {
         std::vector<std::string> order;
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            order.emplace_back(ServerText(g_ServerList.GetNext(pos)->m_addr));
+        for (CServerList::POSITION pos = m_ctx.servers.GetHeadPosition(); pos;)
+            order.emplace_back(ServerText(m_ctx.servers.GetNext(pos)->m_addr));
         return order;
     }
     // The status texts that begin with this host, in order.
@@ -69,14 +69,14 @@ TEST_F(UpdateRunOverlapTest, ASlowMasterDelaysNeitherTheFirstLineNorTheOrder) {
     UseMaster(1, slow);
     UseMaster(2, fast);
     // A record of an earlier run stays behind the new ones and is probed.
-    g_ServerList.AddServer(H(6).c_str());
+    m_ctx.servers.AddServer(H(6).c_str());
     FakeQuakeServer old(H(6), 26000, 20000);
     ASSERT_TRUE(old.Ok());
 
     long slowSentAtFirstLine = -1;
     auto first = WhenThen([&] { return m_views.LineCount() > 0; },
                           [&] { slowSentAtFirstLine = slow.DatagramsSent(); });
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     EXPECT_EQ(slowSentAtFirstLine, 0);
     // The order received one part after another, read from the head.
@@ -121,7 +121,7 @@ TEST_F(UpdateRunOverlapTest, ASilentMasterDoesNotHoldTheOthersProbing) {
     std::vector<std::string> whileSilent{"not reached"};
     auto both = WhenThen([&] { return m_views.LineCount() == 2; },
                          [&] { whileSilent = StatusesOf(H(100)); });
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     // Both lines showed while the silent master was still waited for.
     EXPECT_EQ(whileSilent, std::vector<std::string>{H(100) + ": waiting for response ..."});
@@ -148,15 +148,15 @@ TEST_F(UpdateRunOverlapTest, AnEmptyAnswerCountsAsRead) {
         FakeQuakeServer old(H(1), 26000, 20000);
         ASSERT_TRUE(old.Ok());
         if (bOldRecord)
-            g_ServerList.AddServer(H(1).c_str());
-        StartUpdateRun();
+            m_ctx.servers.AddServer(H(1).c_str());
+        StartUpdateRun(m_ctx);
         EXPECT_EQ(StatusesOf(H(100)).back(), H(100) + ": 0 servers");
         EXPECT_EQ(old.WaitQuiet(), bOldRecord ? 1u : 0u);
         EXPECT_EQ(HasStatus("No servers were found!"), !bOldRecord);
         EXPECT_EQ(Status(), bOldRecord ? "1 server, 1 passes the filters."
                                        : "0 servers, 0 pass the filters.");
         ExpectIdle();
-        g_ServerList.RemoveAll();
+        m_ctx.servers.RemoveAll();
     }
 }
 
@@ -189,10 +189,10 @@ TEST_F(UpdateRunOverlapTest, StopEndsTheMastersTheSourcesAndTheProbingAtOnce) {
     auto stop = WhenThen([&] { return m_views.LineCount() > 0; },
                          [&] {
                              stopped = Clock::now();
-                             RequestStop();
+                             RequestStop(m_ctx);
                          });
     const auto start = Clock::now();
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     ASSERT_NE(stopped, Clock::time_point{});
     // Far less than any of the waits still running at the stop.
     EXPECT_LT(SecondsSince(start), 4.0);
@@ -236,8 +236,8 @@ TEST_F(UpdateRunOverlapTest, ListSourcesAreAskedAtOnceAndKeepTheirOrder) {
     bool bSlowKnownAtFirstLine = true;
     auto first = WhenThen(
         [&] { return m_views.LineCount() > 0; },
-        [&] { bSlowKnownAtFirstLine = g_ServerList.FindServer(slowServer.c_str()) != nullptr; });
-    StartUpdateRun();
+        [&] { bSlowKnownAtFirstLine = m_ctx.servers.FindServer(slowServer.c_str()) != nullptr; });
+    StartUpdateRun(m_ctx);
     EXPECT_FALSE(bSlowKnownAtFirstLine) << "the fast source waited for the slow one";
     EXPECT_EQ(m_views.LineCount(), 2);
     // Added as one after another would have: the slow source's, then the fast one's.

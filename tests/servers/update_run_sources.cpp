@@ -41,13 +41,13 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
     g_Settings.Http1 = 1;
     CopyText(g_Settings.UserHttp1, Url(http, "/list.html").c_str());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
     EXPECT_EQ(http.Requests(), std::vector<std::string>{"GET /list.html\n"});
-    ASSERT_EQ(g_ServerList.GetCount(), 3);
+    ASSERT_EQ(m_ctx.servers.GetCount(), 3);
     for (const std::string& a : {a1, a2, a3})
-        EXPECT_NE(g_ServerList.FindServer(a.c_str()), nullptr) << a;
+        EXPECT_NE(m_ctx.servers.FindServer(a.c_str()), nullptr) << a;
 
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
@@ -73,8 +73,8 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     // filtered out. The server chosen stays chosen through it.
     g_Settings.ServDown = 1;
     m_views.SetSelected(LineOf(a2), true);
-    StartUpdateRun();
-    EXPECT_EQ(g_ServerList.GetCount(), 3);
+    StartUpdateRun(m_ctx);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 3);
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(LineOf(a3), -1);
     ASSERT_GE(LineOf(a2), 0);
@@ -92,21 +92,21 @@ TEST_F(UpdateRunTest, WithEverySourceOffNothingIsFetchedOrProbed) {
     FakeQuakeServer known(address, 26000, 20000);
     ASSERT_TRUE(known.Ok());
     known.SetReply("Known", "e1m1", 1, 8);
-    g_ServerList.AddServer(address.c_str());
+    m_ctx.servers.AddServer(address.c_str());
     m_views.ShowLine(kNoServer, "an old line");
     // Addresses are set, but their switches are off.
     CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
     CopyText(g_Settings.UserHttp1, Url(http, "/list.html").c_str());
 
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
 
     EXPECT_EQ(finger.Connections(), 0);
     EXPECT_EQ(http.Connections(), 0);
     EXPECT_EQ(known.WaitQuiet(), 0u);
-    EXPECT_EQ(g_ServerList.FindServer(address.c_str())->m_nPing, 9999);
+    EXPECT_EQ(m_ctx.servers.FindServer(address.c_str())->m_nPing, 9999);
     // Nothing to read: the list stays as it was.
     EXPECT_EQ(Lines(), std::vector<std::string>{"an old line"});
-    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 1);
     EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");
     EXPECT_FALSE(m_views.IsCommandEnabled(CommandButton::Save));
     ExpectIdle();
@@ -129,11 +129,11 @@ TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
     CopyText(g_Settings.UserHttp1, Url(http, "/servers").c_str());
 
     const auto start = std::chrono::steady_clock::now();
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_LT(SecondsSince(start), 10.0);
 
     EXPECT_EQ(http.Requests(), std::vector<std::string>{"GET /servers\n"});
-    EXPECT_EQ(g_ServerList.GetCount(), 2);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 2);
     EXPECT_NE(LineOf(a11), -1);
     EXPECT_NE(LineOf(a12), -1);
     // The failures stay in the run's last word, before the counts.
@@ -149,10 +149,10 @@ TEST_F(UpdateRunTest, NoSourceReadMeansNoProbePass) {
     const std::string address = TestHost(13);
     FakeQuakeServer known(address, 26000, 20000);
     ASSERT_TRUE(known.Ok());
-    g_ServerList.AddServer(address.c_str());
+    m_ctx.servers.AddServer(address.c_str());
     g_Settings.Finger1 = 1;
     CopyText(g_Settings.UserFing, ("Servers@" + TestHost(250)).c_str());
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_EQ(known.WaitQuiet(), 0u);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@" + TestHost(250) +
@@ -176,15 +176,15 @@ TEST_F(UpdateRunTest, AKeptLineShowsWhatItsServerToldUntilItsProbeIsDone) {
     g_Settings.QueryResp = 300;
     // The silent one answered before: its line is in the list.
     ShowUnprobed({slow});
-    CServerInfo* old = g_ServerList.FindServer(slow.c_str());
+    CServerInfo* old = m_ctx.servers.FindServer(slow.c_str());
     old->m_strHostName = "Kept";
 
     // While the silent one is still waited for, the quick one's line comes.
     std::string seen = "not looked at";
     const auto look =
         WhenThen([&] { return LineOf(fast) >= 0; },
-                 [&] { seen = g_ServerList.FindServer(slow.c_str())->m_strHostName; });
-    StartUpdateRun();
+                 [&] { seen = m_ctx.servers.FindServer(slow.c_str())->m_strHostName; });
+    StartUpdateRun(m_ctx);
     EXPECT_EQ(seen, "Kept");
     // Its probe done, the record holds what it found.
     EXPECT_TRUE(old->m_bNoResponse);

@@ -32,18 +32,18 @@ TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
     QTimer::singleShot(500, [&] {
         bBusyWhilePressed = m_views.m_bBusy;
         bPressed = true;
-        RequestStop();
+        RequestStop(m_ctx);
     });
     const auto start = std::chrono::steady_clock::now();
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     // Well before the second piece would have come.
     EXPECT_LT(SecondsSince(start), 3.0);
 
     ASSERT_TRUE(bPressed);
     EXPECT_TRUE(bBusyWhilePressed);
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
     // A stopped fetch is not scanned, and no probe pass runs.
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_EQ(server.WaitQuiet(), 0u);
     EXPECT_EQ(Status(), "Aborted!");
     ExpectIdle();
@@ -68,10 +68,10 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     // One server at a time, in list order: stop as soon as the first line
     // shows; the newest record, the third listed, is probed first.
     g_Settings.MaxProbes = 1;
-    auto stop = WhenThen([&] { return m_views.LineCount() > 0; }, [] { RequestStop(); });
-    StartUpdateRun();
+    auto stop = WhenThen([&] { return m_views.LineCount() > 0; }, [this] { RequestStop(m_ctx); });
+    StartUpdateRun(m_ctx);
 
-    EXPECT_EQ(g_ServerList.GetCount(), 3);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 3);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(LineOf(a32), 0);
     EXPECT_EQ(s32.WaitQuiet(), 1u);
@@ -96,11 +96,11 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     // source names a host that never resolves, so the run ends at once.
     g_Settings.Vornak = 1;
     for (const char* label : {"&Start", "&Stop", "odd"}) {
-        g_bAbort = 0;
+        m_ctx.bStop = 0;
         m_dlg->m_btnStart.SetWindowText(label);
         SetStatus("before");
         m_dlg->OnStart();
-        EXPECT_EQ(g_bAbort, 0) << label;
+        EXPECT_EQ(m_ctx.bStop, 0) << label;
         EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@vornak.invalid: no answer. "
                             "0 servers, 0 pass the filters.")
             << label;
@@ -110,7 +110,7 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     // While a command runs, the same button only flags it and waits for it to
     // end; it takes up no second command. The other buttons hide meanwhile.
     const std::string address = TestHost(40);
-    g_ServerList.AddServer(address.c_str());
+    m_ctx.servers.AddServer(address.c_str());
     g_Settings.QueryResp = 300;
     std::string statusWhileStopped;
     bool bButtonsHidden = false;
@@ -123,16 +123,16 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
                              statusWhileStopped = Status();
                          });
     m_dlg->OnLoad(); // no file: nothing runs, nothing to stop
-    ProbeAll(0);
+    ProbeAll(m_ctx, 0);
     m_dlg->OnRefresh();
     EXPECT_EQ(statusWhileStopped, "");
     m_dlg->m_ctlServerList.AddString(("9999   0 " + Padded(address) + " No response").c_str(),
-                                     g_ServerList.FindServer(address.c_str())->m_id);
+                                     m_ctx.servers.FindServer(address.c_str())->m_id);
     m_dlg->m_ctlServerList.SetSel(0, true);
     m_dlg->OnRefresh();
     EXPECT_EQ(statusWhileStopped, "stopping");
     EXPECT_TRUE(bButtonsHidden);
-    EXPECT_EQ(g_bAbort, 1);
+    EXPECT_EQ(m_ctx.bStop, 1);
     EXPECT_EQ(Status(), "Refresh aborted!");
     ExpectIdle();
 }

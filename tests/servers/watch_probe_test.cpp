@@ -39,7 +39,7 @@ protected:
         return done();
     }
     CServerInfo* Record(const std::string& address) const {
-        return g_ServerList.FindServer(address.c_str());
+        return m_ctx.servers.FindServer(address.c_str());
     }
     // A record as an earlier pass left it.
     void Known(const std::string& address, const char* hostName) {
@@ -65,7 +65,7 @@ TEST_F(WatchProbeTest, LinesFollowTheirRecordsInPlaceAndKeepSelectionAndCaret) {
     m_views.SetCaret(LineOf(b));
     const CServerInfo* bRecord = Record(b);
 
-    CWatchProbe run(m_views, ProbeOptionsFromSettings(true), m_clock);
+    CWatchProbe run(m_ctx, m_views, ProbeOptionsFromSettings(true), m_clock);
     EXPECT_EQ(run.Total(), 3);
     ASSERT_TRUE(TurnUntil(run, [&] { return run.Finished(); }));
     EXPECT_EQ(run.Applied(), 3);
@@ -93,16 +93,16 @@ TEST_F(WatchProbeTest, ADeletedRecordIsNeverTouchedAndAStopLeavesTheUnfinishedAs
     Known(slow, "Slow before");
 
     {
-        CWatchProbe run(m_views, ProbeOptionsFromSettings(true), m_clock);
+        CWatchProbe run(m_ctx, m_views, ProbeOptionsFromSettings(true), m_clock);
         ASSERT_TRUE(TurnUntil(run, [&] { return run.Applied() == 1; }));
         ASSERT_NE(Lines()[std::size_t(LineOf(live))].find("Live"), std::string::npos);
 
         // Deleted while its query waits; a record of the same address comes
         // back with an id of its own.
         Select(gone);
-        DeleteSelected();
+        DeleteSelected(m_ctx);
         ASSERT_EQ(Record(gone), nullptr);
-        CServerInfo* again = g_ServerList.AddServer(gone.c_str());
+        CServerInfo* again = m_ctx.servers.AddServer(gone.c_str());
         again->m_strHostName = "Added again";
         // Every wait of the silent ones runs out.
         m_clock.Advance(10s);
@@ -118,7 +118,7 @@ TEST_F(WatchProbeTest, ADeletedRecordIsNeverTouchedAndAStopLeavesTheUnfinishedAs
     Known(slow, "Slow before");
     Record(slow)->m_bNoResponse = 0;
     const std::string slowLine = Lines()[std::size_t(LineOf(slow))];
-    CWatchProbe run(m_views, ProbeOptionsFromSettings(true), m_clock);
+    CWatchProbe run(m_ctx, m_views, ProbeOptionsFromSettings(true), m_clock);
     ASSERT_TRUE(TurnUntil(run, [&] { return run.Applied() == 1; }));
     run.Stop();
     EXPECT_TRUE(run.Finished());

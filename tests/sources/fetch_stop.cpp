@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ class FetchStopTest : public FetchWindowTest {
 protected:
     bool Fetch(const char* host, int port) {
         CPlainSource run(host, static_cast<unsigned>(port), kRequest, "label");
-        const bool bFetched = DriveSource(run);
+        const bool bFetched = DriveSource(run, &m_ctx.bStop);
         m_text = run.Text();
         return bFetched;
     }
@@ -80,7 +81,7 @@ TEST_F(FetchStopTest, ClosingTheWindowEndsTheWaitAtOnce) {
     server.SetReply({{first, 0}, {std::string(500, 'r'), 5000}});
     BeginRun();
     // Closing sets the flag, as Stop does; no hidden process may wait on.
-    WhenShown("Receiving label ... 1000", [] { g_bAbort = 1; });
+    WhenShown("Receiving label ... 1000", [this] { m_ctx.bStop = 1; });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Fetch("127.0.2.52", server.Port()));
     EXPECT_LT(MsSince(start), 3000) << "waited for the piece due after 5 s";
@@ -91,7 +92,7 @@ TEST_F(FetchStopTest, WithoutAStopNothingCancels) {
     TextServer server("127.0.2.53", 0);
     ASSERT_TRUE(server.Ok());
     server.SetReply({{"late but whole", 400}});
-    g_bAbort = 0;
+    m_ctx.bStop = 0;
     EXPECT_TRUE(Fetch("127.0.2.53", server.Port()));
     EXPECT_EQ(m_text, "late but whole");
 }
@@ -117,12 +118,12 @@ TEST_F(FetchStopTest, StopIsSeenWhileDataKeepsComing) {
     server.SetEndless("", "10.9.8.7 filler\n", 2);
     struct StopCase {
         const char* name;
-        void (*press)();
+        std::function<void()> press;
     };
     const StopCase cases[] = {
-        {"Stop", [] { RequestStop(); }},
+        {"Stop", [this] { RequestStop(m_ctx); }},
         // Closing sets the flag itself.
-        {"closing the window", [] { g_bAbort = 1; }},
+        {"closing the window", [this] { m_ctx.bStop = 1; }},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +131,7 @@ TEST_F(FetchStopTest, StopIsSeenWhileDataKeepsComing) {
         s_statuses.clear();
         QTimer::singleShot(300, c.press);
         CPlainSource run("127.0.2.55", server.Port(), kRequest, "label");
-        EXPECT_FALSE(DriveSource(run));
+        EXPECT_FALSE(DriveSource(run, &m_ctx.bStop));
         EXPECT_TRUE(run.Failure().empty()) << "a stop says nothing of the source";
         EXPECT_FALSE(run.Text().empty());
         EXPECT_LT(run.Text().size(), 30000u) << "read on long after the stop";

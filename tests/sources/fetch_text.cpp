@@ -38,7 +38,7 @@ protected:
         if (idleMs > 0)
             options.nIdleLimitMs = idleMs;
         CPlainSource run(host, static_cast<unsigned>(port), kRequest, label, options);
-        const bool bFetched = DriveSource(run);
+        const bool bFetched = DriveSource(run, &m_ctx.bStop);
         m_text = run.Text();
         return bFetched;
     }

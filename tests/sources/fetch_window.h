@@ -2,6 +2,7 @@
 // stop state of the run, without any window.
 #pragma once
 
+#include "app/Context.h"
 #include "platform/os/RunControl.h"
 #include "tests/common/TestSupport.h"
 
@@ -16,15 +17,13 @@ protected:
     void SetUp() override {
         ResetProgramState();
         s_statuses.clear();
-        SetStatusSink([](const char* text) { s_statuses.emplace_back(text); });
+        SetStatusSink([](void*, const char* text) { s_statuses.emplace_back(text); }, nullptr);
     }
-    void TearDown() override {
-        SetStatusSink(nullptr);
-        g_bAbort = 0;
-    }
+    void TearDown() override { SetStatusSink(nullptr, nullptr); }
 
-    void BeginRun() { g_bAbort = 0; }
-    void PressStop() { g_bAbort = 1; }
+    CVarnContext m_ctx;
+    void BeginRun() { m_ctx.bStop = 0; }
+    void PressStop() { m_ctx.bStop = 1; }
 
     std::string Status() const { return s_statuses.empty() ? "" : s_statuses.back(); }
     bool Shown(const std::string& text) const {

@@ -2,6 +2,7 @@
 // does not hold back the others, yet their servers join the list and their
 // results show in the masters' order.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/FetchMasters.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
@@ -26,15 +27,15 @@ std::vector<std::string> g_statuses;
 std::vector<bool> g_answeringAsked;
 const FakeMaster* g_answering = nullptr;
 
-void NoteStatus(const char* text) {
+void NoteStatus(void*, const char* text) {
     g_statuses.emplace_back(text);
     g_answeringAsked.push_back(g_answering && !g_answering->Requests().empty());
 }
 
-std::vector<std::string> ListFromTail() {
+std::vector<std::string> ListFromTail(const CServerList& servers) {
     std::vector<std::string> order;
-    for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-        order.insert(order.begin(), ServerText(g_ServerList.GetNext(pos)->m_addr));
+    for (CServerList::POSITION pos = servers.GetHeadPosition(); pos;)
+        order.insert(order.begin(), ServerText(servers.GetNext(pos)->m_addr));
     return order;
 }
 
@@ -54,10 +55,10 @@ protected:
         ViewsTest::SetUp();
         g_statuses.clear();
         g_answeringAsked.clear();
-        SetStatusSink(NoteStatus);
+        SetStatusSink(NoteStatus, nullptr);
     }
     void TearDown() override {
-        SetStatusSink(nullptr);
+        SetStatusSink(nullptr, nullptr);
         g_answering = nullptr;
         ViewsTest::TearDown();
     }
@@ -82,7 +83,7 @@ TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
     g_Settings.Master3 = 1;
     CopyText(g_Settings.MasterHost3, second.HostText().c_str());
 
-    StartUpdateRun();
+    StartUpdateRun(m_ctx);
     EXPECT_NE(g_statuses.back(), "Aborted!");
     const std::string s = silent.HostText().substr(0, silent.HostText().find(':'));
     const std::string f = first.HostText().substr(0, first.HostText().find(':'));
@@ -96,6 +97,6 @@ TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
     const auto silence = std::find(g_statuses.begin(), g_statuses.end(), s + ": no response");
     ASSERT_NE(silence, g_statuses.end());
     EXPECT_TRUE(g_answeringAsked[static_cast<std::size_t>(silence - g_statuses.begin())]);
-    EXPECT_EQ(ListFromTail(),
+    EXPECT_EQ(ListFromTail(m_ctx.servers),
               (std::vector<std::string>{"127.0.6.70", "127.0.6.71", "127.0.6.72:26001"}));
 }

@@ -3,6 +3,7 @@
 // list then) or by the limits, and their servers added to the list as
 // QuakeWorld servers beside those of the other masters.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/FetchMasters.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
@@ -58,7 +59,7 @@ void RunQuery(CMasterQuery& query) {
     }
 }
 
-void NoStatus(const char*) {}
+void NoStatus(void*, const char*) {}
 } // namespace
 
 TEST(QwMasterQuery, ReadsTheListOverDatagramsFromTheMastersOwnPortOnly) {
@@ -170,10 +171,11 @@ TEST(QwMasterQuery, TheListEndsOneWaitAfterItsLastDatagramOrAtTheTotalCap) {
 }
 
 TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorlds) {
+    CVarnContext ctx;
     ResetProgramState();
     ScopedProfile profile;
-    CFakeViews views;
-    SetStatusSink(NoStatus);
+    CFakeViews views(ctx);
+    SetStatusSink(NoStatus, nullptr);
     FakeMaster dp(TestHost(1));
     FakeQwMaster qw(TestHost(2));
     FakeQwMaster off(TestHost(3));
@@ -196,16 +198,16 @@ TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorld
 
     g_Settings.NbrPings = 1;
     g_Settings.PingResp = 150;
-    StartUpdateRun();
+    StartUpdateRun(ctx);
     EXPECT_EQ(off.ListRequests(), 0) << "a master switched off is not asked";
-    const auto familyOf = [](const std::string& text) {
-        const CServerInfo* info = g_ServerList.FindServer(text.c_str());
+    const auto familyOf = [&ctx](const std::string& text) {
+        const CServerInfo* info = ctx.servers.FindServer(text.c_str());
         return info ? static_cast<int>(info->m_family) : -1;
     };
     EXPECT_EQ(familyOf(TestHost(20) + ":26000"), static_cast<int>(ProtocolFamily::Unknown));
     EXPECT_EQ(familyOf(TestHost(21) + ":27500"), static_cast<int>(ProtocolFamily::QuakeWorld));
     // Listed by both: the QuakeWorld master tells what it speaks.
     EXPECT_EQ(familyOf(TestHost(22) + ":27500"), static_cast<int>(ProtocolFamily::QuakeWorld));
-    SetStatusSink(nullptr);
+    SetStatusSink(nullptr, nullptr);
     ResetProgramState();
 }

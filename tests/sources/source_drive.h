@@ -12,8 +12,9 @@
 #include <vector>
 
 // True when the run ended fetched.
-inline bool DriveSource(CSourceRun& run) {
-    CRunDriver driver(RealClock());
+// Stop, when given, stops it as the command's Stop would.
+inline bool DriveSource(CSourceRun& run, const int* pStop = nullptr) {
+    CRunDriver driver(RealClock(), pStop);
     std::vector<std::string> held;
     bool bShown = false;
     // A failure is shown once, when its run ends.
@@ -31,6 +32,6 @@ inline bool DriveSource(CSourceRun& run) {
     return run.Fetched();
 }
 
-inline bool DriveSource(const std::unique_ptr<CSourceRun>& run) {
-    return DriveSource(*run);
+inline bool DriveSource(const std::unique_ptr<CSourceRun>& run, const int* pStop = nullptr) {
+    return DriveSource(*run, pStop);
 }

@@ -1,6 +1,7 @@
 // The About box: opened from the window's context menu, and closed by
 // Escape, Enter or its close box.
 #include "VarnVersion.h"
+#include "app/Context.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/sheet_modal_driver.h"
 #include "ui/AboutDlg.h"
@@ -47,13 +48,14 @@ class AboutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
     }
     void TearDown() override {
         m_dlg.reset();
         ResetProgramState();
     }
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 

@@ -1,10 +1,11 @@
 // The address dialog: four digit fields joined with dots or one text with a
 // host name or an IPv6 address, and the Add command that hands the text on.
 #include "app/CommandGuard.h"
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/sheet_modal_driver.h"
@@ -224,7 +225,7 @@ class AddCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         // Nothing answers on this address; a short wait keeps the test quick.
         g_Settings.QueryResp = 100;
@@ -253,14 +254,15 @@ protected:
         m_dlg->OnAdd();
         EXPECT_TRUE(driver.Opened());
     }
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
 TEST_F(AddCommandTest, OkHandsTheJoinedAddressToAddAndSelectsItsLine) {
     // Lines before and after the new one, one of them selected.
     for (const char* a : {H(1), H(2), H(3)}) {
-        g_ServerList.AddServer(a);
-        CServerInfo* r = g_ServerList.FindServer(a);
+        m_ctx.servers.AddServer(a);
+        CServerInfo* r = m_ctx.servers.FindServer(a);
         const bool bFirst = std::string(a) == H(1);
         r->m_nPing = bFirst ? 10 : 99999;
         m_dlg->m_ctlServerList.AddString(
@@ -274,13 +276,13 @@ TEST_F(AddCommandTest, OkHandsTheJoinedAddressToAddAndSelectsItsLine) {
     const char* fields[4] = {part[0].constData(), part[1].constData(), part[2].constData(),
                              part[3].constData()};
     Add(fields, true);
-    ASSERT_NE(g_ServerList.FindServer(H(20)), nullptr);
-    EXPECT_EQ(g_ServerList.GetCount(), 4);
+    ASSERT_NE(m_ctx.servers.FindServer(H(20)), nullptr);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 4);
     // No filter is on, so the silent server's line is shown, alone selected.
     ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 4);
     const std::vector<int> selected = m_dlg->SelectedLines();
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(RecordOfLine(*m_dlg, selected[0]), g_ServerList.FindServer(H(20)));
+    EXPECT_EQ(RecordOfLine(m_ctx.servers, *m_dlg, selected[0]), m_ctx.servers.FindServer(H(20)));
     EXPECT_EQ(m_dlg->CaretLine(), selected[0]);
     char line[256];
     m_dlg->m_ctlServerList.GetText(selected[0], line);
@@ -291,7 +293,7 @@ TEST_F(AddCommandTest, CancelAddsNothingAndLeavesTheStatus) {
     const std::string before = Status();
     const char* fields[4] = {"127", "0", "5", "21"};
     Add(fields, false);
-    EXPECT_EQ(g_ServerList.GetCount(), 0);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 0);
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 0);
     EXPECT_EQ(Status(), before);
     EXPECT_TRUE(MessageBoxHistory().empty());
@@ -304,7 +306,7 @@ TEST_F(AddCommandTest, AStopWhileAddWaitsEndsItAndLeavesStartUsable) {
     ASSERT_NE(start, nullptr);
     bool bClicked = false;
     // Start reads Stop while a command runs.
-    auto stop = WhenThen([] { return CommandRunning(); },
+    auto stop = WhenThen([this] { return CommandRunning(m_ctx.commands); },
                          [&] {
                              bClicked = true;
                              start->click();
@@ -318,7 +320,7 @@ TEST_F(AddCommandTest, AStopWhileAddWaitsEndsItAndLeavesStartUsable) {
     Add(fields, true);
     ASSERT_TRUE(bClicked);
     EXPECT_LT(SecondsSince(begun), 5.0) << "the query's wait was not cut short";
-    EXPECT_FALSE(CommandRunning());
+    EXPECT_FALSE(CommandRunning(m_ctx.commands));
     EXPECT_TRUE(start->isEnabled());
     EXPECT_EQ(start->text(), QStringLiteral("&Start"));
 }

@@ -2,6 +2,7 @@
 // they are, no bot and no silent server counted; the number drawn on the
 // icon and told in the tooltip; no icon at all without a tray, and a click
 // on one brings the window up.
+#include "app/Context.h"
 #include "app/People.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -16,10 +17,11 @@ namespace {
 
 class FriendsTrayTest : public ::testing::Test {
 protected:
+    CVarnContext m_ctx;
     void SetUp() override { ResetProgramState(); }
     void TearDown() override { ResetProgramState(); }
     CServerInfo* Server(const char* address, std::vector<ServerPlayer> players) {
-        CServerInfo* info = g_ServerList.AddServer(address);
+        CServerInfo* info = m_ctx.servers.AddServer(address);
         info->m_players = std::move(players);
         info->m_nPlayers = static_cast<int>(info->m_players.size());
         return info;
@@ -39,9 +41,9 @@ protected:
 };
 
 TEST_F(FriendsTrayTest, CountsEachFriendOnceAndShowsTheNumber) {
-    g_Friends.SetText("bob, al*");
+    m_ctx.friends.SetText("bob, al*");
     QWidget window;
-    CFriendsTray tray(&window, false);
+    CFriendsTray tray(&window, m_ctx, false);
     EXPECT_EQ(tray.TrayIcon(), nullptr) << "no tray, no icon";
     EXPECT_EQ(tray.Count(), 0);
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("Varn: no friends playing"));
@@ -66,12 +68,12 @@ TEST_F(FriendsTrayTest, CountsEachFriendOnceAndShowsTheNumber) {
 }
 
 TEST_F(FriendsTrayTest, TheIconTellsTheCountAndBringsTheWindowUp) {
-    g_Friends.SetText("eve");
+    m_ctx.friends.SetText("eve");
     Server("127.0.0.1", {Player("Eve")});
     QWidget window;
     window.show();
     // As on a desktop with a tray; the offscreen platform has none.
-    CFriendsTray tray(&window, true);
+    CFriendsTray tray(&window, m_ctx, true);
     ASSERT_NE(tray.TrayIcon(), nullptr);
     EXPECT_EQ(tray.TrayIcon()->toolTip(), QStringLiteral("Varn: 1 friend playing"));
     EXPECT_TRUE(HasBadge(tray.TrayIcon()->icon()));
@@ -81,7 +83,7 @@ TEST_F(FriendsTrayTest, TheIconTellsTheCountAndBringsTheWindowUp) {
     emit tray.TrayIcon()->activated(QSystemTrayIcon::Trigger);
     EXPECT_FALSE(window.isMinimized());
 
-    g_ServerList.RemoveServer("127.0.0.1");
+    m_ctx.servers.RemoveServer("127.0.0.1");
     tray.Update();
     EXPECT_EQ(tray.TrayIcon()->toolTip(), QStringLiteral("Varn: no friends playing"));
     EXPECT_FALSE(HasBadge(tray.TrayIcon()->icon()));

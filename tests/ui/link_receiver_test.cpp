@@ -1,6 +1,7 @@
 // The links the window follows: handed over through the profile's socket
 // and held while a command runs, then followed once, the latest one.
 #include "app/CommandGuard.h"
+#include "app/Context.h"
 #include "platform/os/LinkSocket.h"
 #include "ui/LinkReceiver.h"
 
@@ -32,11 +33,12 @@ bool PumpUntil(const std::function<bool()>& done) {
 TEST(LinkReceiver, ALinkHandedOverWaitsForTheRunningCommandAndOnlyTheLatestIsFollowed) {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("varn.link")).toStdString();
-    CLinkReceiver receiver(nullptr);
+    CVarnContext ctx;
+    CLinkReceiver receiver(nullptr, ctx);
     ASSERT_TRUE(receiver.Listen(path));
     QSignalSpy due(&receiver, &CLinkReceiver::linkDue);
     {
-        std::optional<CCommandScope> command(std::in_place);
+        std::optional<CCommandScope> command(std::in_place, ctx.commands);
         for (const char* link : {"qw://a:1/", "qw://b:2/observe"}) {
             auto sent = std::async(std::launch::async,
                                    [&] { return HandLinkOver(path, link, kGenerousMs); });

@@ -1,8 +1,9 @@
 // The list while a run brings lines: the chosen server stays chosen and the
 // rows in view stay in view as lines come above them, move and go.
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/ShowServer.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -23,13 +24,13 @@ protected:
     void SetUp() override {
         ResetProgramState();
         m_profile = std::make_unique<ScopedProfile>();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
         // 300 servers with pings 10, 12, ... so that lines can come between.
         for (int i = 0; i < 300; ++i)
-            ShowServer(Record(i, 10 + 2 * i));
+            ShowServer(m_ctx, Record(i, 10 + 2 * i));
         QApplication::processEvents();
     }
     void TearDown() override {
@@ -37,10 +38,10 @@ protected:
         ResetProgramState();
         m_profile.reset();
     }
-    static CServerInfo* Record(int n, int ping) {
+    CServerInfo* Record(int n, int ping) {
         const std::string address =
             "10.1." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(address.c_str());
         info->m_strHostName = "server " + std::to_string(n);
         info->m_nPing = ping;
         info->m_nMaxPlayers = 8;
@@ -70,6 +71,7 @@ protected:
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -96,9 +98,10 @@ TEST_F(ListDuringStartTest, TheChosenServerAndTheRowsInViewStayWhileLinesArrive)
         // A Start's turns: new servers come in above and below, servers
         // probed anew move past the rows in view, one leaves the list.
         for (int turn = 0; turn < 40; ++turn) {
-            ShowServer(Record(nNew, 1 + (nNew * 7) % 700));
+            ShowServer(m_ctx, Record(nNew, 1 + (nNew * 7) % 700));
             ++nNew;
-            CServerInfo* moved = RecordOfLine(*m_dlg, (turn * 37) % m_dlg->LineCount());
+            CServerInfo* moved =
+                RecordOfLine(m_ctx.servers, *m_dlg, (turn * 37) % m_dlg->LineCount());
             if (moved->m_id != top && moved->m_id != chosen)
                 Probed(moved, 1 + (turn * 53) % 700);
             if (turn % 10 == 9) {
@@ -111,7 +114,7 @@ TEST_F(ListDuringStartTest, TheChosenServerAndTheRowsInViewStayWhileLinesArrive)
         if (chosen != kNoServer) {
             EXPECT_EQ(Selected(), std::vector<ServerId>{chosen}) << c.what;
             // The chosen line itself probed anew moves; it stays chosen.
-            Probed(g_ServerList.GetServer(chosen), 2);
+            Probed(m_ctx.servers.GetServer(chosen), 2);
             EXPECT_EQ(Selected(), std::vector<ServerId>{chosen}) << c.what;
         }
     }
@@ -119,8 +122,8 @@ TEST_F(ListDuringStartTest, TheChosenServerAndTheRowsInViewStayWhileLinesArrive)
 
 TEST_F(ListDuringStartTest, AListAtItsTopWithNothingChosenShowsTheBestLinesAsTheyCome) {
     Table()->scrollToTop();
-    ShowServer(Record(400, 1));
-    const ServerId best = g_ServerList.FindServer("10.1.1.151")->m_id;
+    ShowServer(m_ctx, Record(400, 1));
+    const ServerId best = m_ctx.servers.FindServer("10.1.1.151")->m_id;
     EXPECT_EQ(TopId(), best);
     EXPECT_EQ(Table()->verticalScrollBar()->value(), 0);
 }

@@ -1,7 +1,7 @@
 // The server table's columns as sort keys, the quick filter above it, and the
 // window's order, columns, size and place kept across a restart.
 #include "app/Commands.h"
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
@@ -56,8 +56,8 @@ protected:
         ResetProgramState();
         m_profile = std::make_unique<ScopedProfile>();
         for (const Server& s : kServers) {
-            g_ServerList.AddServer(s.address);
-            CServerInfo* r = g_ServerList.FindServer(s.address);
+            m_ctx.servers.AddServer(s.address);
+            CServerInfo* r = m_ctx.servers.FindServer(s.address);
             r->m_nPing = s.ping;
             r->m_nTimeouts = s.timeouts;
             r->m_strHostName = s.name;
@@ -76,12 +76,12 @@ protected:
     // A new window on the same profile, showing every record.
     void Open() {
         m_dlg.reset();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
-        for (CServerList::POSITION pos = g_ServerList.GetHeadPosition(); pos;)
-            ShowServer(g_ServerList.GetNext(pos));
+        for (CServerList::POSITION pos = m_ctx.servers.GetHeadPosition(); pos;)
+            ShowServer(m_ctx, m_ctx.servers.GetNext(pos));
     }
     // The program ends and starts again on the same profile.
     void Restart() {
@@ -93,7 +93,7 @@ protected:
         std::vector<std::string> order;
         for (int i = 0; i < m_dlg->LineCount(); ++i)
             if (!bShownOnly || m_dlg->m_ctlServerList.IsLineShown(i))
-                order.emplace_back(ServerText(RecordOfLine(*m_dlg, i)->m_addr));
+                order.emplace_back(ServerText(RecordOfLine(m_ctx.servers, *m_dlg, i)->m_addr));
         return order;
     }
     QHeaderView* Header() const { return m_dlg->ServerTable()->horizontalHeader(); }
@@ -106,17 +106,18 @@ protected:
         QTest::mouseClick(Header()->viewport(), Qt::LeftButton, {}, at);
     }
     void Record(const char* address, int ping, int players, int noResponse = 0) {
-        g_ServerList.AddServer(address);
-        CServerInfo* r = g_ServerList.FindServer(address);
+        m_ctx.servers.AddServer(address);
+        CServerInfo* r = m_ctx.servers.FindServer(address);
         r->m_nPing = ping;
         r->m_nPlayers = players;
         r->m_nMaxPlayers = 16;
         r->m_strHostName = "same";
         r->m_bNoResponse = noResponse;
-        ShowServer(r);
+        ShowServer(m_ctx, r);
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -172,7 +173,7 @@ TEST_F(ListOrderTest, EachHeadingSortsByItsColumnBothWaysAndTheSilentGoLast) {
 }
 
 TEST_F(ListOrderTest, EqualKeysGoByPingThenByTheAddressAsANumber) {
-    g_ServerList.RemoveAll();
+    m_ctx.servers.RemoveAll();
     m_dlg->ClearLines();
     Record("10.0.0.100", 30, 2);
     Record("10.0.0.11", 30, 2);
@@ -199,8 +200,8 @@ TEST_F(ListOrderTest, TheOrderChosenComesBackInANewWindowAndHoldsForNewLines) {
     EXPECT_EQ(Header()->sortIndicatorSection(), static_cast<int>(SortColumn::Address));
     EXPECT_EQ(Header()->sortIndicatorOrder(), Qt::DescendingOrder);
     // A line added later takes its place in that order.
-    g_ServerList.AddServer("10.0.0.5");
-    ShowServer(g_ServerList.FindServer("10.0.0.5"));
+    m_ctx.servers.AddServer("10.0.0.5");
+    ShowServer(m_ctx, m_ctx.servers.FindServer("10.0.0.5"));
     EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "10.0.0.9", "10.0.0.5", "9.0.0.1", "10.0.0.2"}));
 }
 
@@ -231,22 +232,22 @@ TEST_F(ListOrderTest, TheQuickFilterHidesLinesAndHiddenLinesAreNeverSelected) {
     QTest::keyClicks(filter, QStringLiteral("charlie"));
     m_dlg->m_ctlServerList.SetSel(-1, true);
     m_dlg->OnDel();
-    EXPECT_EQ(g_ServerList.GetCount(), 3);
-    EXPECT_EQ(g_ServerList.FindServer("9.0.0.1"), nullptr);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 3);
+    EXPECT_EQ(m_ctx.servers.FindServer("9.0.0.1"), nullptr);
     filter->clear();
     EXPECT_EQ(Order(true), (Addresses{"10.0.0.10", "10.0.0.9", "10.0.0.2"}));
 }
 
 TEST_F(ListOrderTest, ALineUpdatedInPlaceTakesItsSelectionCaretAndShownStateAlong) {
     auto update = [&](const char* address) {
-        CServerInfo* r = g_ServerList.FindServer(address);
+        CServerInfo* r = m_ctx.servers.FindServer(address);
         char line[256];
         FormatServerLine(r, line);
         return m_dlg->UpdateLine(m_dlg->m_ctlServerList.FindId(r->m_id), line);
     };
     m_dlg->m_ctlServerList.SetCaretIndex(1);
     m_dlg->m_ctlServerList.SetSel(1, true);
-    g_ServerList.FindServer("10.0.0.9")->m_nPing = 90;
+    m_ctx.servers.FindServer("10.0.0.9")->m_nPing = 90;
     EXPECT_EQ(update("10.0.0.9"), 2);
     EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "9.0.0.1", "10.0.0.9", "10.0.0.2"}));
     EXPECT_EQ(m_dlg->SelectedLines(), std::vector<int>{2});
@@ -256,11 +257,11 @@ TEST_F(ListOrderTest, ALineUpdatedInPlaceTakesItsSelectionCaretAndShownStateAlon
     // and a line that the filter now finds shows.
     m_dlg->QuickFilter()->setText(QStringLiteral("charlie"));
     ASSERT_EQ(Order(true), Addresses{"9.0.0.1"});
-    g_ServerList.FindServer("10.0.0.10")->m_nPing = 95;
+    m_ctx.servers.FindServer("10.0.0.10")->m_nPing = 95;
     EXPECT_EQ(update("10.0.0.10"), 2);
     EXPECT_EQ(Order(), (Addresses{"9.0.0.1", "10.0.0.9", "10.0.0.10", "10.0.0.2"}));
     EXPECT_EQ(Order(true), Addresses{"9.0.0.1"});
-    g_ServerList.FindServer("10.0.0.10")->m_strHostName = "charlie two";
+    m_ctx.servers.FindServer("10.0.0.10")->m_strHostName = "charlie two";
     update("10.0.0.10");
     EXPECT_EQ(Order(true), (Addresses{"9.0.0.1", "10.0.0.10"}));
     EXPECT_EQ(m_dlg->UpdateLine(m_dlg->LineCount(), "out of range"), -1);
@@ -274,8 +275,8 @@ TEST_F(ListOrderTest, TheStatusLineCountsWhatTheQuickFilterLeavesShown) {
     EXPECT_EQ(status(), QStringLiteral("3 of 4 shown. 4 servers, 4 pass the filters."));
     EXPECT_EQ(m_dlg->m_ctlStatus.GetWidget()->toolTip(), status()) << "whole in the tooltip";
     // A line that comes in later counts once the window has had its turn.
-    g_ServerList.AddServer("10.0.0.77");
-    ShowServer(g_ServerList.FindServer("10.0.0.77"));
+    m_ctx.servers.AddServer("10.0.0.77");
+    ShowServer(m_ctx, m_ctx.servers.FindServer("10.0.0.77"));
     QApplication::processEvents();
     EXPECT_TRUE(status().startsWith(QStringLiteral("4 of 5 shown. "))) << status().toStdString();
     filter->clear();
@@ -290,16 +291,16 @@ TEST_F(ListOrderTest, AnEmptyListSaysWhatStartDoesAndWhereTheMastersAreSet) {
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Start")));
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Masters")));
     EXPECT_TRUE(m_dlg->ServerTable()->viewport()->rect().contains(hint->geometry()));
-    ShowServer(g_ServerList.FindServer("10.0.0.9"));
+    ShowServer(m_ctx, m_ctx.servers.FindServer("10.0.0.9"));
     EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(ListOrderTest, HideEmptyServersLeavesOnlyServersWithPlayers) {
     g_Settings.ServEmpty = 1;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "10.0.0.9"}));
     g_Settings.ServEmpty = 0;
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(Order().size(), 4u);
 }
 
@@ -316,7 +317,7 @@ TEST_F(ListOrderTest, ANameTooLongForItsColumnIsElidedAndWholeInItsTooltip) {
     Header()->resizeSection(map, table->viewport()->width() - others -
                                      QFontMetrics(table->font()).horizontalAdvance("Bravo"));
     QApplication::processEvents();
-    const int row = m_dlg->m_ctlServerList.FindId(g_ServerList.FindServer("10.0.0.9")->m_id);
+    const int row = m_dlg->m_ctlServerList.FindId(m_ctx.servers.FindServer("10.0.0.9")->m_id);
     ASSERT_GE(row, 0);
     const QModelIndex cell = table->model()->index(row, name);
     // The cell holds the whole name, wider than its column, and the view
@@ -333,7 +334,7 @@ TEST_F(ListOrderTest, ANameTooLongForItsColumnIsElidedAndWholeInItsTooltip) {
     QToolTip::hideText();
     // A silent server names nothing to repeat.
     for (int i = 0; i < m_dlg->LineCount(); ++i) {
-        const CServerInfo* r = RecordOfLine(*m_dlg, i);
+        const CServerInfo* r = RecordOfLine(m_ctx.servers, *m_dlg, i);
         const QString tip = m_dlg->LineToolTip(i);
         EXPECT_EQ(tip.toStdString(), r->m_bNoResponse ? "" : r->m_strHostName);
     }
@@ -347,7 +348,7 @@ TEST_F(ListOrderTest, ANameTooLongForItsColumnIsElidedAndWholeInItsTooltip) {
 TEST_F(ListOrderTest, QuakeBytesShowAsSevenBitCharactersFromTheRecordAndFromALineLeftAlone) {
     // Quake's coloured characters are the plain ones with the high bit set;
     // control bytes show as blanks.
-    CServerInfo* r = g_ServerList.FindServer("10.0.0.9");
+    CServerInfo* r = m_ctx.servers.FindServer("10.0.0.9");
     r->m_strHostName = std::string("\xC2ig\x01\xC1rena\x7f!");
     r->m_strMapName = "\xE4m\xB6";
     r->m_strModName = "\xF1w";
@@ -367,13 +368,13 @@ TEST_F(ListOrderTest, QuakeBytesShowAsSevenBitCharactersFromTheRecordAndFromALin
     // A line whose record has left the store shows its own text once, in
     // the same characters.
     m_dlg->RemoveLine(row);
-    ShowServer(r);
+    ShowServer(m_ctx, r);
     const int line = m_dlg->m_ctlServerList.FindId(r->m_id);
     ASSERT_GE(line, 0);
     char raw[256];
     m_dlg->m_ctlServerList.GetText(line, raw);
     ASSERT_NE(std::string(raw).find("\xC2ig\x01\xC1rena"), std::string::npos) << raw;
-    g_ServerList.RemoveServer("10.0.0.9");
+    m_ctx.servers.RemoveServer("10.0.0.9");
     const QString shown = table->model()->index(line, 0).data().toString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Big Arena"))) << shown.toStdString();
     EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](QChar c) {

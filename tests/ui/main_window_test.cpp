@@ -1,7 +1,8 @@
 #include "VarnVersion.h"
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
+#include "platform/os/RunControl.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -31,7 +32,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -46,6 +47,7 @@ protected:
     QPushButton* Button(const char* name) const { return Child<QPushButton>(name); }
 
     ScopedProfile m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -73,7 +75,7 @@ TEST_F(MainWindowTest, OpensWithWelcomeTextAndInitialControlStates) {
     for (QPushButton* b : m_dlg->findChildren<QPushButton*>())
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
     EXPECT_FALSE(Child<QProgressBar>("progress")->isVisible());
-    EXPECT_EQ(g_pView, static_cast<IBrowserView*>(m_dlg.get()));
+    EXPECT_EQ(m_ctx.pView, static_cast<IBrowserView*>(m_dlg.get()));
     EXPECT_EQ(m_dlg->Cursor(), WindowCursor::Arrow);
     // The table's columns in their order; the protocol waits for a family,
     // a match's mode and state for a server that tells them, the country for a
@@ -216,10 +218,10 @@ TEST_F(MainWindowTest, ShownServersSortByPing) {
     const char* addresses[] = {"10.0.0.3", "10.0.0.1", "10.0.0.2"};
     const int pings[] = {9999, 45, 120};
     for (int i = 0; i < 3; ++i) {
-        g_ServerList.AddServer(addresses[i]);
-        CServerInfo* r = g_ServerList.FindServer(addresses[i]);
+        m_ctx.servers.AddServer(addresses[i]);
+        CServerInfo* r = m_ctx.servers.FindServer(addresses[i]);
         r->m_nPing = pings[i];
-        ShowServer(r);
+        ShowServer(m_ctx, r);
     }
     char line[256];
     ASSERT_EQ(m_dlg->m_ctlServerList.GetCount(), 3);
@@ -249,7 +251,7 @@ TEST_F(MainWindowTest, OneCursorOverTheWholeWindow) {
 
 TEST_F(MainWindowTest, QuitAndEscapeEndTheDialog) {
     for (bool escape : {false, true}) {
-        CBrowserDlg dlg;
+        CBrowserDlg dlg(m_ctx);
         dlg.OnInitDialog();
         QTimer::singleShot(0, &dlg, [&] {
             if (escape)

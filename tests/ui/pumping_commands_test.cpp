@@ -2,6 +2,7 @@
 // events: the work starts once the widget's own handling is over, or the
 // widget stays alive under it, and a second command afterwards works. The
 // sanitizer does not see Qt's heap, so the widgets are watched with QPointer.
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "servers/ServerLine.h"
@@ -48,7 +49,7 @@ class PumpingCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -67,6 +68,7 @@ protected:
         QApplication::processEvents();
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -112,8 +114,8 @@ TEST_F(PumpingCommandsTest, ReturnsConnectPumpsWhileTheDetailsAreServedAndASecon
     ASSERT_TRUE(walk.Ok());
     walk.SetRules({{"deathmatch", "1"}}, fixtures::FakeDetailsServer::RuleEnd::NoName);
     for (const char* address : {"127.0.88.1", "127.0.88.2"}) {
-        g_ServerList.AddServer(address);
-        CServerInfo* info = g_ServerList.FindServer(address);
+        m_ctx.servers.AddServer(address);
+        CServerInfo* info = m_ctx.servers.FindServer(address);
         char line[256];
         FormatServerLine(info, line);
         m_dlg->m_ctlServerList.AddString(line, info->m_id);

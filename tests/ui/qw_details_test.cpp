@@ -58,7 +58,8 @@ TEST(QwDetails, ShowsPlayersByFragsWithPlainNamesSpectatorsApartAndTheMatchState
     info.m_addr.port = server.Port();
     info.m_family = ProtocolFamily::QuakeWorld;
     CPacedClock clock(RealClock());
-    CServerDetailsDlg dlg(clock);
+    const CFriendList friends;
+    CServerDetailsDlg dlg(clock, friends);
     dlg.SetRequestWait(200);
     dlg.ShowServer(info);
     dlg.show();
@@ -107,7 +108,8 @@ TEST(QwDetails, AnOversizedServerInfoIsCutAndTheServerAnswers) {
     info.m_addr.port = server.Port();
     info.m_family = ProtocolFamily::QuakeWorld;
     CPacedClock clock(RealClock());
-    CServerDetailsDlg dlg(clock);
+    const CFriendList friends;
+    CServerDetailsDlg dlg(clock, friends);
     dlg.SetRequestWait(200);
     dlg.ShowServer(info);
     dlg.show();
@@ -135,7 +137,8 @@ TEST(QwDetails, ShowsModeAndTeamTotalsAndOffersTheWaysIn) {
     info.m_addr.port = server.Port();
     info.m_family = ProtocolFamily::QuakeWorld;
     CPacedClock clock(RealClock());
-    CServerDetailsDlg dlg(clock);
+    const CFriendList friends;
+    CServerDetailsDlg dlg(clock, friends);
     dlg.SetRequestWait(200);
     dlg.ShowServer(info);
     dlg.show();

@@ -2,10 +2,11 @@
 // or just as a command ends, sorts the lines again under it; the command
 // still works on the servers it was given and selects their lines, not
 // whatever moved to their old places.
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeQuakeServer.h"
@@ -43,7 +44,7 @@ protected:
         g_Settings.NbrPings = 1;
         g_Settings.PingResp = 150;
         g_Settings.QueryResp = 150;
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -51,14 +52,14 @@ protected:
             const std::string address = TestHost(s.host);
             m_fakes.push_back(std::make_unique<FakeQuakeServer>(address, 26000, 20000));
             m_fakes.back()->SetReply(s.name, "e1m1", 1, 8);
-            g_ServerList.AddServer(address.c_str());
-            CServerInfo* r = g_ServerList.FindServer(address.c_str());
+            m_ctx.servers.AddServer(address.c_str());
+            CServerInfo* r = m_ctx.servers.FindServer(address.c_str());
             r->m_nPing = s.ping;
             r->m_strHostName = s.name;
             r->m_strMapName = "e1m1";
             r->m_nPlayers = 1;
             r->m_nMaxPlayers = 8;
-            ShowServer(r);
+            ShowServer(m_ctx, r);
         }
         // The clicks below reach a window that is active, as a user's do.
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
@@ -70,7 +71,7 @@ protected:
         m_profile.reset();
     }
     int LineOf(int host) const {
-        const CServerInfo* r = g_ServerList.FindServer(TestHost(host).c_str());
+        const CServerInfo* r = m_ctx.servers.FindServer(TestHost(host).c_str());
         return r ? m_dlg->m_ctlServerList.FindId(r->m_id) : -1;
     }
     std::vector<int> Hosts(const std::vector<int>& lines) const {
@@ -102,6 +103,7 @@ protected:
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
     std::vector<std::unique_ptr<FakeQuakeServer>> m_fakes;
 };
@@ -146,8 +148,8 @@ TEST_F(ResortDuringCommandTest,
     EXPECT_EQ(Order(), (std::vector<int>{5, 4, 2}));
     EXPECT_EQ(Hosts(m_dlg->SelectedLines()), std::vector<int>{2});
     EXPECT_EQ(m_dlg->CaretLine(), LineOf(2));
-    EXPECT_EQ(g_ServerList.FindServer(TestHost(1).c_str()), nullptr);
-    EXPECT_EQ(g_ServerList.FindServer(TestHost(3).c_str()), nullptr);
+    EXPECT_EQ(m_ctx.servers.FindServer(TestHost(1).c_str()), nullptr);
+    EXPECT_EQ(m_ctx.servers.FindServer(TestHost(3).c_str()), nullptr);
 }
 
 } // namespace

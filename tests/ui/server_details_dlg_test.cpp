@@ -4,6 +4,7 @@
 // server falls silent. It wakes only for work, is served while a command
 // pumps events, and may be closed or moved to another server meanwhile.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/Countries.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
@@ -84,12 +85,12 @@ protected:
         m_status.SetPlayers({bo});
         m_status.SetStatus(true);
         g_Settings.QueryResp = 200;
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         for (const char* address : {H(1), H(2)}) {
-            g_ServerList.AddServer(address);
-            CServerInfo* info = g_ServerList.FindServer(address);
+            m_ctx.servers.AddServer(address);
+            CServerInfo* info = m_ctx.servers.FindServer(address);
             info->m_family = std::string(address) == H(2) ? ProtocolFamily::DarkPlacesText
                                                           : ProtocolFamily::Unknown;
             char line[256];
@@ -104,7 +105,7 @@ protected:
     // The line of the server, wherever the order has put it.
     int Line(const char* address) const {
         for (int i = 0; i < m_dlg->LineCount(); ++i)
-            if (RecordOfLine(*m_dlg, i) == g_ServerList.FindServer(address))
+            if (RecordOfLine(m_ctx.servers, *m_dlg, i) == m_ctx.servers.FindServer(address))
                 return i;
         ADD_FAILURE() << address << " has no line";
         return -1;
@@ -118,6 +119,7 @@ protected:
     ScopedProfile m_profile;
     FakeDetailsServer m_walk{H(1)};
     FakeDetailsServer m_status{H(2)};
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -160,7 +162,7 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
     ASSERT_TRUE(WaitFor([&] { return players->rowCount() == 1 && rules->rowCount() > 0; }));
     EXPECT_EQ(Column(players, 0), QStringList{"Bo"});
     EXPECT_EQ(Column(players, 3), QStringList{"0"}); // the status reply's ping
-    EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer(H(2))->m_addr);
+    EXPECT_EQ(details->Details()->server.m_addr, m_ctx.servers.FindServer(H(2))->m_addr);
     EXPECT_EQ(m_walk.Requests().empty(), false);
     EXPECT_FALSE(m_status.Requests().empty());
 }
@@ -168,7 +170,7 @@ TEST_F(ServerDetailsDlgTest, ShowsTheCaretServersPlayersAndRulesAndFollowsTheCar
 // What the pass put into the record shows as the pane opens, before any
 // reply; the server's own answer then takes its place.
 TEST_F(ServerDetailsDlgTest, ThePassesPlayersShowAtOnceAndTheServersAnswerFollows) {
-    CServerInfo* info = g_ServerList.FindServer(H(2));
+    CServerInfo* info = m_ctx.servers.FindServer(H(2));
     ServerPlayer found;
     found.name = "Pass";
     found.nFrags = 5;
@@ -209,7 +211,7 @@ TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheCountry) {
             continue; // no database here: its cases say nothing
         if (!c.bDatabase)
             CloseCountries();
-        CServerInfo* info = g_ServerList.FindServer(c.server);
+        CServerInfo* info = m_ctx.servers.FindServer(c.server);
         CopyText(info->m_szCountry, c.code);
         Choose(Line(c.server));
         m_dlg->OnDetails();
@@ -231,7 +233,7 @@ TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheCountry) {
 // A server with a faster way through proxies has it named in the header,
 // and the stream the hub told of it.
 TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheRouteAndTheStream) {
-    CServerInfo* info = g_ServerList.FindServer(H(1));
+    CServerInfo* info = m_ctx.servers.FindServer(H(1));
     info->m_strQtvStream = "3@" + std::string(H(1)) + ":28000";
     ServerAddress p1;
     ServerAddress p2;
@@ -262,7 +264,7 @@ TEST_F(ServerDetailsDlgTest, TheHeaderNamesTheRouteAndTheStream) {
 
 TEST_F(ServerDetailsDlgTest, AFriendsRowIsMarked) {
     // The coloured name's plain form, matched by a wildcard.
-    g_Friends.SetText("nobody, AN*");
+    m_ctx.friends.SetText("nobody, AN*");
     Choose(0);
     m_dlg->OnDetails();
     CServerDetailsDlg* details = m_dlg->DetailsWindow();
@@ -322,13 +324,13 @@ TEST_F(ServerDetailsDlgTest, ThePaneSitsBelowTheListWithCompactSortableRowsAndKe
     m_dlg->ListSplitter()->setSizes(sizes);
     sizes = m_dlg->ListSplitter()->sizes();
     m_dlg->close();
-    m_dlg = std::make_unique<CBrowserDlg>();
+    m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
     m_dlg->OnInitDialog();
     m_dlg->show();
     for (const char* address : {H(1), H(2)}) {
         char line[256];
-        FormatServerLine(g_ServerList.FindServer(address), line);
-        m_dlg->m_ctlServerList.AddString(line, g_ServerList.FindServer(address)->m_id);
+        FormatServerLine(m_ctx.servers.FindServer(address), line);
+        m_dlg->m_ctlServerList.AddString(line, m_ctx.servers.FindServer(address)->m_id);
     }
     EXPECT_TRUE(m_dlg->DetailsWindow()->isVisible()) << "shown at the last start: shown again";
     Choose(0);
@@ -367,7 +369,7 @@ TEST_F(ServerDetailsDlgTest, ThePaneFollowsTheFamilyTheListLearns) {
         ASSERT_TRUE(qw.Ok());
         qw.SetStatusParts({FakeQwServer::StatusText("Found Later", "e2m1", 8, {})});
         const std::string address = std::string(host) + ":" + std::to_string(qw.Port());
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(address.c_str());
         ASSERT_NE(info, nullptr);
         info->m_family = ProtocolFamily::NetQuake;
         char line[256];
@@ -426,8 +428,8 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
     FakeDetailsServer silent(H(3));
     ASSERT_TRUE(silent.Ok());
     silent.SetSilent(true);
-    g_ServerList.AddServer(H(3));
-    CServerInfo* info = g_ServerList.FindServer(H(3));
+    m_ctx.servers.AddServer(H(3));
+    CServerInfo* info = m_ctx.servers.FindServer(H(3));
     char line[256];
     FormatServerLine(info, line);
     m_dlg->m_ctlServerList.AddString(line, info->m_id);
@@ -451,14 +453,14 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
             }
         });
         const int turnsBefore = details->Runner().Turns();
-        RefreshSelected();
+        RefreshSelected(m_ctx);
         ASSERT_FALSE(details.isNull());
         switch (c.during) {
         case During::Nothing:
             // The first round went by while the command ran.
             EXPECT_GT(details->Runner().Turns(), turnsBefore + 2);
             EXPECT_EQ(details->RuleTable()->rowCount(), 2);
-            EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer(H(1))->m_addr);
+            EXPECT_EQ(details->Details()->server.m_addr, m_ctx.servers.FindServer(H(1))->m_addr);
             break;
         case During::Close:
             EXPECT_FALSE(details->isVisible());
@@ -470,13 +472,13 @@ TEST_F(ServerDetailsDlgTest, ACommandsPumpServesTheWindowWhichMayCloseOrMoveMean
             break;
         case During::MoveCaret:
             ASSERT_TRUE(WaitFor([&] { return details->PlayerTable()->rowCount() == 1; }));
-            EXPECT_EQ(details->Details()->server.m_addr, g_ServerList.FindServer(H(2))->m_addr);
+            EXPECT_EQ(details->Details()->server.m_addr, m_ctx.servers.FindServer(H(2))->m_addr);
             break;
         }
         // A second command after it, and the window again.
         m_dlg->m_ctlServerList.SetSel(-1, false);
         m_dlg->m_ctlServerList.SetSel(Line(H(2)), true);
-        RefreshSelected();
+        RefreshSelected(m_ctx);
         Choose(Line(H(1)));
         m_dlg->OnDetails();
         ASSERT_TRUE(details->isVisible());

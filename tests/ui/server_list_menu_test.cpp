@@ -1,5 +1,6 @@
 // The server list's own menu and its keys, on a real window offscreen.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/People.h"
 #include "app/Settings.h"
@@ -41,7 +42,7 @@ class ServerListMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
@@ -51,8 +52,8 @@ protected:
         CopyText(g_Settings.CmdLine, "true");
         g_Settings.TermVarn = 0;
         for (const char* address : {H(1), H(2)}) {
-            g_ServerList.AddServer(address);
-            CServerInfo* info = g_ServerList.FindServer(address);
+            m_ctx.servers.AddServer(address);
+            CServerInfo* info = m_ctx.servers.FindServer(address);
             char line[256];
             FormatServerLine(info, line);
             m_dlg->m_ctlServerList.AddString(line, info->m_id);
@@ -100,6 +101,7 @@ protected:
 
     ScopedProfile m_profile;
     QTemporaryDir m_work;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
     QTableView* m_list = nullptr;
 };
@@ -145,7 +147,7 @@ TEST_F(ServerListMenuTest, JoinViaShowsForARouteAndJoinsThroughIt) {
     }
     ::chmod(client.c_str(), 0755);
     CopyText(g_Settings.QWCmdLine, "qwclient");
-    CServerInfo* info = g_ServerList.FindServer(H(1));
+    CServerInfo* info = m_ctx.servers.FindServer(H(1));
     info->m_family = ProtocolFamily::QuakeWorld;
     info->m_addr.port = 26000;
     const int line = m_dlg->m_ctlServerList.FindId(info->m_id);
@@ -202,8 +204,8 @@ TEST_F(ServerListMenuTest, CopyAddressPutsTheSelectedAddressesWithTheirPortsOnTh
     // A third server on a QuakeWorld port: the copy names every port, the
     // list's default one too, since a QuakeWorld client's default differs.
     const std::string qw = TestHost(3) + ":27500";
-    g_ServerList.AddServer(qw.c_str());
-    CServerInfo* info = g_ServerList.FindServer(qw.c_str());
+    m_ctx.servers.AddServer(qw.c_str());
+    CServerInfo* info = m_ctx.servers.FindServer(qw.c_str());
     ASSERT_NE(info, nullptr);
     char line[256];
     FormatServerLine(info, line);
@@ -237,9 +239,9 @@ TEST_F(ServerListMenuTest, DeleteRemovesTheLineAndItsRecord) {
     Action(menu.get(), "delete")->trigger();
     QApplication::processEvents();
     ASSERT_EQ(m_dlg->LineCount(), 1);
-    EXPECT_EQ(RecordOfLine(*m_dlg, 0), g_ServerList.FindServer(H(2)));
-    EXPECT_EQ(g_ServerList.FindServer(H(1)), nullptr);
-    EXPECT_EQ(g_ServerList.GetCount(), 1);
+    EXPECT_EQ(RecordOfLine(m_ctx.servers, *m_dlg, 0), m_ctx.servers.FindServer(H(2)));
+    EXPECT_EQ(m_ctx.servers.FindServer(H(1)), nullptr);
+    EXPECT_EQ(m_ctx.servers.GetCount(), 1);
 }
 
 TEST_F(ServerListMenuTest, ConnectAndReturnWriteTheScriptForTheCaretLine) {
@@ -297,25 +299,25 @@ TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         for (const char* address : {H(1), H(2)}) {
-            if (g_ServerList.FindServer(address))
+            if (m_ctx.servers.FindServer(address))
                 continue;
-            g_ServerList.AddServer(address);
-            CServerInfo* info = g_ServerList.FindServer(address);
+            m_ctx.servers.AddServer(address);
+            CServerInfo* info = m_ctx.servers.FindServer(address);
             char line[256];
             FormatServerLine(info, line);
             m_dlg->m_ctlServerList.AddString(line, info->m_id);
         }
         RemoveScript();
-        CServerInfo* chosen = g_ServerList.FindServer(H(2));
+        CServerInfo* chosen = m_ctx.servers.FindServer(H(2));
         chosen->m_bNoResponse = 0;
         const auto ran = [&] {
             if (std::string(c.action) == "refresh")
-                return g_ServerList.FindServer(H(2))->m_bNoResponse != 0;
+                return m_ctx.servers.FindServer(H(2))->m_bNoResponse != 0;
             if (std::string(c.action) == "connect")
                 return !Script().empty();
             if (std::string(c.action) == "favourite")
-                return g_Favourites.Contains(g_ServerList.FindServer(H(2))->m_addr);
-            return g_ServerList.FindServer(H(2)) == nullptr;
+                return m_ctx.favourites.Contains(m_ctx.servers.FindServer(H(2))->m_addr);
+            return m_ctx.servers.FindServer(H(2)) == nullptr;
         };
         Choose(1, {1});
         const QPoint onLine = m_list->visualRect(m_list->model()->index(1, 0)).center();
@@ -349,12 +351,12 @@ TEST_F(ServerListMenuTest, TheRelaysSwitchShowsProxiesAndRelaysAndIsKept) {
         ServerKind kind;
     } added[] = {{3, ServerKind::Proxy}, {4, ServerKind::Qtv}};
     for (const auto& a : added) {
-        CServerInfo* info = g_ServerList.AddServer(TestHost(a.host).c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(TestHost(a.host).c_str());
         ASSERT_NE(info, nullptr);
         info->m_family = ProtocolFamily::QuakeWorld;
         info->m_kind = a.kind;
     }
-    RefilterList();
+    RefilterList(m_ctx);
     EXPECT_EQ(m_dlg->LineCount(), 2) << "only the games by default";
     const QString status = m_dlg->m_ctlStatus.GetWidget()->property("text").toString();
     EXPECT_TRUE(
@@ -386,7 +388,7 @@ TEST_F(ServerListMenuTest, AQuakeWorldServerOffersTheWaysInItAllows) {
     QFile::setPermissions(m_work.filePath(QStringLiteral("qwclient")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     CopyText(g_Settings.QWCmdLine, "qwclient");
-    CServerInfo* info = g_ServerList.FindServer(H(2));
+    CServerInfo* info = m_ctx.servers.FindServer(H(2));
     info->m_family = ProtocolFamily::QuakeWorld;
     struct Case {
         const char* what;

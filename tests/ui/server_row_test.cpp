@@ -1,10 +1,11 @@
 // What a row of the server table shows of its record: the marks before the
 // server's name, and a ping only where one was measured.
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/People.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "platform/os/BoundedText.h"
+#include "platform/os/RunControl.h"
 #include "platform/qt/DialogUnits.h"
 #include "servers/PlayerCount.h"
 #include "servers/ServerLine.h"
@@ -32,12 +33,12 @@ protected:
     void SetUp() override {
         ResetProgramState();
         m_profile = std::make_unique<ScopedProfile>();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
         CopyText(g_Settings.Friends, "bob");
-        ApplyPeopleSettings();
+        ApplyPeopleSettings(m_ctx);
     }
     void TearDown() override {
         m_dlg.reset();
@@ -50,6 +51,7 @@ protected:
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -73,7 +75,7 @@ TEST_F(ServerRowTest, FavouritesAndFriendsServersCarryTheirMarkBeforeTheName) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string address = TestHost(10 + n++);
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(address.c_str());
         ASSERT_NE(info, nullptr);
         info->m_strHostName = std::string("server ") + c.what;
         info->m_nPing = 20;
@@ -82,8 +84,8 @@ TEST_F(ServerRowTest, FavouritesAndFriendsServersCarryTheirMarkBeforeTheName) {
         info->m_players.push_back({c.player, "", 0, -1, -1, -1, -1, false, false});
         info->m_bNoResponse = c.noResponse;
         if (c.bFavourite)
-            g_Favourites.Add(info->m_addr);
-        ShowServer(info);
+            m_ctx.favourites.Add(info->m_addr);
+        ShowServer(m_ctx, info);
         EXPECT_EQ(RowMarkOf(*info), c.mark) << c.what;
         const QVariant decoration = Cell(info, SortColumn::Name, Qt::DecorationRole);
         if (c.mark == RowMark::None) {
@@ -114,12 +116,12 @@ TEST_F(ServerRowTest, APingShowsOnlyOnceMeasured) {
     const Case cases[] = {{kUnmeasuredPing, ""}, {0, "0"}, {35, "35"}, {9998, "9998"}};
     int n = 0;
     for (const Case& c : cases) {
-        CServerInfo* info = g_ServerList.AddServer(TestHost(40 + n++).c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(TestHost(40 + n++).c_str());
         ASSERT_NE(info, nullptr);
         info->m_strHostName = "answered";
         info->m_nPing = c.ping;
         info->m_nMaxPlayers = 8;
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::DisplayRole).toString().toStdString(), c.shown)
             << c.ping;
     }
@@ -128,7 +130,7 @@ TEST_F(ServerRowTest, APingShowsOnlyOnceMeasured) {
 // The Players cell counts as its sort and "Hide empty servers" do: two bots
 // are no players while bots do not count.
 TEST_F(ServerRowTest, ThePlayersCellCountsBotsOnlyWhenTheyCount) {
-    CServerInfo* info = g_ServerList.AddServer(TestHost(60).c_str());
+    CServerInfo* info = m_ctx.servers.AddServer(TestHost(60).c_str());
     ASSERT_NE(info, nullptr);
     info->m_strHostName = "bots";
     info->m_nPing = 20;
@@ -136,7 +138,7 @@ TEST_F(ServerRowTest, ThePlayersCellCountsBotsOnlyWhenTheyCount) {
     info->m_nMaxPlayers = 16;
     for (const char* name : {"BOT:one", "BOT:two"})
         info->m_players.push_back({name, "", 0, -1, 0, -1, -1, false, true});
-    ShowServer(info);
+    ShowServer(m_ctx, info);
     for (const bool bCounted : {false, true}) {
         SetBotsCounted(bCounted);
         EXPECT_EQ(Cell(info, SortColumn::Players, Qt::DisplayRole).toString().toStdString(),
@@ -151,20 +153,20 @@ TEST_F(ServerRowTest, TheSpectatorsColumnShowsQuakeWorldsSpectatorsOfTheirSlots)
     QTableView* table = m_dlg->ServerTable();
     const int column = static_cast<int>(SortColumn::Spectators);
     EXPECT_TRUE(table->isColumnHidden(column));
-    CServerInfo* nq = g_ServerList.AddServer(TestHost(70).c_str());
+    CServerInfo* nq = m_ctx.servers.AddServer(TestHost(70).c_str());
     ASSERT_NE(nq, nullptr);
     nq->m_family = ProtocolFamily::NetQuake;
     nq->m_nMaxPlayers = 8;
-    ShowServer(nq);
+    ShowServer(m_ctx, nq);
     EXPECT_TRUE(table->isColumnHidden(column));
     EXPECT_EQ(Cell(nq, SortColumn::Spectators, Qt::DisplayRole).toString(), QString());
-    CServerInfo* qw = g_ServerList.AddServer(TestHost(71).c_str());
+    CServerInfo* qw = m_ctx.servers.AddServer(TestHost(71).c_str());
     ASSERT_NE(qw, nullptr);
     qw->m_family = ProtocolFamily::QuakeWorld;
     qw->m_nMaxPlayers = 8;
     qw->m_nSpectators = 1;
     qw->m_nMaxSpectators = 4;
-    ShowServer(qw);
+    ShowServer(m_ctx, qw);
     EXPECT_FALSE(table->isColumnHidden(column));
     EXPECT_EQ(Cell(qw, SortColumn::Spectators, Qt::DisplayRole).toString().toStdString(),
               " 1 of  4");
@@ -194,14 +196,14 @@ TEST_F(ServerRowTest, ARouteShowsBesideTheDirectPing) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        CServerInfo* info = g_ServerList.AddServer((TestHost(80 + n++) + ":27500").c_str());
+        CServerInfo* info = m_ctx.servers.AddServer((TestHost(80 + n++) + ":27500").c_str());
         ASSERT_NE(info, nullptr);
         info->m_strHostName = "answered";
         info->m_family = ProtocolFamily::QuakeWorld;
         info->m_nPing = c.ping;
         info->m_route.hops = c.hops;
         info->m_route.nTotalMs = 38;
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::DisplayRole).toString().toStdString(), c.shown);
         EXPECT_EQ(Cell(info, SortColumn::Ping, Qt::ToolTipRole).toString().toStdString(), c.tip);
     }
@@ -224,12 +226,12 @@ TEST_F(ServerRowTest, TheCountryShowsItsFlagAndCode) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        CServerInfo* info = g_ServerList.AddServer(TestHost(60 + n++).c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(TestHost(60 + n++).c_str());
         ASSERT_NE(info, nullptr);
         info->m_strHostName = "answered";
         info->m_nPing = 20;
         CopyText(info->m_szCountry, c.code);
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         EXPECT_EQ(Cell(info, SortColumn::Country, Qt::DisplayRole).toString().toStdString(),
                   c.code);
         const QVariant flag = Cell(info, SortColumn::Country, Qt::DecorationRole);
@@ -271,7 +273,7 @@ TEST_F(ServerRowTest, ALockForAPasswordAndTheMatchInItsColumns) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.needpass);
-        CServerInfo* info = g_ServerList.AddServer(TestHost(60 + n++).c_str());
+        CServerInfo* info = m_ctx.servers.AddServer(TestHost(60 + n++).c_str());
         ASSERT_NE(info, nullptr);
         info->m_family = ProtocolFamily::QuakeWorld;
         info->m_strHostName = "qw";
@@ -281,7 +283,7 @@ TEST_F(ServerRowTest, ALockForAPasswordAndTheMatchInItsColumns) {
             info->m_rules.push_back({"mode", c.mode});
         if (*c.status)
             info->m_rules.push_back({"status", c.status});
-        ShowServer(info);
+        ShowServer(m_ctx, info);
         shown.push_back(info);
         const QVariant lock = Cell(info, SortColumn::Players, Qt::DecorationRole);
         EXPECT_EQ(lock.isValid(), *c.tooltip != '\0');

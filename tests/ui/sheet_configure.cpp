@@ -1,12 +1,13 @@
 // The Configure command end to end: the sheet filled from the profile, its
 // checks while the user moves between pages, and what OK and Cancel keep.
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/ListTotals.h"
 #include "app/Settings.h"
 #include "app/SettingsKeys.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/sheet_modal_driver.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         ResetProgramState();
         m_profile = std::make_unique<ScopedProfile>();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         ClearMessageBoxHistory();
     }
@@ -66,6 +67,7 @@ protected:
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 
@@ -501,7 +503,7 @@ TEST_F(ConfigureTest, OkReportsAProfileThatCannotBeWrittenAndKeepsTheValues) {
     const std::string path = m_profile->Path();
     const std::string dir = path.substr(0, path.rfind('/'));
     std::ofstream(dir) << "in the way";
-    g_ServerList.AddServer("127.0.5.1");
+    m_ctx.servers.AddServer("127.0.5.1");
     Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Ping");
         Retype(sheet->m_pingPage.Edit(1017), "9");
@@ -620,11 +622,11 @@ TEST_F(ConfigureTest, EditsTakeNoMoreThanTheirLimits) {
 TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
     const char* addresses[] = {"127.0.5.1", "127.0.5.2", "127.0.5.3"};
     for (const char* a : addresses)
-        g_ServerList.AddServer(a);
-    g_ServerList.FindServer("127.0.5.2")->m_bNoResponse = 1;
+        m_ctx.servers.AddServer(a);
+    m_ctx.servers.FindServer("127.0.5.2")->m_bNoResponse = 1;
     m_dlg->m_ctlServerList.ResetContent();
     // A stopped command leaves the flag set; Configure starts afresh.
-    g_bAbort = 1;
+    m_ctx.bStop = 1;
 
     Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Filtering");
@@ -648,7 +650,7 @@ TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {
     FormatListTotals(expected, sizeof expected, static_cast<int>(std::size(addresses)), shown);
     EXPECT_EQ(Status(), expected);
     for (const char* a : addresses)
-        EXPECT_EQ(g_ServerList.FindServer(a)->m_nPing, 9999) << a;
+        EXPECT_EQ(m_ctx.servers.FindServer(a)->m_nPing, 9999) << a;
 }
 
 TEST_F(ConfigureTest, SheetOpensOnVarnWithItsTabsButtonsAndSourceCaptions) {

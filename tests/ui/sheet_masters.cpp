@@ -1,5 +1,6 @@
 // The "Masters" page: its defaults, its checks of host and port, and what
 // OK keeps in the profile.
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         ResetProgramState();
         m_profile = std::make_unique<ScopedProfile>();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         ClearMessageBoxHistory();
     }
@@ -66,6 +67,7 @@ protected:
     }
 
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 

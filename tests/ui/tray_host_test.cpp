@@ -3,7 +3,8 @@
 // tooltip, and a click on it brings a minimized window back. The icon's side
 // runs in a child of this program on that display; the pointer is moved and
 // clicked by xdotool, as a user's would be.
-#include "app/Globals.h"
+#include "app/Context.h"
+#include "platform/os/RunControl.h"
 #include "platform/qt/Wnd.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"
@@ -128,7 +129,8 @@ TEST_F(TrayHostChild, TheTooltipShowsOnHoverAndAClickBringsTheWindowBack) {
     ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, kLimitMs))
         << "no tray host came up";
     ScopedProfile profile;
-    CBrowserDlg window;
+    CVarnContext ctx;
+    CBrowserDlg window(ctx);
     // Once shown: opening serves events before the window shows.
     auto steps = WhenThen([&] { return window.isVisible(); },
                           [&] {

@@ -2,7 +2,8 @@
 // for the next control, Home and End go to the first and the last server
 // shown, and the focused control wears a frame in the highlight colour, here
 // and again on a large screen at 1.5 times the scale.
-#include "app/Globals.h"
+#include "app/Context.h"
+#include "platform/os/RunControl.h"
 #include "platform/qt/Wnd.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/ScreenRerun.h"
@@ -27,7 +28,7 @@ class WindowFocusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::setActiveWindow(m_dlg.get());
@@ -48,6 +49,7 @@ protected:
     }
 
     ScopedProfile m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 

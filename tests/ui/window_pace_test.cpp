@@ -3,6 +3,7 @@
 // allows it, and the Refresh then goes. The clock is a manual one, moved by
 // the test.
 #include "app/Commands.h"
+#include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "platform/os/RunControl.h"
@@ -51,11 +52,12 @@ TEST(WindowPace, ThePaneAndRefreshShareTheWindowsPace) {
     server.SetStatusParts({FakeQwServer::StatusText("Paced", "dm4", 8, {})});
     const std::string address = std::string(TestHost(1)) + ":" + std::to_string(server.Port());
     CManualClock clock;
+    CVarnContext ctx;
     {
-        CBrowserDlg dlg(clock);
+        CBrowserDlg dlg(ctx, clock);
         dlg.OnInitDialog();
         dlg.show();
-        CServerInfo* info = g_ServerList.AddServer(address.c_str());
+        CServerInfo* info = ctx.servers.AddServer(address.c_str());
         ASSERT_NE(info, nullptr);
         info->m_family = ProtocolFamily::QuakeWorld;
         char line[256];
@@ -83,11 +85,11 @@ TEST(WindowPace, ThePaneAndRefreshShareTheWindowsPace) {
             if (Status(dlg).rfind("Probing:", 0) == 0) {
                 stop.stop();
                 server.WaitQuiet(100, 2000);
-                RequestStop();
+                RequestStop(ctx);
             }
         });
         stop.start(0);
-        RefreshSelected();
+        RefreshSelected(ctx);
         EXPECT_EQ(server.StatusRequests(), 1) << "a Refresh asked a server the pane had just asked";
 
         // A little over a second after the pane's request by the window's
@@ -100,7 +102,7 @@ TEST(WindowPace, ThePaneAndRefreshShareTheWindowsPace) {
         dlg.m_ctlServerList.SetSel(-1, false);
         dlg.m_ctlServerList.SetSel(0, true);
         move.start(10);
-        RefreshSelected();
+        RefreshSelected(ctx);
         move.stop();
         server.WaitQuiet(100, 2000);
         EXPECT_EQ(server.StatusRequests(), 2);

@@ -3,9 +3,10 @@
 // and the spare width in Server Name; a maximized window and a shown details
 // pane come back; with the pane open the list keeps ten rows and the window
 // stays on the screen. Again on a large screen at scale 1 and 1.5.
-#include "app/Globals.h"
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "platform/os/Profile.h"
+#include "platform/os/RunControl.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerOrder.h"
@@ -39,7 +40,7 @@ protected:
     void Open(const std::string& varnSection) {
         m_profile = std::make_unique<ScopedProfile>();
         m_profile->Write("[Varn]\n" + varnSection);
-        m_dlg = std::make_unique<CBrowserDlg>();
+        m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
@@ -60,6 +61,7 @@ protected:
     // Made after the state's reset, which points the profile back to the
     // test default.
     std::unique_ptr<ScopedProfile> m_profile;
+    CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;
 };
 

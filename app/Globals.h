@@ -1,6 +1,0 @@
-// State shared by the whole program.
-#pragma once
-
-#include "platform/os/RunControl.h"
-
-extern int g_bStartAfterLoad;
