@@ -140,4 +140,34 @@ TEST(CodeShape, NoFilesNeedEachOtherRoundALoop) {
     }
 }
 
+TEST(CodeShape, OnlyTheDriversTurnPumpsTheWindowsEvents) {
+    const fs::path root = SourceRoot();
+    // Where each may stand: the pump itself, and the one call of it.
+    const std::vector<std::pair<std::string, std::set<std::string>>> allowed = {
+        {"processEvents", {"platform/os/EventPump.cpp"}},
+        {"PumpWaitingEvents",
+         {"platform/os/EventPump.h", "platform/os/EventPump.cpp", "app/RunDriver.cpp"}},
+    };
+    int nFiles = 0;
+    for (const char* dir :
+         {"app", "ui", "servers", "probe", "sources", "launch", "platform", "cli"})
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / dir)) {
+            const std::string ext = e.path().extension().string();
+            if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+                continue;
+            ++nFiles;
+            const std::string file = fs::relative(e.path(), root).string();
+            std::ifstream in(e.path());
+            int nLine = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++nLine;
+                const std::string code = line.substr(0, line.find("//"));
+                for (const auto& [name, places] : allowed)
+                    EXPECT_TRUE(code.find(name) == std::string::npos || places.count(file))
+                        << file << ":" << nLine << " pumps events: " << line;
+            }
+        }
+    EXPECT_GT(nFiles, 100);
+}
+
 } // namespace
