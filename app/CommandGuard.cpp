@@ -31,6 +31,11 @@ bool CommandRunning(const CommandState& state) {
     return state.bRunning;
 }
 
+void NoteGameWaitEnded(const CommandState& state) {
+    if (!state.bRunning)
+        TellListeners(state, [](ICommandListener& listener) { listener.CommandEnded(); });
+}
+
 void AddCommandListener(CommandState& state, ICommandListener* listener) {
     if (listener && std::find(state.listeners.begin(), state.listeners.end(), listener) ==
                         state.listeners.end())

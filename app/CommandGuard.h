@@ -31,6 +31,11 @@ private:
 
 bool CommandRunning(const CommandState& state);
 
+// A joined game's wait, which runs out of its command's scope, has ended:
+// the listeners hear it as the end of a command (what waited for the
+// command may go now).
+void NoteGameWaitEnded(const CommandState& state);
+
 // Work beside the window (the watch's refresh, the tray's count) that must
 // give way when a command starts, or look again once it has ended.
 class ICommandListener {

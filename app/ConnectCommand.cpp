@@ -306,6 +306,7 @@ bool EnterServer(CVarnContext& ctx, ServerId id, WayIn way, const std::string& l
         }
     });
     ctx.bWaitingForGame = 0;
+    NoteGameWaitEnded(ctx.commands);
     if (game.passwordRead)
         RemovePasswordFile(g_Settings.WorkDir);
     return false;

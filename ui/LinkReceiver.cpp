@@ -23,13 +23,19 @@ bool CLinkReceiver::Listen(const std::string& path) {
 void CLinkReceiver::Follow(const QString& link) {
     m_pending = link;
     m_bPending = true;
-    if (!CommandRunning(m_ctx.commands))
+    if (!Busy())
         Deliver();
 }
 
 void CLinkReceiver::CommandEnded() {
     if (m_bPending)
         Deliver();
+}
+
+// A joined game's wait drives its own turns: a link followed inside one
+// would start a second driver there.
+bool CLinkReceiver::Busy() const {
+    return CommandRunning(m_ctx.commands) || m_ctx.bWaitingForGame;
 }
 
 void CLinkReceiver::Receive() {
@@ -42,8 +48,8 @@ void CLinkReceiver::Deliver() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!m_bPending || CommandRunning(m_ctx.commands))
-                return; // a command started meanwhile: its end delivers
+            if (!m_bPending || Busy())
+                return; // a command or a game began meanwhile: its end delivers
             m_bPending = false;
             emit linkDue(m_pending);
         },

@@ -1,6 +1,7 @@
 // The links the window follows: the one it was started with, and those a
 // second start hands over through the profile's link socket. A link waits
-// while a command runs and is followed once it has ended, as a click would.
+// while a command runs, or a joined game is waited for, and is followed once
+// it has ended, as a click would.
 #pragma once
 
 #include "app/CommandGuard.h"
@@ -37,6 +38,7 @@ private:
     CVarnContext& m_ctx;
     void Receive();
     void Deliver();
+    bool Busy() const;
 
     CLinkListener m_listener;
     QSocketNotifier* m_pNotifier = nullptr;

@@ -60,4 +60,16 @@ TEST(LinkReceiver, ALinkHandedOverWaitsForTheRunningCommandAndOnlyTheLatestIsFol
     EXPECT_EQ(due.count(), 1);
     ASSERT_TRUE(PumpUntil([&] { return due.count() == 2; }));
     EXPECT_EQ(due[1][0].toString(), QStringLiteral("qw://c:3/"));
+
+    // While a joined game is waited for (out of any command), it waits for
+    // the game's end.
+    ctx.bWaitingForGame = 1;
+    receiver.Follow(QStringLiteral("qw://d:4/"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(due.count(), 2) << "not while the game runs";
+    ctx.bWaitingForGame = 0;
+    NoteGameWaitEnded(ctx.commands);
+    ASSERT_TRUE(PumpUntil([&] { return due.count() == 3; }));
+    EXPECT_EQ(due[2][0].toString(), QStringLiteral("qw://d:4/"));
 }
