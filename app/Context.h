@@ -4,9 +4,12 @@
 
 #include "app/CommandGuard.h"
 #include "app/Countries.h"
-#include "app/People.h"
+#include "app/HeldPeopleFile.h"
 #include "app/PeopleAlerts.h"
 #include "app/Views.h"
+#include "servers/Favourites.h"
+#include "servers/FriendList.h"
+#include "servers/JoinHistory.h"
 #include "servers/ServerList.h"
 
 struct CVarnContext {

@@ -4,21 +4,11 @@
 // by one atomic write; the friends are a setting.
 #pragma once
 
-#include "servers/Favourites.h"
-#include "servers/FriendList.h"
-#include "servers/JoinHistory.h"
-
 #include <string>
 
 class CServerInfo;
 class CServerList;
 struct CVarnContext;
-
-// A people file that was there but could not be read, and why.
-struct HeldPeopleFile {
-    bool bHeld = false;
-    std::string reason;
-};
 
 std::string FavouritesPath();
 std::string JoinHistoryPath();

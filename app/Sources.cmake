@@ -8,6 +8,7 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.h
     ${CMAKE_CURRENT_LIST_DIR}/Commands.h
     ${CMAKE_CURRENT_LIST_DIR}/ConnectCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Context.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Context.h
     ${CMAKE_CURRENT_LIST_DIR}/Countries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Countries.h
@@ -27,6 +28,7 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FriendsPlaying.h
     ${CMAKE_CURRENT_LIST_DIR}/GameWait.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameWait.h
+    ${CMAKE_CURRENT_LIST_DIR}/HeldPeopleFile.h
     ${CMAKE_CURRENT_LIST_DIR}/HubFacts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HubFacts.h
     ${CMAKE_CURRENT_LIST_DIR}/LineFilter.cpp
@@ -70,6 +72,7 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SettingRanges.h
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.h
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsKeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsKeys.h
     ${CMAKE_CURRENT_LIST_DIR}/ShowServer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShowServer.h

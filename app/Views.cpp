@@ -1,30 +1,9 @@
 #include "app/Views.h"
 
-#include "app/Context.h"
-#include "platform/os/RunControl.h"
-
-namespace {
-void ShowStatus(void* pContext, const char* text) {
-    const CVarnContext& ctx = *static_cast<const CVarnContext*>(pContext);
-    if (ctx.pView)
-        ctx.pView->SetStatusText(text);
-}
-} // namespace
-
 void IListView::ShowJoinedLines(std::vector<JoinedLine> lines) {
     std::vector<std::pair<std::string, ServerId>> plain;
     plain.reserve(lines.size());
     for (JoinedLine& line : lines)
         plain.emplace_back(std::move(line.text), line.id);
     ReplaceLines(std::move(plain));
-}
-
-void AttachView(CVarnContext& ctx, IBrowserView* view) {
-    ctx.pView = view;
-    SetStatusSink(view ? ShowStatus : nullptr, &ctx);
-}
-
-void DetachView(CVarnContext& ctx, IBrowserView* view) {
-    if (ctx.pView == view)
-        AttachView(ctx, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Countries.h"
 #include "app/People.h"
+#include "servers/FriendList.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/MatchState.h"
 #include "servers/QuakeName.h"
