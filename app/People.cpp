@@ -90,7 +90,6 @@ std::string JoinHistoryPath() {
 
 void ApplyPeopleSettings(CVarnContext& ctx) {
     ctx.friends.SetText(g_Settings.Friends);
-    SetBotsCounted(g_Settings.CountBots != 0);
     MarkAllRecords(ctx);
 }
 

@@ -50,7 +50,7 @@ void ShowMarkedAnew(const CVarnContext& ctx, IListView& view,
             view.RemoveLine(i);
             if (g_Settings.FavOnly && !info->m_bFavourite)
                 break;
-            FormatServerLine(info, szLine, sizeof szLine);
+            FormatServerLine(info, szLine, sizeof szLine, g_Settings.CountBots != 0);
             view.SelectLine(view.ShowLine(info->m_id, szLine));
             break;
         }
@@ -109,7 +109,7 @@ void ShowRecentServers(CVarnContext& ctx) {
         if (!info)
             continue;
         MarkRecord(ctx, *info);
-        FormatServerLine(info, szLine, sizeof szLine);
+        FormatServerLine(info, szLine, sizeof szLine, g_Settings.CountBots != 0);
         lines.push_back({szLine, info->m_id, join.time});
     }
     ctx.pView->ShowJoinedLines(std::move(lines));

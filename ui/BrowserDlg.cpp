@@ -409,7 +409,8 @@ void CBrowserDlg::ApplySortOrder() {
     m_ctlServerList.SetOrder(
         [&ctx = m_ctx, column, bDescending](const CLineTable::Line& a, const CLineTable::Line& b) {
             // Read at each comparison: the sheet may switch the groups.
-            const LineGroups groups{g_Settings.FavFirst != 0, g_Settings.FriendsFirst != 0};
+            const LineGroups groups{g_Settings.FavFirst != 0, g_Settings.FriendsFirst != 0,
+                                    g_Settings.CountBots != 0};
             return LineBefore(groups, column, bDescending, ctx.servers.GetServer(a.id), a.text,
                               ctx.servers.GetServer(b.id), b.text);
         });

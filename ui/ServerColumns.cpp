@@ -1,5 +1,6 @@
 #include "ui/ServerColumns.h"
 
+#include "app/Settings.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/MatchState.h"
@@ -80,7 +81,7 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     case SortColumn::Players:
         return bSilent ? QString()
                        : QStringLiteral("%1 of %2")
-                             .arg(CountedPlayers(info), 2)
+                             .arg(CountedPlayers(info, g_Settings.CountBots != 0), 2)
                              .arg(info.m_nMaxPlayers, 2);
     case SortColumn::Mod:
         return bSilent ? QString() : ToDisplayText(info.m_strModName.c_str());

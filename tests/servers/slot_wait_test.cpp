@@ -116,18 +116,13 @@ TEST(SlotWaitSlots, EveryClientHoldsASlotBotsTooWhateverTheListCounts) {
     struct Case {
         const char* name;
         int players, maxPlayers, bots;
-        bool bNoResponse, bBotsCounted, bFree;
+        bool bNoResponse, bFree;
     };
     const Case cases[] = {
-        {"one left", 7, 8, 0, false, false, true},
-        {"full", 8, 8, 0, false, false, false},
-        {"full of bots the list leaves out", 8, 8, 3, false, false, false},
-        {"full of bots the list counts", 8, 8, 3, false, true, false},
-        {"bots and a slot left", 7, 8, 3, false, false, true},
-        {"no answer", 0, 8, 0, true, false, false},
-        {"no slots told", 0, 0, 0, false, false, false},
+        {"one left", 7, 8, 0, false, true},      {"full", 8, 8, 0, false, false},
+        {"full of bots", 8, 8, 3, false, false}, {"bots and a slot left", 7, 8, 3, false, true},
+        {"no answer", 0, 8, 0, true, false},     {"no slots told", 0, 0, 0, false, false},
     };
-    const bool bWere = BotsCounted();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CServerInfo info;
@@ -140,10 +135,8 @@ TEST(SlotWaitSlots, EveryClientHoldsASlotBotsTooWhateverTheListCounts) {
             p.bBot = i < c.bots;
             info.m_players.push_back(p);
         }
-        SetBotsCounted(c.bBotsCounted);
         EXPECT_EQ(CSlotWaitRun::HasFreeSlot(info), c.bFree);
     }
-    SetBotsCounted(bWere);
 }
 
 } // namespace

@@ -142,11 +142,11 @@ TEST_F(ServerRowTest, ThePlayersCellCountsBotsOnlyWhenTheyCount) {
         info->m_players.push_back({name, "", 0, -1, 0, -1, -1, false, true});
     ShowServer(m_ctx, info);
     for (const bool bCounted : {false, true}) {
-        SetBotsCounted(bCounted);
+        g_Settings.CountBots = bCounted ? 1 : 0;
         EXPECT_EQ(Cell(info, SortColumn::Players, Qt::DisplayRole).toString().toStdString(),
                   bCounted ? " 2 of 16" : " 0 of 16");
     }
-    SetBotsCounted(false);
+    g_Settings.CountBots = 0;
 }
 
 // The Spectators column waits for a QuakeWorld server, then tells each one's
