@@ -6,6 +6,7 @@
 #include "app/Countries.h"
 #include "app/People.h"
 #include "app/PeopleAlerts.h"
+#include "app/RunFailures.h"
 #include "app/Views.h"
 #include "servers/ServerList.h"
 
@@ -21,6 +22,8 @@ struct CVarnContext {
     int bStop = 0;
     // The command that runs, one at a time, and who listens.
     CommandState commands;
+    // The masters and sources of the last Start that failed.
+    RunFailures runFailures;
     // The store: every server record, which it deletes when the program ends.
     CServerList servers;
     // The store's change count when the list last matched the list file; a

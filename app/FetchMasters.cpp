@@ -27,11 +27,12 @@ bool HostSet(const char* pszHost) {
 }
 
 void DriveReported(const std::vector<CMasterQuery*>& queries, IClock& clock, bool bShowResults,
-                   const std::function<void(CMasterQuery&)>& onEnded, const int* pStop) {
+                   const std::function<void(CMasterQuery&)>& onEnded, const int* pStop,
+                   RunFailures& failures) {
     CRunDriver driver(clock, pStop);
     for (CMasterQuery* query : queries)
         driver.Add(*query);
-    CMasterReport report(queries, bShowResults);
+    CMasterReport report(queries, bShowResults, failures);
     report.Update(onEnded);
     driver.RunToEnd([&] {
         if (!driver.Stopped())
@@ -40,8 +41,9 @@ void DriveReported(const std::vector<CMasterQuery*>& queries, IClock& clock, boo
 }
 } // namespace
 
-CMasterReport::CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults)
-    : m_queries(queries), m_bShowResults(bShowResults) {}
+CMasterReport::CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults,
+                             RunFailures& failures)
+    : m_queries(queries), m_bShowResults(bShowResults), m_failures(failures) {}
 
 void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
     char szText[300];
@@ -60,7 +62,7 @@ void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
         onEnded(query);
         if (m_bShowResults) {
             FormatMasterResult(query, szText, sizeof szText);
-            NoteMasterOutcome(query.Answered(), szText);
+            NoteMasterOutcome(m_failures, query.Answered(), szText);
             SetStatus(szText);
         }
         ++m_nNext;
@@ -124,8 +126,10 @@ std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& cloc
 }
 
 void RunMasterQuery(CMasterQuery& query) {
+    // Alone, its outcome goes into no Start's tally.
+    RunFailures failures;
     DriveReported(
-        {&query}, query.Clock(), false, [](CMasterQuery&) {}, nullptr);
+        {&query}, query.Clock(), false, [](CMasterQuery&) {}, nullptr, failures);
 }
 
 void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
@@ -167,7 +171,7 @@ int FetchMasters(CVarnContext& ctx, IClock& clock) {
             if (query.Answered())
                 bAnswered = 1;
         },
-        &ctx.bStop);
+        &ctx.bStop, ctx.runFailures);
     return bAnswered && !ctx.bStop ? 1 : 0;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CMasterQuery;
+struct RunFailures;
 struct CVarnContext;
 
 // Tells of the queries in their order, whatever order they end in: the one
@@ -17,7 +18,8 @@ struct CVarnContext;
 // has ended, its result; then the next one's turn comes.
 class CMasterReport {
 public:
-    CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults);
+    CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults,
+                  RunFailures& failures);
 
     // Reports what has become due; onEnded gets each ended query in order.
     // A stopped query ends the report where it is.
@@ -33,6 +35,7 @@ private:
 
     std::vector<CMasterQuery*> m_queries;
     bool m_bShowResults;
+    RunFailures& m_failures;
     std::size_t m_nNext = 0;
     Shown m_state = Shown::Nothing;
 };

@@ -97,7 +97,8 @@ std::vector<ServerAddress> ScanAddresses(const char* text) {
     return {addresses.rbegin(), addresses.rend()};
 }
 
-CSourceSet::CSourceSet(CRunDriver& driver) : m_driver(driver) {
+CSourceSet::CSourceSet(CRunDriver& driver, RunFailures& failures)
+    : m_driver(driver), m_failures(failures) {
     for (const ListSource& source : EnabledListSources()) {
         Source entry;
         entry.pszAddress = source.pszAddress;
@@ -127,7 +128,7 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
         source.bTaken = true;
         // A source that said nothing is named, so the summary tells which.
         if (!m_driver.Stopped())
-            NoteSourceOutcome(source.run->Fetched(),
+            NoteSourceOutcome(m_failures, source.run->Fetched(),
                               source.run->Failure().empty()
                                   ? std::string(source.pszAddress) + ": no answer"
                                   : source.run->Failure());
@@ -214,7 +215,7 @@ std::vector<ServerAddress> CSourceSet::AddressesInOrder() const {
 
 int FetchSources(CVarnContext& ctx, IClock& clock) {
     CRunDriver driver(clock, &ctx.bStop);
-    CSourceSet sources(driver);
+    CSourceSet sources(driver, ctx.runFailures);
     // A source may end before the first turn (a name that is no host).
     sources.Update([](const std::vector<ServerAddress>&) {});
     driver.RunToEnd([&] { sources.Update([](const std::vector<ServerAddress>&) {}); });

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CRunDriver;
+struct RunFailures;
 struct CVarnContext;
 
 struct ListSource {
@@ -46,7 +47,7 @@ std::vector<ServerAddress> ScanAddresses(const char* text);
 // addresses of a source go to the caller the turn it ends.
 class CSourceSet {
 public:
-    explicit CSourceSet(CRunDriver& driver);
+    CSourceSet(CRunDriver& driver, RunFailures& failures);
     ~CSourceSet();
     CSourceSet(const CSourceSet&) = delete;
     CSourceSet& operator=(const CSourceSet&) = delete;
@@ -76,6 +77,7 @@ private:
     // The servers a source's text lists: its addresses, and the names to look up.
     void Scan(Source& source, std::vector<NamedServer>& names);
     CRunDriver& m_driver;
+    RunFailures& m_failures;
     std::vector<Source> m_sources;
     std::size_t m_nShown = 0; // sources whose status lines are all shown
     int m_nNotFound = 0;      // host names of the sources that did not resolve

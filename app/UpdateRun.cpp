@@ -143,9 +143,9 @@ void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
         driver.Add(*query);
     }
     std::vector<std::size_t> taken(masters.size(), 0);
-    CMasterReport report(masters, true);
+    CMasterReport report(masters, true, ctx.runFailures);
     driver.Add(probes);
-    CSourceSet sources(driver);
+    CSourceSet sources(driver, ctx.runFailures);
 
     // The status line tells of the sources, then of the masters, then of
     // the probing, as when they ran one after another.
@@ -229,7 +229,7 @@ void StartUpdateRun(CVarnContext& ctx) {
         return;
     }
     ctx.bStop = 0;
-    ClearRunFailures();
+    ClearRunFailures(ctx.runFailures);
     IBrowserView& view = *ctx.pView;
     view.EnterBusy();
     // The lines stay until their records are probed anew, so nothing the
@@ -247,7 +247,7 @@ void StartUpdateRun(CVarnContext& ctx) {
                          CountNonGames(ctx.servers));
         AppendIpv6LeftOut(szText, sizeof szText);
         // What failed stays in view: the counts alone would hide why they are low.
-        SetStatus((RunFailureSummary() + szText).c_str());
+        SetStatus((RunFailureSummary(ctx.runFailures) + szText).c_str());
     }
     view.LeaveBusy();
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);
