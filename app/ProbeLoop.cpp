@@ -10,17 +10,16 @@
 
 namespace {
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
-int g_nLastIpv6LeftOut = 0;
 } // namespace
 
-void AppendIpv6LeftOut(char* pszText, std::size_t size) {
-    if (g_nLastIpv6LeftOut <= 0 || !pszText || size == 0)
+void AppendIpv6LeftOut(char* pszText, std::size_t size, int nLeftOut) {
+    if (nLeftOut <= 0 || !pszText || size == 0)
         return;
     const std::size_t used = std::strlen(pszText);
     if (used + 1 >= size)
         return;
     FormatText(pszText + used, size - used,
-               " %d IPv6 servers were left out: this machine has no IPv6.", g_nLastIpv6LeftOut);
+               " %d IPv6 servers were left out: this machine has no IPv6.", nLeftOut);
 }
 
 void CProbeStatus::Update(const CProbeRun& run, TimePoint now, bool bStopped) {
@@ -59,9 +58,4 @@ void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, 
     });
     for (CServerInfo* info : run.TakeCompleted())
         onDone(info);
-    NoteIpv6LeftOut(run);
-}
-
-void NoteIpv6LeftOut(const CProbeRun& run) {
-    g_nLastIpv6LeftOut = run.Ipv6LeftOut();
 }

@@ -30,11 +30,6 @@ private:
 void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
                const int* pStop = nullptr);
 
-// Keeps, for the note below, how many IPv6 servers the ended run left out;
-// RunProbes does it itself.
-void NoteIpv6LeftOut(const CProbeRun& run);
-
-// Appends to the status text, once a run has ended, that its IPv6 servers
-// were left out because this machine has no IPv6; nothing when the last
-// run left none out.
-void AppendIpv6LeftOut(char* pszText, std::size_t size);
+// Appends to the status text of an ended run that nLeftOut of its IPv6
+// servers were left out because this machine has no IPv6; nothing for none.
+void AppendIpv6LeftOut(char* pszText, std::size_t size, int nLeftOut);

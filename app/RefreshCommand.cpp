@@ -75,7 +75,7 @@ void RefreshSelected(CVarnContext& ctx) {
     char szDone[192];
     FormatText(szDone, sizeof szDone, "%s", ctx.bStop ? "Refresh aborted!" : "Refresh complete!");
     if (!ctx.bStop)
-        AppendIpv6LeftOut(szDone, sizeof szDone);
+        AppendIpv6LeftOut(szDone, sizeof szDone, run.Ipv6LeftOut());
     SetStatus(szDone);
     const bool bSelection = !view.SelectedLines().empty();
     view.EnableCommand(CommandButton::Refresh, bSelection);

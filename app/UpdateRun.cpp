@@ -130,7 +130,8 @@ private:
     bool m_bKnownQueued = false;
 };
 
-void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
+// Returns how many IPv6 servers the probes left out.
+int RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     CRunDriver driver(view.Clock(), &ctx.bStop);
     std::vector<std::unique_ptr<CServerInfo>> copies;
     CProbeRun probes(ProbeOptionsFromSettings(true), view.Clock());
@@ -205,12 +206,12 @@ void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     for (CMasterQuery* query : masters)
         driver.Remove(*query);
     driver.Remove(probes);
-    NoteIpv6LeftOut(probes);
     view.HideProgress();
     gathered.FixStoreOrder(sources, masters);
     if (!ctx.bStop)
         FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, ctx.servers,
                         [&ctx, &view](CServerInfo& info) { FollowRecordLine(ctx, view, info); });
+    return probes.Ipv6LeftOut();
 }
 
 } // namespace
@@ -238,14 +239,14 @@ void StartUpdateRun(CVarnContext& ctx) {
     for (int i = view.LineCount() - 1; i >= 0; --i)
         if (!RecordOfLine(ctx.servers, view, i))
             view.RemoveLine(i);
-    RunOverlapped(ctx, view);
+    const int nIpv6LeftOut = RunOverlapped(ctx, view);
     char szText[256];
     if (ctx.bStop) {
         SetStatus("Aborted!");
     } else {
         FormatListTotals(szText, sizeof szText, ctx.servers.GetCount(), view.LineCount(),
                          CountNonGames(ctx.servers));
-        AppendIpv6LeftOut(szText, sizeof szText);
+        AppendIpv6LeftOut(szText, sizeof szText, nIpv6LeftOut);
         // What failed stays in view: the counts alone would hide why they are low.
         SetStatus((RunFailureSummary(ctx.runFailures) + szText).c_str());
     }

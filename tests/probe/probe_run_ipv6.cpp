@@ -146,7 +146,7 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         EXPECT_TRUE(run.Finished());
         EXPECT_EQ(done.size(), 3u);
         nLeftOut = run.Ipv6LeftOut();
-        AppendIpv6LeftOut(said, sizeof said);
+        AppendIpv6LeftOut(said, sizeof said, run.Ipv6LeftOut());
         // A run that left none out says nothing of it; asked at once on a
         // clock of its own.
         CPacedClock againClock(RealClock());
@@ -154,7 +154,7 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         again.Add(r4.get());
         RunProbes(
             again, [](CServerInfo*) {}, false);
-        AppendIpv6LeftOut(quiet, sizeof quiet);
+        AppendIpv6LeftOut(quiet, sizeof quiet, again.Ipv6LeftOut());
     }));
     EXPECT_EQ(nLeftOut, 2);
     EXPECT_STREQ(said, "Done. 2 IPv6 servers were left out: this machine has no IPv6.");
