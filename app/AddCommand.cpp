@@ -106,7 +106,7 @@ CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
     for (int i = view.LineCount() - 1; i >= 0; --i)
         if (view.ServerOfLine(i) == pInfo->m_id)
             view.RemoveLine(i);
-    QueryServer(pInfo, g_Settings.QueryResp, view.Clock(), &ctx.bStop);
+    QueryServer(ctx.settings, pInfo, ctx.settings.QueryResp, view.Clock(), &ctx.bStop);
     char szLine[256];
     if (ShowIfPasses(ctx, view, pInfo)) {
         FormatText(szLine, sizeof szLine,

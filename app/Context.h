@@ -7,6 +7,7 @@
 #include "app/People.h"
 #include "app/PeopleAlerts.h"
 #include "app/RunFailures.h"
+#include "app/Settings.h"
 #include "app/Views.h"
 #include "servers/ServerList.h"
 
@@ -24,6 +25,8 @@ struct CVarnContext {
     CommandState commands;
     // The masters and sources of the last Start that failed.
     RunFailures runFailures;
+    // The settings, read from the profile when the window opens.
+    Settings settings{};
     // The store: every server record, which it deletes when the program ends.
     CServerList servers;
     // The store's change count when the list last matched the list file; a

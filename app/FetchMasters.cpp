@@ -15,7 +15,7 @@
 namespace {
 struct Master {
     int Settings::*pEnabled;
-    char* pszHost;
+    const char* pszHost;
     MasterProtocol protocol;
 };
 
@@ -90,16 +90,14 @@ void CMasterReport::ShowWaiting(const CMasterQuery& query) {
     }
 }
 
-bool AnyMasterEnabled() {
-    Settings& s = g_Settings;
+bool AnyMasterEnabled(const Settings& s) {
     return (s.Master1 && HostSet(s.MasterHost1)) || (s.Master2 && HostSet(s.MasterHost2)) ||
            (s.Master3 && HostSet(s.MasterHost3)) || (s.QWMaster1 && HostSet(s.QWMasterHost1)) ||
            (s.QWMaster2 && HostSet(s.QWMasterHost2)) || (s.QWMaster3 && HostSet(s.QWMasterHost3));
 }
 
-std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock,
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const Settings& s, const char* pszHost, IClock& clock,
                                               MasterProtocol protocol) {
-    const Settings& s = g_Settings;
     MasterQueryOptions options;
     options.protocol = protocol;
     options.nWaitMs = s.QueryResp;
@@ -108,8 +106,8 @@ std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock
                                           clock);
 }
 
-std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock) {
-    Settings& s = g_Settings;
+std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(const Settings& s,
+                                                                    IClock& clock) {
     const Master masters[] = {
         {&Settings::Master1, s.MasterHost1, MasterProtocol::DpMaster},
         {&Settings::Master2, s.MasterHost2, MasterProtocol::DpMaster},
@@ -121,7 +119,7 @@ std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& cloc
     std::vector<std::unique_ptr<CMasterQuery>> queries;
     for (const Master& master : masters)
         if ((s.*master.pEnabled) && HostSet(master.pszHost))
-            queries.push_back(MakeMasterQuery(master.pszHost, clock, master.protocol));
+            queries.push_back(MakeMasterQuery(s, master.pszHost, clock, master.protocol));
     return queries;
 }
 
@@ -157,7 +155,8 @@ void FormatMasterResult(const CMasterQuery& query, char* buffer, int size) {
 int FetchMasters(CVarnContext& ctx, IClock& clock) {
     if (ctx.bStop)
         return 0;
-    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(clock);
+    const std::vector<std::unique_ptr<CMasterQuery>> owned =
+        MakeEnabledMasterQueries(ctx.settings, clock);
     std::vector<CMasterQuery*> queries;
     for (const auto& query : owned)
         queries.push_back(query.get());

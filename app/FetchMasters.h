@@ -11,6 +11,7 @@
 
 class CMasterQuery;
 struct RunFailures;
+struct Settings;
 struct CVarnContext;
 
 // Tells of the queries in their order, whatever order they end in: the one
@@ -47,11 +48,11 @@ private:
 int FetchMasters(CVarnContext& ctx, IClock& clock);
 
 // True when a master switch is on and its host is set.
-bool AnyMasterEnabled();
+bool AnyMasterEnabled(const Settings& s);
 
 // The query of one master host with the profile's games and waits, just
 // started (its name is being looked up).
-std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock,
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const Settings& s, const char* pszHost, IClock& clock,
                                               MasterProtocol protocol = MasterProtocol::DpMaster);
 
 // A server a master listed: the family the master tells goes into its
@@ -60,7 +61,8 @@ void NoteListedFamily(CServerInfo* info, ProtocolFamily family);
 
 // The enabled masters of the profile in their order, each as a query just
 // started.
-std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock);
+std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(const Settings& s,
+                                                                    IClock& clock);
 
 // Drives one master query on a driver of its own, the window served between
 // turns, until it ends or the run is stopped.

@@ -13,7 +13,7 @@
 #include <strings.h>
 
 int PassesFilter(const CVarnContext& ctx, const CServerInfo* p) {
-    const Settings& s = g_Settings;
+    const Settings& s = ctx.settings;
     if ((s.AddrFamily == kIpv4Only && !p->m_addr.IsIpv4()) ||
         (s.AddrFamily == kIpv6Only && p->m_addr.IsIpv4()))
         return 0;

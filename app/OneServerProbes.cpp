@@ -15,20 +15,21 @@ void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock,
 }
 } // namespace
 
-void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock,
-                const int* pStop) {
+void PingServer(const Settings& settings, CServerInfo* pInfo, int nCount, int nTimeout,
+                CPacedClock& clock, const int* pStop) {
     char szText[256];
     FormatText(szText, sizeof szText, "Pinging %s", ServerText(pInfo->m_addr).c_str());
     SetStatus(szText);
-    ProbeOptions options = ProbeOptionsFromSettings(true);
+    ProbeOptions options = ProbeOptionsFromSettings(settings, true);
     options.bQuery = false;
     options.nPings = nCount;
     options.nPingWaitMs = nTimeout;
     RunOne(pInfo, options, clock, pStop);
 }
 
-void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock, const int* pStop) {
-    ProbeOptions options = ProbeOptionsFromSettings(false);
+void QueryServer(const Settings& settings, CServerInfo* pInfo, int nTimeout, CPacedClock& clock,
+                 const int* pStop) {
+    ProbeOptions options = ProbeOptionsFromSettings(settings, false);
     options.nQueryWaitMs = nTimeout;
     RunOne(pInfo, options, clock, pStop);
 }

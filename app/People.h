@@ -13,6 +13,7 @@
 class CServerInfo;
 class CServerList;
 struct CVarnContext;
+struct Settings;
 
 // A people file that was there but could not be read, and why.
 struct HeldPeopleFile {
@@ -20,8 +21,8 @@ struct HeldPeopleFile {
     std::string reason;
 };
 
-std::string FavouritesPath();
-std::string JoinHistoryPath();
+std::string FavouritesPath(const Settings& settings);
+std::string JoinHistoryPath(const Settings& settings);
 
 // Takes the friends and the bots' choice from the settings and marks every
 // record anew.

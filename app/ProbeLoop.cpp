@@ -33,14 +33,14 @@ void CProbeStatus::Update(const CProbeRun& run, TimePoint now, bool bStopped) {
     SetStatus(szText); // pumps
 }
 
-ProbeOptions ProbeOptionsFromSettings(bool bPing) {
+ProbeOptions ProbeOptionsFromSettings(const Settings& settings, bool bPing) {
     ProbeOptions options;
     options.bPing = bPing;
-    options.nPings = g_Settings.NbrPings;
-    options.nPingWaitMs = g_Settings.PingResp;
-    options.nQueryWaitMs = g_Settings.QueryResp;
-    options.nMaxInFlight = g_Settings.MaxProbes;
-    options.nSendRate = g_Settings.SendRate;
+    options.nPings = settings.NbrPings;
+    options.nPingWaitMs = settings.PingResp;
+    options.nQueryWaitMs = settings.QueryResp;
+    options.nMaxInFlight = settings.MaxProbes;
+    options.nSendRate = settings.SendRate;
     return options;
 }
 

@@ -10,7 +10,9 @@
 class CServerInfo;
 
 // The probe settings of the profile; with bPing the echo series runs too.
-ProbeOptions ProbeOptionsFromSettings(bool bPing);
+struct Settings;
+
+ProbeOptions ProbeOptionsFromSettings(const Settings& settings, bool bPing);
 
 // How many are done and in flight, in the status line, no more often than
 // every 100 ms so a fast run does not spend its time repainting a counter.

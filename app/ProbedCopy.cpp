@@ -36,7 +36,7 @@ void FollowRecordLine(const CVarnContext& ctx, IListView& view, const CServerInf
         return;
     }
     char line[256];
-    FormatServerLine(&record, line, sizeof line, g_Settings.CountBots != 0);
+    FormatServerLine(&record, line, sizeof line, ctx.settings.CountBots != 0);
     if (index >= 0)
         view.UpdateLine(index, line);
     else

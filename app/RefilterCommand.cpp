@@ -29,7 +29,7 @@ void RefilterList(CVarnContext& ctx) {
     for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos && !ctx.bStop;) {
         CServerInfo* pInfo = ctx.servers.GetNext(pos);
         if (PassesFilter(ctx, pInfo)) {
-            FormatServerLine(pInfo, szLine, sizeof szLine, g_Settings.CountBots != 0);
+            FormatServerLine(pInfo, szLine, sizeof szLine, ctx.settings.CountBots != 0);
             lines.emplace_back(szLine, pInfo->m_id);
         }
     }

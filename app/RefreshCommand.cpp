@@ -51,7 +51,7 @@ void RefreshSelected(CVarnContext& ctx) {
     view.EndBulkChange();
 
     bool bCaretShown = false;
-    CProbeRun run(ProbeOptionsFromSettings(true), view.Clock());
+    CProbeRun run(ProbeOptionsFromSettings(ctx.settings, true), view.Clock());
     for (CServerInfo* pInfo : records)
         run.Add(pInfo);
     RunProbes(

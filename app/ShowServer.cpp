@@ -11,7 +11,7 @@
 void ShowServer(CVarnContext& ctx, CServerInfo* pInfo) {
     MarkRecord(ctx, *pInfo);
     char szLine[256];
-    FormatServerLine(pInfo, szLine, sizeof szLine, g_Settings.CountBots != 0);
+    FormatServerLine(pInfo, szLine, sizeof szLine, ctx.settings.CountBots != 0);
     if (ctx.pView)
         ctx.pView->ShowLine(pInfo->m_id, szLine);
     PumpMessages();
@@ -22,7 +22,7 @@ bool ShowIfPasses(CVarnContext& ctx, IListView& view, CServerInfo* pInfo) {
     if (!PassesFilter(ctx, pInfo))
         return false;
     char szLine[256];
-    FormatServerLine(pInfo, szLine, sizeof szLine, g_Settings.CountBots != 0);
+    FormatServerLine(pInfo, szLine, sizeof szLine, ctx.settings.CountBots != 0);
     view.ShowLine(pInfo->m_id, szLine);
     return true;
 }

@@ -134,10 +134,11 @@ private:
 int RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     CRunDriver driver(view.Clock(), &ctx.bStop);
     std::vector<std::unique_ptr<CServerInfo>> copies;
-    CProbeRun probes(ProbeOptionsFromSettings(true), view.Clock());
+    CProbeRun probes(ProbeOptionsFromSettings(ctx.settings, true), view.Clock());
     CGathered gathered(ctx, probes, copies);
 
-    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(view.Clock());
+    const std::vector<std::unique_ptr<CMasterQuery>> owned =
+        MakeEnabledMasterQueries(ctx.settings, view.Clock());
     std::vector<CMasterQuery*> masters;
     for (const auto& query : owned) {
         masters.push_back(query.get());
@@ -146,7 +147,7 @@ int RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     std::vector<std::size_t> taken(masters.size(), 0);
     CMasterReport report(masters, true, ctx.runFailures);
     driver.Add(probes);
-    CSourceSet sources(driver, ctx.runFailures);
+    CSourceSet sources(driver, ctx.runFailures, ctx.settings);
 
     // The status line tells of the sources, then of the masters, then of
     // the probing, as when they ran one after another.
@@ -209,7 +210,7 @@ int RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     view.HideProgress();
     gathered.FixStoreOrder(sources, masters);
     if (!ctx.bStop)
-        FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, ctx.servers,
+        FindProxyRoutes(driver, view.Clock(), ctx.settings.QueryResp, ctx.servers,
                         [&ctx, &view](CServerInfo& info) { FollowRecordLine(ctx, view, info); });
     return probes.Ipv6LeftOut();
 }
@@ -225,7 +226,7 @@ void StartUpdateRun(CVarnContext& ctx) {
     if (!scope || !ctx.pView)
         return;
     // Without a source the run could only empty the list and find nothing.
-    if (!AnySourceEnabled()) {
+    if (!AnySourceEnabled(ctx.settings)) {
         SetStatus("No list source is enabled. Choose one in Configure.");
         return;
     }

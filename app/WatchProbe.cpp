@@ -29,8 +29,8 @@ int CWatchProbe::ApplyFinished(IListView& view, bool bNotify) {
             continue;
         ++n;
         if (bNotify)
-            m_ctx.peopleAlerts.Look(*record, m_ctx.friends, g_Settings.NotifyCount,
-                                    g_Settings.CountBots != 0);
+            m_ctx.peopleAlerts.Look(*record, m_ctx.friends, m_ctx.settings.NotifyCount,
+                                    m_ctx.settings.CountBots != 0);
         FollowRecordLine(m_ctx, view, *record);
     }
     m_nApplied += n;

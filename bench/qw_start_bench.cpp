@@ -30,10 +30,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLifetimeMs = 5 * 60 * 1000;
 constexpr int kServers = 1000;
 
-void UseQwMaster(const std::string& host) {
-    bench::UseNoSources();
-    g_Settings.QWMaster1 = 1;
-    CopyText(g_Settings.QWMasterHost1, host.c_str());
+void UseQwMaster(Settings& settings, const std::string& host) {
+    bench::UseNoSources(settings);
+    settings.QWMaster1 = 1;
+    CopyText(settings.QWMasterHost1, host.c_str());
 }
 
 void BM_QuakeWorldStart(benchmark::State& state) {
@@ -65,10 +65,10 @@ void BM_QuakeWorldStart(benchmark::State& state) {
     master->SetExtra(entries);
     // As many as a master's datagram carries.
     master->SetEntriesPerDatagram(200);
-    UseQwMaster(master->HostText());
+    UseQwMaster(ctx.settings, master->HostText());
 
-    const double packets = kServers * (g_Settings.NbrPings + 1.0);
-    const double floor = 3.0 * g_Settings.QueryResp / 1000.0 + packets / g_Settings.SendRate;
+    const double packets = kServers * (ctx.settings.NbrPings + 1.0);
+    const double floor = 3.0 * ctx.settings.QueryResp / 1000.0 + packets / ctx.settings.SendRate;
     const std::string expected =
         std::to_string(kServers) + " servers, " + std::to_string(kServers) + " pass the filters.";
     double total = 0;

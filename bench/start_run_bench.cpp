@@ -40,13 +40,13 @@ constexpr int kLateMs = 500;
 constexpr const char* kGame = "DarkPlaces-Quake";
 
 // Every source off but the three masters; the probe settings as shipped.
-void UseMasters(const std::vector<std::string>& hosts) {
-    bench::UseNoSources();
-    CopyText(g_Settings.MasterGames, kGame);
-    g_Settings.Master1 = g_Settings.Master2 = g_Settings.Master3 = 1;
-    CopyText(g_Settings.MasterHost1, hosts[0].c_str());
-    CopyText(g_Settings.MasterHost2, hosts[1].c_str());
-    CopyText(g_Settings.MasterHost3, hosts[2].c_str());
+void UseMasters(Settings& settings, const std::vector<std::string>& hosts) {
+    bench::UseNoSources(settings);
+    CopyText(settings.MasterGames, kGame);
+    settings.Master1 = settings.Master2 = settings.Master3 = 1;
+    CopyText(settings.MasterHost1, hosts[0].c_str());
+    CopyText(settings.MasterHost2, hosts[1].c_str());
+    CopyText(settings.MasterHost3, hosts[2].c_str());
 }
 
 // Start as it ran before: each part once the one before had ended.
@@ -97,13 +97,13 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
     late->SetList(kGame, second);
     late->SetMode(FakeMaster::Mode::Answer, kLateMs);
     silent->SetMode(FakeMaster::Mode::Silent);
-    UseMasters({now->HostText(), late->HostText(), silent->HostText()});
+    UseMasters(ctx.settings, {now->HostText(), late->HostText(), silent->HostText()});
 
     // The echoes and the three query datagrams of a server of unknown
     // family, as a dpmaster lists them.
-    const double packets = kServers * (g_Settings.NbrPings + 3.0);
-    const double floor = 3.0 * g_Settings.QueryResp / 1000.0 + packets / g_Settings.SendRate;
-    const double silentWait = g_Settings.QueryResp / 1000.0;
+    const double packets = kServers * (ctx.settings.NbrPings + 3.0);
+    const double floor = 3.0 * ctx.settings.QueryResp / 1000.0 + packets / ctx.settings.SendRate;
+    const double silentWait = ctx.settings.QueryResp / 1000.0;
     const double longest = std::max(floor, silentWait);
     const std::string expected =
         std::to_string(kServers) + " servers, " + std::to_string(kServers) + " pass the filters.";

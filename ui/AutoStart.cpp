@@ -13,11 +13,11 @@
 
 void CBrowserDlg::QueueAutomaticWork() {
     // Posted, not timed: they run once the window's event loop runs, in order.
-    if (g_Settings.AutoLoad)
+    if (m_ctx.settings.AutoLoad)
         QCoreApplication::postEvent(this, new QTimerEvent(TIMER_LOAD));
-    if (g_Settings.AutoStart)
+    if (m_ctx.settings.AutoStart)
         QCoreApplication::postEvent(
-            this, new QTimerEvent(g_Settings.AutoLoad ? TIMER_START_AFTER_LOAD : TIMER_START));
+            this, new QTimerEvent(m_ctx.settings.AutoLoad ? TIMER_START_AFTER_LOAD : TIMER_START));
 }
 
 void CBrowserDlg::OnTimer(int nIDEvent) {
@@ -39,7 +39,7 @@ void CBrowserDlg::OnTimer(int nIDEvent) {
 
 void CBrowserDlg::CloseStepsOfDestroy() {
     // There is no help window to close.
-    if (g_Settings.AutoSave && m_ctx.servers.GetCount() > 0) {
+    if (m_ctx.settings.AutoSave && m_ctx.servers.GetCount() > 0) {
         SaveList(m_ctx);
         m_ctx.bStop = 1; // Save cleared it; the window is going away.
     }

@@ -110,13 +110,13 @@ void CBrowserDlg::OnConfigure() {
         return;
     CVarnProp sheet(nullptr);
     m_ctx.bStop = 0;
-    SettingsToSheet(g_Settings, sheet);
+    SettingsToSheet(m_ctx.settings, sheet);
     if (sheet.DoModal() != IDOK)
         return;
-    SettingsFromSheet(g_Settings, sheet);
+    SettingsFromSheet(m_ctx.settings, sheet);
     // The new values hold for this run even when the file cannot keep them.
     int nError = 0;
-    if (!g_Settings.Save(&nError)) {
+    if (!m_ctx.settings.Save(&nError)) {
         char text[1024];
         FormatText(text, sizeof text, "The settings could not be saved to %s: %s.",
                    AppProfile().Path().c_str(), std::strerror(nError));

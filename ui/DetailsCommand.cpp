@@ -30,7 +30,7 @@ void CBrowserDlg::OnDetails() {
     if (!info)
         return;
     m_bDetailsWanted = true;
-    m_pDetails->SetRequestWait(g_Settings.QueryResp);
+    m_pDetails->SetRequestWait(m_ctx.settings.QueryResp);
     m_pDetails->ShowServer(*info);
     ShowDetailsPane();
 }
@@ -77,7 +77,7 @@ void CBrowserDlg::FollowCaretInDetails() {
     if (!m_bDetailsWanted)
         return;
     if (CServerInfo* info = ChosenCaretRecord()) {
-        m_pDetails->SetRequestWait(g_Settings.QueryResp);
+        m_pDetails->SetRequestWait(m_ctx.settings.QueryResp);
         m_pDetails->ShowServer(*info);
         ShowDetailsPane();
     }

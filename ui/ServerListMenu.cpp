@@ -93,7 +93,7 @@ QMenu* CBrowserDlg::CreateServerListMenu() {
     QAction* all = AddAction(menu, "all", "A&ll servers", bIdle);
     QAction* relays = AddAction(menu, "showRelays", "Show pro&xies and QTV relays", bIdle);
     relays->setCheckable(true);
-    relays->setChecked(g_Settings.ShowRelays != 0);
+    relays->setChecked(m_ctx.settings.ShowRelays != 0);
     menu->addSeparator();
     QAction* del =
         AddAction(menu, "delete", "&Delete", bIdle && bSelection, QKeySequence(Qt::Key_Delete));
@@ -215,8 +215,8 @@ void CBrowserDlg::OnAllServers() {
 void CBrowserDlg::OnShowRelays() {
     if (CommandRunning(m_ctx.commands))
         return;
-    g_Settings.ShowRelays = g_Settings.ShowRelays ? 0 : 1;
-    SaveRelaysShown();
+    m_ctx.settings.ShowRelays = m_ctx.settings.ShowRelays ? 0 : 1;
+    SaveRelaysShown(m_ctx.settings);
     RefilterList(m_ctx);
     FinishPendingClose();
 }

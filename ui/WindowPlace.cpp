@@ -1,6 +1,7 @@
 // The main window's place, size and layout: restored from the profile as the
 // window opens, kept there as it closes; a first start without any takes a
 // good share of the screen.
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "app/ViewKeys.h"
 #include "platform/qt/DialogUnits.h"
@@ -33,7 +34,7 @@ QByteArray FromProfileText(const std::string& text) {
 } // namespace
 
 void CBrowserDlg::RestoreWindowPlace() {
-    const Settings& s = g_Settings;
+    const Settings& s = m_ctx.settings;
     const ViewLayout layout = LoadViewLayout();
     QHeaderView* header = ServerTable()->horizontalHeader();
     // The columns that wait for a server to tell of them keep waiting.
@@ -56,8 +57,9 @@ void CBrowserDlg::RestoreWindowPlace() {
         header->setSectionResizeMode(i, i == static_cast<int>(SortColumn::Name)
                                             ? QHeaderView::Stretch
                                             : QHeaderView::Interactive);
-    header->setSortIndicator(static_cast<int>(SortColumnFromInt(g_Settings.SortColumn)),
-                             g_Settings.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicator(static_cast<int>(SortColumnFromInt(m_ctx.settings.SortColumn)),
+                             m_ctx.settings.SortDescending ? Qt::DescendingOrder
+                                                           : Qt::AscendingOrder);
     m_nPaneHeight = layout.nPaneHeight;
     m_bDetailsWanted = layout.bDetailsShown;
     m_bFirstPlace = s.WindowW <= 0 || s.WindowH <= 0;
@@ -77,7 +79,7 @@ void CBrowserDlg::RestoreWindowPlace() {
 }
 
 void CBrowserDlg::PlaceAndLayOut() {
-    const Settings& s = g_Settings;
+    const Settings& s = m_ctx.settings;
     if (m_bFirstPlace) {
         const QScreen* screen = this->screen();
         if (screen) {
@@ -173,10 +175,10 @@ void CBrowserDlg::KeepWindowPlace() {
     const QRect normal = bMaximized ? normalGeometry() : geometry();
     const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
     const QPoint place = bMaximized ? normal.topLeft() - frameOffset : pos();
-    g_Settings.WindowX = place.x();
-    g_Settings.WindowY = place.y();
-    g_Settings.WindowW = normal.width();
-    g_Settings.WindowH = normal.height();
+    m_ctx.settings.WindowX = place.x();
+    m_ctx.settings.WindowY = place.y();
+    m_ctx.settings.WindowW = normal.width();
+    m_ctx.settings.WindowH = normal.height();
     ViewLayout layout;
     layout.columns = ServerTable()->horizontalHeader()->saveState().toBase64().toStdString();
     if (m_pDetails->isVisible())
@@ -184,5 +186,5 @@ void CBrowserDlg::KeepWindowPlace() {
     layout.nPaneHeight = m_nPaneHeight;
     layout.bDetailsShown = m_pDetails->isVisible();
     layout.bMaximized = bMaximized;
-    SaveWindowPlaceAndLayout(layout);
+    SaveWindowPlaceAndLayout(m_ctx.settings, layout);
 }

@@ -75,7 +75,7 @@ std::string QuietProfile(const std::string& workDir,
 }
 
 void WindowTest::SetUp() {
-    ResetProgramState();
+    ResetProgramState(m_ctx);
     g_hArrowCursor = HCURSOR_ARROW;
     g_hBusyCursor = HCURSOR_BUSY;
 }
@@ -83,7 +83,7 @@ void WindowTest::SetUp() {
 void WindowTest::TearDown() {
     m_dlg.reset();
     m_pProfile.reset();
-    ResetProgramState();
+    ResetProgramState(m_ctx);
 }
 
 void WindowTest::OpenWindow(const std::map<std::string, std::string>& overrides) {

@@ -26,10 +26,10 @@ class SlotWaitTest : public ::testing::Test {
 protected:
     CVarnContext m_ctx;
     void SetUp() override {
-        ResetProgramState();
-        g_Settings.QueryResp = 150;
+        ResetProgramState(m_ctx);
+        m_ctx.settings.QueryResp = 150;
     }
-    void TearDown() override { ResetProgramState(); }
+    void TearDown() override { ResetProgramState(m_ctx); }
     // A turn as the command's driver gives it, then the clock moves on.
     void Step(CSlotWaitRun& run, std::chrono::milliseconds by) {
         Ready ready;
@@ -54,7 +54,7 @@ TEST_F(SlotWaitTest, QueriesAtTheIntervalWithinThePaceUntilASlotIsFree) {
     ASSERT_TRUE(server.Ok());
     server.SetReply("Full", "e1m1", 8, 8);
     const CServerInfo* record = FullRecord(address);
-    CSlotWaitRun run(m_ctx, record->m_id, ProbeOptionsFromSettings(true), m_clock);
+    CSlotWaitRun run(m_ctx, record->m_id, ProbeOptionsFromSettings(m_ctx.settings, true), m_clock);
 
     // Forty seconds of the clock in 50 ms steps (each reply of a full server
     // is followed by a walk of its eight players): the times queries went.
@@ -97,7 +97,7 @@ TEST_F(SlotWaitTest, NoAnswerKeepsWaitingAndADeletedRecordEndsItUntouched) {
     ASSERT_TRUE(server.Ok());
     server.SetSilent();
     const ServerId id = FullRecord(address)->m_id;
-    CSlotWaitRun run(m_ctx, id, ProbeOptionsFromSettings(false), m_clock);
+    CSlotWaitRun run(m_ctx, id, ProbeOptionsFromSettings(m_ctx.settings, false), m_clock);
     for (int i = 0; i < 12; ++i)
         Step(run, 250ms);
     EXPECT_FALSE(run.Finished()) << "a server that does not answer may come back";

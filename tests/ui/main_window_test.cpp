@@ -32,7 +32,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         g_hArrowCursor = HCURSOR_ARROW;
         g_hBusyCursor = HCURSOR_BUSY;
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     template <class T> T* Child(const char* name) const {
         return m_dlg->findChild<T*>(QString::fromLatin1(name));

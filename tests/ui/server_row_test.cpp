@@ -31,7 +31,7 @@ namespace {
 class ServerRowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile = std::make_unique<ScopedProfile>();
         g_hArrowCursor = HCURSOR_ARROW;
         g_hBusyCursor = HCURSOR_BUSY;
@@ -39,12 +39,12 @@ protected:
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
-        CopyText(g_Settings.Friends, "bob");
+        CopyText(m_ctx.settings.Friends, "bob");
         ApplyPeopleSettings(m_ctx);
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile.reset();
     }
     QVariant Cell(const CServerInfo* info, SortColumn column, int role) const {
@@ -142,11 +142,11 @@ TEST_F(ServerRowTest, ThePlayersCellCountsBotsOnlyWhenTheyCount) {
         info->m_players.push_back({name, "", 0, -1, 0, -1, -1, false, true});
     ShowServer(m_ctx, info);
     for (const bool bCounted : {false, true}) {
-        g_Settings.CountBots = bCounted ? 1 : 0;
+        m_ctx.settings.CountBots = bCounted ? 1 : 0;
         EXPECT_EQ(Cell(info, SortColumn::Players, Qt::DisplayRole).toString().toStdString(),
                   bCounted ? " 2 of 16" : " 0 of 16");
     }
-    g_Settings.CountBots = 0;
+    m_ctx.settings.CountBots = 0;
 }
 
 // The Spectators column waits for a QuakeWorld server, then tells each one's

@@ -27,7 +27,7 @@ namespace {
 class WindowFocusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         g_hArrowCursor = HCURSOR_ARROW;
         g_hBusyCursor = HCURSOR_BUSY;
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     QTableView* List() const { return m_dlg->ServerTable(); }
     std::string FocusName() const {

@@ -31,14 +31,14 @@ namespace {
 class WindowPlaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         g_hArrowCursor = HCURSOR_ARROW;
         g_hBusyCursor = HCURSOR_BUSY;
     }
     void TearDown() override {
         m_dlg.reset();
         m_profile.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     // Opens the window as the program does: initialised, then shown.
     void Open(const std::string& varnSection) {
