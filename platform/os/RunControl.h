@@ -1,6 +1,6 @@
 // What every long piece of work needs from the program around it: the
-// event pump and the status line (Stop is the context's, app/Context.h). The window installs
-// the status sink; below the window nothing knows it.
+// event pump and the status line; Stop is handed to each run's driver. The
+// window installs the status sink; below the window nothing knows it.
 #pragma once
 
 // Dispatches every waiting event and returns at once when none waits.
