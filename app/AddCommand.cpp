@@ -106,7 +106,7 @@ CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
     for (int i = view.LineCount() - 1; i >= 0; --i)
         if (view.ServerOfLine(i) == pInfo->m_id)
             view.RemoveLine(i);
-    QueryServer(pInfo, g_Settings.QueryResp, view.Clock(), &driver);
+    QueryServer(ctx.settings, pInfo, ctx.settings.QueryResp, view.Clock(), &driver);
     const std::string address = ServerText(pInfo->m_addr);
     if (ShowIfPasses(ctx, view, pInfo))
         SetStatus((address + (pInfo->m_bNoResponse ? " added, but it did not answer" : " added"))

@@ -7,7 +7,7 @@
 #include "platform/os/MessageBox.h"
 
 bool ConfirmClose(CVarnContext& ctx) {
-    if (g_Settings.AutoSave || !ListHasUnsavedChanges(ctx))
+    if (ctx.settings.AutoSave || !ListHasUnsavedChanges(ctx))
         return true;
     switch (AfxMessageBox("Save the server list before quitting?", BoxButtons::SaveDiscardCancel,
                           BoxIcon::Warning)) {

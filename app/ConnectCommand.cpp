@@ -53,8 +53,8 @@ const char* ModToPass(const CServerInfo* pCaret) {
 }
 
 // The failed start in words: what was looked for, where, and the reason.
-void TellStartFailure(const char* pszCmdLine, int nError) {
-    SetStatus(StartFailureText(g_Settings.WorkDir, pszCmdLine, ProgramSearchPath(),
+void TellStartFailure(const CVarnContext& ctx, const char* pszCmdLine, int nError) {
+    SetStatus(StartFailureText(ctx.settings.WorkDir, pszCmdLine, ProgramSearchPath(),
                                IsExecutableFile, nError)
                   .c_str());
 }
@@ -101,14 +101,14 @@ constexpr int kPasswordReadWaitMs = 10000;
 // as it starts.
 int StartGame(CVarnContext& ctx, const char* pszCommandLine, const char* pszSetting,
               const CServerInfo* pCaret, StartedGame* pGame) {
-    pGame->bWatched = !g_Settings.TermVarn;
+    pGame->bWatched = !ctx.settings.TermVarn;
     pGame->cmdLine = pszSetting;
     long nProcess = 0;
     const int nError = pGame->bWatched
-                           ? pGame->watched.Start(pszCommandLine, g_Settings.WorkDir)
-                           : StartProcess(pszCommandLine, g_Settings.WorkDir, &nProcess);
+                           ? pGame->watched.Start(pszCommandLine, ctx.settings.WorkDir)
+                           : StartProcess(pszCommandLine, ctx.settings.WorkDir, &nProcess);
     if (nError != 0) {
-        TellStartFailure(pszSetting, nError);
+        TellStartFailure(ctx, pszSetting, nError);
         char szCaption[32];
         FormatText(szCaption, sizeof szCaption, "Error %ld", static_cast<long>(nError));
         ::MessageBox("Failed to start Quake!", szCaption, BoxButtons::Ok);
@@ -122,10 +122,11 @@ int StartGame(CVarnContext& ctx, const char* pszCommandLine, const char* pszSett
 // The QuakeWorld client's line for the way in: no script (the client
 // execs none of Varn's), the address from the record's own numbers.
 // Through the record's proxies when the join goes by its route.
-bool BuildQwLine(const CServerInfo& caret, WayIn way, const std::string& stream,
-                 const std::string& passwordFile, bool bViaRoute, char* line, std::size_t size) {
-    const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, g_Settings.QWCmdLine,
-                                                          ProgramSearchPath(), IsExecutableFile);
+bool BuildQwLine(const CVarnContext& ctx, const CServerInfo& caret, WayIn way,
+                 const std::string& stream, const std::string& passwordFile, bool bViaRoute,
+                 char* line, std::size_t size) {
+    const std::string programDir = ChooseProgramDirectory(
+        ctx.settings.WorkDir, ctx.settings.QWCmdLine, ProgramSearchPath(), IsExecutableFile);
     QwWayIn wayIn;
     wayIn.way = way;
     wayIn.address = caret.m_addr;
@@ -133,7 +134,7 @@ bool BuildQwLine(const CServerInfo& caret, WayIn way, const std::string& stream,
     wayIn.passwordFile = passwordFile;
     if (bViaRoute)
         wayIn.proxies = caret.m_route.hops;
-    if (BuildQwWayLine(programDir.c_str(), g_Settings.QWCmdLine, wayIn, line, size))
+    if (BuildQwWayLine(programDir.c_str(), ctx.settings.QWCmdLine, wayIn, line, size))
         return true;
     ::MessageBox(way != WayIn::WatchQtv && !caret.m_addr.IsIpv4()
                      ? "The QuakeWorld client is started for IPv4 servers only."
@@ -145,9 +146,9 @@ bool BuildQwLine(const CServerInfo& caret, WayIn way, const std::string& stream,
 // Asks for the password the way in needs and writes it where the client
 // executes it: the file's name, "" when none is needed, or false when the
 // user cancelled or the file could not be written.
-bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile,
+bool PasswordFor(const CVarnContext& ctx, const CServerInfo& caret, WayIn way, std::string* pFile,
                  std::unique_ptr<CFileReadWatch>* pWatch) {
-    RemovePasswordFile(g_Settings.WorkDir); // a leftover of a start not seen to end
+    RemovePasswordFile(ctx.settings.WorkDir); // a leftover of a start not seen to end
     if (!NeedsPassword(caret, way))
         return true;
     char text[200];
@@ -161,7 +162,7 @@ bool PasswordFor(const CServerInfo& caret, WayIn way, std::string* pFile,
                      BoxButtons::Ok, BoxIcon::Error);
         return false;
     }
-    const PasswordFileWritten written = WritePasswordFile(g_Settings.WorkDir, way, password);
+    const PasswordFileWritten written = WritePasswordFile(ctx.settings.WorkDir, way, password);
     if (!written.bOk) {
         char failure[512];
         FormatText(failure, sizeof failure, "Could not write %s: %s. The client was not started.",
@@ -186,13 +187,13 @@ int StartQwGame(CVarnContext& ctx, const CServerInfo& caret, WayIn way,
     }
     std::string passwordFile;
     std::unique_ptr<CFileReadWatch> watch;
-    if (!PasswordFor(caret, way, &passwordFile, &watch))
+    if (!PasswordFor(ctx, caret, way, &passwordFile, &watch))
         return -1;
     char szCommandLine[256];
-    if (!BuildQwLine(caret, way, stream, passwordFile, bViaRoute, szCommandLine,
+    if (!BuildQwLine(ctx, caret, way, stream, passwordFile, bViaRoute, szCommandLine,
                      sizeof szCommandLine) ||
-        StartGame(ctx, szCommandLine, g_Settings.QWCmdLine, &caret, pGame) != 0) {
-        RemovePasswordFile(g_Settings.WorkDir);
+        StartGame(ctx, szCommandLine, ctx.settings.QWCmdLine, &caret, pGame) != 0) {
+        RemovePasswordFile(ctx.settings.WorkDir);
         return -1;
     }
     pGame->passwordRead = std::move(watch);
@@ -225,8 +226,8 @@ int StartGameFor(CVarnContext& ctx, IBrowserView& view, const CServerInfo* pCare
     if (bQuakeWorld)
         return StartQwGame(ctx, *pCaret, way, linkStream, bViaRoute, pGame);
     char szCommandLine[256];
-    const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript, g_Settings.DisConA,
-                                       g_Settings.DisConK};
+    const ConnectScriptOptions options{ctx.settings.WorkDir, ctx.settings.QScript,
+                                       ctx.settings.DisConA, ctx.settings.DisConK};
     const ScriptWritten script = WriteConnectScript(options, lines, pCaret);
     if (!script.bOk) {
         // The old script would connect to the server chosen before.
@@ -242,8 +243,8 @@ int StartGameFor(CVarnContext& ctx, IBrowserView& view, const CServerInfo* pCare
     // A DarkPlaces server speaks a protocol the NetQuake clients do not; its
     // client takes the same mod and script.
     const bool bDarkPlaces = pCaret && pCaret->m_family == ProtocolFamily::DarkPlacesText;
-    const char* const pszCmdLine = bDarkPlaces ? g_Settings.DPCmdLine : g_Settings.CmdLine;
-    const std::string programDir = ChooseProgramDirectory(g_Settings.WorkDir, pszCmdLine,
+    const char* const pszCmdLine = bDarkPlaces ? ctx.settings.DPCmdLine : ctx.settings.CmdLine;
+    const std::string programDir = ChooseProgramDirectory(ctx.settings.WorkDir, pszCmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);
     if (!BuildGameCommandLine(programDir.c_str(), pszCmdLine, ModToPass(pCaret), szCommandLine,
                               sizeof szCommandLine)) {
@@ -293,21 +294,21 @@ bool EnterServer(CVarnContext& ctx, ServerId id, WayIn way, const std::string& l
     // (it is the user's alone meanwhile).
     if (!game.bWatched) {
         if (game.passwordRead && game.passwordRead->WasRead(kPasswordReadWaitMs))
-            RemovePasswordFile(g_Settings.WorkDir);
+            RemovePasswordFile(ctx.settings.WorkDir);
         return true;
     }
     // Out of the command's scope, so that closing the window meanwhile can
     // still save the list; the blocked input starts no other command.
     ctx.bWaitingForGame = 1;
-    WaitForGame(ctx, *ctx.pView, game.watched, id, game.cmdLine, [&game] {
+    WaitForGame(ctx, *ctx.pView, game.watched, id, game.cmdLine, [&ctx, &game] {
         if (game.passwordRead && game.passwordRead->WasRead()) {
-            RemovePasswordFile(g_Settings.WorkDir);
+            RemovePasswordFile(ctx.settings.WorkDir);
             game.passwordRead.reset();
         }
     });
     ctx.bWaitingForGame = 0;
     NoteGameWaitEnded(ctx.commands);
     if (game.passwordRead)
-        RemovePasswordFile(g_Settings.WorkDir);
+        RemovePasswordFile(ctx.settings.WorkDir);
     return false;
 }

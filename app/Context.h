@@ -6,6 +6,8 @@
 #include "app/Countries.h"
 #include "app/HeldPeopleFile.h"
 #include "app/PeopleAlerts.h"
+#include "app/RunFailures.h"
+#include "app/Settings.h"
 #include "app/Views.h"
 #include "servers/Favourites.h"
 #include "servers/FriendList.h"
@@ -24,6 +26,10 @@ struct CVarnContext {
     int bStop = 0;
     // The command that runs, one at a time, and who listens.
     CommandState commands;
+    // The masters and sources of the last Start that failed.
+    RunFailures runFailures;
+    // The settings, read from the profile when the window opens.
+    Settings settings{};
     // The store: every server record, which it deletes when the program ends.
     CServerList servers;
     // The store's change count when the list last matched the list file; a

@@ -12,7 +12,7 @@
 namespace {
 struct Master {
     int Settings::*pEnabled;
-    char* pszHost;
+    const char* pszHost;
     MasterProtocol protocol;
 };
 
@@ -24,8 +24,9 @@ bool HostSet(const char* pszHost) {
 }
 } // namespace
 
-CMasterReport::CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults)
-    : m_queries(queries), m_bShowResults(bShowResults) {}
+CMasterReport::CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults,
+                             RunFailures& failures)
+    : m_queries(queries), m_bShowResults(bShowResults), m_failures(failures) {}
 
 void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
     while (m_nNext < m_queries.size()) {
@@ -43,7 +44,7 @@ void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
         onEnded(query);
         if (m_bShowResults) {
             const std::string text = MasterResultText(query);
-            NoteMasterOutcome(query.Answered(), text.c_str());
+            NoteMasterOutcome(m_failures, query.Answered(), text.c_str());
             SetStatus(text.c_str());
         }
         ++m_nNext;
@@ -68,16 +69,14 @@ void CMasterReport::ShowWaiting(const CMasterQuery& query) {
     }
 }
 
-bool AnyMasterEnabled() {
-    Settings& s = g_Settings;
+bool AnyMasterEnabled(const Settings& s) {
     return (s.Master1 && HostSet(s.MasterHost1)) || (s.Master2 && HostSet(s.MasterHost2)) ||
            (s.Master3 && HostSet(s.MasterHost3)) || (s.QWMaster1 && HostSet(s.QWMasterHost1)) ||
            (s.QWMaster2 && HostSet(s.QWMasterHost2)) || (s.QWMaster3 && HostSet(s.QWMasterHost3));
 }
 
-std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock,
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const Settings& s, const char* pszHost, IClock& clock,
                                               MasterProtocol protocol) {
-    const Settings& s = g_Settings;
     MasterQueryOptions options;
     options.protocol = protocol;
     options.nWaitMs = s.QueryResp;
@@ -86,8 +85,8 @@ std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock
                                           clock);
 }
 
-std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock) {
-    Settings& s = g_Settings;
+std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(const Settings& s,
+                                                                    IClock& clock) {
     const Master masters[] = {
         {&Settings::Master1, s.MasterHost1, MasterProtocol::DpMaster},
         {&Settings::Master2, s.MasterHost2, MasterProtocol::DpMaster},
@@ -99,7 +98,7 @@ std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& cloc
     std::vector<std::unique_ptr<CMasterQuery>> queries;
     for (const Master& master : masters)
         if ((s.*master.pEnabled) && HostSet(master.pszHost))
-            queries.push_back(MakeMasterQuery(master.pszHost, clock, master.protocol));
+            queries.push_back(MakeMasterQuery(s, master.pszHost, clock, master.protocol));
     return queries;
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 class CMasterQuery;
+struct RunFailures;
+struct Settings;
 struct CVarnContext;
 
 // Tells of the queries in their order, whatever order they end in: the one
@@ -18,7 +20,8 @@ struct CVarnContext;
 // has ended, its result; then the next one's turn comes.
 class CMasterReport {
 public:
-    CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults);
+    CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults,
+                  RunFailures& failures);
 
     // Reports what has become due; onEnded gets each ended query in order.
     // A stopped query ends the report where it is.
@@ -34,16 +37,17 @@ private:
 
     std::vector<CMasterQuery*> m_queries;
     bool m_bShowResults;
+    RunFailures& m_failures;
     std::size_t m_nNext = 0;
     Shown m_state = Shown::Nothing;
 };
 
 // True when a master switch is on and its host is set.
-bool AnyMasterEnabled();
+bool AnyMasterEnabled(const Settings& s);
 
 // The query of one master host with the profile's games and waits, just
 // started (its name is being looked up).
-std::unique_ptr<CMasterQuery> MakeMasterQuery(const char* pszHost, IClock& clock,
+std::unique_ptr<CMasterQuery> MakeMasterQuery(const Settings& s, const char* pszHost, IClock& clock,
                                               MasterProtocol protocol = MasterProtocol::DpMaster);
 
 // A server a master listed: the family the master tells goes into its
@@ -52,7 +56,8 @@ void NoteListedFamily(CServerInfo* info, ProtocolFamily family);
 
 // The enabled masters of the profile in their order, each as a query just
 // started.
-std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(IClock& clock);
+std::vector<std::unique_ptr<CMasterQuery>> MakeEnabledMasterQueries(const Settings& s,
+                                                                    IClock& clock);
 
 // What came of a finished query, for the status line: "host: 120 servers".
 std::string MasterResultText(const CMasterQuery& query);

@@ -16,7 +16,7 @@
 #include "sources/ListSources.h"
 #include "sources/MasterReply.h"
 
-std::vector<ListSource> EnabledListSources() {
+std::vector<ListSource> EnabledListSources(const Settings& s) {
     using Kind = ListSource::Kind;
     struct Slot {
         int Settings::*pEnabled;
@@ -27,15 +27,15 @@ std::vector<ListSource> EnabledListSources() {
         {&Settings::Ebrisk, {Kind::Http, kEbriskSource}},
         {&Settings::Oskrel, {Kind::Finger, kOskrelSource}},
         {&Settings::Tepik, {Kind::Http, kTepikSource}},
-        {&Settings::Finger1, {Kind::Finger, g_Settings.UserFing}},
-        {&Settings::Http1, {Kind::Http, g_Settings.UserHttp1}},
-        {&Settings::Http2, {Kind::Http, g_Settings.UserHttp2}},
-        {&Settings::Http3, {Kind::Http, g_Settings.UserHttp3}},
-        {&Settings::Hub, {Kind::Hub, g_Settings.HubUrl}},
+        {&Settings::Finger1, {Kind::Finger, s.UserFing}},
+        {&Settings::Http1, {Kind::Http, s.UserHttp1}},
+        {&Settings::Http2, {Kind::Http, s.UserHttp2}},
+        {&Settings::Http3, {Kind::Http, s.UserHttp3}},
+        {&Settings::Hub, {Kind::Hub, s.HubUrl}},
     };
     std::vector<ListSource> enabled;
     for (const Slot& slot : slots)
-        if (g_Settings.*slot.pEnabled)
+        if (s.*slot.pEnabled)
             enabled.push_back(slot.source);
     return enabled;
 }
@@ -80,8 +80,9 @@ std::vector<ServerAddress> ScanAddresses(const char* text) {
     return {addresses.rbegin(), addresses.rend()};
 }
 
-CSourceSet::CSourceSet(CRunDriver& driver) : m_driver(driver) {
-    for (const ListSource& source : EnabledListSources()) {
+CSourceSet::CSourceSet(CRunDriver& driver, RunFailures& failures, const Settings& settings)
+    : m_driver(driver), m_failures(failures), m_settings(settings) {
+    for (const ListSource& source : EnabledListSources(m_settings)) {
         Source entry;
         entry.pszAddress = source.pszAddress;
         entry.bHub = source.kind == ListSource::Kind::Hub;
@@ -110,7 +111,7 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
         source.bTaken = true;
         // A source that said nothing is named, so the summary tells which.
         if (!m_driver.Stopped())
-            NoteSourceOutcome(source.run->Fetched(),
+            NoteSourceOutcome(m_failures, source.run->Fetched(),
                               source.run->Failure().empty()
                                   ? std::string(source.pszAddress) + ": no answer"
                                   : source.run->Failure());
@@ -123,7 +124,7 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
             // The servers it names by host name are looked up on the loop.
             if (!names.empty()) {
                 source.names = std::make_unique<CHostNameLookups>(
-                    std::move(names), 10 * g_Settings.QueryResp, m_driver.Clock());
+                    std::move(names), 10 * m_settings.QueryResp, m_driver.Clock());
                 m_driver.Add(*source.names);
             }
         }

@@ -14,6 +14,8 @@
 #include <vector>
 
 class CRunDriver;
+struct RunFailures;
+struct Settings;
 struct CVarnContext;
 
 struct ListSource {
@@ -23,7 +25,7 @@ struct ListSource {
 };
 
 // Every enabled source, in the fixed order of the "Server Source" page.
-std::vector<ListSource> EnabledListSources();
+std::vector<ListSource> EnabledListSources(const Settings& s);
 
 // The run that reads one source; it begins at once.
 std::unique_ptr<CSourceRun> MakeSourceRun(const ListSource& source);
@@ -48,7 +50,7 @@ std::vector<ServerAddress> ScanAddresses(const char* text);
 // addresses of a source go to the caller the turn it ends.
 class CSourceSet {
 public:
-    explicit CSourceSet(CRunDriver& driver);
+    CSourceSet(CRunDriver& driver, RunFailures& failures, const Settings& settings);
     ~CSourceSet();
     CSourceSet(const CSourceSet&) = delete;
     CSourceSet& operator=(const CSourceSet&) = delete;
@@ -80,6 +82,8 @@ private:
     // The servers a source's text lists: its addresses, and the names to look up.
     void Scan(Source& source, std::vector<NamedServer>& names);
     CRunDriver& m_driver;
+    RunFailures& m_failures;
+    const Settings& m_settings;
     std::vector<Source> m_sources;
     std::size_t m_nShown = 0; // sources whose status lines are all shown
     int m_nNotFound = 0;      // host names of the sources that did not resolve

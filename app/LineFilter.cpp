@@ -13,7 +13,7 @@
 #include <strings.h>
 
 int PassesFilter(const CVarnContext& ctx, const CServerInfo* p) {
-    const Settings& s = g_Settings;
+    const Settings& s = ctx.settings;
     if ((s.AddrFamily == kIpv4Only && !p->m_addr.IsIpv4()) ||
         (s.AddrFamily == kIpv6Only && p->m_addr.IsIpv4()))
         return 0;
@@ -25,7 +25,7 @@ int PassesFilter(const CVarnContext& ctx, const CServerInfo* p) {
         return 0;
     if (s.ServTime && !(p->m_nTimeouts < s.TimeOuts))
         return 0;
-    if (s.ServEmpty && CountedPlayers(*p) <= 0)
+    if (s.ServEmpty && CountedPlayers(*p, s.CountBots != 0) <= 0)
         return 0;
     // Proxies and relays are ways to games, not games; listed on request.
     if (!s.ShowRelays && p->m_kind != ServerKind::Game)

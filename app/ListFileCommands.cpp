@@ -25,8 +25,8 @@
 #include <string>
 
 namespace {
-void ListFilePath(char (&path)[512]) {
-    FormatText(path, sizeof path, "%sVarn.dat", g_Settings.WorkDir);
+void ListFilePath(const Settings& settings, char (&path)[512]) {
+    FormatText(path, sizeof path, "%sVarn.dat", settings.WorkDir);
 }
 
 // Names the file and says why, in words.
@@ -42,7 +42,7 @@ bool LoadAndProbe(CVarnContext& ctx) {
     const int nHeld = ctx.servers.GetCount();
     ctx.bStop = 0;
     char path[512];
-    ListFilePath(path);
+    ListFilePath(ctx.settings, path);
     // The file is checked before the list is given up for it.
     std::string reason;
     std::FILE* file = OpenRegularFile(path, kMaxListFileBytes, reason);
@@ -84,7 +84,7 @@ bool LoadAndProbe(CVarnContext& ctx) {
 
     int nProbed = 0;
     if (!ctx.bStop)
-        nProbed = ProbeAll(ctx, g_Settings.PingLoad);
+        nProbed = ProbeAll(ctx, ctx.settings.PingLoad);
     char szText[256];
     if (ctx.bStop)
         // Said as Start says it, with how far the reading and the probes got.
@@ -108,7 +108,7 @@ void SaveList(CVarnContext& ctx) {
         return;
     ctx.bStop = 0;
     char path[512];
-    ListFilePath(path);
+    ListFilePath(ctx.settings, path);
     CAtomicFile file;
     if (!file.Open(path)) {
         ReportFile("opened", path, std::strerror(file.Error()));

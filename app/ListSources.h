@@ -3,4 +3,6 @@
 
 // True when at least one source switch of the "Server Source" page is on,
 // or a master of the "Masters" page is on with its host set.
-bool AnySourceEnabled();
+struct Settings;
+
+bool AnySourceEnabled(const Settings& s);

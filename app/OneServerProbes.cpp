@@ -17,19 +17,19 @@ void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock,
 }
 } // namespace
 
-void PingServer(CServerInfo* pInfo, int nCount, int nTimeout, CPacedClock& clock,
-                const int* pStop) {
+void PingServer(const Settings& settings, CServerInfo* pInfo, int nCount, int nTimeout,
+                CPacedClock& clock, const int* pStop) {
     SetStatus(("Pinging " + ServerText(pInfo->m_addr)).c_str());
-    ProbeOptions options = ProbeOptionsFromSettings(true);
+    ProbeOptions options = ProbeOptionsFromSettings(settings, true);
     options.bQuery = false;
     options.nPings = nCount;
     options.nPingWaitMs = nTimeout;
     RunOne(pInfo, options, clock, nullptr, pStop);
 }
 
-void QueryServer(CServerInfo* pInfo, int nTimeout, CPacedClock& clock, CRunDriver* pDriver,
-                 const int* pStop) {
-    ProbeOptions options = ProbeOptionsFromSettings(false);
+void QueryServer(const Settings& settings, CServerInfo* pInfo, int nTimeout, CPacedClock& clock,
+                 CRunDriver* pDriver, const int* pStop) {
+    ProbeOptions options = ProbeOptionsFromSettings(settings, false);
     options.nQueryWaitMs = nTimeout;
     RunOne(pInfo, options, clock, pDriver, pStop);
 }

@@ -79,17 +79,16 @@ bool WriteWhole(const std::string& path, const std::string& text, int* pnError) 
 }
 } // namespace
 
-std::string FavouritesPath() {
-    return std::string(g_Settings.WorkDir) + "Varn.fav";
+std::string FavouritesPath(const Settings& settings) {
+    return std::string(settings.WorkDir) + "Varn.fav";
 }
 
-std::string JoinHistoryPath() {
-    return std::string(g_Settings.WorkDir) + "Varn.hst";
+std::string JoinHistoryPath(const Settings& settings) {
+    return std::string(settings.WorkDir) + "Varn.hst";
 }
 
 void ApplyPeopleSettings(CVarnContext& ctx) {
-    ctx.friends.SetText(g_Settings.Friends);
-    SetBotsCounted(g_Settings.CountBots != 0);
+    ctx.friends.SetText(ctx.settings.Friends);
     MarkAllRecords(ctx);
 }
 
@@ -97,11 +96,11 @@ bool LoadPeople(CVarnContext& ctx, std::string* pReason) {
     std::string said;
     std::string text;
     bool bOk = true;
-    if (ReadInto(FavouritesPath(), ctx.heldFavourites, text, said))
+    if (ReadInto(FavouritesPath(ctx.settings), ctx.heldFavourites, text, said))
         ctx.favourites.Parse(text);
     else
         bOk = false;
-    if (ReadInto(JoinHistoryPath(), ctx.heldHistory, text, said))
+    if (ReadInto(JoinHistoryPath(ctx.settings), ctx.heldHistory, text, said))
         ctx.joinHistory.Parse(text);
     else
         bOk = false;
@@ -114,15 +113,15 @@ bool LoadPeople(CVarnContext& ctx, std::string* pReason) {
 bool SaveFavourites(CVarnContext& ctx, int* pnError) {
     if (pnError)
         *pnError = 0;
-    return MayReplace(FavouritesPath(), ctx.heldFavourites, "favourites") &&
-           WriteWhole(FavouritesPath(), ctx.favourites.Text(), pnError);
+    return MayReplace(FavouritesPath(ctx.settings), ctx.heldFavourites, "favourites") &&
+           WriteWhole(FavouritesPath(ctx.settings), ctx.favourites.Text(), pnError);
 }
 
 bool SaveJoinHistory(CVarnContext& ctx, int* pnError) {
     if (pnError)
         *pnError = 0;
-    return MayReplace(JoinHistoryPath(), ctx.heldHistory, "recent servers") &&
-           WriteWhole(JoinHistoryPath(), ctx.joinHistory.Text(), pnError);
+    return MayReplace(JoinHistoryPath(ctx.settings), ctx.heldHistory, "recent servers") &&
+           WriteWhole(JoinHistoryPath(ctx.settings), ctx.joinHistory.Text(), pnError);
 }
 
 void MarkRecord(const CVarnContext& ctx, CServerInfo& info) {

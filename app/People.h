@@ -9,9 +9,10 @@
 class CServerInfo;
 class CServerList;
 struct CVarnContext;
+struct Settings;
 
-std::string FavouritesPath();
-std::string JoinHistoryPath();
+std::string FavouritesPath(const Settings& settings);
+std::string JoinHistoryPath(const Settings& settings);
 
 // Takes the friends and the bots' choice from the settings and marks every
 // record anew.

@@ -21,7 +21,8 @@ std::string Where(const CServerInfo& info) {
 }
 } // namespace
 
-void CPeopleAlerts::Look(const CServerInfo& info, const CFriendList& friends, int nFavouriteCount) {
+void CPeopleAlerts::Look(const CServerInfo& info, const CFriendList& friends, int nFavouriteCount,
+                         bool bCountBots) {
     if (!info.m_bNoResponse) {
         const std::size_t n = std::min(info.m_players.size(), kMaxKeptPlayers);
         for (std::size_t i = 0; i < n; ++i) {
@@ -35,11 +36,11 @@ void CPeopleAlerts::Look(const CServerInfo& info, const CFriendList& friends, in
     }
 
     const bool bReached = nFavouriteCount > 0 && info.m_bFavourite && !info.m_bNoResponse &&
-                          CountedPlayers(info) >= nFavouriteCount;
+                          CountedPlayers(info, bCountBots) >= nFavouriteCount;
     if (bReached && !m_reached.count(info.m_addr) && m_alerts.size() < kMaxPendingAlerts)
-        m_alerts.push_back(
-            {"A favourite has players",
-             Where(info) + " has " + std::to_string(CountedPlayers(info)) + " players"});
+        m_alerts.push_back({"A favourite has players",
+                            Where(info) + " has " +
+                                std::to_string(CountedPlayers(info, bCountBots)) + " players"});
     if (bReached)
         m_reached.insert(info.m_addr);
     else

@@ -32,7 +32,8 @@ class CPeopleAlerts {
 public:
     // Looks at the record as its last probe left it; nFavouriteCount 0 tells
     // no favourite.
-    void Look(const CServerInfo& info, const CFriendList& friends, int nFavouriteCount);
+    void Look(const CServerInfo& info, const CFriendList& friends, int nFavouriteCount,
+              bool bCountBots);
     // The refresh is over: the friends seen in it and not in the last one
     // make the friends' alert. bWhole is false for a refresh that was
     // stopped, whose friends not looked at count as still seen.

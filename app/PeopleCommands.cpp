@@ -35,7 +35,7 @@ void ShowMarkedAnew(const CVarnContext& ctx, IListView& view,
     // Otherwise the lines stay where they are: the mark is read off the
     // record when a line is drawn. A running command may be walking the
     // lines by index; it shows them anew itself.
-    if ((!g_Settings.FavOnly && !g_Settings.FavFirst) || CommandRunning(ctx.commands))
+    if ((!ctx.settings.FavOnly && !ctx.settings.FavFirst) || CommandRunning(ctx.commands))
         return;
     char szLine[256];
     for (CServerInfo* info : records) {
@@ -43,9 +43,9 @@ void ShowMarkedAnew(const CVarnContext& ctx, IListView& view,
             if (view.ServerOfLine(i) != info->m_id)
                 continue;
             view.RemoveLine(i);
-            if (g_Settings.FavOnly && !info->m_bFavourite)
+            if (ctx.settings.FavOnly && !info->m_bFavourite)
                 break;
-            FormatServerLine(info, szLine, sizeof szLine);
+            FormatServerLine(info, szLine, sizeof szLine, ctx.settings.CountBots != 0);
             view.SelectLine(view.ShowLine(info->m_id, szLine));
             break;
         }
@@ -78,7 +78,7 @@ void ToggleFavouriteSelected(CVarnContext& ctx) {
     const bool bSaved = SaveFavourites(ctx, &nError);
     ShowMarkedAnew(ctx, *ctx.pView, chosen);
     if (!bSaved) {
-        TellWriteFailure(FavouritesPath(), nError);
+        TellWriteFailure(FavouritesPath(ctx.settings), nError);
         return;
     }
     const int nChosen = static_cast<int>(chosen.size());
@@ -102,7 +102,7 @@ void ShowRecentServers(CVarnContext& ctx) {
         if (!info)
             continue;
         MarkRecord(ctx, *info);
-        FormatServerLine(info, szLine, sizeof szLine);
+        FormatServerLine(info, szLine, sizeof szLine, ctx.settings.CountBots != 0);
         lines.push_back({szLine, info->m_id, join.time});
     }
     ctx.pView->ShowJoinedLines(std::move(lines));
@@ -127,5 +127,5 @@ void RecordJoin(CVarnContext& ctx, const CServerInfo& info) {
     }
     int nError = 0;
     if (!SaveJoinHistory(ctx, &nError))
-        TellWriteFailure(JoinHistoryPath(), nError);
+        TellWriteFailure(JoinHistoryPath(ctx.settings), nError);
 }

@@ -10,14 +10,12 @@
 
 namespace {
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
-int g_nLastIpv6LeftOut = 0;
 } // namespace
 
-std::string Ipv6LeftOutNote() {
-    if (g_nLastIpv6LeftOut <= 0)
+std::string Ipv6LeftOutNote(int nLeftOut) {
+    if (nLeftOut <= 0)
         return {};
-    return FormatString(" %d IPv6 servers were left out: this machine has no IPv6.",
-                        g_nLastIpv6LeftOut);
+    return FormatString(" %d IPv6 servers were left out: this machine has no IPv6.", nLeftOut);
 }
 
 void CProbeStatus::Update(const CProbeRun& run, TimePoint now, bool bStopped) {
@@ -30,14 +28,14 @@ void CProbeStatus::Update(const CProbeRun& run, TimePoint now, bool bStopped) {
                   .c_str());
 }
 
-ProbeOptions ProbeOptionsFromSettings(bool bPing) {
+ProbeOptions ProbeOptionsFromSettings(const Settings& settings, bool bPing) {
     ProbeOptions options;
     options.bPing = bPing;
-    options.nPings = g_Settings.NbrPings;
-    options.nPingWaitMs = g_Settings.PingResp;
-    options.nQueryWaitMs = g_Settings.QueryResp;
-    options.nMaxInFlight = g_Settings.MaxProbes;
-    options.nSendRate = g_Settings.SendRate;
+    options.nPings = settings.NbrPings;
+    options.nPingWaitMs = settings.PingResp;
+    options.nQueryWaitMs = settings.QueryResp;
+    options.nMaxInFlight = settings.MaxProbes;
+    options.nSendRate = settings.SendRate;
     return options;
 }
 
@@ -57,9 +55,4 @@ void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, 
     driver.Remove(run);
     for (CServerInfo* info : run.TakeCompleted())
         onDone(info);
-    NoteIpv6LeftOut(run);
-}
-
-void NoteIpv6LeftOut(const CProbeRun& run) {
-    g_nLastIpv6LeftOut = run.Ipv6LeftOut();
 }

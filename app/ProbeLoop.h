@@ -11,7 +11,9 @@ class CRunDriver;
 class CServerInfo;
 
 // The probe settings of the profile; with bPing the echo series runs too.
-ProbeOptions ProbeOptionsFromSettings(bool bPing);
+struct Settings;
+
+ProbeOptions ProbeOptionsFromSettings(const Settings& settings, bool bPing);
 
 // How many are done and in flight, in the status line, no more often than
 // every 100 ms so a fast run does not spend its time repainting a counter.
@@ -33,11 +35,7 @@ private:
 void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
                CRunDriver* pDriver = nullptr, const int* pStop = nullptr);
 
-// Keeps, for the note below, how many IPv6 servers the ended run left out;
-// RunProbes does it itself.
-void NoteIpv6LeftOut(const CProbeRun& run);
-
-// What a status text gets appended, once a run has ended, to tell that its
-// IPv6 servers were left out because this machine has no IPv6; "" when the
-// last run left none out.
-std::string Ipv6LeftOutNote();
+// What the status text of an ended run gets appended to tell that nLeftOut
+// of its IPv6 servers were left out because this machine has no IPv6; ""
+// for none.
+std::string Ipv6LeftOutNote(int nLeftOut);

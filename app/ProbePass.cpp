@@ -15,7 +15,7 @@ int ProbeAll(CVarnContext& ctx, int bPing) {
     }
     IBrowserView& view = *ctx.pView;
     view.ShowProgress(nCount);
-    CProbeRun run(ProbeOptionsFromSettings(bPing != 0), view.Clock());
+    CProbeRun run(ProbeOptionsFromSettings(ctx.settings, bPing != 0), view.Clock());
     for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
         run.Add(ctx.servers.GetNext(pos));
     int nDone = 0;

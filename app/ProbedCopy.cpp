@@ -3,6 +3,7 @@
 #include "app/Context.h"
 #include "app/LineFilter.h"
 #include "app/People.h"
+#include "app/Settings.h"
 #include "app/Views.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
@@ -35,7 +36,7 @@ void FollowRecordLine(const CVarnContext& ctx, IListView& view, const CServerInf
         return;
     }
     char line[256];
-    FormatServerLine(&record, line, sizeof line);
+    FormatServerLine(&record, line, sizeof line, ctx.settings.CountBots != 0);
     if (index >= 0)
         view.UpdateLine(index, line);
     else

@@ -4,6 +4,7 @@
 #include "app/LineFilter.h"
 #include "app/ListTotals.h"
 #include "app/People.h"
+#include "app/Settings.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/RunControl.h"
@@ -28,7 +29,7 @@ void RefilterList(CVarnContext& ctx) {
     for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos && !ctx.bStop;) {
         CServerInfo* pInfo = ctx.servers.GetNext(pos);
         if (PassesFilter(ctx, pInfo)) {
-            FormatServerLine(pInfo, szLine, sizeof szLine);
+            FormatServerLine(pInfo, szLine, sizeof szLine, ctx.settings.CountBots != 0);
             lines.emplace_back(szLine, pInfo->m_id);
         }
     }

@@ -49,7 +49,7 @@ void RefreshSelected(CVarnContext& ctx) {
     view.EndBulkChange();
 
     bool bCaretShown = false;
-    CProbeRun run(ProbeOptionsFromSettings(true), view.Clock());
+    CProbeRun run(ProbeOptionsFromSettings(ctx.settings, true), view.Clock());
     for (CServerInfo* pInfo : records)
         run.Add(pInfo);
     RunProbes(
@@ -70,7 +70,8 @@ void RefreshSelected(CVarnContext& ctx) {
 
     view.HideProgress();
     view.LeaveBusy();
-    SetStatus(ctx.bStop ? "Refresh aborted!" : ("Refresh complete!" + Ipv6LeftOutNote()).c_str());
+    SetStatus(ctx.bStop ? "Refresh aborted!"
+                        : ("Refresh complete!" + Ipv6LeftOutNote(run.Ipv6LeftOut())).c_str());
     const bool bSelection = !view.SelectedLines().empty();
     view.EnableCommand(CommandButton::Refresh, bSelection);
     view.EnableCommand(CommandButton::Del, bSelection);

@@ -3,12 +3,7 @@
 #include <vector>
 
 namespace {
-struct Tally {
-    int nAsked = 0;
-    std::vector<std::string> failures;
-};
-Tally g_masters;
-Tally g_sources;
+using Tally = RunFailures::Tally;
 
 void Note(Tally& tally, bool bOk, const std::string& text) {
     ++tally.nAsked;
@@ -27,20 +22,19 @@ std::string Summary(const Tally& tally, const char* what, const char* verb) {
 }
 } // namespace
 
-void ClearRunFailures() {
-    g_masters = {};
-    g_sources = {};
+void ClearRunFailures(RunFailures& failures) {
+    failures = {};
 }
 
-void NoteMasterOutcome(bool bAnswered, const char* pszText) {
-    Note(g_masters, bAnswered, pszText ? pszText : "");
+void NoteMasterOutcome(RunFailures& failures, bool bAnswered, const char* pszText) {
+    Note(failures.masters, bAnswered, pszText ? pszText : "");
 }
 
-void NoteSourceOutcome(bool bFetched, const std::string& failure) {
-    Note(g_sources, bFetched, failure);
+void NoteSourceOutcome(RunFailures& failures, bool bFetched, const std::string& failure) {
+    Note(failures.sources, bFetched, failure);
 }
 
-std::string RunFailureSummary() {
-    return Summary(g_sources, "list sources", "failed") +
-           Summary(g_masters, "masters", "did not answer");
+std::string RunFailureSummary(const RunFailures& failures) {
+    return Summary(failures.sources, "list sources", "failed") +
+           Summary(failures.masters, "masters", "did not answer");
 }

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-Settings g_Settings;
-
 const char* DefaultWorkDir() {
     static std::string dir;
     const char* home = std::getenv("HOME");

@@ -83,8 +83,6 @@ struct Settings {
     bool Save(int* pnError = nullptr);
 };
 
-extern Settings g_Settings;
-
 // Defaults of the settings whose values depend on the machine.
 const char* DefaultWorkDir();
 constexpr const char* kDefaultCmdLine = "quakespasm";

@@ -174,7 +174,6 @@ void Settings::Load() {
             CopyText(k.pText(*this), k.textSize, value.c_str());
         }
     }
-    SetBotsCounted(CountBots != 0);
 }
 
 bool Settings::Save(int* pnError) {

@@ -3,6 +3,7 @@
 #include "app/Context.h"
 #include "app/LineFilter.h"
 #include "app/People.h"
+#include "app/Settings.h"
 #include "app/Views.h"
 #include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
@@ -10,7 +11,7 @@
 void ShowServer(CVarnContext& ctx, CServerInfo* pInfo) {
     MarkRecord(ctx, *pInfo);
     char szLine[256];
-    FormatServerLine(pInfo, szLine, sizeof szLine);
+    FormatServerLine(pInfo, szLine, sizeof szLine, ctx.settings.CountBots != 0);
     if (ctx.pView)
         ctx.pView->ShowLine(pInfo->m_id, szLine);
 }
@@ -20,7 +21,7 @@ bool ShowIfPasses(CVarnContext& ctx, IListView& view, CServerInfo* pInfo) {
     if (!PassesFilter(ctx, pInfo))
         return false;
     char szLine[256];
-    FormatServerLine(pInfo, szLine, sizeof szLine);
+    FormatServerLine(pInfo, szLine, sizeof szLine, ctx.settings.CountBots != 0);
     view.ShowLine(pInfo->m_id, szLine);
     return true;
 }

@@ -134,22 +134,24 @@ private:
     bool m_bKnownQueued = false;
 };
 
-void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
+// Returns how many IPv6 servers the probes left out.
+int RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     CRunDriver driver(view.Clock(), &ctx.bStop);
     std::vector<std::unique_ptr<CServerInfo>> copies;
-    CProbeRun probes(ProbeOptionsFromSettings(true), view.Clock());
+    CProbeRun probes(ProbeOptionsFromSettings(ctx.settings, true), view.Clock());
     CGathered gathered(ctx, probes, copies);
 
-    const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(view.Clock());
+    const std::vector<std::unique_ptr<CMasterQuery>> owned =
+        MakeEnabledMasterQueries(ctx.settings, view.Clock());
     std::vector<CMasterQuery*> masters;
     for (const auto& query : owned) {
         masters.push_back(query.get());
         driver.Add(*query);
     }
     std::vector<std::size_t> taken(masters.size(), 0);
-    CMasterReport report(masters, true);
+    CMasterReport report(masters, true, ctx.runFailures);
     driver.Add(probes);
-    CSourceSet sources(driver);
+    CSourceSet sources(driver, ctx.runFailures, ctx.settings);
 
     // The status line tells of the sources, then of the masters, then of
     // the probing, as when they ran one after another.
@@ -209,14 +211,14 @@ void RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
     for (CMasterQuery* query : masters)
         driver.Remove(*query);
     driver.Remove(probes);
-    NoteIpv6LeftOut(probes);
     view.HideProgress();
     gathered.FixStoreOrder(sources, masters);
     if (!ctx.bStop)
-        FindProxyRoutes(driver, view.Clock(), g_Settings.QueryResp, ctx.servers,
+        FindProxyRoutes(driver, view.Clock(), ctx.settings.QueryResp, ctx.servers,
                         [&ctx, &view](CServerInfo& info) { FollowRecordLine(ctx, view, info); });
     // A fault of this machine is told in a box only now that no run is live.
     ShowHeldBoxes(sources.HeldBoxes());
+    return probes.Ipv6LeftOut();
 }
 
 } // namespace
@@ -230,12 +232,12 @@ void StartUpdateRun(CVarnContext& ctx) {
     if (!scope || !ctx.pView)
         return;
     // Without a source the run could only empty the list and find nothing.
-    if (!AnySourceEnabled()) {
+    if (!AnySourceEnabled(ctx.settings)) {
         SetStatus("No list source is enabled. Choose one in Configure.");
         return;
     }
     ctx.bStop = 0;
-    ClearRunFailures();
+    ClearRunFailures(ctx.runFailures);
     IBrowserView& view = *ctx.pView;
     view.EnterBusy();
     // The lines stay until their records are probed anew, so nothing the
@@ -244,7 +246,7 @@ void StartUpdateRun(CVarnContext& ctx) {
     for (int i = view.LineCount() - 1; i >= 0; --i)
         if (!RecordOfLine(ctx.servers, view, i))
             view.RemoveLine(i);
-    RunOverlapped(ctx, view);
+    const int nIpv6LeftOut = RunOverlapped(ctx, view);
     char szText[256];
     if (ctx.bStop) {
         SetStatus("Aborted!");
@@ -252,7 +254,8 @@ void StartUpdateRun(CVarnContext& ctx) {
         FormatListTotals(szText, sizeof szText, ctx.servers.GetCount(), view.LineCount(),
                          CountNonGames(ctx.servers));
         // What failed stays in view: the counts alone would hide why they are low.
-        SetStatus((RunFailureSummary() + szText + Ipv6LeftOutNote()).c_str());
+        SetStatus(
+            (RunFailureSummary(ctx.runFailures) + szText + Ipv6LeftOutNote(nIpv6LeftOut)).c_str());
     }
     view.LeaveBusy();
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);

@@ -33,16 +33,16 @@ void WriteViewKeys(const ViewKey (&keys)[N], const char* pszSection = kVarn) {
 }
 } // namespace
 
-void SaveSortChoice() {
+void SaveSortChoice(const Settings& settings) {
     const ViewKey keys[] = {
-        {"SortColumn", g_Settings.SortColumn},
-        {"SortDescending", g_Settings.SortDescending},
+        {"SortColumn", settings.SortColumn},
+        {"SortDescending", settings.SortDescending},
     };
     WriteViewKeys(keys);
 }
 
-void SaveRelaysShown() {
-    const ViewKey keys[] = {{"ShowRelays", g_Settings.ShowRelays}};
+void SaveRelaysShown(const Settings& settings) {
+    const ViewKey keys[] = {{"ShowRelays", settings.ShowRelays}};
     WriteViewKeys(keys, "Varn Filtering");
 }
 
@@ -65,12 +65,12 @@ ViewLayout LoadViewLayout() {
     return layout;
 }
 
-void SaveWindowPlaceAndLayout(const ViewLayout& layout) {
+void SaveWindowPlaceAndLayout(const Settings& settings, const ViewLayout& layout) {
     const ViewKey place[] = {
-        {"WindowX", g_Settings.WindowX},
-        {"WindowY", g_Settings.WindowY},
-        {"WindowW", g_Settings.WindowW},
-        {"WindowH", g_Settings.WindowH},
+        {"WindowX", settings.WindowX},
+        {"WindowY", settings.WindowY},
+        {"WindowW", settings.WindowW},
+        {"WindowH", settings.WindowH},
     };
     CProfile& profile = AppProfile();
     const CProfileSnapshot held = profile.Read();

@@ -6,9 +6,11 @@
 
 #include <string>
 
-void SaveSortChoice();
+struct Settings;
+
+void SaveSortChoice(const Settings& settings);
 // The list's switch for proxies and relays, which its menu flips too.
-void SaveRelaysShown();
+void SaveRelaysShown(const Settings& settings);
 
 // The table's columns and the pane's size as the window's widgets keep them,
 // in text that a profile line can hold; empty when none was kept.
@@ -21,4 +23,4 @@ struct ViewLayout {
 };
 ViewLayout LoadViewLayout();
 // The window's place (from the settings) and the layout, together.
-void SaveWindowPlaceAndLayout(const ViewLayout& layout);
+void SaveWindowPlaceAndLayout(const Settings& settings, const ViewLayout& layout);

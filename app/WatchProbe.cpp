@@ -29,7 +29,8 @@ int CWatchProbe::ApplyFinished(IListView& view, bool bNotify) {
             continue;
         ++n;
         if (bNotify)
-            m_ctx.peopleAlerts.Look(*record, m_ctx.friends, g_Settings.NotifyCount);
+            m_ctx.peopleAlerts.Look(*record, m_ctx.friends, m_ctx.settings.NotifyCount,
+                                    m_ctx.settings.CountBots != 0);
         FollowRecordLine(m_ctx, view, *record);
     }
     m_nApplied += n;

@@ -57,21 +57,21 @@ std::vector<std::string> DisplayLines(const CServerList& servers) {
     return lines;
 }
 
-void UseNoSources() {
-    g_Settings.Load();
+void UseNoSources(Settings& settings) {
+    settings.Load();
     for (int Settings::*source :
          {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
           &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
           &Settings::Master1, &Settings::Master2, &Settings::Master3, &Settings::QWMaster1,
           &Settings::QWMaster2, &Settings::QWMaster3})
-        g_Settings.*source = 0;
-    g_Settings.ServDown = g_Settings.ServFull = g_Settings.ServPing = g_Settings.ServTime = 0;
-    g_Settings.ServEmpty = 0;
-    g_Settings.NbrPings = 4;
-    g_Settings.PingResp = 800;
-    g_Settings.QueryResp = 800;
-    g_Settings.MaxProbes = 200;
-    g_Settings.SendRate = kDefaultSendRate;
+        settings.*source = 0;
+    settings.ServDown = settings.ServFull = settings.ServPing = settings.ServTime = 0;
+    settings.ServEmpty = 0;
+    settings.NbrPings = 4;
+    settings.PingResp = 800;
+    settings.QueryResp = 800;
+    settings.MaxProbes = 200;
+    settings.SendRate = kDefaultSendRate;
 }
 
 } // namespace bench

@@ -8,6 +8,7 @@
 
 class CBrowserDlg;
 class CServerList;
+struct Settings;
 struct CVarnContext;
 
 namespace bench {
@@ -24,7 +25,7 @@ void AddMeasuredServers(CServerList& servers, int n, unsigned seed);
 
 // The profile's settings as shipped, with every list source and master off
 // and no filter: a Start asks only the masters a benchmark then turns on.
-void UseNoSources();
+void UseNoSources(Settings& settings);
 
 // The display lines of the records now in the store.
 std::vector<std::string> DisplayLines(const CServerList& servers);

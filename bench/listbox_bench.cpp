@@ -66,14 +66,14 @@ void BM_RefilterList(benchmark::State& state) {
     CBrowserDlg& dlg = *window;
     bench::ClearServers(ctx.servers);
     bench::AddMeasuredServers(ctx.servers, kServers, 3);
-    const Settings saved = g_Settings;
-    g_Settings.ServPing = state.range(0) > 0;
-    g_Settings.PingTime = static_cast<int>(state.range(0));
+    const Settings saved = ctx.settings;
+    ctx.settings.ServPing = state.range(0) > 0;
+    ctx.settings.PingTime = static_cast<int>(state.range(0));
     for (auto _ : state)
         RefilterList(ctx);
     state.counters["shown"] = dlg.m_ctlServerList.GetCount();
     state.SetItemsProcessed(state.iterations() * kServers);
-    g_Settings = saved;
+    ctx.settings = saved;
     dlg.m_ctlServerList.ResetContent();
     bench::ClearServers(ctx.servers);
 }

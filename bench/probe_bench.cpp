@@ -81,10 +81,10 @@ void BM_ProbeAll(benchmark::State& state) {
     bench::ClearServers(ctx.servers);
     for (int i = 0; i < kServers; ++i)
         ctx.servers.AddServer(ServerAddress(i).c_str());
-    const Settings saved = g_Settings;
-    g_Settings.NbrPings = 4;
-    g_Settings.PingResp = kWaitMs;
-    g_Settings.QueryResp = kWaitMs;
+    const Settings saved = ctx.settings;
+    ctx.settings.NbrPings = 4;
+    ctx.settings.PingResp = kWaitMs;
+    ctx.settings.QueryResp = kWaitMs;
     ctx.bStop = 0;
     double total = 0;
     int nShown = 0;
@@ -108,7 +108,7 @@ void BM_ProbeAll(benchmark::State& state) {
         1000.0 * total / (static_cast<double>(state.iterations()) * kServers);
     state.counters["shown"] = nShown;
     state.counters["answered"] = nAnswered;
-    g_Settings = saved;
+    ctx.settings = saved;
     dlg.m_ctlServerList.ResetContent();
     bench::ClearServers(ctx.servers);
 }
@@ -128,7 +128,7 @@ void BM_QueryServer(benchmark::State& state) {
         CPacedClock clock(RealClock());
         const auto start = std::chrono::steady_clock::now();
         for (CServerList::POSITION pos = ctx.servers.GetHeadPosition(); pos;)
-            QueryServer(ctx.servers.GetNext(pos), kWaitMs, clock);
+            QueryServer(ctx.settings, ctx.servers.GetNext(pos), kWaitMs, clock);
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;

@@ -33,10 +33,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLifetimeMs = 5 * 60 * 1000;
 constexpr int kServers = 1000;
 
-void UseQwMaster(const std::string& host) {
-    bench::UseNoSources();
-    g_Settings.QWMaster1 = 1;
-    CopyText(g_Settings.QWMasterHost1, host.c_str());
+void UseQwMaster(Settings& settings, const std::string& host) {
+    bench::UseNoSources(settings);
+    settings.QWMaster1 = 1;
+    CopyText(settings.QWMasterHost1, host.c_str());
 }
 
 void BM_QuakeWorldStart(benchmark::State& state) {
@@ -68,14 +68,14 @@ void BM_QuakeWorldStart(benchmark::State& state) {
     master->SetExtra(entries);
     // As many as a master's datagram carries.
     master->SetEntriesPerDatagram(200);
-    UseQwMaster(master->HostText());
+    UseQwMaster(ctx.settings, master->HostText());
 
     ProbeOptions options;
-    options.nPings = g_Settings.NbrPings;
-    options.nPingWaitMs = g_Settings.PingResp;
-    options.nQueryWaitMs = g_Settings.QueryResp;
-    options.nMaxInFlight = g_Settings.MaxProbes;
-    options.nSendRate = g_Settings.SendRate;
+    options.nPings = ctx.settings.NbrPings;
+    options.nPingWaitMs = ctx.settings.PingResp;
+    options.nQueryWaitMs = ctx.settings.QueryResp;
+    options.nMaxInFlight = ctx.settings.MaxProbes;
+    options.nSendRate = ctx.settings.SendRate;
     ServerAddress masterAddress;
     const std::string masterText = master->HostText();
     if (!ParseServerText(masterText.c_str(), masterText.size(), masterAddress)) {

@@ -45,13 +45,13 @@ constexpr int kLateMs = 500;
 constexpr const char* kGame = "DarkPlaces-Quake";
 
 // Every source off but the three masters; the probe settings as shipped.
-void UseMasters(const std::vector<std::string>& hosts) {
-    bench::UseNoSources();
-    CopyText(g_Settings.MasterGames, kGame);
-    g_Settings.Master1 = g_Settings.Master2 = g_Settings.Master3 = 1;
-    CopyText(g_Settings.MasterHost1, hosts[0].c_str());
-    CopyText(g_Settings.MasterHost2, hosts[1].c_str());
-    CopyText(g_Settings.MasterHost3, hosts[2].c_str());
+void UseMasters(Settings& settings, const std::vector<std::string>& hosts) {
+    bench::UseNoSources(settings);
+    CopyText(settings.MasterGames, kGame);
+    settings.Master1 = settings.Master2 = settings.Master3 = 1;
+    CopyText(settings.MasterHost1, hosts[0].c_str());
+    CopyText(settings.MasterHost2, hosts[1].c_str());
+    CopyText(settings.MasterHost3, hosts[2].c_str());
 }
 
 // Start as it ran before: each part once the one before had ended, each on
@@ -63,7 +63,7 @@ void StartOneAfterAnother(CVarnContext& ctx) {
     bool bRead = false;
     {
         CRunDriver driver(clock, &ctx.bStop);
-        CSourceSet sources(driver);
+        CSourceSet sources(driver, ctx.runFailures, ctx.settings);
         const auto update = [&] { sources.Update([](const std::vector<ServerAddress>&) {}); };
         update();
         driver.RunToEnd(update);
@@ -73,13 +73,14 @@ void StartOneAfterAnother(CVarnContext& ctx) {
     }
     if (!ctx.bStop) {
         CRunDriver driver(clock, &ctx.bStop);
-        const std::vector<std::unique_ptr<CMasterQuery>> owned = MakeEnabledMasterQueries(clock);
+        const std::vector<std::unique_ptr<CMasterQuery>> owned =
+            MakeEnabledMasterQueries(ctx.settings, clock);
         std::vector<CMasterQuery*> queries;
         for (const auto& query : owned) {
             queries.push_back(query.get());
             driver.Add(*query);
         }
-        CMasterReport report(queries, true);
+        CMasterReport report(queries, true, ctx.runFailures);
         const auto update = [&] {
             if (ctx.bStop)
                 return;
@@ -134,14 +135,14 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
     late->SetList(kGame, second);
     late->SetMode(FakeMaster::Mode::Answer, kLateMs);
     silent->SetMode(FakeMaster::Mode::Silent);
-    UseMasters({now->HostText(), late->HostText(), silent->HostText()});
+    UseMasters(ctx.settings, {now->HostText(), late->HostText(), silent->HostText()});
 
     ProbeOptions options;
-    options.nPings = g_Settings.NbrPings;
-    options.nPingWaitMs = g_Settings.PingResp;
-    options.nQueryWaitMs = g_Settings.QueryResp;
-    options.nMaxInFlight = g_Settings.MaxProbes;
-    options.nSendRate = g_Settings.SendRate;
+    options.nPings = ctx.settings.NbrPings;
+    options.nPingWaitMs = ctx.settings.PingResp;
+    options.nQueryWaitMs = ctx.settings.QueryResp;
+    options.nMaxInFlight = ctx.settings.MaxProbes;
+    options.nSendRate = ctx.settings.SendRate;
     std::vector<bench::FloorTarget> targets;
     for (int i = 0; i < servers.Count(); ++i) {
         const std::string text = servers.Address(i);
@@ -149,7 +150,7 @@ void BM_StartWithThreeMasters(benchmark::State& state) {
         ParseServerText(text.c_str(), text.size(), target.address);
         targets.push_back(target);
     }
-    const double silentWait = g_Settings.QueryResp / 1000.0;
+    const double silentWait = ctx.settings.QueryResp / 1000.0;
     const std::string expected =
         std::to_string(kServers) + " servers, " + std::to_string(kServers) + " pass the filters.";
 

@@ -118,5 +118,4 @@ void GatherAndProbe(const QueryArgs& args, const ProbeOptions& options, QuerySer
     afterTurn();
     driver.RunToEnd(afterTurn);
     afterTurn();
-    NoteIpv6LeftOut(probes);
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 namespace {
-bool g_bBotsCounted = false;
 
 int RuleBots(const CServerInfo& info) {
     for (const ServerRule& rule : info.m_rules) {
@@ -31,16 +30,4 @@ int BotCount(const CServerInfo& info) {
 
 int CountedPlayers(const CServerInfo& info, bool bCountBots) {
     return bCountBots ? info.m_nPlayers : info.m_nPlayers - BotCount(info);
-}
-
-int CountedPlayers(const CServerInfo& info) {
-    return CountedPlayers(info, g_bBotsCounted);
-}
-
-void SetBotsCounted(bool bCounted) {
-    g_bBotsCounted = bCounted;
-}
-
-bool BotsCounted() {
-    return g_bBotsCounted;
 }

@@ -9,10 +9,6 @@ class CServerInfo;
 int BotCount(const CServerInfo& info);
 
 // The players the list shows, sorts by and filters on: the server's count,
-// less its bots unless they count.
+// less its bots unless they count (the CountBots setting, which the caller
+// passes).
 int CountedPlayers(const CServerInfo& info, bool bCountBots);
-// The same by the user's choice, which the settings set; bots do not count
-// until they do.
-int CountedPlayers(const CServerInfo& info);
-void SetBotsCounted(bool bCounted);
-bool BotsCounted();

@@ -7,4 +7,7 @@
 
 #include <cstddef>
 
-void FormatServerLine(const CServerInfo* pInfo, char* pszBuffer, std::size_t nSize = 256);
+// The players are those the list counts: bots only with bCountBots (the
+// CountBots setting).
+void FormatServerLine(const CServerInfo* pInfo, char* pszBuffer, std::size_t nSize = 256,
+                      bool bCountBots = false);

@@ -58,7 +58,7 @@ int CompareCountry(const char* a, const char* b) {
     return Compare(std::strcmp(a, b), 0);
 }
 
-int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b) {
+int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b, bool bCountBots) {
     switch (column) {
     case SortColumn::Ping:
         return Compare(a.m_nPing, b.m_nPing);
@@ -71,7 +71,7 @@ int CompareColumn(SortColumn column, const CServerInfo& a, const CServerInfo& b)
     case SortColumn::Map:
         return CompareNoCase(a.m_strMapName.c_str(), b.m_strMapName.c_str());
     case SortColumn::Players:
-        return Compare(CountedPlayers(a), CountedPlayers(b));
+        return Compare(CountedPlayers(a, bCountBots), CountedPlayers(b, bCountBots));
     case SortColumn::Mod:
         return CompareNoCase(a.m_strModName.c_str(), b.m_strModName.c_str());
     case SortColumn::Family:
@@ -96,7 +96,7 @@ SortColumn SortColumnFromInt(int n) {
 }
 
 bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const char* lineA,
-                const CServerInfo* b, const char* lineB) {
+                const CServerInfo* b, const char* lineB, bool bCountBots) {
     if (a == nullptr || b == nullptr) {
         const int c = Compare(a != nullptr, b != nullptr);
         return c != 0 ? c < 0 : std::strcmp(lineA ? lineA : "", lineB ? lineB : "") < 0;
@@ -104,7 +104,7 @@ bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const
     const int silent = Compare(a->m_bNoResponse != 0, b->m_bNoResponse != 0);
     if (silent != 0)
         return silent < 0;
-    int c = CompareColumn(column, *a, *b);
+    int c = CompareColumn(column, *a, *b, bCountBots);
     if (c != 0)
         return bDescending ? c > 0 : c < 0;
     c = Compare(a->m_nPing, b->m_nPing);
@@ -124,5 +124,5 @@ bool LineBefore(const LineGroups& groups, SortColumn column, bool bDescending, c
         if (groups.bFriendsFirst && a->m_bFriend != b->m_bFriend)
             return a->m_bFriend;
     }
-    return LineBefore(column, bDescending, a, lineA, b, lineB);
+    return LineBefore(column, bDescending, a, lineA, b, lineB, groups.bCountBots);
 }

@@ -33,7 +33,7 @@ SortColumn SortColumnFromInt(int n);
 // then by address, then by the line text, in that order whichever way:
 // descending reverses the chosen key alone.
 bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const char* lineA,
-                const CServerInfo* b, const char* lineB);
+                const CServerInfo* b, const char* lineB, bool bCountBots = false);
 
 // Groups that come before the rest whichever way the list is sorted:
 // favourites, then servers with a friend on them, each group in the
@@ -41,6 +41,7 @@ bool LineBefore(SortColumn column, bool bDescending, const CServerInfo* a, const
 struct LineGroups {
     bool bFavouritesFirst = false;
     bool bFriendsFirst = false;
+    bool bCountBots = false; // as the Players column counts
 };
 
 bool LineBefore(const LineGroups& groups, SortColumn column, bool bDescending, const CServerInfo* a,

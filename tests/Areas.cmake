@@ -1,6 +1,7 @@
 # The test areas, one program each, and their sources.
 varn_test_area(app
     app/browser_app_test.cpp
+    app/context_test.cpp
     app/countries_test.cpp
     app/country_filter_test.cpp
     app/proxy_routes_test.cpp

@@ -37,14 +37,14 @@ void QueueOpeningWork(CVarnContext& ctx, QObject* window, std::function<void()> 
             },
             Qt::QueuedConnection);
     };
-    if (g_Settings.AutoLoad)
+    if (ctx.settings.AutoLoad)
         post(OpeningWork::Load);
-    if (g_Settings.AutoStart)
-        post(g_Settings.AutoLoad ? OpeningWork::StartAfterLoad : OpeningWork::Start);
+    if (ctx.settings.AutoStart)
+        post(ctx.settings.AutoLoad ? OpeningWork::StartAfterLoad : OpeningWork::Start);
 }
 
 void SaveListOnClose(CVarnContext& ctx) {
-    if (g_Settings.AutoSave && ctx.servers.GetCount() > 0) {
+    if (ctx.settings.AutoSave && ctx.servers.GetCount() > 0) {
         SaveList(ctx);
         ctx.bStop = 1; // Save cleared it; the window is going away.
     }

@@ -119,13 +119,13 @@ void CBrowserDlg::OnConfigure() {
         return;
     CConfigSheet sheet(nullptr);
     m_ctx.bStop = 0;
-    SettingsToSheet(g_Settings, sheet);
+    SettingsToSheet(m_ctx.settings, sheet);
     if (sheet.DoModal() != Answer::Ok)
         return;
-    SettingsFromSheet(g_Settings, sheet);
+    SettingsFromSheet(m_ctx.settings, sheet);
     // The new values hold for this run even when the file cannot keep them.
     int nError = 0;
-    if (!g_Settings.Save(&nError)) {
+    if (!m_ctx.settings.Save(&nError)) {
         char text[1024];
         FormatText(text, sizeof text, "The settings could not be saved to %s: %s.",
                    AppProfile().Path().c_str(), std::strerror(nError));
@@ -232,8 +232,8 @@ void CBrowserDlg::OnAllServers() {
 void CBrowserDlg::OnShowRelays() {
     if (CommandRunning(m_ctx.commands))
         return;
-    g_Settings.ShowRelays = g_Settings.ShowRelays ? 0 : 1;
-    SaveRelaysShown();
+    m_ctx.settings.ShowRelays = m_ctx.settings.ShowRelays ? 0 : 1;
+    SaveRelaysShown(m_ctx.settings);
     RefilterList(m_ctx);
     FinishPendingClose();
 }

@@ -96,12 +96,12 @@ void CBrowserDlg::CreateControls() {
     auto* list = new QTableView(m_pSplitter);
     list->setObjectName(QStringLiteral("serverList"));
     list->setFont(DialogFont());
-    list->setModel(new CLineTableModel(
-        ServerColumnHeadings(),
-        ServerCells(
-            m_ctx.servers, font, [this](std::uint64_t id) { return JoinedWhen(id); },
-            [this] { return m_pSlotWait ? m_pSlotWait->Waited() : kNoServer; }),
-        list));
+    list->setModel(
+        new CLineTableModel(ServerColumnHeadings(),
+                            ServerCells(
+                                m_ctx, font, [this](std::uint64_t id) { return JoinedWhen(id); },
+                                [this] { return m_pSlotWait ? m_pSlotWait->Waited() : kNoServer; }),
+                            list));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -159,8 +159,9 @@ void CBrowserDlg::CreateControls() {
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int logical) { SortBy(SortColumnFromInt(logical)); });
     // Escape in the pane hides it until it is asked for again.
-    m_pPane = std::make_unique<CDetailsPane>(*this, *m_pSplitter, *list, *m_pDetails);
-    m_pPlace = std::make_unique<CWindowPlace>(*this, *list, *m_pPane);
+    m_pPane =
+        std::make_unique<CDetailsPane>(m_ctx.settings, *this, *m_pSplitter, *list, *m_pDetails);
+    m_pPlace = std::make_unique<CWindowPlace>(m_ctx.settings, *this, *list, *m_pPane);
     connect(m_pDetails, &QDialog::rejected, this, [this] { m_pPane->Forget(); });
     connect(m_pDetails, &CServerDetailsDlg::connectClicked, this, [this] {
         if (ChosenCaretRecord())
@@ -296,7 +297,7 @@ bool CBrowserDlg::OnInitDialog() {
     AttachView(m_ctx, this);
     RegisterCursorWindow(this);
     SetWindowCursor(WindowCursor::Arrow);
-    g_Settings.Load();
+    m_ctx.settings.Load();
     std::string unread;
     const bool bPeopleRead = LoadPeople(m_ctx, &unread);
     m_pWatch->ApplySettings();
@@ -333,12 +334,13 @@ QTableView* CBrowserDlg::ServerTable() const {
 }
 
 void CBrowserDlg::ApplySortOrder() {
-    const SortColumn column = SortColumnFromInt(g_Settings.SortColumn);
-    const bool bDescending = g_Settings.SortDescending != 0;
+    const SortColumn column = SortColumnFromInt(m_ctx.settings.SortColumn);
+    const bool bDescending = m_ctx.settings.SortDescending != 0;
     m_ctlServerList.SetOrder(
         [&ctx = m_ctx, column, bDescending](const CLineTable::Line& a, const CLineTable::Line& b) {
             // Read at each comparison: the sheet may switch the groups.
-            const LineGroups groups{g_Settings.FavFirst != 0, g_Settings.FriendsFirst != 0};
+            const LineGroups groups{ctx.settings.FavFirst != 0, ctx.settings.FriendsFirst != 0,
+                                    ctx.settings.CountBots != 0};
             return LineBefore(groups, column, bDescending, ctx.servers.GetServer(a.id), a.text,
                               ctx.servers.GetServer(b.id), b.text);
         });
@@ -350,13 +352,13 @@ void CBrowserDlg::SortBy(SortColumn column) {
     // A click on a heading leaves the joined servers' own order.
     EndJoinedOrder();
     const int n = static_cast<int>(column);
-    if (g_Settings.SortColumn == n) {
-        g_Settings.SortDescending = g_Settings.SortDescending ? 0 : 1;
+    if (m_ctx.settings.SortColumn == n) {
+        m_ctx.settings.SortDescending = m_ctx.settings.SortDescending ? 0 : 1;
     } else {
-        g_Settings.SortColumn = n;
-        g_Settings.SortDescending = 0;
+        m_ctx.settings.SortColumn = n;
+        m_ctx.settings.SortDescending = 0;
     }
-    SaveSortChoice();
+    SaveSortChoice(m_ctx.settings);
     ApplySortOrder();
     const QModelIndex current = ServerTable()->currentIndex();
     if (current.isValid())

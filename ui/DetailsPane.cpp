@@ -16,13 +16,14 @@ namespace {
 constexpr int kListRowsWithPane = 10;
 } // namespace
 
-CDetailsPane::CDetailsPane(QWidget& window, QSplitter& splitter, QTableView& table,
-                           CServerDetailsDlg& details)
-    : m_window(window), m_splitter(splitter), m_table(table), m_details(details) {}
+CDetailsPane::CDetailsPane(const Settings& settings, QWidget& window, QSplitter& splitter,
+                           QTableView& table, CServerDetailsDlg& details)
+    : m_settings(settings), m_window(window), m_splitter(splitter), m_table(table),
+      m_details(details) {}
 
 void CDetailsPane::Ask(const CServerInfo& info) {
     m_bWanted = true;
-    m_details.SetRequestWait(g_Settings.QueryResp);
+    m_details.SetRequestWait(m_settings.QueryResp);
     m_details.ShowServer(info);
     ShowPane();
 }

@@ -7,12 +7,13 @@
 class CServerDetailsDlg;
 class CServerInfo;
 class QSplitter;
+struct Settings;
 class QTableView;
 class QWidget;
 
 class CDetailsPane {
 public:
-    CDetailsPane(QWidget& window, QSplitter& splitter, QTableView& table,
+    CDetailsPane(const Settings& settings, QWidget& window, QSplitter& splitter, QTableView& table,
                  CServerDetailsDlg& details);
 
     // Shows the server in the pane; from then on the pane follows the caret.
@@ -34,6 +35,7 @@ private:
     // Shows the pane with room for its rows, growing the window if need be.
     void ShowPane();
 
+    const Settings& m_settings;
     QWidget& m_window;
     QSplitter& m_splitter;
     QTableView& m_table;

@@ -1,5 +1,6 @@
 #include "ui/ServerColumns.h"
 
+#include "app/Context.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/MatchState.h"
@@ -55,7 +56,7 @@ QString FamilyText(ProtocolFamily family) {
     return {};
 }
 
-QString ServerCellText(const CServerInfo& info, SortColumn column) {
+QString ServerCellText(const CServerInfo& info, SortColumn column, bool bCountBots) {
     const bool bSilent = info.m_bNoResponse != 0;
     switch (column) {
     case SortColumn::Ping:
@@ -80,7 +81,7 @@ QString ServerCellText(const CServerInfo& info, SortColumn column) {
     case SortColumn::Players:
         return bSilent ? QString()
                        : QStringLiteral("%1 of %2")
-                             .arg(CountedPlayers(info), 2)
+                             .arg(CountedPlayers(info, bCountBots), 2)
                              .arg(info.m_nMaxPlayers, 2);
     case SortColumn::Mod:
         return bSilent ? QString() : ToDisplayText(info.m_strModName.c_str());
@@ -114,12 +115,12 @@ QString JoinTimeText(std::int64_t when) {
     return QDateTime::fromSecsSinceEpoch(when).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 }
 
-CLineTableModel::Cell ServerCells(const CServerList& servers, const QFont& fixed, JoinedWhen joined,
+CLineTableModel::Cell ServerCells(const CVarnContext& ctx, const QFont& fixed, JoinedWhen joined,
                                   std::function<ServerId()> waited) {
-    return [&servers, fixed, joined, waited](const CLineTableModel::Row& row, int n,
-                                             int role) -> QVariant {
+    return [&ctx, fixed, joined, waited](const CLineTableModel::Row& row, int n,
+                                         int role) -> QVariant {
         const SortColumn column = SortColumnFromInt(n);
-        const CServerInfo* info = servers.GetServer(row.id);
+        const CServerInfo* info = ctx.servers.GetServer(row.id);
         if (!info) {
             // A line whose record has gone shows its own text once.
             if (role == Qt::DisplayRole && n == 0)
@@ -131,7 +132,7 @@ CLineTableModel::Cell ServerCells(const CServerList& servers, const QFont& fixed
         switch (role) {
         case Qt::DisplayRole:
             if (column == SortColumn::Name) {
-                QString text = ServerCellText(*info, column);
+                QString text = ServerCellText(*info, column, ctx.settings.CountBots != 0);
                 if (joined)
                     if (const std::int64_t when = joined(row.id))
                         text = JoinTimeText(when) + QStringLiteral("  ") + text;
@@ -139,7 +140,7 @@ CLineTableModel::Cell ServerCells(const CServerList& servers, const QFont& fixed
                     text = QStringLiteral("(waiting for a slot) ") + text;
                 return text;
             }
-            return ServerCellText(*info, column);
+            return ServerCellText(*info, column, ctx.settings.CountBots != 0);
         case Qt::ToolTipRole:
             if (column == SortColumn::Players && !info->m_bNoResponse) {
                 const QString lock = LockMarkText(*info);
@@ -154,7 +155,7 @@ CLineTableModel::Cell ServerCells(const CServerList& servers, const QFont& fixed
                 if (column == SortColumn::Name)
                     if (QString html = ColouredNameHtml(info->m_strHostName, true); !html.isEmpty())
                         return html;
-                const QString text = ServerCellText(*info, column);
+                const QString text = ServerCellText(*info, column, ctx.settings.CountBots != 0);
                 return text.isEmpty() ? QVariant() : QVariant(text);
             }
             return {};

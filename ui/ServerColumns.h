@@ -14,7 +14,7 @@
 
 #include <functional>
 
-class CServerList;
+struct CVarnContext;
 class QTableView;
 
 // One heading per SortColumn, in its order.
@@ -26,7 +26,7 @@ using JoinedWhen = std::function<std::int64_t(std::uint64_t id)>;
 // The name of a joined server follows the time of the join; the line of the
 // server that waited() names (a wait for a slot) is in italics, its name
 // marked.
-CLineTableModel::Cell ServerCells(const CServerList& servers, const QFont& fixed,
+CLineTableModel::Cell ServerCells(const CVarnContext& ctx, const QFont& fixed,
                                   JoinedWhen joined = {}, std::function<ServerId()> waited = {});
 // "2027-01-04 20:31", local time.
 QString JoinTimeText(std::int64_t when);
@@ -35,6 +35,6 @@ QString FamilyText(ProtocolFamily family);
 // A route's hops as "a.b.c.d:port" joined by arrows.
 QString RouteHopsText(const ServerRoute& route);
 // The text a cell shows in full, which its tooltip repeats.
-QString ServerCellText(const CServerInfo& info, SortColumn column);
+QString ServerCellText(const CServerInfo& info, SortColumn column, bool bCountBots);
 // Room for what a column usually holds, in character cells of the fixed font.
 void SetDefaultColumnWidths(QTableView* view, const QFont& fixed);

@@ -83,7 +83,7 @@ QMenu* MakeServerListMenu(const CVarnContext& ctx, QWidget* parent, const CLineT
     QAction* all = AddAction(menu, "all", "A&ll servers", bIdle);
     QAction* relays = AddAction(menu, "showRelays", "Show pro&xies and QTV relays", bIdle);
     relays->setCheckable(true);
-    relays->setChecked(g_Settings.ShowRelays != 0);
+    relays->setChecked(ctx.settings.ShowRelays != 0);
     menu->addSeparator();
     QAction* del =
         AddAction(menu, "delete", "&Delete", bIdle && bSelection, QKeySequence(Qt::Key_Delete));

@@ -32,7 +32,8 @@ void CSlotWaiter::Start(ServerId id) {
     m_id = id;
     m_joinDue = kNoServer;
     m_address = ServerText(record->m_addr);
-    m_run = std::make_unique<CSlotWaitRun>(m_ctx, id, ProbeOptionsFromSettings(false), m_clock);
+    m_run = std::make_unique<CSlotWaitRun>(
+        m_ctx, id, ProbeOptionsFromSettings(m_ctx.settings, false), m_clock);
     char text[256];
     FormatSlotWaiting(*record, text, sizeof text);
     Tell(text);

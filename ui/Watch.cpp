@@ -48,12 +48,12 @@ CWatch::~CWatch() {
 void CWatch::ApplySettings() {
     if (m_bShutDown)
         return;
-    const bool bChanged = g_Settings.WatchMinutes != m_run.Minutes();
+    const bool bChanged = m_ctx.settings.WatchMinutes != m_run.Minutes();
     if (bChanged)
         StopRefresh();
     // The same minutes keep the wait going; it is only armed anew.
     if (bChanged || (!m_probe && !m_runner.Driven())) {
-        m_run.SetMinutes(g_Settings.WatchMinutes, m_clock.Now());
+        m_run.SetMinutes(m_ctx.settings.WatchMinutes, m_clock.Now());
         char next[64];
         m_run.FormatNext(next, sizeof next, m_clock.Now());
         if (bChanged && next[0])
@@ -88,8 +88,8 @@ void CWatch::StartRefresh() {
     }
     // What the user saw before the refresh is the mark to compare with.
     m_ctx.peopleAlerts.TakeAlerts();
-    m_probe =
-        std::make_unique<CWatchProbe>(m_ctx, *m_ctx.pView, ProbeOptionsFromSettings(true), m_clock);
+    m_probe = std::make_unique<CWatchProbe>(
+        m_ctx, *m_ctx.pView, ProbeOptionsFromSettings(m_ctx.settings, true), m_clock);
     m_runner.Drive(m_probe.get(), [this] { AfterProbeTurn(); });
     // An empty list has nothing to probe, and the adapter never turns a
     // finished run.
@@ -101,7 +101,7 @@ void CWatch::StartRefresh() {
 void CWatch::AfterProbeTurn() {
     if (!m_probe || !m_ctx.pView)
         return;
-    m_probe->ApplyFinished(*m_ctx.pView, g_Settings.Notify != 0);
+    m_probe->ApplyFinished(*m_ctx.pView, m_ctx.settings.Notify != 0);
     if (!m_probe->Finished())
         return;
     // Out of the adapter's turn: the end tells the desktop and the status line.
@@ -142,7 +142,7 @@ void CWatch::StopRefresh() {
         return;
     // What finished is the records' already; the rest stays as it was.
     if (m_ctx.pView)
-        m_probe->ApplyFinished(*m_ctx.pView, g_Settings.Notify != 0);
+        m_probe->ApplyFinished(*m_ctx.pView, m_ctx.settings.Notify != 0);
     m_probe->Stop();
     m_runner.Release();
     m_probe.reset();
@@ -153,7 +153,7 @@ void CWatch::StopRefresh() {
 
 void CWatch::TellAlerts() {
     for (const PeopleAlert& alert : m_ctx.peopleAlerts.TakeAlerts()) {
-        if (!g_Settings.Notify)
+        if (!m_ctx.settings.Notify)
             continue;
         CDesktopNotifier::Options options;
         if (alert.bFriends) {

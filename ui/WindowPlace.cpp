@@ -29,11 +29,12 @@ QByteArray FromProfileText(const std::string& text) {
 }
 } // namespace
 
-CWindowPlace::CWindowPlace(QWidget& window, QTableView& table, CDetailsPane& pane)
-    : m_window(window), m_table(table), m_pane(pane) {}
+CWindowPlace::CWindowPlace(Settings& settings, QWidget& window, QTableView& table,
+                           CDetailsPane& pane)
+    : m_settings(settings), m_window(window), m_table(table), m_pane(pane) {}
 
 void CWindowPlace::Restore() {
-    const Settings& s = g_Settings;
+    const Settings& s = m_settings;
     const ViewLayout layout = LoadViewLayout();
     QHeaderView* header = m_table.horizontalHeader();
     // The columns that wait for a server to tell of them keep waiting.
@@ -56,8 +57,8 @@ void CWindowPlace::Restore() {
         header->setSectionResizeMode(i, i == static_cast<int>(SortColumn::Name)
                                             ? QHeaderView::Stretch
                                             : QHeaderView::Interactive);
-    header->setSortIndicator(static_cast<int>(SortColumnFromInt(g_Settings.SortColumn)),
-                             g_Settings.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicator(static_cast<int>(SortColumnFromInt(m_settings.SortColumn)),
+                             m_settings.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     m_pane.SetKept(layout.nPaneHeight, layout.bDetailsShown);
     m_bFirstPlace = s.WindowW <= 0 || s.WindowH <= 0;
     if (m_bFirstPlace)
@@ -77,7 +78,7 @@ void CWindowPlace::Restore() {
 }
 
 void CWindowPlace::PlaceAndLayOut() {
-    const Settings& s = g_Settings;
+    const Settings& s = m_settings;
     if (m_bFirstPlace) {
         const QScreen* screen = m_window.screen();
         if (screen) {
@@ -170,14 +171,14 @@ void CWindowPlace::Keep() {
     const QRect normal = bMaximized ? m_window.normalGeometry() : m_window.geometry();
     const QPoint frameOffset = m_window.geometry().topLeft() - m_window.frameGeometry().topLeft();
     const QPoint place = bMaximized ? normal.topLeft() - frameOffset : m_window.pos();
-    g_Settings.WindowX = place.x();
-    g_Settings.WindowY = place.y();
-    g_Settings.WindowW = normal.width();
-    g_Settings.WindowH = normal.height();
+    m_settings.WindowX = place.x();
+    m_settings.WindowY = place.y();
+    m_settings.WindowW = normal.width();
+    m_settings.WindowH = normal.height();
     ViewLayout layout;
     layout.columns = m_table.horizontalHeader()->saveState().toBase64().toStdString();
     layout.nPaneHeight = m_pane.KeptHeight();
     layout.bDetailsShown = m_pane.IsShown();
     layout.bMaximized = bMaximized;
-    SaveWindowPlaceAndLayout(layout);
+    SaveWindowPlaceAndLayout(m_settings, layout);
 }

@@ -6,12 +6,14 @@
 #include <QMargins>
 
 class CDetailsPane;
+struct Settings;
 class QTableView;
 class QWidget;
 
 class CWindowPlace {
 public:
-    CWindowPlace(QWidget& window, QTableView& table, CDetailsPane& pane);
+    // Keeps the place in settings, which it reads to restore it.
+    CWindowPlace(Settings& settings, QWidget& window, QTableView& table, CDetailsPane& pane);
 
     // Reads the profile's place, size, columns and pane; the place is the
     // frame's, known once the window is made, so a window open already is
@@ -33,6 +35,7 @@ private:
     // A window past the screen's edge moves in, and shrinks if it must.
     void KeepOnScreen();
 
+    Settings& m_settings;
     QWidget& m_window;
     QTableView& m_table;
     CDetailsPane& m_pane;

@@ -1,7 +1,7 @@
 // What every long piece of work needs from the program around it: the
-// status line (Stop belongs to the program's context). The window installs
-// the status sink; below the window nothing knows it. Events are pumped by
-// the command driver's turn alone (app/RunDriver.h).
+// status line; Stop is handed to each run's driver. The window installs the
+// status sink; below the window nothing knows it. Events are pumped by the
+// command driver's turn alone (app/RunDriver.h).
 #pragma once
 
 // Replaces the status line's text; the window repaints it at the driver's

@@ -14,10 +14,10 @@ namespace {
 class CountriesTest : public ::testing::Test {
 protected:
     CVarnContext m_ctx;
-    void SetUp() override { ResetProgramState(); }
+    void SetUp() override { ResetProgramState(m_ctx); }
     void TearDown() override {
         CloseCountries();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
 };
 

@@ -80,25 +80,25 @@ TEST(CountryFilter, TheChoicesNameTheSixContinents) {
 // server, and the same filter without a database keeping every server out.
 TEST(CountryFilter, TheListFiltersByTheDatabasesContinent) {
     CVarnContext ctx;
-    ResetProgramState();
+    ResetProgramState(ctx);
     if (!OpenCountries())
         GTEST_SKIP() << CountriesNote();
-    g_Settings.Continent = 1; // Europe
+    ctx.settings.Continent = 1; // Europe
     const CServerInfo* nl = ctx.servers.AddServer("193.0.6.139:27500");
     const CServerInfo* us = ctx.servers.AddServer("8.8.8.8:26000");
     ASSERT_NE(nl, nullptr);
     ASSERT_NE(us, nullptr);
     EXPECT_EQ(PassesFilter(ctx, nl), 1);
     EXPECT_EQ(PassesFilter(ctx, us), 0);
-    CopyText(g_Settings.Countries, "us");
-    g_Settings.Continent = 0;
+    CopyText(ctx.settings.Countries, "us");
+    ctx.settings.Continent = 0;
     EXPECT_EQ(PassesFilter(ctx, nl), 0);
     EXPECT_EQ(PassesFilter(ctx, us), 1);
     CloseCountries();
-    g_Settings.Countries[0] = '\0';
-    g_Settings.Continent = 1;
+    ctx.settings.Countries[0] = '\0';
+    ctx.settings.Continent = 1;
     EXPECT_EQ(PassesFilter(ctx, us), 0) << "a continent no database tells passes nothing";
-    ResetProgramState();
+    ResetProgramState(ctx);
 }
 
 } // namespace

@@ -19,8 +19,8 @@ namespace {
 class ProxyRoutesTest : public ::testing::Test {
 protected:
     CVarnContext m_ctx;
-    void SetUp() override { ResetProgramState(); }
-    void TearDown() override { ResetProgramState(); }
+    void SetUp() override { ResetProgramState(m_ctx); }
+    void TearDown() override { ResetProgramState(m_ctx); }
 
     CServerInfo* Add(int host, std::uint16_t port, ProtocolFamily family, int ping,
                      const char* version = nullptr) {

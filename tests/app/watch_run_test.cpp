@@ -89,7 +89,7 @@ CServerInfo Server(const char* address, std::initializer_list<const char*> names
 std::vector<PeopleAlert> Refresh(CPeopleAlerts& alerts, const CFriendList& friends,
                                  std::initializer_list<CServerInfo> servers, bool bWhole = true) {
     for (const CServerInfo& info : servers)
-        alerts.Look(info, friends, 0);
+        alerts.Look(info, friends, 0, false);
     alerts.EndLook(bWhole);
     return alerts.TakeAlerts();
 }
@@ -168,7 +168,6 @@ TEST(PeopleAlerts, EachFriendIsToldOnceOnArrivingAndTheArrivalsOfARefreshTogethe
 TEST(PeopleAlerts, AFavouriteIsToldWhenItReachesTheCountAndAgainOnlyAfterFallingBelow) {
     CFriendList none;
     CPeopleAlerts alerts;
-    SetBotsCounted(false);
     struct Step {
         int nPlayers;
         int nBots;
@@ -189,7 +188,7 @@ TEST(PeopleAlerts, AFavouriteIsToldWhenItReachesTheCountAndAgainOnlyAfterFalling
             info.m_players.push_back(bot);
         }
         info.m_bFavourite = step.bFavourite;
-        alerts.Look(info, none, 3);
+        alerts.Look(info, none, 3, false);
         const auto told = alerts.TakeAlerts();
         EXPECT_EQ(told.size(), step.nAlerts) << step.nPlayers;
         if (!told.empty()) {
@@ -199,7 +198,7 @@ TEST(PeopleAlerts, AFavouriteIsToldWhenItReachesTheCountAndAgainOnlyAfterFalling
     // A count of 0 tells nothing.
     CServerInfo busy = Server("10.0.0.4", {"a", "b"});
     busy.m_bFavourite = true;
-    alerts.Look(busy, none, 0);
+    alerts.Look(busy, none, 0, false);
     EXPECT_TRUE(alerts.TakeAlerts().empty());
 }
 

@@ -113,16 +113,20 @@ void ScopedProfile::Write(const std::string& content) const {
 }
 
 void ResetProgramState() {
-    {
-        ScopedProfile empty;
-        g_Settings.Load();
-    }
-    // The QuakeWorld masters are real hosts and on by default; a test that
-    // asks masters names its own.
-    g_Settings.QWMaster1 = g_Settings.QWMaster2 = g_Settings.QWMaster3 = 0;
     ScriptMessageBoxes(true);
     ScriptPasswordPrompts(true);
     ClearMessageBoxHistory();
+}
+
+void ResetProgramState(CVarnContext& ctx) {
+    ResetProgramState();
+    {
+        ScopedProfile empty;
+        ctx.settings.Load();
+    }
+    // The QuakeWorld masters are real hosts and on by default; a test that
+    // asks masters names its own.
+    ctx.settings.QWMaster1 = ctx.settings.QWMaster2 = ctx.settings.QWMaster3 = 0;
 }
 
 void RenewContext(CVarnContext& ctx) {

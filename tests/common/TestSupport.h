@@ -40,10 +40,12 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Resets the shared state that tests change: the
-// settings (to their defaults from an empty profile) and the
-// scripted message boxes.
+// Resets the shared state that tests change: the scripted message boxes
+// and password prompts.
 void ResetProgramState();
+// The same, and the context's settings to their defaults from an empty
+// profile, with the QuakeWorld masters (real hosts) off.
+void ResetProgramState(CVarnContext& ctx);
 
 // A fresh context in the place of the test's own, for each case of a table:
 // whatever names the old one names the new one, with no view attached.

@@ -3,21 +3,21 @@
 #include <algorithm>
 
 void ViewsTest::SetUp() {
-    ResetProgramState();
+    ResetProgramState(m_ctx);
     m_profile.emplace();
     for (int Settings::*source :
          {&Settings::Vornak, &Settings::Ebrisk, &Settings::Oskrel, &Settings::Tepik,
           &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
           &Settings::Master1, &Settings::Master2, &Settings::Master3, &Settings::QWMaster1,
           &Settings::QWMaster2, &Settings::QWMaster3})
-        g_Settings.*source = 0;
-    g_Settings.NbrPings = 1;
-    g_Settings.PingResp = 150;
-    g_Settings.QueryResp = 150;
+        m_ctx.settings.*source = 0;
+    m_ctx.settings.NbrPings = 1;
+    m_ctx.settings.PingResp = 150;
+    m_ctx.settings.QueryResp = 150;
 }
 
 void ViewsTest::TearDown() {
-    ResetProgramState();
+    ResetProgramState(m_ctx);
     m_profile.reset();
 }
 

@@ -75,13 +75,13 @@ std::string QuietProfile(const std::string& workDir,
 }
 
 void WindowTest::SetUp() {
-    ResetProgramState();
+    ResetProgramState(m_ctx);
 }
 
 void WindowTest::TearDown() {
     m_dlg.reset();
     m_pProfile.reset();
-    ResetProgramState();
+    ResetProgramState(m_ctx);
 }
 
 void WindowTest::OpenWindow(const std::map<std::string, std::string>& overrides) {

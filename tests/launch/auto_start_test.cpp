@@ -82,8 +82,8 @@ TEST_F(AutoStartTest, TheWindowLoadsAndStartsAsTheSettingsAsk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("AutoLoad ") + c.autoLoad + ", AutoStart " + c.autoStart);
         m_dlg.reset();
-        ResetProgramState();
         RenewContext(m_ctx);
+        ResetProgramState(m_ctx);
         WriteWholeFile(m_work.File("Varn.dat"), Addresses(40, 2));
         OpenWindow({{"AutoLoad", c.autoLoad}, {"AutoStart", c.autoStart}});
         EXPECT_EQ(Status(), "Welcome to Varn " VARN_VERSION "!")
@@ -261,8 +261,8 @@ TEST_F(AutoStartTest, ClosingSavesAsAutoSaveAsksOncePerStepThatSaves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_dlg.reset();
-        ResetProgramState();
         RenewContext(m_ctx);
+        ResetProgramState(m_ctx);
         QFile::remove(QString::fromStdString(m_work.File("Varn.dat")));
         OpenWindow({{"AutoSave", c.autoSave}});
         if (c.bRecords) {

@@ -25,16 +25,16 @@ class ConnectScriptTest : public ::testing::Test {
 protected:
     CVarnContext m_ctx;
     void SetUp() override {
-        ResetProgramState();
-        m_view.setModel(new CLineTableModel(ServerColumnHeadings(),
-                                            ServerCells(m_ctx.servers, QFont()), &m_view));
+        ResetProgramState(m_ctx);
+        m_view.setModel(
+            new CLineTableModel(ServerColumnHeadings(), ServerCells(m_ctx, QFont()), &m_view));
         m_box.Attach(&m_view);
-        CopyText(g_Settings.WorkDir, m_work.Path().c_str());
-        g_Settings.QScript = 1;
-        g_Settings.DisConA = 1;
-        CopyText(g_Settings.DisConK, "Q");
+        CopyText(m_ctx.settings.WorkDir, m_work.Path().c_str());
+        m_ctx.settings.QScript = 1;
+        m_ctx.settings.DisConA = 1;
+        CopyText(m_ctx.settings.DisConK, "Q");
     }
-    void TearDown() override { ResetProgramState(); }
+    void TearDown() override { ResetProgramState(m_ctx); }
 
     void Show(const Server& s) {
         m_ctx.servers.AddServer(s.address);
@@ -52,8 +52,8 @@ protected:
         std::vector<const CServerInfo*> lines;
         for (int i = 0; i < m_box.GetCount(); ++i)
             lines.push_back(m_ctx.servers.GetServer(m_box.GetItemId(i)));
-        const ConnectScriptOptions options{g_Settings.WorkDir, g_Settings.QScript,
-                                           g_Settings.DisConA, g_Settings.DisConK};
+        const ConnectScriptOptions options{m_ctx.settings.WorkDir, m_ctx.settings.QScript,
+                                           m_ctx.settings.DisConA, m_ctx.settings.DisConK};
         const int caret = m_box.GetCaretIndex();
         WriteConnectScript(options, lines, m_ctx.servers.GetServer(m_box.GetItemId(caret)));
     }
@@ -79,10 +79,10 @@ TEST_F(ConnectScriptTest, TheWorkedExampleByteForByte) {
     const std::string connect = "echo Connecting to 198.51.100.7\nconnect 198.51.100.7\n";
 
     EXPECT_EQ(Script(), aliases + bind + connect);
-    g_Settings.DisConA = 0;
+    m_ctx.settings.DisConA = 0;
     EXPECT_EQ(Script(), aliases + connect);
-    g_Settings.QScript = 0;
-    g_Settings.DisConA = 1;
+    m_ctx.settings.QScript = 0;
+    m_ctx.settings.DisConA = 1;
     EXPECT_EQ(Script(), connect) << "the file is replaced, not appended to";
 }
 
@@ -92,7 +92,7 @@ TEST_F(ConnectScriptTest, TenAliasesAtMostAndTheCaretLineBeyondThem) {
         Show({address.c_str(), 10 + i, "host"});
     }
     m_box.SetCaretIndex(14);
-    g_Settings.DisConA = 0;
+    m_ctx.settings.DisConA = 0;
     const std::string script = Script();
     std::string expected;
     std::string list;
@@ -111,7 +111,7 @@ TEST_F(ConnectScriptTest, ALongHostNameKeepsTheListsWidthAndAPortItsAddress) {
     // characters of it.
     Show({"127.0.4.1:26001", 50, "A host name far longer than its column"});
     m_box.SetCaretIndex(0);
-    g_Settings.DisConA = 0;
+    m_ctx.settings.DisConA = 0;
     EXPECT_EQ(Script(), "alias s0 \"Connect 127.0.4.1:26001\"\n"
                         "alias qlist \"echo s0  50 A host name far lon; \"\n"
                         "echo Connecting to 127.0.4.1:26001\nconnect 127.0.4.1:26001\n");
@@ -120,7 +120,7 @@ TEST_F(ConnectScriptTest, ALongHostNameKeepsTheListsWidthAndAPortItsAddress) {
 TEST_F(ConnectScriptTest, AnUnansweredPingKeepsItsFourDigits) {
     Show({"127.0.4.1", 9999, "slow"});
     m_box.SetCaretIndex(0);
-    g_Settings.DisConA = 0;
+    m_ctx.settings.DisConA = 0;
     EXPECT_EQ(Script(), "alias s0 \"Connect 127.0.4.1\"\n"
                         "alias qlist \"echo s0 9999 slow; \"\n"
                         "echo Connecting to 127.0.4.1\nconnect 127.0.4.1\n");
@@ -131,7 +131,7 @@ TEST_F(ConnectScriptTest, OutsideTextsCannotLeaveTheirCommand) {
     // characters; addresses are always plain, so only names need this.
     Show({"127.0.4.1", 50, "a\"b;c\td\x7f"});
     m_box.SetCaretIndex(0);
-    g_Settings.DisConA = 0;
+    m_ctx.settings.DisConA = 0;
     EXPECT_EQ(Script(), "alias s0 \"Connect 127.0.4.1\"\n"
                         "alias qlist \"echo s0  50 a b c d ; \"\n"
                         "echo Connecting to 127.0.4.1\nconnect 127.0.4.1\n");
@@ -141,7 +141,7 @@ TEST_F(ConnectScriptTest, AServerOnAnotherPortIsConnectedToWithIt) {
     Show({"127.0.0.5", 20, "default"});
     Show({"127.0.0.5:26001", 10, "other"});
     m_box.SetCaretIndex(0);
-    g_Settings.DisConA = 0;
+    m_ctx.settings.DisConA = 0;
     EXPECT_EQ(Script(), "alias s0 \"Connect 127.0.0.5:26001\"\n"
                         "alias s1 \"Connect 127.0.0.5\"\n"
                         "alias qlist \"echo s0  10 other; echo s1  20 default; \"\n"
@@ -153,7 +153,7 @@ TEST_F(ConnectScriptTest, AnIpv6ServerIsConnectedToInBracketsWithItsPort) {
     Show({"[2001:db8::2]:26001", 10, "other"});
     Show({"127.0.0.5", 30, "four"});
     m_box.SetCaretIndex(1);
-    g_Settings.DisConA = 0;
+    m_ctx.settings.DisConA = 0;
     EXPECT_EQ(Script(), "alias s0 \"Connect [2001:db8::2]:26001\"\n"
                         "alias s1 \"Connect [2001:db8::1]:26000\"\n"
                         "alias s2 \"Connect 127.0.0.5\"\n"
@@ -164,7 +164,7 @@ TEST_F(ConnectScriptTest, AnIpv6ServerIsConnectedToInBracketsWithItsPort) {
 TEST_F(ConnectScriptTest, NothingIsWrittenWithoutAnId1Directory) {
     Show({"127.0.4.1", 5, "h"});
     const std::string workDir = m_work.Path() + "elsewhere/";
-    CopyText(g_Settings.WorkDir, workDir.c_str());
+    CopyText(m_ctx.settings.WorkDir, workDir.c_str());
     Write();
     bool bExists = true;
     ReadWholeFile(workDir + "id1/Varn.cfg", &bExists);
@@ -172,7 +172,7 @@ TEST_F(ConnectScriptTest, NothingIsWrittenWithoutAnId1Directory) {
 }
 
 TEST_F(ConnectScriptTest, AnEmptyListGetsNoConnectLines) {
-    g_Settings.DisConA = 0;
+    m_ctx.settings.DisConA = 0;
     EXPECT_EQ(Script(), "alias qlist \"\"\n");
 }
 

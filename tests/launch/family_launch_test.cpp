@@ -28,13 +28,13 @@ protected:
     void SetUp() override {
         ViewsTest::SetUp();
         m_profile->Write(QuietProfile(m_work.Path()));
-        g_Settings.Load();
-        g_Settings.TermVarn = 0;
+        m_ctx.settings.Load();
+        m_ctx.settings.TermVarn = 0;
         for (const char* name : {"nqclient", "dpclient", "qwclient"})
             Client(m_work, name);
-        CopyText(g_Settings.CmdLine, "nqclient");
-        CopyText(g_Settings.DPCmdLine, "dpclient -w");
-        CopyText(g_Settings.QWCmdLine, "qwclient");
+        CopyText(m_ctx.settings.CmdLine, "nqclient");
+        CopyText(m_ctx.settings.DPCmdLine, "dpclient -w");
+        CopyText(m_ctx.settings.QWCmdLine, "qwclient");
     }
     static void Client(const TempWorkDir& dir, const char* name) {
         WriteWholeFile(dir.File(name), kFakeClient);
@@ -102,7 +102,7 @@ TEST_F(FamilyLaunchTest, TheDarkPlacesClientIsFoundAsTheOthersAndAMissingOneIsTo
     const std::string kept = old ? old : "";
     ::setenv("PATH", (bin.Path() + ":" + kept).c_str(), 1);
     Show(TestHost(1), ProtocolFamily::DarkPlacesText, "ctf");
-    CopyText(g_Settings.DPCmdLine, kDefaultDPCmdLine);
+    CopyText(m_ctx.settings.DPCmdLine, kDefaultDPCmdLine);
     ConnectToCaret(m_ctx);
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_EQ(Output("args.txt"), "darkplaces\n-game\nctf\n+exec\nVarn.cfg\n");
@@ -110,7 +110,7 @@ TEST_F(FamilyLaunchTest, TheDarkPlacesClientIsFoundAsTheOthersAndAMissingOneIsTo
 
     // Missing, it is the DarkPlaces line that the status line names.
     RemoveOutputs();
-    CopyText(g_Settings.DPCmdLine, "no-such-dp -x");
+    CopyText(m_ctx.settings.DPCmdLine, "no-such-dp -x");
     ConnectToCaret(m_ctx);
     EXPECT_EQ(Status().rfind("Could not start no-such-dp: no program of that name in " +
                                  m_work.Path() + " or on PATH (",
@@ -121,7 +121,7 @@ TEST_F(FamilyLaunchTest, TheDarkPlacesClientIsFoundAsTheOthersAndAMissingOneIsTo
 
     // Too long for the line: refused in its own words.
     ClearMessageBoxHistory();
-    CopyText(g_Settings.DPCmdLine, ("dpclient" + std::string(250, ' ')).c_str());
+    CopyText(m_ctx.settings.DPCmdLine, ("dpclient" + std::string(250, ' ')).c_str());
     ConnectToCaret(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,

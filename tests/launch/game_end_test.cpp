@@ -34,11 +34,11 @@ constexpr const char* kAwaitGo = "echo started > started.txt\n"
 class GameEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile.emplace();
         m_profile->Write(QuietProfile(m_work.Path()));
-        g_Settings.Load();
-        g_Settings.TermVarn = 0;
+        m_ctx.settings.Load();
+        m_ctx.settings.TermVarn = 0;
         m_views.emplace(m_ctx, m_clock);
         m_ctx.servers.AddServer(TestHost(1).c_str());
         CServerInfo* info = m_ctx.servers.FindServer(TestHost(1).c_str());
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override {
         m_views.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile.reset();
     }
     void Game(const char* name, const std::string& body) const {
@@ -144,7 +144,7 @@ TEST_F(GameEndTest, AGameThatFailsAtOnceIsToldAndItsJoinNotKept) {
 
 TEST_F(GameEndTest, EachClientIsNamedByItsOwnCommandLine) {
     Game("dpgame", "echo 'Host_Error: no such map' >&2\nexit 1\n");
-    CopyText(g_Settings.DPCmdLine, "dpgame -w");
+    CopyText(m_ctx.settings.DPCmdLine, "dpgame -w");
     Caret()->m_family = ProtocolFamily::DarkPlacesText;
     ConnectToCaret(m_ctx);
     EXPECT_EQ(Status(), "dpgame ended with status 1: Host_Error: no such map");
@@ -154,7 +154,7 @@ TEST_F(GameEndTest, EachClientIsNamedByItsOwnCommandLine) {
 TEST_F(GameEndTest, WhenVarnEndsWithTheGameTheJoinIsKeptAsItStarts) {
     // Nobody stays to see how the game ends.
     Game("game", "exit 1\n");
-    g_Settings.TermVarn = 1;
+    m_ctx.settings.TermVarn = 1;
     EXPECT_TRUE(ConnectToCaret(m_ctx)) << "the window is to close";
     EXPECT_EQ(m_ctx.joinHistory.Joins().size(), 1u);
 }

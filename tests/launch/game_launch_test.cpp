@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         ViewsTest::SetUp();
         m_profile->Write(QuietProfile(m_work.Path()));
-        g_Settings.Load();
+        m_ctx.settings.Load();
         const std::string game = m_work.File("game");
         WriteWholeFile(game, kFakeGame);
         ::chmod(game.c_str(), 0755);
@@ -100,8 +100,8 @@ protected:
 };
 
 TEST_F(GameLaunchTest, WithoutTermVarnTheCallReturnsWhenTheGameHasEnded) {
-    CopyText(g_Settings.CmdLine, "game -name 'two words' \"a \\\"q\\\"\" $HOME");
-    g_Settings.TermVarn = 0;
+    CopyText(m_ctx.settings.CmdLine, "game -name 'two words' \"a \\\"q\\\"\" $HOME");
+    m_ctx.settings.TermVarn = 0;
     EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
     EXPECT_EQ(Output("marker.txt"), "done\n") << "the game had ended";
     EXPECT_EQ(Output("args.txt"), "-name\ntwo words\na \"q\"\n$HOME\n+exec\nVarn.cfg\n");
@@ -113,7 +113,7 @@ TEST_F(GameLaunchTest, WithoutTermVarnTheCallReturnsWhenTheGameHasEnded) {
 }
 
 TEST_F(GameLaunchTest, WithTermVarnTheCallReturnsAtOnceAndAsksToClose) {
-    g_Settings.TermVarn = 1;
+    m_ctx.settings.TermVarn = 1;
     EXPECT_TRUE(ConnectToCaret(m_ctx)) << "the window is to close";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))))
         << "the game is not waited for";
@@ -145,11 +145,11 @@ TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
         // EINVAL: a quote left open
         {"game 'open", "Error 22", "Could not start Quake: its command line has a quote left open"},
     };
-    g_Settings.TermVarn = 1;
+    m_ctx.settings.TermVarn = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdLine);
         ClearMessageBoxHistory();
-        CopyText(g_Settings.CmdLine, c.cmdLine);
+        CopyText(m_ctx.settings.CmdLine, c.cmdLine);
         EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
         ASSERT_EQ(MessageBoxHistory().size(), 1u);
         EXPECT_EQ(MessageBoxHistory()[0].text, "Failed to start Quake!");
@@ -193,7 +193,7 @@ TEST_F(GameLaunchTest, AScriptThatCannotBeWrittenIsAFailedJoin) {
          },
          "Permission denied"},
     };
-    g_Settings.TermVarn = 1;
+    m_ctx.settings.TermVarn = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.bNeedsUser && RunningAsRoot())
@@ -219,7 +219,7 @@ TEST_F(GameLaunchTest, ACommandLineLongerThanItsBufferIsRefused) {
     const std::size_t room = 255 - m_work.Path().size() - 15;
     const std::string fits = "game" + std::string(room - 4, ' ');
     const std::string over = fits + " ";
-    CopyText(g_Settings.CmdLine, over.c_str());
+    CopyText(m_ctx.settings.CmdLine, over.c_str());
     ConnectToCaret(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
@@ -227,7 +227,7 @@ TEST_F(GameLaunchTest, ACommandLineLongerThanItsBufferIsRefused) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))));
 
     ClearMessageBoxHistory();
-    CopyText(g_Settings.CmdLine, fits.c_str());
+    CopyText(m_ctx.settings.CmdLine, fits.c_str());
     ConnectToCaret(m_ctx);
     EXPECT_TRUE(MessageBoxHistory().empty());
     EXPECT_EQ(Output("marker.txt"), "done\n");
@@ -259,8 +259,8 @@ TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
         {"x' +quit '", "-w\n+exec\nVarn.cfg\n", true},
         {"-dedicated", "-w\n+exec\nVarn.cfg\n", true},
     };
-    CopyText(g_Settings.CmdLine, "game -w");
-    g_Settings.TermVarn = 0;
+    CopyText(m_ctx.settings.CmdLine, "game -w");
+    m_ctx.settings.TermVarn = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mod);
         RemoveOutputs();
@@ -290,11 +290,11 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
         {"fakequake -p 'x y'", "-p\nx y\n-game\nrogue\n+exec\nVarn.cfg\n"},
     };
     Caret()->m_strModName = "rogue";
-    g_Settings.TermVarn = 0;
+    m_ctx.settings.TermVarn = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdLine);
         RemoveOutputs();
-        CopyText(g_Settings.CmdLine, c.cmdLine.c_str());
+        CopyText(m_ctx.settings.CmdLine, c.cmdLine.c_str());
         ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), c.args);
@@ -305,7 +305,7 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
     RemoveOutputs();
     WriteWholeFile(m_work.File("fakequake"), "#!/bin/sh\necho work > marker.txt\n");
     ::chmod(m_work.File("fakequake").c_str(), 0755);
-    CopyText(g_Settings.CmdLine, "fakequake");
+    CopyText(m_ctx.settings.CmdLine, "fakequake");
     ConnectToCaret(m_ctx);
     EXPECT_EQ(Output("marker.txt"), "work\n");
     EXPECT_FALSE(Exists("args.txt"));
@@ -326,8 +326,8 @@ protected:
         m_dlg->m_ctlServerList.SetCaretIndex(0);
         WriteWholeFile(m_work.File("slow"), kSlowGame);
         ::chmod(m_work.File("slow").c_str(), 0755);
-        CopyText(g_Settings.CmdLine, "slow");
-        g_Settings.TermVarn = 0;
+        CopyText(m_ctx.settings.CmdLine, "slow");
+        m_ctx.settings.TermVarn = 0;
     }
     std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
     bool Exists(const char* name) const {
@@ -356,9 +356,9 @@ private:
 TEST_F(GameLaunchWindowTest, WithTermVarnTheWindowClosesAndTheListIsSaved) {
     WriteWholeFile(m_work.File("game"), kFakeGame);
     ::chmod(m_work.File("game").c_str(), 0755);
-    CopyText(g_Settings.CmdLine, "game");
-    g_Settings.TermVarn = 1;
-    g_Settings.AutoSave = 1;
+    CopyText(m_ctx.settings.CmdLine, "game");
+    m_ctx.settings.TermVarn = 1;
+    m_ctx.settings.AutoSave = 1;
     m_dlg->OnDblclkServerList();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))))
         << "the game is not waited for";
@@ -415,7 +415,7 @@ TEST_F(GameLaunchWindowTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
 }
 
 TEST_F(GameLaunchWindowTest, ClosingTheWindowDuringTheWaitLeavesTheGameRunning) {
-    g_Settings.AutoSave = 1;
+    m_ctx.settings.AutoSave = 1;
     bool bRunningAtClose = false;
     QTimer::singleShot(100, m_dlg.get(), [&] {
         bRunningAtClose = !Exists("marker.txt");
@@ -435,8 +435,8 @@ TEST_F(GameLaunchTest, AQuakeDirectoryWithBlanksAndQuotesStaysOneWord) {
     // Each a character that a shell or a word splitter would take apart.
     const char* const names[] = {"My \"Q\" Games", "back\\slash", "it's", "tab\there",
                                  "all \\ ' \" \t of them"};
-    CopyText(g_Settings.CmdLine, "game -x");
-    g_Settings.TermVarn = 0;
+    CopyText(m_ctx.settings.CmdLine, "game -x");
+    m_ctx.settings.TermVarn = 0;
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const std::string dir = m_work.Path() + name + "/";
@@ -444,7 +444,7 @@ TEST_F(GameLaunchTest, AQuakeDirectoryWithBlanksAndQuotesStaysOneWord) {
         const std::string game = dir + "game";
         WriteWholeFile(game, kFakeGame);
         ::chmod(game.c_str(), 0755);
-        CopyText(g_Settings.WorkDir, dir.c_str());
+        CopyText(m_ctx.settings.WorkDir, dir.c_str());
         ClearMessageBoxHistory();
         ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());

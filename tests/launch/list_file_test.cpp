@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         ViewsTest::SetUp();
         m_profile->Write(QuietProfile(m_work.Path()));
-        g_Settings.Load();
+        m_ctx.settings.Load();
     }
     std::string DataFile() const { return m_work.File("Varn.dat"); }
     TempWorkDir m_work;
@@ -195,7 +195,7 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
         m_ctx.servers.AddServer("127.0.4.20");
         // A directory that does not exist: neither direction can open the file.
         const std::string workDir = m_work.Path() + "missing/";
-        CopyText(g_Settings.WorkDir, workDir.c_str());
+        CopyText(m_ctx.settings.WorkDir, workDir.c_str());
         SetStatus("before");
         if (c.bLoad) {
             QueueMessageBoxAnswer(Answer::Ok);
@@ -271,7 +271,7 @@ TEST_F(ListFileTest, FamiliesAreKeptBesideTheListAndComeBackWithIt) {
     WriteWholeFile(familyFile, ReadWholeFile(familyFile) + unknown + " marsquake\n" + "garbage\n" +
                                    std::string(300, 'x') + " quakeworld\n" + TestHost(56) +
                                    " netquake\n" + unknown);
-    g_Settings.PingLoad = 0;
+    m_ctx.settings.PingLoad = 0;
     LoadList(m_ctx);
     ASSERT_EQ(m_ctx.servers.GetCount(), 4);
     for (const auto& [address, family] : records) {
@@ -299,8 +299,8 @@ TEST_F(ListFileTest, LoadPingsOnlyWithPingLoadOn) {
         ASSERT_TRUE(server.Ok());
         server.SetReply("Loaded", "e1m1", 1, 8);
         WriteWholeFile(DataFile(), std::string(c.address) + "\n");
-        g_Settings.PingLoad = c.pingLoad;
-        g_Settings.QueryResp = 150;
+        m_ctx.settings.PingLoad = c.pingLoad;
+        m_ctx.settings.QueryResp = 150;
         if (m_ctx.servers.GetCount() > 0)
             QueueMessageBoxAnswer(Answer::Ok); // the records of the case before go
         LoadList(m_ctx);
@@ -333,16 +333,16 @@ TEST_F(ListFileTest, APendingStartRunsAfterEveryEndOfLoad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetProgramState();
         RenewContext(m_ctx);
+        ResetProgramState(m_ctx);
         AttachView(m_ctx, &m_views);
         // The defaults name real masters: here only the built-in source,
         // under .invalid, is asked, and it is never looked up.
         for (int Settings::*master : {&Settings::Master1, &Settings::Master2, &Settings::Master3})
-            g_Settings.*master = 0;
-        CopyText(g_Settings.WorkDir, m_work.Path().c_str());
-        g_Settings.QueryResp = 20;
-        g_Settings.PingLoad = 0;
+            m_ctx.settings.*master = 0;
+        CopyText(m_ctx.settings.WorkDir, m_work.Path().c_str());
+        m_ctx.settings.QueryResp = 20;
+        m_ctx.settings.PingLoad = 0;
         if (c.bRecords)
             m_ctx.servers.AddServer("127.0.4.20");
         QFile::remove(QString::fromStdString(DataFile()));

@@ -125,7 +125,7 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
     EXPECT_TRUE(m_ctx.servers.FindServer("127.0.6.3")->m_bFavourite);
     EXPECT_FALSE(m_ctx.servers.FindServer("127.0.6.2")->m_bFavourite);
 
-    g_Settings.FavFirst = 1;
+    m_ctx.settings.FavFirst = 1;
     m_ctx.servers.FindServer("127.0.6.2")->m_nPing = 1;
     RefilterList(m_ctx);
     std::vector<std::string> shown = ShownServers();
@@ -144,7 +144,7 @@ TEST_F(PeopleCommandsTest, FavouritesSurviveTheWindowsEndAndAnInterruptedWrite) 
         PressOnList(Qt::Key_D);
     }
 
-    g_Settings.FavOnly = 1;
+    m_ctx.settings.FavOnly = 1;
     RefilterList(m_ctx);
     shown = ShownServers();
     EXPECT_EQ(shown, (std::vector<std::string>{"127.0.6.1", "127.0.6.3"}));
@@ -376,9 +376,9 @@ TEST_F(PeopleCommandsTest, FriendsAreMarkedAndSortedFirstAndBotsCountWhenAsked) 
     friendly->m_nPing = 200;
     Show("127.0.6.33", "Busy", 5);
 
-    CopyText(g_Settings.Friends, "nobody, [XX]*");
-    g_Settings.FriendsFirst = 1;
-    g_Settings.ServEmpty = 1;
+    CopyText(m_ctx.settings.Friends, "nobody, [XX]*");
+    m_ctx.settings.FriendsFirst = 1;
+    m_ctx.settings.ServEmpty = 1;
     RefilterList(m_ctx);
     EXPECT_TRUE(friendly->m_bFriend);
     EXPECT_FALSE(bots->m_bFriend);
@@ -390,7 +390,7 @@ TEST_F(PeopleCommandsTest, FriendsAreMarkedAndSortedFirstAndBotsCountWhenAsked) 
     m_dlg->m_ctlServerList.GetText(0, text);
     EXPECT_NE(std::string(text).find(" 1 of 16"), std::string::npos) << text;
 
-    g_Settings.CountBots = 1;
+    m_ctx.settings.CountBots = 1;
     RefilterList(m_ctx);
     EXPECT_EQ(ShownServers().size(), 3u);
     bool bFound = false;

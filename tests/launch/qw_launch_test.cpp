@@ -30,13 +30,13 @@ protected:
     void SetUp() override {
         ViewsTest::SetUp();
         m_profile->Write(QuietProfile(m_work.Path()));
-        g_Settings.Load();
-        g_Settings.TermVarn = 0;
+        m_ctx.settings.Load();
+        m_ctx.settings.TermVarn = 0;
         for (const char* name : {"qwclient", "game"}) {
             WriteWholeFile(m_work.File(name), kFakeClient);
             ::chmod(m_work.File(name).c_str(), 0755);
         }
-        CopyText(g_Settings.QWCmdLine, "qwclient -w");
+        CopyText(m_ctx.settings.QWCmdLine, "qwclient -w");
     }
     // One line in the window: the server at text, its caret on it.
     CServerInfo* Show(const std::string& text, ProtocolFamily family) {
@@ -96,7 +96,7 @@ TEST_F(QwLaunchTest, AQuakeWorldServerStartsItsClientWithTheConnectOnly) {
 
     // A NetQuake server of the same list joins with CmdLine as ever.
     RemoveOutputs();
-    CopyText(g_Settings.CmdLine, "game");
+    CopyText(m_ctx.settings.CmdLine, "game");
     Show(TestHost(3), ProtocolFamily::NetQuake);
     ConnectToCaret(m_ctx);
     EXPECT_EQ(Output("args.txt"), "+exec\nVarn.cfg\n");
@@ -180,7 +180,7 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
     for (const std::string& cmdLine : {bin.File("onpath") + " -a", std::string("onpath -a")}) {
         SCOPED_TRACE(cmdLine);
         RemoveOutputs();
-        CopyText(g_Settings.QWCmdLine, cmdLine.c_str());
+        CopyText(m_ctx.settings.QWCmdLine, cmdLine.c_str());
         ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
         EXPECT_EQ(Output("args.txt"), "-a\n+connect\n" + TestHost(1) + ":27500\n");
@@ -188,7 +188,7 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
     ::setenv("PATH", kept.c_str(), 1);
 
     RemoveOutputs();
-    CopyText(g_Settings.QWCmdLine, "no-such-client");
+    CopyText(m_ctx.settings.QWCmdLine, "no-such-client");
     SetStatus("before");
     ConnectToCaret(m_ctx);
     EXPECT_FALSE(Exists("args.txt"));
@@ -201,7 +201,7 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
     ClearMessageBoxHistory();
 
     // An IPv6 server is not joined by the QuakeWorld client.
-    CopyText(g_Settings.QWCmdLine, "qwclient");
+    CopyText(m_ctx.settings.QWCmdLine, "qwclient");
     Show("[::1]:27500", ProtocolFamily::QuakeWorld);
     ConnectToCaret(m_ctx);
     EXPECT_FALSE(Exists("args.txt"));

@@ -38,11 +38,11 @@ protected:
     void SetUp() override {
         ViewsTest::SetUp();
         m_profile->Write(QuietProfile(m_work.Path()));
-        g_Settings.Load();
-        g_Settings.TermVarn = 0;
+        m_ctx.settings.Load();
+        m_ctx.settings.TermVarn = 0;
         WriteWholeFile(m_work.File("qwclient"), kFakeClient);
         ::chmod(m_work.File("qwclient").c_str(), 0755);
-        CopyText(g_Settings.QWCmdLine, "qwclient");
+        CopyText(m_ctx.settings.QWCmdLine, "qwclient");
     }
     CServerInfo* Show(const std::string& text, std::vector<ServerRule> rules) {
         CServerInfo* info = m_ctx.servers.AddServer(text.c_str());
@@ -117,7 +117,7 @@ TEST_F(QwWaysInTest, EachWayInGivesTheClientItsOwnWordsAndPasswordsOnlyInTheFile
 // With TermVarn Varn ends as the client starts: it waits for the client to
 // read its password file and takes the file along.
 TEST_F(QwWaysInTest, AVarnThatEndsAsTheClientStartsRemovesTheReadPasswordFile) {
-    g_Settings.TermVarn = 1;
+    m_ctx.settings.TermVarn = 1;
     ScriptPasswordPrompts(true);
     QueuePasswordAnswer("pw");
     CServerInfo* info = Show(TestHost(1) + ":27500", {{"needpass", "1"}});

@@ -41,7 +41,7 @@ protected:
         OpenWindow();
         WriteWholeFile(m_work.File("game"), "#!/bin/sh\necho done > marker.txt\n");
         ::chmod(m_work.File("game").c_str(), 0755);
-        g_Settings.QueryResp = 300;
+        m_ctx.settings.QueryResp = 300;
     }
     bool Joined() const { return QFile::exists(QString::fromStdString(m_work.File("marker.txt"))); }
     CServerInfo* ShowFull(const std::string& address) {

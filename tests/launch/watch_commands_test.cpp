@@ -28,8 +28,8 @@ protected:
         // No notification service: nothing is told, nothing waits.
         m_watch = std::make_unique<CWatch>(nullptr, m_ctx, m_clock,
                                            CDesktopNotifier(QDBusConnection(QString())));
-        g_Settings.QueryResp = 200;
-        g_Settings.WatchMinutes = 1;
+        m_ctx.settings.QueryResp = 200;
+        m_ctx.settings.WatchMinutes = 1;
     }
     void TearDown() override {
         m_watch.reset();
@@ -142,9 +142,9 @@ TEST_F(WatchCommandsTest, EveryCommandStopsTheRefreshFirst) {
         EXPECT_EQ(m_watch->Stopped(), ++n);
         EXPECT_EQ(m_watch->Run().NextDue(), before + CWatchRun::kRetry);
         // The next refresh starts from a full wait again.
-        g_Settings.WatchMinutes = 0;
+        m_ctx.settings.WatchMinutes = 0;
         m_watch->ApplySettings();
-        g_Settings.WatchMinutes = 1;
+        m_ctx.settings.WatchMinutes = 1;
         m_watch->ApplySettings();
     }
     EXPECT_EQ(m_watch->Refreshes(), 0);

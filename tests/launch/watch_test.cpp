@@ -49,11 +49,11 @@ protected:
         bob.name = "\xC2ob";
         info->m_players = {bob};
         m_ctx.favourites.Add(info->m_addr);
-        CopyText(g_Settings.Friends, "bob");
-        g_Settings.Notify = 1;
-        g_Settings.NotifyCount = 2;
-        g_Settings.QueryResp = 200;
-        g_Settings.WatchMinutes = 1;
+        CopyText(m_ctx.settings.Friends, "bob");
+        m_ctx.settings.Notify = 1;
+        m_ctx.settings.NotifyCount = 2;
+        m_ctx.settings.QueryResp = 200;
+        m_ctx.settings.WatchMinutes = 1;
         ApplyPeopleSettings(m_ctx);
         ShowServer(m_ctx, info);
     }
@@ -125,7 +125,7 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
     ASSERT_TRUE(RefreshedTimes(3));
 
     // Switched off, it never wakes again.
-    g_Settings.WatchMinutes = 0;
+    m_ctx.settings.WatchMinutes = 0;
     Pass(120s);
     QTest::qWait(100);
     EXPECT_EQ(m_watch->Refreshes(), 3);
@@ -133,8 +133,8 @@ TEST_F(WatchTest, RefreshesOnTimeTellsEachAppearanceOnceAndWaitsForACommand) {
 }
 
 TEST_F(WatchTest, FriendsArrivingMakeOneNoticeThatTakesThePlaceOfTheShownOneAndOffersJoin) {
-    CopyText(g_Settings.Friends, "bob, eve");
-    g_Settings.NotifyCount = 0;
+    CopyText(m_ctx.settings.Friends, "bob, eve");
+    m_ctx.settings.NotifyCount = 0;
     ApplyPeopleSettings(m_ctx);
     const ServerId id = m_ctx.servers.FindServer(m_address.c_str())->m_id;
     const QString where = QString::fromStdString("Watched &lt;&amp;&gt; (" + m_address + ")");

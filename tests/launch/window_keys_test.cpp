@@ -267,8 +267,8 @@ TEST_F(WindowKeysTest, ClosingOverUnsavedServersAsksSaveDiscardOrCancel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_dlg.reset();
-        ResetProgramState();
         RenewContext(m_ctx);
+        ResetProgramState(m_ctx);
         QFile::remove(QString::fromStdString(m_work.File("Varn.dat")));
         OpenWindow();
         ShowRecord(H(61));
@@ -314,8 +314,8 @@ TEST_F(WindowKeysTest, NothingIsAskedWithoutUnsavedServersOrWithAutoSave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_dlg.reset();
-        ResetProgramState();
         RenewContext(m_ctx);
+        ResetProgramState(m_ctx);
         OpenWindow({{"AutoSave", c.autoSave}});
         if (std::string(c.name) != "empty")
             ShowRecord(H(62));

@@ -24,7 +24,7 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     CVarnContext ctx;
     if (!CMvdsvServer::Available())
         GTEST_SKIP() << "needs Debian's mvdsv and ktx";
-    ResetProgramState();
+    ResetProgramState(ctx);
     ScopedProfile profile;
     CFakeViews views(ctx);
     SetStatusSink(NoStatus, nullptr);
@@ -35,12 +35,12 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     ASSERT_TRUE(server.Start("Varn heartbeat", master.HostText().c_str(), why)) << why;
     ASSERT_TRUE(master.WaitHeartbeat(5000)) << server.Log();
 
-    g_Settings.Master1 = g_Settings.Master2 = g_Settings.Master3 = 0;
-    g_Settings.QWMaster1 = 1;
-    CopyText(g_Settings.QWMasterHost1, master.HostText().c_str());
-    g_Settings.QueryResp = 500;
-    g_Settings.NbrPings = 1;
-    g_Settings.PingResp = 150;
+    ctx.settings.Master1 = ctx.settings.Master2 = ctx.settings.Master3 = 0;
+    ctx.settings.QWMaster1 = 1;
+    CopyText(ctx.settings.QWMasterHost1, master.HostText().c_str());
+    ctx.settings.QueryResp = 500;
+    ctx.settings.NbrPings = 1;
+    ctx.settings.PingResp = 150;
     StartUpdateRun(ctx);
     EXPECT_EQ(master.ListRequests(), 1);
     // Its heartbeat came from its game port; the master lists what it heard.
@@ -56,5 +56,5 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     EXPECT_EQ(info->m_strModName, "ktx");
     EXPECT_FALSE(info->m_rules.empty());
     SetStatusSink(nullptr, nullptr);
-    ResetProgramState();
+    ResetProgramState(ctx);
 }

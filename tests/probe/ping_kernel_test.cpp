@@ -28,7 +28,7 @@ class KernelEchoTest : public ::testing::Test {
 protected:
     CVarnContext m_ctx;
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         if (!LoadIcmpLibrary())
             GTEST_SKIP() << "this user may open no echo socket";
     }
@@ -70,7 +70,7 @@ int EchoOnceToLoopback() {
 
 TEST_F(KernelEchoTest, LoopbackAnswersEveryRequestQuickly) {
     CServerInfo* info = Record("127.0.0.1");
-    PingServer(info, 4, 1000, m_clock);
+    PingServer(m_ctx.settings, info, 4, 1000, m_clock);
     EXPECT_LT(info->m_nPing, 10);
     EXPECT_GE(info->m_nPing, 0);
     EXPECT_EQ(info->m_nTimeouts, 0);
@@ -87,7 +87,7 @@ TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
     info->m_nPing = 5; // as an earlier series left it
     const Clock::time_point start = Clock::now();
     // The run opens its echo socket in the namespace of the thread that runs it.
-    ASSERT_TRUE(ns.RunInside([&] { PingServer(info, 3, 200, m_clock); }));
+    ASSERT_TRUE(ns.RunInside([&] { PingServer(m_ctx.settings, info, 3, 200, m_clock); }));
     const long long ms = MsSince(start);
     EXPECT_EQ(info->m_nPing, 9999);
     EXPECT_EQ(info->m_nTimeouts, 3);

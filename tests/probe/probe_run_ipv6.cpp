@@ -146,7 +146,7 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         EXPECT_TRUE(run.Finished());
         EXPECT_EQ(done.size(), 3u);
         nLeftOut = run.Ipv6LeftOut();
-        said += Ipv6LeftOutNote();
+        said += Ipv6LeftOutNote(run.Ipv6LeftOut());
         // A run that left none out says nothing of it; asked at once on a
         // clock of its own.
         CPacedClock againClock(RealClock());
@@ -154,7 +154,7 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         again.Add(r4.get());
         RunProbes(
             again, [](CServerInfo*) {}, false);
-        quiet += Ipv6LeftOutNote();
+        quiet += Ipv6LeftOutNote(again.Ipv6LeftOut());
     }));
     EXPECT_EQ(nLeftOut, 2);
     EXPECT_EQ(said, "Done. 2 IPv6 servers were left out: this machine has no IPv6.");

@@ -24,7 +24,7 @@ using fixtures::FakeQuakeServer;
 class QueryServerTest : public ::testing::Test {
 protected:
     CVarnContext m_ctx;
-    void SetUp() override { ResetProgramState(); }
+    void SetUp() override { ResetProgramState(m_ctx); }
     void TearDown() override { m_ctx.bStop = 0; }
 
     // A record that earlier probes filled.
@@ -39,10 +39,10 @@ protected:
     }
 
     void Query(CServerInfo* info, int nWaitMs) {
-        QueryServer(info, nWaitMs, m_clock, nullptr, &m_ctx.bStop);
+        QueryServer(m_ctx.settings, info, nWaitMs, m_clock, nullptr, &m_ctx.bStop);
     }
-    static void Query(CServerInfo* info, int nWaitMs, CPacedClock& clock) {
-        QueryServer(info, nWaitMs, clock);
+    void Query(CServerInfo* info, int nWaitMs, CPacedClock& clock) {
+        QueryServer(m_ctx.settings, info, nWaitMs, clock);
     }
 
     CPacedClock m_clock{RealClock()};

@@ -159,7 +159,7 @@ TEST_F(DelAddTest, AddTakesAPortAndSaysWhatCameOfIt) {
 
 TEST_F(DelAddTest, AddTakesAHostNameAndKeepsTheAddressItNames) {
     SKIP_UNLESS_LOCALHOST_RESOLVES();
-    g_Settings.QueryResp = 100;
+    m_ctx.settings.QueryResp = 100;
     AddByAddress(m_ctx, "localhost:26999");
     ASSERT_NE(m_ctx.servers.FindServer("127.0.0.1:26999"), nullptr) << Status();
     EXPECT_EQ(Status().rfind("127.0.0.1:26999 added", 0), 0u) << Status();
@@ -228,7 +228,7 @@ TEST_F(DelAddTest, AddOfAServerThatFailsTheFilterKeepsItInMemory) {
     FakeQuakeServer full(address, 26000, 20000);
     ASSERT_TRUE(full.Ok());
     full.SetReply("Full", "e1m1", 8, 8);
-    g_Settings.ServFull = 1;
+    m_ctx.settings.ServFull = 1;
     AddByAddress(m_ctx, address.c_str());
     EXPECT_TRUE(Lines().empty());
     EXPECT_NE(m_ctx.servers.FindServer(address.c_str()), nullptr);
@@ -240,8 +240,8 @@ TEST_F(DelAddTest, AddJudgesANewServerByItsUnmeasuredPing) {
     const std::string address = TestHost(52);
     FakeQuakeServer server(address, 26000, 20000);
     ASSERT_TRUE(server.Ok());
-    g_Settings.ServPing = 1;
-    g_Settings.PingTime = 500;
+    m_ctx.settings.ServPing = 1;
+    m_ctx.settings.PingTime = 500;
     AddByAddress(m_ctx, address.c_str());
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Status(), address + " added, but it does not pass the filters");

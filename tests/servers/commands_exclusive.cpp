@@ -24,7 +24,7 @@ TEST_F(ExclusiveCommandTest, NoCommandStartsWhileAnotherRuns) {
     slow.SetLate(300);
     QTemporaryDir work;
     const std::string workDir = work.path().toStdString() + "/";
-    CopyText(g_Settings.WorkDir, workDir.c_str());
+    CopyText(m_ctx.settings.WorkDir, workDir.c_str());
     // A list file that a Load would read, and lines that a Del would delete.
     {
         std::FILE* f = std::fopen((workDir + "Varn.dat").c_str(), "w");
@@ -87,10 +87,10 @@ TEST_F(StopTest, StopEndsTheProbePassAndLoadsPassAtOnce) {
     FakeQuakeServer quick(quickAddress, 26000, 20000);
     ASSERT_TRUE(quick.Ok());
     quick.SetReply("Quick", "e1m1", 1, 8);
-    g_Settings.QueryResp = 1000;
+    m_ctx.settings.QueryResp = 1000;
     QTemporaryDir work;
     const std::string workDir = work.path().toStdString() + "/";
-    CopyText(g_Settings.WorkDir, workDir.c_str());
+    CopyText(m_ctx.settings.WorkDir, workDir.c_str());
     std::FILE* f = std::fopen((workDir + "Varn.dat").c_str(), "w");
     ASSERT_NE(f, nullptr);
     for (const std::string& a : addresses)

@@ -22,8 +22,8 @@ TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
     EXPECT_EQ(Lines().size(), 12u);
     EXPECT_EQ(Status(), "12 servers, 12 pass the filters.");
 
-    g_Settings.ServPing = 1;
-    g_Settings.PingTime = 50;
+    m_ctx.settings.ServPing = 1;
+    m_ctx.settings.PingTime = 50;
     RefilterList(m_ctx);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 5u);
@@ -32,7 +32,7 @@ TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
     EXPECT_EQ(Status(), "12 servers, 5 pass the filters.");
     // Nothing was probed: every record keeps what it had.
     EXPECT_EQ(m_ctx.servers.FindServer(TestHost(111).c_str())->m_nPing, 110);
-    g_Settings.PingTime = 10;
+    m_ctx.settings.PingTime = 10;
     RefilterList(m_ctx);
     EXPECT_EQ(Status(), "12 servers, 1 passes the filters.");
     EXPECT_FALSE(m_ctx.servers.FindServer(TestHost(111).c_str())->m_bNoResponse);

@@ -30,7 +30,7 @@ TEST_F(RefreshTest, CaretLineComesBackSelectedAndFailingServersGo) {
     // The second is now full and the third on another map.
     s41.SetReply("FortyOne", "e1m2", 8, 8);
     s42.SetReply("FortyTwo", "e2m2", 3, 8);
-    g_Settings.ServFull = 1;
+    m_ctx.settings.ServFull = 1;
     Select(a41);
     Select(a42);
     m_views.SetCaret(LineOf(a42));
@@ -89,7 +89,7 @@ TEST_F(RefreshTest, CaretServerStaysSelectedWhenLaterLinesSortAboveIt) {
             Select(servers[i].address);
     }
     m_views.SetCaret(LineOf(servers[1].address));
-    g_Settings.QueryResp = 300; // the late replies come within the first wait
+    m_ctx.settings.QueryResp = 300; // the late replies come within the first wait
 
     RefreshSelected(m_ctx);
 

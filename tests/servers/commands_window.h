@@ -28,7 +28,7 @@
 class BrowserWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile.emplace();
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
@@ -39,14 +39,14 @@ protected:
               &Settings::Finger1, &Settings::Http1, &Settings::Http2, &Settings::Http3,
               &Settings::Master1, &Settings::Master2, &Settings::Master3, &Settings::QWMaster1,
               &Settings::QWMaster2, &Settings::QWMaster3})
-            g_Settings.*source = 0;
-        g_Settings.NbrPings = 1;
-        g_Settings.PingResp = 150;
-        g_Settings.QueryResp = 150;
+            m_ctx.settings.*source = 0;
+        m_ctx.settings.NbrPings = 1;
+        m_ctx.settings.PingResp = 150;
+        m_ctx.settings.QueryResp = 150;
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile.reset();
     }
 

@@ -83,13 +83,13 @@ TEST(ServerLine, FormattingIsBoundedByTheBuffer) {
 
 class FilterTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetProgramState(); }
-    void TearDown() override { ResetProgramState(); }
+    void SetUp() override { ResetProgramState(m_ctx); }
+    void TearDown() override { ResetProgramState(m_ctx); }
     CVarnContext m_ctx;
 };
 
 TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
-    Settings& s = g_Settings;
+    Settings& s = m_ctx.settings;
     struct Case {
         const char* name;
         void (*configure)(Settings&);
@@ -210,14 +210,14 @@ TEST_F(FilterTest, EachTestWithStrictSignedLimits) {
          Record("[2001:db8::1]", 10, 0, "h", "m", 0, 8), 0},
     };
     for (const Case& c : cases) {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         c.configure(s);
         EXPECT_EQ(PassesFilter(m_ctx, &c.record), c.expected) << c.name;
     }
 }
 
 TEST_F(FilterTest, MatchesInProgressAndAModeAsKtxTellsThem) {
-    Settings& s = g_Settings;
+    Settings& s = m_ctx.settings;
     struct Case {
         const char* name;
         int matchOn, modeOnly;
@@ -240,7 +240,7 @@ TEST_F(FilterTest, MatchesInProgressAndAModeAsKtxTellsThem) {
         {"both at once fail the wrong mode", 1, 1, "ctf", "duel", "1 min left", 0},
     };
     for (const Case& c : cases) {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         s.MatchOn = c.matchOn;
         s.ModeOnly = c.modeOnly;
         std::snprintf(s.ModeName, sizeof s.ModeName, "%s", c.modeName);

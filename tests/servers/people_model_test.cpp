@@ -140,16 +140,17 @@ TEST(PlayerCount, TheColumnAndTheOrderFollowTheSwitch) {
     humans.m_nMaxPlayers = 8;
     char line[256];
 
-    SetBotsCounted(false);
-    FormatServerLine(&bots, line);
+    FormatServerLine(&bots, line, sizeof line, false);
     EXPECT_NE(std::strstr(line, " 1 of  8"), nullptr) << line;
-    EXPECT_TRUE(LineBefore(SortColumn::Players, false, &bots, "b", &humans, "h"));
+    EXPECT_TRUE(LineBefore(SortColumn::Players, false, &bots, "b", &humans, "h", false));
+    EXPECT_TRUE(LineBefore(LineGroups{}, SortColumn::Players, false, &bots, "b", &humans, "h"));
 
-    SetBotsCounted(true);
-    FormatServerLine(&bots, line);
+    FormatServerLine(&bots, line, sizeof line, true);
     EXPECT_NE(std::strstr(line, " 4 of  8"), nullptr) << line;
-    EXPECT_TRUE(LineBefore(SortColumn::Players, false, &humans, "h", &bots, "b"));
-    SetBotsCounted(false);
+    EXPECT_TRUE(LineBefore(SortColumn::Players, false, &humans, "h", &bots, "b", true));
+    LineGroups counted;
+    counted.bCountBots = true;
+    EXPECT_TRUE(LineBefore(counted, SortColumn::Players, false, &humans, "h", &bots, "b"));
 }
 
 TEST(ServerOrder, FavouritesAndFriendsComeFirstEitherWay) {

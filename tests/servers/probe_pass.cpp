@@ -64,7 +64,7 @@ TEST_F(ProbePassTest, WithTheEchoOffNoEchoRequestGoesOut) {
         GTEST_SKIP() << ns.Error();
     // The kernel stays quiet, so the responder sees every request.
     ASSERT_TRUE(ns.SetSysctl("net/ipv4/icmp_echo_ignore_all", "1"));
-    g_Settings.NbrPings = 3;
+    m_ctx.settings.NbrPings = 3;
     const std::string address = TestHost(98);
     std::unique_ptr<FakeEchoResponder> responder;
     std::unique_ptr<FakeQuakeServer> server;
@@ -104,8 +104,8 @@ TEST_F(ProbePassTest, TheBarRisesAsServersFinishAndEndsAtTheirNumber) {
             fakes.back()->SetLate(lateMs[i]);
         m_ctx.servers.AddServer(address.c_str());
     }
-    g_Settings.QueryResp = 600; // every late reply comes within the first wait
-    std::vector<int> samples;   // the value at the pass's event pumps
+    m_ctx.settings.QueryResp = 600; // every late reply comes within the first wait
+    std::vector<int> samples;       // the value at the pass's event pumps
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         if (m_views.m_bProgressShown)

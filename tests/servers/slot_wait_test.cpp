@@ -26,10 +26,10 @@ class SlotWaitTest : public ::testing::Test {
 protected:
     CVarnContext m_ctx;
     void SetUp() override {
-        ResetProgramState();
-        g_Settings.QueryResp = 150;
+        ResetProgramState(m_ctx);
+        m_ctx.settings.QueryResp = 150;
     }
-    void TearDown() override { ResetProgramState(); }
+    void TearDown() override { ResetProgramState(m_ctx); }
     // A turn as the command's driver gives it, then the clock moves on.
     void Step(CSlotWaitRun& run, std::chrono::milliseconds by) {
         Ready ready;
@@ -54,7 +54,7 @@ TEST_F(SlotWaitTest, QueriesAtTheIntervalWithinThePaceUntilASlotIsFree) {
     ASSERT_TRUE(server.Ok());
     server.SetReply("Full", "e1m1", 8, 8);
     const CServerInfo* record = FullRecord(address);
-    CSlotWaitRun run(m_ctx, record->m_id, ProbeOptionsFromSettings(true), m_clock);
+    CSlotWaitRun run(m_ctx, record->m_id, ProbeOptionsFromSettings(m_ctx.settings, true), m_clock);
 
     // Forty seconds of the clock in 50 ms steps (each reply of a full server
     // is followed by a walk of its eight players): the times queries went.
@@ -97,7 +97,7 @@ TEST_F(SlotWaitTest, NoAnswerKeepsWaitingAndADeletedRecordEndsItUntouched) {
     ASSERT_TRUE(server.Ok());
     server.SetSilent();
     const ServerId id = FullRecord(address)->m_id;
-    CSlotWaitRun run(m_ctx, id, ProbeOptionsFromSettings(false), m_clock);
+    CSlotWaitRun run(m_ctx, id, ProbeOptionsFromSettings(m_ctx.settings, false), m_clock);
     for (int i = 0; i < 12; ++i)
         Step(run, 250ms);
     EXPECT_FALSE(run.Finished()) << "a server that does not answer may come back";
@@ -116,18 +116,13 @@ TEST(SlotWaitSlots, EveryClientHoldsASlotBotsTooWhateverTheListCounts) {
     struct Case {
         const char* name;
         int players, maxPlayers, bots;
-        bool bNoResponse, bBotsCounted, bFree;
+        bool bNoResponse, bFree;
     };
     const Case cases[] = {
-        {"one left", 7, 8, 0, false, false, true},
-        {"full", 8, 8, 0, false, false, false},
-        {"full of bots the list leaves out", 8, 8, 3, false, false, false},
-        {"full of bots the list counts", 8, 8, 3, false, true, false},
-        {"bots and a slot left", 7, 8, 3, false, false, true},
-        {"no answer", 0, 8, 0, true, false, false},
-        {"no slots told", 0, 0, 0, false, false, false},
+        {"one left", 7, 8, 0, false, true},      {"full", 8, 8, 0, false, false},
+        {"full of bots", 8, 8, 3, false, false}, {"bots and a slot left", 7, 8, 3, false, true},
+        {"no answer", 0, 8, 0, true, false},     {"no slots told", 0, 0, 0, false, false},
     };
-    const bool bWere = BotsCounted();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CServerInfo info;
@@ -140,10 +135,8 @@ TEST(SlotWaitSlots, EveryClientHoldsASlotBotsTooWhateverTheListCounts) {
             p.bBot = i < c.bots;
             info.m_players.push_back(p);
         }
-        SetBotsCounted(c.bBotsCounted);
         EXPECT_EQ(CSlotWaitRun::HasFreeSlot(info), c.bFree);
     }
-    SetBotsCounted(bWere);
 }
 
 } // namespace

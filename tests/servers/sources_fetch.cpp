@@ -186,14 +186,16 @@ TEST_F(SourcesTest, SourcesAreReadInTheirOrderAndScannedAtOnce) {
     finger.SetReply("127.0.3.72\n");
     http.SetReply("127.0.3.73\n127.0.3.72\n");
     const std::string base = "http://127.0.0.1:" + std::to_string(http.Port());
-    g_Settings.Finger1 = 1;
-    CopyText(g_Settings.UserFing, ("Servers@127.0.0.1:" + std::to_string(finger.Port())).c_str());
-    g_Settings.Http1 = g_Settings.Http2 = g_Settings.Http3 = 1;
-    CopyText(g_Settings.UserHttp1, (base + "/1").c_str());
-    CopyText(g_Settings.UserHttp2, (base + "/2").c_str());
-    CopyText(g_Settings.UserHttp3, (base + "/3").c_str());
+    m_ctx.settings.Finger1 = 1;
+    CopyText(m_ctx.settings.UserFing,
+             ("Servers@127.0.0.1:" + std::to_string(finger.Port())).c_str());
+    m_ctx.settings.Http1 = m_ctx.settings.Http2 = m_ctx.settings.Http3 = 1;
+    CopyText(m_ctx.settings.UserHttp1, (base + "/1").c_str());
+    CopyText(m_ctx.settings.UserHttp2, (base + "/2").c_str());
+    CopyText(m_ctx.settings.UserHttp3, (base + "/3").c_str());
     // The built-in sources are tried too and fail at once.
-    g_Settings.Vornak = g_Settings.Ebrisk = g_Settings.Oskrel = g_Settings.Tepik = 1;
+    m_ctx.settings.Vornak = m_ctx.settings.Ebrisk = m_ctx.settings.Oskrel = m_ctx.settings.Tepik =
+        1;
     m_ctx.servers.AddServer("127.0.3.79");
 
     StartUpdateRun(m_ctx);
@@ -216,9 +218,9 @@ TEST_F(SourcesTest, AfterAStopNothingIsRead) {
     ASSERT_TRUE(http.Ok());
     // Late, so that only a stop that failed would let it be read.
     http.SetReply({{"127.0.3.76\n", 5000}});
-    g_Settings.Vornak = 1;
-    g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1,
+    m_ctx.settings.Vornak = 1;
+    m_ctx.settings.Http1 = 1;
+    CopyText(m_ctx.settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
     // Stop once the source has been asked.
     const auto stop = WhenThen([&] { return http.Connections() > 0; }, [&] { RequestStop(m_ctx); });
@@ -234,8 +236,8 @@ TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
     TextServer http("127.0.0.1", 0, 20000);
     ASSERT_TRUE(http.Ok());
     http.SetAcceptAndClose();
-    g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1,
+    m_ctx.settings.Http1 = 1;
+    CopyText(m_ctx.settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/empty").c_str());
     StartUpdateRun(m_ctx);
     EXPECT_TRUE(HasStatus("No servers were found!")) << "read, and nothing in it";

@@ -82,8 +82,8 @@ TEST_F(ListHostNamesTest, TheStartAddsNamedServersAndTellsTheNamesNotFound) {
                   "one.invalid:27500 QW duel\n"
                   "two.invalid:28000 QW ctf\n"
                   "three.invalid:28001\n");
-    g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1,
+    m_ctx.settings.Http1 = 1;
+    CopyText(m_ctx.settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/qw.txt").c_str());
     StartUpdateRun(m_ctx);
     EXPECT_EQ(m_ctx.servers.GetCount(), 1);

@@ -27,8 +27,8 @@ TEST_F(UpdateRunHubTest, TheHubsServersArePassedAsQuakeWorldWithTheirCountryAndS
                              TestHost(1) + ":28000\"}}},{\"address\":\"" + TestHost(2) +
                              ":27500\",\"geo\":{\"cc\":\"DE\"}}]";
     hub.SetReply("HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n" + json);
-    g_Settings.Hub = 1;
-    CopyText(g_Settings.HubUrl,
+    m_ctx.settings.Hub = 1;
+    CopyText(m_ctx.settings.HubUrl,
              ("http://127.0.0.1:" + std::to_string(hub.Port()) + "/v2/servers").c_str());
     StartUpdateRun(m_ctx);
     ASSERT_EQ(m_ctx.servers.GetCount(), 2);

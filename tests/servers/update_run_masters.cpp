@@ -54,13 +54,13 @@ TEST_F(UpdateRunMastersTest, OnlyMastersFindProbeAndShowTheirServers) {
     second.SetList("DarkPlaces-Quake", {{H(3), 26000}, {H(2), 26001}});
     off.SetList("DarkPlaces-Quake", {{H(9), 26000}});
 
-    g_Settings.Master1 = 1;
-    CopyText(g_Settings.MasterHost1, first.HostText().c_str());
-    g_Settings.Master2 = 1;
-    CopyText(g_Settings.MasterHost2, second.HostText().c_str());
-    g_Settings.Master3 = 0;
-    CopyText(g_Settings.MasterHost3, off.HostText().c_str());
-    ASSERT_TRUE(AnySourceEnabled());
+    m_ctx.settings.Master1 = 1;
+    CopyText(m_ctx.settings.MasterHost1, first.HostText().c_str());
+    m_ctx.settings.Master2 = 1;
+    CopyText(m_ctx.settings.MasterHost2, second.HostText().c_str());
+    m_ctx.settings.Master3 = 0;
+    CopyText(m_ctx.settings.MasterHost3, off.HostText().c_str());
+    ASSERT_TRUE(AnySourceEnabled(m_ctx.settings));
     StartUpdateRun(m_ctx);
 
     EXPECT_EQ(first.WaitQuiet(), 2u);
@@ -97,8 +97,8 @@ TEST_F(UpdateRunMastersTest, AQuakeWorldMastersServersGetTheirOwnQueryAlone) {
     FakeQwMaster master(H(120));
     ASSERT_TRUE(silent.Ok() && master.Ok());
     master.SetExtra({{H(20), silent.Port()}});
-    g_Settings.QWMaster1 = 1;
-    CopyText(g_Settings.QWMasterHost1, master.HostText().c_str());
+    m_ctx.settings.QWMaster1 = 1;
+    CopyText(m_ctx.settings.QWMasterHost1, master.HostText().c_str());
     StartUpdateRun(m_ctx);
     EXPECT_EQ(master.ListRequests(), 1);
     // The run has ended: what the server was sent is all there.
@@ -125,9 +125,9 @@ TEST_F(UpdateRunMastersTest, StopDuringTheWaitForAMasterEndsTheRunAtOnce) {
     FakeMaster drip(H(110));
     ASSERT_TRUE(drip.Ok());
     drip.SetMode(FakeMaster::Mode::Drip, 300);
-    g_Settings.QueryResp = 2000;
-    g_Settings.Master1 = 1;
-    CopyText(g_Settings.MasterHost1, drip.HostText().c_str());
+    m_ctx.settings.QueryResp = 2000;
+    m_ctx.settings.Master1 = 1;
+    CopyText(m_ctx.settings.MasterHost1, drip.HostText().c_str());
     // Stop is clicked once the master has been asked.
     Clock::time_point stopped{};
     auto stop = WhenThen([&] { return !drip.Requests().empty(); },
@@ -144,16 +144,16 @@ TEST_F(UpdateRunMastersTest, StopDuringTheWaitForAMasterEndsTheRunAtOnce) {
 }
 
 TEST_F(UpdateRunMastersTest, MastersOffOrWithoutHostsCountAsNoSource) {
-    g_Settings.Master1 = 1;
-    CopyText(g_Settings.MasterHost1, "  ");
-    g_Settings.Master2 = 0;
-    EXPECT_FALSE(AnySourceEnabled());
+    m_ctx.settings.Master1 = 1;
+    CopyText(m_ctx.settings.MasterHost1, "  ");
+    m_ctx.settings.Master2 = 0;
+    EXPECT_FALSE(AnySourceEnabled(m_ctx.settings));
     StartUpdateRun(m_ctx);
     EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");
     // A master whose name never resolves is passed over at once, and with
     // nothing read there is no probe pass.
-    CopyText(g_Settings.MasterHost1, "master.invalid");
-    EXPECT_TRUE(AnySourceEnabled());
+    CopyText(m_ctx.settings.MasterHost1, "master.invalid");
+    EXPECT_TRUE(AnySourceEnabled(m_ctx.settings));
     const auto start = Clock::now();
     StartUpdateRun(m_ctx);
     EXPECT_LT(SecondsSince(start), 2.0);

@@ -31,14 +31,14 @@ protected:
                 found.push_back(text);
         return found;
     }
-    static void UseMaster(int n, const FakeMaster& master) {
+    void UseMaster(int n, const FakeMaster& master) {
         int Settings::*const on[] = {&Settings::Master1, &Settings::Master2, &Settings::Master3};
-        char* const hosts[] = {g_Settings.MasterHost1, g_Settings.MasterHost2,
-                               g_Settings.MasterHost3};
-        g_Settings.*on[n - 1] = 1;
-        CopyText(hosts[n - 1], sizeof g_Settings.MasterHost1, master.HostText().c_str());
-        static_assert(sizeof g_Settings.MasterHost1 == sizeof g_Settings.MasterHost3);
-        CopyText(g_Settings.MasterGames, "DarkPlaces-Quake");
+        char* const hosts[] = {m_ctx.settings.MasterHost1, m_ctx.settings.MasterHost2,
+                               m_ctx.settings.MasterHost3};
+        m_ctx.settings.*on[n - 1] = 1;
+        CopyText(hosts[n - 1], sizeof m_ctx.settings.MasterHost1, master.HostText().c_str());
+        static_assert(sizeof m_ctx.settings.MasterHost1 == sizeof m_ctx.settings.MasterHost3);
+        CopyText(m_ctx.settings.MasterGames, "DarkPlaces-Quake");
     }
 };
 
@@ -62,9 +62,9 @@ TEST_F(UpdateRunOverlapTest, ASlowMasterDelaysNeitherTheFirstLineNorTheOrder) {
     slow.SetMode(FakeMaster::Mode::Answer, 600);
     slow.SetList("DarkPlaces-Quake", {{H(2), 26000}, {H(3), 26000}, {H(5), 26000}});
     fast.SetList("DarkPlaces-Quake", {{H(5), 26000}, {H(1), 26000}, {H(3), 26000}});
-    g_Settings.QueryResp = 1500;
-    g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1,
+    m_ctx.settings.QueryResp = 1500;
+    m_ctx.settings.Http1 = 1;
+    CopyText(m_ctx.settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list").c_str());
     UseMaster(1, slow);
     UseMaster(2, fast);
@@ -114,7 +114,7 @@ TEST_F(UpdateRunOverlapTest, ASilentMasterDoesNotHoldTheOthersProbing) {
     ASSERT_TRUE(silent.Ok() && answers.Ok());
     silent.SetMode(FakeMaster::Mode::Silent);
     answers.SetList("DarkPlaces-Quake", {{H(1), 26000}, {H(2), 26000}});
-    g_Settings.QueryResp = 1200;
+    m_ctx.settings.QueryResp = 1200;
     UseMaster(1, silent);
     UseMaster(2, answers);
 
@@ -178,9 +178,9 @@ TEST_F(UpdateRunOverlapTest, StopEndsTheMastersTheSourcesAndTheProbingAtOnce) {
     ASSERT_TRUE(silent.Ok() && answers.Ok());
     silent.SetMode(FakeMaster::Mode::Silent);
     answers.SetList("DarkPlaces-Quake", {{H(2), 26000}, {H(1), 26000}});
-    g_Settings.QueryResp = 5000;
-    g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1,
+    m_ctx.settings.QueryResp = 5000;
+    m_ctx.settings.Http1 = 1;
+    CopyText(m_ctx.settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list").c_str());
     UseMaster(1, silent);
     UseMaster(2, answers);
@@ -228,10 +228,10 @@ TEST_F(UpdateRunOverlapTest, ListSourcesAreAskedAtOnceAndKeepTheirOrder) {
     ASSERT_TRUE(a.Ok() && b.Ok());
     const std::string slowUrl = "http://127.0.0.1:" + std::to_string(slow.Port()) + "/slow";
     const std::string fastUrl = "http://127.0.0.1:" + std::to_string(fast.Port()) + "/fast";
-    g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1, slowUrl.c_str());
-    g_Settings.Http2 = 1;
-    CopyText(g_Settings.UserHttp2, fastUrl.c_str());
+    m_ctx.settings.Http1 = 1;
+    CopyText(m_ctx.settings.UserHttp1, slowUrl.c_str());
+    m_ctx.settings.Http2 = 1;
+    CopyText(m_ctx.settings.UserHttp2, fastUrl.c_str());
 
     bool bSlowKnownAtFirstLine = true;
     auto first = WhenThen(

@@ -29,8 +29,9 @@ TEST_F(UpdateRunProxiesTest, StartAsksEachAnsweringProxyOnceAfterItsPass) {
     // So slow a way through the proxy never beats the direct one.
     fwd.SetPings({{TestHost(1), 27500, 5000}});
     finger.SetReply(server + "\r\n" + proxy + "\r\n");
-    g_Settings.Finger1 = 1;
-    CopyText(g_Settings.UserFing, ("Servers@127.0.0.1:" + std::to_string(finger.Port())).c_str());
+    m_ctx.settings.Finger1 = 1;
+    CopyText(m_ctx.settings.UserFing,
+             ("Servers@127.0.0.1:" + std::to_string(finger.Port())).c_str());
     StartUpdateRun(m_ctx);
     const CServerInfo* g = m_ctx.servers.FindServer(server.c_str());
     const CServerInfo* p = m_ctx.servers.FindServer(proxy.c_str());

@@ -37,10 +37,10 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
     beta.SetReply("Beta", "dm4", 8, 8);
     silent.SetSilent();
 
-    g_Settings.Finger1 = 1;
-    CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
-    g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1, Url(http, "/list.html").c_str());
+    m_ctx.settings.Finger1 = 1;
+    CopyText(m_ctx.settings.UserFing, FingerAddress(finger).c_str());
+    m_ctx.settings.Http1 = 1;
+    CopyText(m_ctx.settings.UserHttp1, Url(http, "/list.html").c_str());
     StartUpdateRun(m_ctx);
 
     EXPECT_EQ(finger.Requests(), std::vector<std::string>{"Servers\r\n"});
@@ -71,7 +71,7 @@ TEST_F(UpdateRunTest, GathersProbesAndShowsTheUserSources) {
 
     // A second run probes the same records again; the silent one is now
     // filtered out. The server chosen stays chosen through it.
-    g_Settings.ServDown = 1;
+    m_ctx.settings.ServDown = 1;
     m_views.SetSelected(LineOf(a2), true);
     StartUpdateRun(m_ctx);
     EXPECT_EQ(m_ctx.servers.GetCount(), 3);
@@ -95,8 +95,8 @@ TEST_F(UpdateRunTest, WithEverySourceOffNothingIsFetchedOrProbed) {
     m_ctx.servers.AddServer(address.c_str());
     m_views.ShowLine(kNoServer, "an old line");
     // Addresses are set, but their switches are off.
-    CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
-    CopyText(g_Settings.UserHttp1, Url(http, "/list.html").c_str());
+    CopyText(m_ctx.settings.UserFing, FingerAddress(finger).c_str());
+    CopyText(m_ctx.settings.UserHttp1, Url(http, "/list.html").c_str());
 
     StartUpdateRun(m_ctx);
 
@@ -122,11 +122,11 @@ TEST_F(UpdateRunTest, AnUnreachableSourceIsPassedOver) {
     ASSERT_TRUE(first.Ok() && second.Ok());
     // Nothing listens on this address's finger port; the built-in sources
     // name hosts that never resolve.
-    g_Settings.Vornak = 1;
-    g_Settings.Finger1 = 1;
-    CopyText(g_Settings.UserFing, ("Servers@" + TestHost(250)).c_str());
-    g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1, Url(http, "/servers").c_str());
+    m_ctx.settings.Vornak = 1;
+    m_ctx.settings.Finger1 = 1;
+    CopyText(m_ctx.settings.UserFing, ("Servers@" + TestHost(250)).c_str());
+    m_ctx.settings.Http1 = 1;
+    CopyText(m_ctx.settings.UserHttp1, Url(http, "/servers").c_str());
 
     const auto start = std::chrono::steady_clock::now();
     StartUpdateRun(m_ctx);
@@ -150,8 +150,8 @@ TEST_F(UpdateRunTest, NoSourceReadMeansNoProbePass) {
     FakeQuakeServer known(address, 26000, 20000);
     ASSERT_TRUE(known.Ok());
     m_ctx.servers.AddServer(address.c_str());
-    g_Settings.Finger1 = 1;
-    CopyText(g_Settings.UserFing, ("Servers@" + TestHost(250)).c_str());
+    m_ctx.settings.Finger1 = 1;
+    CopyText(m_ctx.settings.UserFing, ("Servers@" + TestHost(250)).c_str());
     StartUpdateRun(m_ctx);
     EXPECT_EQ(known.WaitQuiet(), 0u);
     EXPECT_TRUE(Lines().empty());
@@ -171,9 +171,9 @@ TEST_F(UpdateRunTest, AKeptLineShowsWhatItsServerToldUntilItsProbeIsDone) {
     ASSERT_TRUE(quick.Ok() && silent.Ok());
     quick.SetReply("Quick", "e1m1", 1, 8);
     silent.SetSilent();
-    g_Settings.Finger1 = 1;
-    CopyText(g_Settings.UserFing, FingerAddress(finger).c_str());
-    g_Settings.QueryResp = 300;
+    m_ctx.settings.Finger1 = 1;
+    CopyText(m_ctx.settings.UserFing, FingerAddress(finger).c_str());
+    m_ctx.settings.QueryResp = 300;
     // The silent one answered before: its line is in the list.
     ShowUnprobed({slow});
     CServerInfo* old = m_ctx.servers.FindServer(slow.c_str());

@@ -20,12 +20,12 @@ TEST_F(UpdateRunStopTest, StopDuringAFetchEndsTheRunAtOnce) {
     http.SetReply({{a20 + "\n", 0}, {a21 + "\n", 4000}});
     FakeQuakeServer server(a20, 26000, 20000);
     ASSERT_TRUE(server.Ok());
-    g_Settings.Http1 = 1;
+    m_ctx.settings.Http1 = 1;
     const std::string base = "http://127.0.0.1:" + std::to_string(http.Port());
-    CopyText(g_Settings.UserHttp1, (base + "/slow.html").c_str());
+    CopyText(m_ctx.settings.UserHttp1, (base + "/slow.html").c_str());
     // Every source is asked at once, and Stop ends them all.
-    g_Settings.Http2 = 1;
-    CopyText(g_Settings.UserHttp2, (base + "/second.html").c_str());
+    m_ctx.settings.Http2 = 1;
+    CopyText(m_ctx.settings.UserHttp2, (base + "/second.html").c_str());
 
     bool bPressed = false;
     bool bBusyWhilePressed = false;
@@ -61,13 +61,13 @@ TEST_F(UpdateRunStopTest, StopDuringTheProbePassKeepsTheLinesShown) {
     // The later servers answer slowly, so the Stop comes before they finish.
     s31.SetLate(100);
     s30.SetLate(100);
-    g_Settings.Http1 = 1;
-    CopyText(g_Settings.UserHttp1,
+    m_ctx.settings.Http1 = 1;
+    CopyText(m_ctx.settings.UserHttp1,
              ("http://127.0.0.1:" + std::to_string(http.Port()) + "/list.html").c_str());
 
     // One server at a time, in list order: stop as soon as the first line
     // shows; the newest record, the third listed, is probed first.
-    g_Settings.MaxProbes = 1;
+    m_ctx.settings.MaxProbes = 1;
     auto stop = WhenThen([&] { return m_views.LineCount() > 0; }, [this] { RequestStop(m_ctx); });
     StartUpdateRun(m_ctx);
 
@@ -94,7 +94,7 @@ class StartStopButtonTest : public BrowserWindowTest {};
 TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     // Idle, the button starts a run whatever its label reads. The one
     // source names a host that never resolves, so the run ends at once.
-    g_Settings.Vornak = 1;
+    m_ctx.settings.Vornak = 1;
     for (const char* label : {"&Start", "&Stop", "odd"}) {
         m_ctx.bStop = 0;
         m_dlg->m_btnStart.SetWindowText(label);
@@ -106,12 +106,12 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
             << label;
         ExpectIdle();
     }
-    g_Settings.Vornak = 0;
+    m_ctx.settings.Vornak = 0;
     // While a command runs, the same button only flags it and waits for it to
     // end; it takes up no second command. The other buttons hide meanwhile.
     const std::string address = TestHost(40);
     m_ctx.servers.AddServer(address.c_str());
-    g_Settings.QueryResp = 300;
+    m_ctx.settings.QueryResp = 300;
     std::string statusWhileStopped;
     bool bButtonsHidden = false;
     auto stop = WhenThen([&] { return StartLabel() == "&Stop"; },

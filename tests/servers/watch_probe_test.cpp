@@ -65,7 +65,7 @@ TEST_F(WatchProbeTest, LinesFollowTheirRecordsInPlaceAndKeepSelectionAndCaret) {
     m_views.SetCaret(LineOf(b));
     const CServerInfo* bRecord = Record(b);
 
-    CWatchProbe run(m_ctx, m_views, ProbeOptionsFromSettings(true), m_clock);
+    CWatchProbe run(m_ctx, m_views, ProbeOptionsFromSettings(m_ctx.settings, true), m_clock);
     EXPECT_EQ(run.Total(), 3);
     ASSERT_TRUE(TurnUntil(run, [&] { return run.Finished(); }));
     EXPECT_EQ(run.Applied(), 3);
@@ -93,7 +93,7 @@ TEST_F(WatchProbeTest, ADeletedRecordIsNeverTouchedAndAStopLeavesTheUnfinishedAs
     Known(slow, "Slow before");
 
     {
-        CWatchProbe run(m_ctx, m_views, ProbeOptionsFromSettings(true), m_clock);
+        CWatchProbe run(m_ctx, m_views, ProbeOptionsFromSettings(m_ctx.settings, true), m_clock);
         ASSERT_TRUE(TurnUntil(run, [&] { return run.Applied() == 1; }));
         ASSERT_NE(Lines()[std::size_t(LineOf(live))].find("Live"), std::string::npos);
 
@@ -118,7 +118,7 @@ TEST_F(WatchProbeTest, ADeletedRecordIsNeverTouchedAndAStopLeavesTheUnfinishedAs
     Known(slow, "Slow before");
     Record(slow)->m_bNoResponse = 0;
     const std::string slowLine = Lines()[std::size_t(LineOf(slow))];
-    CWatchProbe run(m_ctx, m_views, ProbeOptionsFromSettings(true), m_clock);
+    CWatchProbe run(m_ctx, m_views, ProbeOptionsFromSettings(m_ctx.settings, true), m_clock);
     ASSERT_TRUE(TurnUntil(run, [&] { return run.Applied() == 1; }));
     run.Stop();
     EXPECT_TRUE(run.Finished());

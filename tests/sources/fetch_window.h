@@ -15,7 +15,7 @@
 class FetchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         s_statuses.clear();
         SetStatusSink([](void*, const char* text) { s_statuses.emplace_back(text); }, nullptr);
     }

@@ -74,14 +74,14 @@ TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
     first.SetList("DarkPlaces-Quake", {{"127.0.6.70", 26000}, {"127.0.6.71", 26000}});
     second.SetList("DarkPlaces-Quake", {{"127.0.6.71", 26000}, {"127.0.6.72", 26001}});
     g_answering = &second;
-    g_Settings.QueryResp = 500;
-    CopyText(g_Settings.MasterGames, "DarkPlaces-Quake");
-    g_Settings.Master1 = 1;
-    CopyText(g_Settings.MasterHost1, silent.HostText().c_str());
-    g_Settings.Master2 = 1;
-    CopyText(g_Settings.MasterHost2, first.HostText().c_str());
-    g_Settings.Master3 = 1;
-    CopyText(g_Settings.MasterHost3, second.HostText().c_str());
+    m_ctx.settings.QueryResp = 500;
+    CopyText(m_ctx.settings.MasterGames, "DarkPlaces-Quake");
+    m_ctx.settings.Master1 = 1;
+    CopyText(m_ctx.settings.MasterHost1, silent.HostText().c_str());
+    m_ctx.settings.Master2 = 1;
+    CopyText(m_ctx.settings.MasterHost2, first.HostText().c_str());
+    m_ctx.settings.Master3 = 1;
+    CopyText(m_ctx.settings.MasterHost3, second.HostText().c_str());
 
     StartUpdateRun(m_ctx);
     EXPECT_NE(g_statuses.back(), "Aborted!");

@@ -172,7 +172,7 @@ TEST(QwMasterQuery, TheListEndsOneWaitAfterItsLastDatagramOrAtTheTotalCap) {
 
 TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorlds) {
     CVarnContext ctx;
-    ResetProgramState();
+    ResetProgramState(ctx);
     ScopedProfile profile;
     CFakeViews views(ctx);
     SetStatusSink(NoStatus, nullptr);
@@ -182,22 +182,22 @@ TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorld
     ASSERT_TRUE(dp.Ok() && qw.Ok() && off.Ok());
     dp.SetList("DarkPlaces-Quake", {{TestHost(20), 26000}, {TestHost(22), 27500}});
     qw.SetExtra({{TestHost(21), 27500}, {TestHost(22), 27500}});
-    g_Settings.QueryResp = 300;
-    CopyText(g_Settings.MasterGames, "DarkPlaces-Quake");
-    g_Settings.Master1 = 1;
-    CopyText(g_Settings.MasterHost1, dp.HostText().c_str());
-    g_Settings.Master2 = g_Settings.Master3 = 0;
-    g_Settings.QWMaster1 = 1;
-    CopyText(g_Settings.QWMasterHost1, qw.HostText().c_str());
-    g_Settings.QWMaster2 = 0;
-    CopyText(g_Settings.QWMasterHost2, "");
-    g_Settings.QWMaster3 = 0;
-    CopyText(g_Settings.QWMasterHost3, off.HostText().c_str());
-    EXPECT_TRUE(AnyMasterEnabled());
-    EXPECT_EQ(MakeEnabledMasterQueries(RealClock()).size(), 2u);
+    ctx.settings.QueryResp = 300;
+    CopyText(ctx.settings.MasterGames, "DarkPlaces-Quake");
+    ctx.settings.Master1 = 1;
+    CopyText(ctx.settings.MasterHost1, dp.HostText().c_str());
+    ctx.settings.Master2 = ctx.settings.Master3 = 0;
+    ctx.settings.QWMaster1 = 1;
+    CopyText(ctx.settings.QWMasterHost1, qw.HostText().c_str());
+    ctx.settings.QWMaster2 = 0;
+    CopyText(ctx.settings.QWMasterHost2, "");
+    ctx.settings.QWMaster3 = 0;
+    CopyText(ctx.settings.QWMasterHost3, off.HostText().c_str());
+    EXPECT_TRUE(AnyMasterEnabled(ctx.settings));
+    EXPECT_EQ(MakeEnabledMasterQueries(ctx.settings, RealClock()).size(), 2u);
 
-    g_Settings.NbrPings = 1;
-    g_Settings.PingResp = 150;
+    ctx.settings.NbrPings = 1;
+    ctx.settings.PingResp = 150;
     StartUpdateRun(ctx);
     EXPECT_EQ(off.ListRequests(), 0) << "a master switched off is not asked";
     const auto familyOf = [&ctx](const std::string& text) {
@@ -209,5 +209,5 @@ TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorld
     // Listed by both: the QuakeWorld master tells what it speaks.
     EXPECT_EQ(familyOf(TestHost(22) + ":27500"), static_cast<int>(ProtocolFamily::QuakeWorld));
     SetStatusSink(nullptr, nullptr);
-    ResetProgramState();
+    ResetProgramState(ctx);
 }

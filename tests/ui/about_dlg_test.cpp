@@ -47,13 +47,13 @@ ModalDriver ExpectAbout(Close how) {
 class AboutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     CVarnContext m_ctx;
     std::unique_ptr<CBrowserDlg> m_dlg;

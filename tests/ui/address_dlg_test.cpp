@@ -224,15 +224,15 @@ TEST(AddressDlg, EscapeAndCancelEndWithCancel) {
 class AddCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         // Nothing answers on this address; a short wait keeps the test quick.
-        g_Settings.QueryResp = 100;
+        m_ctx.settings.QueryResp = 100;
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     std::string Status() const {
         char text[256];
@@ -301,7 +301,7 @@ TEST_F(AddCommandTest, CancelAddsNothingAndLeavesTheStatus) {
 
 TEST_F(AddCommandTest, AStopWhileAddWaitsEndsItAndLeavesStartUsable) {
     // Nothing answers, and the query would wait longer than the test.
-    g_Settings.QueryResp = 5000;
+    m_ctx.settings.QueryResp = 5000;
     auto* start = m_dlg->findChild<QPushButton*>(QStringLiteral("start"));
     ASSERT_NE(start, nullptr);
     bool bClicked = false;

@@ -18,8 +18,8 @@ namespace {
 class FriendsTrayTest : public ::testing::Test {
 protected:
     CVarnContext m_ctx;
-    void SetUp() override { ResetProgramState(); }
-    void TearDown() override { ResetProgramState(); }
+    void SetUp() override { ResetProgramState(m_ctx); }
+    void TearDown() override { ResetProgramState(m_ctx); }
     CServerInfo* Server(const char* address, std::vector<ServerPlayer> players) {
         CServerInfo* info = m_ctx.servers.AddServer(address);
         info->m_players = std::move(players);

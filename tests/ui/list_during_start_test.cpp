@@ -22,7 +22,7 @@ namespace {
 class ListDuringStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile = std::make_unique<ScopedProfile>();
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile.reset();
     }
     CServerInfo* Record(int n, int ping) {

@@ -53,7 +53,7 @@ const Server kServers[] = {
 class ListOrderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile = std::make_unique<ScopedProfile>();
         for (const Server& s : kServers) {
             m_ctx.servers.AddServer(s.address);
@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile.reset();
     }
     // A new window on the same profile, showing every record.
@@ -86,7 +86,7 @@ protected:
     // The program ends and starts again on the same profile.
     void Restart() {
         m_dlg.reset();
-        g_Settings = Settings{};
+        m_ctx.settings = Settings{};
         Open();
     }
     std::vector<std::string> Order(bool bShownOnly = false) const {
@@ -181,10 +181,10 @@ TEST_F(ListOrderTest, EqualKeysGoByPingThenByTheAddressAsANumber) {
     Record("10.0.0.3", 1, 2, 1);
     for (bool bDescending : {false, true}) {
         SCOPED_TRACE(bDescending);
-        g_Settings.SortColumn = bDescending ? static_cast<int>(SortColumn::Players) : -1;
-        g_Settings.SortDescending = 0;
+        m_ctx.settings.SortColumn = bDescending ? static_cast<int>(SortColumn::Players) : -1;
+        m_ctx.settings.SortDescending = 0;
         m_dlg->SortBy(SortColumn::Players);
-        ASSERT_EQ(g_Settings.SortDescending != 0, bDescending);
+        ASSERT_EQ(m_ctx.settings.SortDescending != 0, bDescending);
         EXPECT_EQ(Order(), (Addresses{"10.0.0.12", "10.0.0.11", "10.0.0.100", "10.0.0.3"}));
     }
 }
@@ -195,7 +195,7 @@ TEST_F(ListOrderTest, TheOrderChosenComesBackInANewWindowAndHoldsForNewLines) {
     const Addresses descending{"10.0.0.10", "10.0.0.9", "9.0.0.1", "10.0.0.2"};
     ASSERT_EQ(Order(), descending);
     Restart();
-    EXPECT_EQ(g_Settings.SortColumn, static_cast<int>(SortColumn::Address));
+    EXPECT_EQ(m_ctx.settings.SortColumn, static_cast<int>(SortColumn::Address));
     EXPECT_EQ(Order(), descending);
     EXPECT_EQ(Header()->sortIndicatorSection(), static_cast<int>(SortColumn::Address));
     EXPECT_EQ(Header()->sortIndicatorOrder(), Qt::DescendingOrder);
@@ -296,10 +296,10 @@ TEST_F(ListOrderTest, AnEmptyListSaysWhatStartDoesAndWhereTheMastersAreSet) {
 }
 
 TEST_F(ListOrderTest, HideEmptyServersLeavesOnlyServersWithPlayers) {
-    g_Settings.ServEmpty = 1;
+    m_ctx.settings.ServEmpty = 1;
     RefilterList(m_ctx);
     EXPECT_EQ(Order(), (Addresses{"10.0.0.10", "10.0.0.9"}));
-    g_Settings.ServEmpty = 0;
+    m_ctx.settings.ServEmpty = 0;
     RefilterList(m_ctx);
     EXPECT_EQ(Order().size(), 4u);
 }
@@ -403,7 +403,7 @@ TEST_F(ListOrderTest, ColumnWidthsAndOrderComeBackAtTheNextStart) {
     ASSERT_FALSE(m_dlg->isVisible());
     EXPECT_FALSE(AppProfile().GetString("Varn", "ListColumns", "").empty());
     // The sheet's own save keeps the window's keys.
-    ASSERT_TRUE(g_Settings.Save());
+    ASSERT_TRUE(m_ctx.settings.Save());
     Restart();
     EXPECT_EQ(Header()->sectionSize(map), 133);
     EXPECT_EQ(Header()->visualIndex(mod), 0);

@@ -31,7 +31,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     template <class T> T* Child(const char* name) const {
         return m_dlg->findChild<T*>(QString::fromLatin1(name));

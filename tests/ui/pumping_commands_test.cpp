@@ -48,7 +48,7 @@ bool WaitUntil(const std::function<bool()>& condition, int ms = 5000) {
 class PumpingCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
@@ -58,7 +58,7 @@ protected:
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     // The window's own menu as a right click or the menu key pops it up.
     QMenu* WindowMenu() {
@@ -98,7 +98,7 @@ TEST_F(PumpingCommandsTest, TheWindowMenusAboutRunsOnceTheMenuIsDone) {
 TEST_F(PumpingCommandsTest, ReturnsConnectPumpsWhileTheDetailsAreServedAndASecondOneWorks) {
     QTemporaryDir work;
     ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("id1")));
-    CopyText(g_Settings.WorkDir, (work.path().toStdString() + "/").c_str());
+    CopyText(m_ctx.settings.WorkDir, (work.path().toStdString() + "/").c_str());
     // A game that runs a little while: the key's handler pumps events until it ends.
     const QString game = work.filePath(QStringLiteral("game"));
     {
@@ -107,9 +107,9 @@ TEST_F(PumpingCommandsTest, ReturnsConnectPumpsWhileTheDetailsAreServedAndASecon
         out << "#!/bin/sh\nfor i in $(seq 100); do [ -e go ] && exit 0; sleep 0.1; done\n";
     }
     QFile::setPermissions(game, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    CopyText(g_Settings.CmdLine, game.toStdString().c_str());
-    g_Settings.TermVarn = 0;
-    g_Settings.QueryResp = 200;
+    CopyText(m_ctx.settings.CmdLine, game.toStdString().c_str());
+    m_ctx.settings.TermVarn = 0;
+    m_ctx.settings.QueryResp = 200;
     fixtures::FakeDetailsServer walk("127.0.88.1");
     ASSERT_TRUE(walk.Ok());
     walk.SetRules({{"deathmatch", "1"}}, fixtures::FakeDetailsServer::RuleEnd::NoName);

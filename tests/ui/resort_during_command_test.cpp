@@ -39,11 +39,11 @@ const Server kServers[] = {
 class ResortDuringCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile = std::make_unique<ScopedProfile>();
-        g_Settings.NbrPings = 1;
-        g_Settings.PingResp = 150;
-        g_Settings.QueryResp = 150;
+        m_ctx.settings.NbrPings = 1;
+        m_ctx.settings.PingResp = 150;
+        m_ctx.settings.QueryResp = 150;
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
@@ -67,7 +67,7 @@ protected:
     void TearDown() override {
         m_dlg.reset();
         m_fakes.clear();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile.reset();
     }
     int LineOf(int host) const {
@@ -121,7 +121,7 @@ TEST_F(ResortDuringCommandTest, RefreshProbesAndReselectsTheChosenServersAfterAN
 
     m_dlg->OnRefresh();
 
-    EXPECT_EQ(g_Settings.SortColumn, static_cast<int>(SortColumn::Name)) << "the click came";
+    EXPECT_EQ(m_ctx.settings.SortColumn, static_cast<int>(SortColumn::Name)) << "the click came";
     EXPECT_EQ(Order(), (std::vector<int>{5, 4, 3, 2, 1}));
     EXPECT_EQ(Hosts(m_dlg->SelectedLines()), std::vector<int>{4}) << "the caret's server alone";
     for (const Server& s : kServers) {
@@ -141,10 +141,10 @@ TEST_F(ResortDuringCommandTest,
 
     m_dlg->OnDel();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return g_Settings.SortColumn == static_cast<int>(SortColumn::Name); }, 20000))
+        [&] { return m_ctx.settings.SortColumn == static_cast<int>(SortColumn::Name); }, 20000))
         << "the click came";
 
-    ASSERT_EQ(g_Settings.SortColumn, static_cast<int>(SortColumn::Name)) << "the click came";
+    ASSERT_EQ(m_ctx.settings.SortColumn, static_cast<int>(SortColumn::Name)) << "the click came";
     EXPECT_EQ(Order(), (std::vector<int>{5, 4, 2}));
     EXPECT_EQ(Hosts(m_dlg->SelectedLines()), std::vector<int>{2});
     EXPECT_EQ(m_dlg->CaretLine(), LineOf(2));

@@ -66,7 +66,7 @@ QStringList Column(QTableWidget* table, int column) {
 class ServerDetailsDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         ASSERT_TRUE(m_walk.Ok() && m_status.Ok());
         FakeDetailsServer::Player ana;
         ana.name = "\xC1na\x80";
@@ -84,7 +84,7 @@ protected:
                         FakeDetailsServer::RuleEnd::NoName);
         m_status.SetPlayers({bo});
         m_status.SetStatus(true);
-        g_Settings.QueryResp = 200;
+        m_ctx.settings.QueryResp = 200;
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
@@ -100,7 +100,7 @@ protected:
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     // The line of the server, wherever the order has put it.
     int Line(const char* address) const {
@@ -401,7 +401,7 @@ TEST_F(ServerDetailsDlgTest, ThePaneFollowsTheFamilyTheListLearns) {
 TEST_F(ServerDetailsDlgTest, TheWindowWakesOnlyForRepliesAndDueTimes) {
     // Each request of the walk waits three seconds for an answer that never comes.
     m_walk.SetSilent(true);
-    g_Settings.QueryResp = 3000;
+    m_ctx.settings.QueryResp = 3000;
     Choose(0);
     QTest::keyClick(m_dlg->m_ctlServerList.GetWidget(), Qt::Key_I, Qt::ControlModifier);
     CServerDetailsDlg* details = m_dlg->DetailsWindow();

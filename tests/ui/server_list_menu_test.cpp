@@ -41,16 +41,16 @@ namespace {
 class ServerListMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
         ASSERT_TRUE(QDir(m_work.path()).mkdir(QStringLiteral("id1")));
-        CopyText(g_Settings.WorkDir, (m_work.path().toStdString() + "/").c_str());
+        CopyText(m_ctx.settings.WorkDir, (m_work.path().toStdString() + "/").c_str());
         // A program from PATH that ends at once.
-        CopyText(g_Settings.CmdLine, "true");
-        g_Settings.TermVarn = 0;
+        CopyText(m_ctx.settings.CmdLine, "true");
+        m_ctx.settings.TermVarn = 0;
         for (const char* address : {H(1), H(2)}) {
             m_ctx.servers.AddServer(address);
             CServerInfo* info = m_ctx.servers.FindServer(address);
@@ -65,7 +65,7 @@ protected:
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     // Caret on one line, the given lines selected.
     void Choose(int caret, std::initializer_list<int> selected) {
@@ -146,7 +146,7 @@ TEST_F(ServerListMenuTest, JoinViaShowsForARouteAndJoinsThroughIt) {
         out << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\n";
     }
     ::chmod(client.c_str(), 0755);
-    CopyText(g_Settings.QWCmdLine, "qwclient");
+    CopyText(m_ctx.settings.QWCmdLine, "qwclient");
     CServerInfo* info = m_ctx.servers.FindServer(H(1));
     info->m_family = ProtocolFamily::QuakeWorld;
     info->m_addr.port = 26000;
@@ -289,8 +289,8 @@ namespace {
 // still handling its own key: the pump could delete the menu under its own
 // call (it closes itself with WA_DeleteOnClose), and the heap breaks later.
 TEST_F(ServerListMenuTest, AMenuCommandRunsOnlyOnceTheMenuHasReturned) {
-    g_Settings.QueryResp = 100;
-    g_Settings.PingResp = 100;
+    m_ctx.settings.QueryResp = 100;
+    m_ctx.settings.PingResp = 100;
     struct Case {
         const char* action;
         int keyDowns; // Down presses from no entry to the action
@@ -387,7 +387,7 @@ TEST_F(ServerListMenuTest, AQuakeWorldServerOffersTheWaysInItAllows) {
     }
     QFile::setPermissions(m_work.filePath(QStringLiteral("qwclient")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    CopyText(g_Settings.QWCmdLine, "qwclient");
+    CopyText(m_ctx.settings.QWCmdLine, "qwclient");
     CServerInfo* info = m_ctx.servers.FindServer(H(2));
     info->m_family = ProtocolFamily::QuakeWorld;
     struct Case {

@@ -31,18 +31,18 @@ namespace {
 class ServerRowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile = std::make_unique<ScopedProfile>();
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
         QApplication::processEvents();
-        CopyText(g_Settings.Friends, "bob");
+        CopyText(m_ctx.settings.Friends, "bob");
         ApplyPeopleSettings(m_ctx);
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile.reset();
     }
     QVariant Cell(const CServerInfo* info, SortColumn column, int role) const {
@@ -140,11 +140,11 @@ TEST_F(ServerRowTest, ThePlayersCellCountsBotsOnlyWhenTheyCount) {
         info->m_players.push_back({name, "", 0, -1, 0, -1, -1, false, true});
     ShowServer(m_ctx, info);
     for (const bool bCounted : {false, true}) {
-        SetBotsCounted(bCounted);
+        m_ctx.settings.CountBots = bCounted ? 1 : 0;
         EXPECT_EQ(Cell(info, SortColumn::Players, Qt::DisplayRole).toString().toStdString(),
                   bCounted ? " 2 of 16" : " 0 of 16");
     }
-    SetBotsCounted(false);
+    m_ctx.settings.CountBots = 0;
 }
 
 // The Spectators column waits for a QuakeWorld server, then tells each one's

@@ -37,7 +37,7 @@ constexpr const char* kMissing = "\x01missing";
 class ConfigureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile = std::make_unique<ScopedProfile>();
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
@@ -46,7 +46,7 @@ protected:
     void TearDown() override {
         m_dlg.reset();
         m_profile.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
 
     // Opens the sheet through the command and runs the steps on it.
@@ -101,7 +101,7 @@ std::string Messages() {
 } // namespace
 
 TEST_F(ConfigureTest, OkAtOnceOnAFreshProfileStoresTheDefaultsUnchanged) {
-    const Settings before = g_Settings;
+    const Settings before = m_ctx.settings;
     ASSERT_EQ(before.TimeOuts, 0);
     ASSERT_FALSE(QFile::exists(QString::fromStdString(m_profile->Path())));
 
@@ -117,11 +117,11 @@ TEST_F(ConfigureTest, OkAtOnceOnAFreshProfileStoresTheDefaultsUnchanged) {
         const SettingKey& k = kSettingKeys[i];
         const std::string stored = profile.GetString(k.section, k.key, kMissing);
         if (k.pInt) {
-            EXPECT_EQ(g_Settings.*k.pInt, before.*k.pInt) << k.key;
+            EXPECT_EQ(m_ctx.settings.*k.pInt, before.*k.pInt) << k.key;
             EXPECT_EQ(stored, std::to_string(before.*k.pInt)) << k.key;
         } else {
             const char* was = k.pText(const_cast<Settings&>(before));
-            EXPECT_STREQ(k.pText(g_Settings), was) << k.key;
+            EXPECT_STREQ(k.pText(m_ctx.settings), was) << k.key;
             EXPECT_EQ(stored, was) << k.key;
         }
     }
@@ -130,8 +130,8 @@ TEST_F(ConfigureTest, OkAtOnceOnAFreshProfileStoresTheDefaultsUnchanged) {
 
 TEST_F(ConfigureTest, TheFamilySwitchShowsTheProfilesChoiceAndKeepsTheNewOne) {
     m_profile->Write("[Varn Filtering]\nAddrFamily=2\n");
-    g_Settings.Load();
-    ASSERT_EQ(g_Settings.AddrFamily, 2);
+    m_ctx.settings.Load();
+    ASSERT_EQ(m_ctx.settings.AddrFamily, 2);
     Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Filtering");
         QComboBox* family = sheet->m_filteringPage.FamilyBox();
@@ -142,18 +142,18 @@ TEST_F(ConfigureTest, TheFamilySwitchShowsTheProfilesChoiceAndKeepsTheNewOne) {
         ClickOk(sheet);
         EXPECT_FALSE(sheet->isVisible());
     });
-    EXPECT_EQ(g_Settings.AddrFamily, 1);
+    EXPECT_EQ(m_ctx.settings.AddrFamily, 1);
     EXPECT_EQ(AppProfile().GetString("Varn Filtering", "AddrFamily", kMissing), "1");
     // A value no choice has is the default, both families.
     m_profile->Write("[Varn Filtering]\nAddrFamily=3\n");
-    g_Settings.Load();
-    EXPECT_EQ(g_Settings.AddrFamily, 0);
+    m_ctx.settings.Load();
+    EXPECT_EQ(m_ctx.settings.AddrFamily, 0);
 }
 
 TEST_F(ConfigureTest, TheCountriesAndTheContinentShowTheProfilesChoiceAndKeepTheNewOne) {
     m_profile->Write("[Varn Filtering]\nCountries=DE NL\nContinent=4\n");
-    g_Settings.Load();
-    ASSERT_EQ(g_Settings.Continent, 4);
+    m_ctx.settings.Load();
+    ASSERT_EQ(m_ctx.settings.Continent, 4);
     Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Filtering");
         QComboBox* continent = sheet->m_filteringPage.ContinentBox();
@@ -168,14 +168,14 @@ TEST_F(ConfigureTest, TheCountriesAndTheContinentShowTheProfilesChoiceAndKeepThe
         ClickOk(sheet);
         EXPECT_FALSE(sheet->isVisible());
     });
-    EXPECT_EQ(g_Settings.Continent, 1);
-    EXPECT_STREQ(g_Settings.Countries, "se");
+    EXPECT_EQ(m_ctx.settings.Continent, 1);
+    EXPECT_STREQ(m_ctx.settings.Countries, "se");
     EXPECT_EQ(AppProfile().GetString("Varn Filtering", "Continent", kMissing), "1");
     EXPECT_EQ(AppProfile().GetString("Varn Filtering", "Countries", kMissing), "se");
     // A value no choice has is the default, every continent.
     m_profile->Write("[Varn Filtering]\nContinent=7\n");
-    g_Settings.Load();
-    EXPECT_EQ(g_Settings.Continent, 0);
+    m_ctx.settings.Load();
+    EXPECT_EQ(m_ctx.settings.Continent, 0);
 }
 
 TEST_F(ConfigureTest, FilteringPageChecksOnlyTheLimitsOfTickedFilters) {
@@ -248,10 +248,10 @@ TEST_F(ConfigureTest, FilteringPageChecksOnlyTheLimitsOfTickedFilters) {
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_EQ(Messages(), "");
     });
-    EXPECT_EQ(g_Settings.ServTime, 1);
-    EXPECT_EQ(g_Settings.TimeOuts, 100);
-    EXPECT_EQ(g_Settings.ServPing, 1);
-    EXPECT_EQ(g_Settings.PingTime, -40);
+    EXPECT_EQ(m_ctx.settings.ServTime, 1);
+    EXPECT_EQ(m_ctx.settings.TimeOuts, 100);
+    EXPECT_EQ(m_ctx.settings.ServPing, 1);
+    EXPECT_EQ(m_ctx.settings.PingTime, -40);
     EXPECT_EQ(AppProfile().GetInt("Varn Filtering", "TimeOuts", -1), 100);
 }
 
@@ -266,7 +266,7 @@ TEST_F(ConfigureTest, HideEmptyServersIsAFilterOfTheFilteringPage) {
         ClickOk(sheet);
         EXPECT_FALSE(sheet->isVisible());
     });
-    EXPECT_EQ(g_Settings.ServEmpty, 1);
+    EXPECT_EQ(m_ctx.settings.ServEmpty, 1);
     EXPECT_EQ(AppProfile().GetInt("Varn Filtering", "ServEmpty", -1), 1);
 }
 
@@ -308,7 +308,7 @@ TEST_F(ConfigureTest, CtrlTabAndCtrlPageKeysChangePagesWhereverTheFocusIs) {
 }
 
 TEST_F(ConfigureTest, CancelClosesWithoutChecksAndKeepsEverything) {
-    const Settings before = g_Settings;
+    const Settings before = m_ctx.settings;
     Configure([](CConfigSheet* sheet) {
         ClickTab(sheet, "Filtering");
         QTest::mouseClick(sheet->m_filteringPage.CheckBox(1008), Qt::LeftButton);
@@ -318,7 +318,7 @@ TEST_F(ConfigureTest, CancelClosesWithoutChecksAndKeepsEverything) {
         EXPECT_FALSE(sheet->isVisible());
     });
     EXPECT_EQ(Messages(), "");
-    EXPECT_EQ(std::memcmp(&before, &g_Settings, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&before, &m_ctx.settings, sizeof before), 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_profile->Path())));
 }
 
@@ -378,11 +378,11 @@ TEST_F(ConfigureTest, PingPageShowsTheDefaultsAndTakesOnlyItsRanges) {
         ClickOk(sheet);
     });
     // The last value taken for each edit is the one kept.
-    EXPECT_EQ(g_Settings.PingResp, 2000);
-    EXPECT_EQ(g_Settings.QueryResp, 100);
-    EXPECT_EQ(g_Settings.NbrPings, 1);
-    EXPECT_EQ(g_Settings.MaxProbes, 1);
-    EXPECT_EQ(g_Settings.SendRate, 20000);
+    EXPECT_EQ(m_ctx.settings.PingResp, 2000);
+    EXPECT_EQ(m_ctx.settings.QueryResp, 100);
+    EXPECT_EQ(m_ctx.settings.NbrPings, 1);
+    EXPECT_EQ(m_ctx.settings.MaxProbes, 1);
+    EXPECT_EQ(m_ctx.settings.SendRate, 20000);
     EXPECT_EQ(AppProfile().GetInt("Varn Ping", "MaxProbes", -1), 1);
     EXPECT_EQ(AppProfile().GetInt("Varn Ping", "SendRate", -1), 20000);
 }
@@ -448,11 +448,11 @@ TEST_F(ConfigureTest, ValuesEditedOutOfRangeWhileRunningNeverReachTheRecord) {
     // The Ping page is never shown, so its checks never run.
     Configure([](CConfigSheet* sheet) { ClickOk(sheet); });
     EXPECT_EQ(Messages(), "");
-    EXPECT_EQ(g_Settings.QueryResp, 800);
-    EXPECT_EQ(g_Settings.MaxProbes, 200);
-    EXPECT_EQ(g_Settings.SendRate, 5000);
-    EXPECT_EQ(g_Settings.Vornak, 1);
-    EXPECT_EQ(g_Settings.AutoStart, 0);
+    EXPECT_EQ(m_ctx.settings.QueryResp, 800);
+    EXPECT_EQ(m_ctx.settings.MaxProbes, 200);
+    EXPECT_EQ(m_ctx.settings.SendRate, 5000);
+    EXPECT_EQ(m_ctx.settings.Vornak, 1);
+    EXPECT_EQ(m_ctx.settings.AutoStart, 0);
     EXPECT_EQ(AppProfile().GetInt("Varn Ping", "QueryResp", -1), 800);
     // Shown, the page holds the record's value too.
     m_profile->Write("[Varn Ping]\nPingResp=50\n");
@@ -483,7 +483,7 @@ TEST_F(ConfigureTest, QuotedCommandLinesComeBackAsTyped) {
         ClickOk(sheet);
     });
     for (const Line& l : lines)
-        EXPECT_STREQ(g_Settings.*l.pText, l.typed) << l.id;
+        EXPECT_STREQ(m_ctx.settings.*l.pText, l.typed) << l.id;
     for (int round = 0; round < 2; ++round) {
         Configure([&](CConfigSheet* sheet) {
             ClickTab(sheet, "Quake");
@@ -493,7 +493,7 @@ TEST_F(ConfigureTest, QuotedCommandLinesComeBackAsTyped) {
             ClickOk(sheet);
         });
         for (const Line& l : lines)
-            EXPECT_STREQ(g_Settings.*l.pText, l.typed) << round << " " << l.id;
+            EXPECT_STREQ(m_ctx.settings.*l.pText, l.typed) << round << " " << l.id;
     }
 }
 
@@ -515,7 +515,7 @@ TEST_F(ConfigureTest, OkReportsAProfileThatCannotBeWrittenAndKeepsTheValues) {
     EXPECT_EQ(box.text,
               "The settings could not be saved to " + path + ": " + std::strerror(ENOTDIR) + ".");
     EXPECT_EQ(box.caption, "Error");
-    EXPECT_EQ(g_Settings.NbrPings, 9);
+    EXPECT_EQ(m_ctx.settings.NbrPings, 9);
     // The list is filtered anew all the same.
     EXPECT_EQ(m_dlg->m_ctlServerList.GetCount(), 1);
 }
@@ -538,19 +538,19 @@ TEST_F(ConfigureTest, WorkingDirectoryIsStoredWithItsTrailingSeparator) {
             ClickOk(sheet);
             EXPECT_FALSE(sheet->isVisible());
         });
-        EXPECT_STREQ(g_Settings.WorkDir, c.stored) << c.typed;
+        EXPECT_STREQ(m_ctx.settings.WorkDir, c.stored) << c.typed;
         EXPECT_EQ(AppProfile().GetString("Varn Quake", "WorkDir", kMissing), c.stored) << c.typed;
     }
 }
 
 TEST_F(ConfigureTest, ProfileChangedWhileRunningShowsInTheSheetAndOkAdoptsIt) {
-    ASSERT_EQ(g_Settings.NbrPings, 4);
+    ASSERT_EQ(m_ctx.settings.NbrPings, 4);
     m_profile->Write("[Varn Ping]\nNbrPings=7\n"
                      "[Varn]\nAutoSave=1\n"
                      "[Varn Filtering]\nMapStart=1\nMapName=dm\n"
                      "[Varn Sources]\nUserHttp2=http://127.0.5.9/list.html\n");
     // The record still holds what it loaded; only the sheet reads again.
-    ASSERT_EQ(g_Settings.NbrPings, 4);
+    ASSERT_EQ(m_ctx.settings.NbrPings, 4);
 
     Configure([](CConfigSheet* sheet) {
         EXPECT_TRUE(sheet->m_programPage.CheckBox(1027)->isChecked());
@@ -560,14 +560,14 @@ TEST_F(ConfigureTest, ProfileChangedWhileRunningShowsInTheSheetAndOkAdoptsIt) {
         EXPECT_EQ(sheet->m_sourcesPage.Edit(1003)->text(), "http://127.0.5.9/list.html");
         ClickOk(sheet);
     });
-    EXPECT_EQ(g_Settings.NbrPings, 7);
-    EXPECT_EQ(g_Settings.AutoSave, 1);
-    EXPECT_EQ(g_Settings.MapStart, 1);
-    EXPECT_STREQ(g_Settings.MapName, "dm"); // its page was never shown
-    EXPECT_STREQ(g_Settings.UserHttp2, "http://127.0.5.9/list.html");
+    EXPECT_EQ(m_ctx.settings.NbrPings, 7);
+    EXPECT_EQ(m_ctx.settings.AutoSave, 1);
+    EXPECT_EQ(m_ctx.settings.MapStart, 1);
+    EXPECT_STREQ(m_ctx.settings.MapName, "dm"); // its page was never shown
+    EXPECT_STREQ(m_ctx.settings.UserHttp2, "http://127.0.5.9/list.html");
     // Keys the file lacked came from the record.
-    EXPECT_EQ(g_Settings.PingResp, 800);
-    EXPECT_EQ(g_Settings.QScript, 1);
+    EXPECT_EQ(m_ctx.settings.PingResp, 800);
+    EXPECT_EQ(m_ctx.settings.QScript, 1);
 }
 
 TEST_F(ConfigureTest, OverlongTextsOfPagesNeverShownAreCutToTheirFields) {
@@ -579,11 +579,11 @@ TEST_F(ConfigureTest, OverlongTextsOfPagesNeverShownAreCutToTheirFields) {
                      dir + "\n");
     Configure([](CConfigSheet* sheet) { ClickOk(sheet); });
 
-    EXPECT_EQ(std::string(g_Settings.UserHttp3), url.substr(0, 255));
-    EXPECT_STREQ(g_Settings.MapName, "e1m");
-    EXPECT_STREQ(g_Settings.DisConK, "QWE");
+    EXPECT_EQ(std::string(m_ctx.settings.UserHttp3), url.substr(0, 255));
+    EXPECT_STREQ(m_ctx.settings.MapName, "e1m");
+    EXPECT_STREQ(m_ctx.settings.DisConK, "QWE");
     // Cut, yet still a directory.
-    EXPECT_EQ(std::string(g_Settings.WorkDir), dir.substr(0, 254) + "/");
+    EXPECT_EQ(std::string(m_ctx.settings.WorkDir), dir.substr(0, 254) + "/");
 }
 
 TEST_F(ConfigureTest, EditsTakeNoMoreThanTheirLimits) {
@@ -613,10 +613,10 @@ TEST_F(ConfigureTest, EditsTakeNoMoreThanTheirLimits) {
         ClickOk(sheet);
     });
     EXPECT_EQ(Messages(), "");
-    EXPECT_EQ(std::string(g_Settings.UserFing), std::string(128, 'k'));
-    EXPECT_EQ(std::string(g_Settings.WorkDir), std::string(128, 'k') + "/");
-    EXPECT_STREQ(g_Settings.DisConK, "k");
-    EXPECT_STREQ(g_Settings.MapName, "kkk");
+    EXPECT_EQ(std::string(m_ctx.settings.UserFing), std::string(128, 'k'));
+    EXPECT_EQ(std::string(m_ctx.settings.WorkDir), std::string(128, 'k') + "/");
+    EXPECT_STREQ(m_ctx.settings.DisConK, "k");
+    EXPECT_STREQ(m_ctx.settings.MapName, "kkk");
 }
 
 TEST_F(ConfigureTest, OkWritesEveryKeyAndRefiltersTheListFromMemory) {

@@ -1,6 +1,7 @@
 // Every dialog control readable and inside its window, checked on the real
 // widgets; the rendered windows are kept in shots/ beside the test program
 // (the build tree) for a look.
+#include "app/Context.h"
 #include "app/Settings.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/ScreenRerun.h"
@@ -76,10 +77,11 @@ void ExpectReadable(QWidget* area, const QString& where) {
 } // namespace
 
 TEST(SheetLayout, EveryPageShowsAllItsControlsWhole) {
-    ResetProgramState();
+    CVarnContext ctx;
+    ResetProgramState(ctx);
     ScopedProfile profile;
     CConfigSheet sheet;
-    SettingsToSheet(g_Settings, sheet);
+    SettingsToSheet(ctx.settings, sheet);
     sheet.m_filteringPage.TimeOuts = 5; // so that the pass may leave the page
     sheet.show();
     QTabWidget* tabs = sheet.TabControl();
@@ -113,18 +115,19 @@ TEST(SheetLayout, SmallDialogsShowAllTheirControlsWhole) {
 
 namespace {
 // The sheet opened with its first page.
-std::unique_ptr<CConfigSheet> OpenSheet() {
+std::unique_ptr<CConfigSheet> OpenSheet(Settings& settings) {
     auto sheet = std::make_unique<CConfigSheet>();
-    SettingsToSheet(g_Settings, *sheet);
+    SettingsToSheet(settings, *sheet);
     sheet->show();
     return sheet;
 }
 } // namespace
 
 TEST(SheetTabs, EveryTabShowsWholeWithoutScrollArrowsAndTheSheetFitsTheScreen) {
-    ResetProgramState();
+    CVarnContext ctx;
+    ResetProgramState(ctx);
     ScopedProfile profile;
-    const std::unique_ptr<CConfigSheet> sheet = OpenSheet();
+    const std::unique_ptr<CConfigSheet> sheet = OpenSheet(ctx.settings);
     QTabWidget* tabs = sheet->TabControl();
     QTabBar* bar = tabs->tabBar();
     ASSERT_EQ(bar->count(), 7);

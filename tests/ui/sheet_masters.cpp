@@ -25,7 +25,7 @@ namespace {
 class MastersPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_profile = std::make_unique<ScopedProfile>();
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         m_dlg.reset();
         m_profile.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     void Configure(std::function<void(CConfigSheet*)> steps) {
         ModalDriver driver = WhenModal([steps](QWidget* w) {
@@ -132,9 +132,9 @@ TEST_F(MastersPageTest, ShowsTheDefaultsRefusesBadPortsAndKeepsWhatOkSaw) {
     };
     for (const auto& [key, value] : stored)
         EXPECT_EQ(profile.GetString("Varn Masters", key, "\x01missing"), value) << key;
-    EXPECT_EQ(g_Settings.Master2, 0);
-    EXPECT_STREQ(g_Settings.MasterHost1, "127.0.0.1:27999");
-    EXPECT_STREQ(g_Settings.MasterGames, "Nexuiz");
+    EXPECT_EQ(m_ctx.settings.Master2, 0);
+    EXPECT_STREQ(m_ctx.settings.MasterHost1, "127.0.0.1:27999");
+    EXPECT_STREQ(m_ctx.settings.MasterGames, "Nexuiz");
 }
 
 } // namespace

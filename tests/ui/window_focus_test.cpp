@@ -27,7 +27,7 @@ namespace {
 class WindowFocusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
+        ResetProgramState(m_ctx);
         m_dlg = std::make_unique<CBrowserDlg>(m_ctx);
         m_dlg->OnInitDialog();
         m_dlg->show();
@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override {
         m_dlg.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     QTableView* List() const { return m_dlg->ServerTable(); }
     std::string FocusName() const {

@@ -44,15 +44,15 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 8000) {
 } // namespace
 
 TEST(WindowPace, ThePaneAndRefreshShareTheWindowsPace) {
-    ResetProgramState();
+    CVarnContext ctx;
+    ResetProgramState(ctx);
     ScopedProfile profile;
-    g_Settings.QueryResp = 100;
+    ctx.settings.QueryResp = 100;
     FakeQwServer server(TestHost(1), 0, 20000);
     ASSERT_TRUE(server.Ok());
     server.SetStatusParts({FakeQwServer::StatusText("Paced", "dm4", 8, {})});
     const std::string address = std::string(TestHost(1)) + ":" + std::to_string(server.Port());
     CManualClock clock;
-    CVarnContext ctx;
     {
         CBrowserDlg dlg(ctx, clock);
         dlg.OnInitDialog();
@@ -108,5 +108,5 @@ TEST(WindowPace, ThePaneAndRefreshShareTheWindowsPace) {
         EXPECT_EQ(server.StatusRequests(), 2);
         EXPECT_EQ(Status(dlg), "Refresh complete!");
     }
-    ResetProgramState();
+    ResetProgramState(ctx);
 }

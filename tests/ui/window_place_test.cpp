@@ -30,11 +30,11 @@ namespace {
 
 class WindowPlaceTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetProgramState(); }
+    void SetUp() override { ResetProgramState(m_ctx); }
     void TearDown() override {
         m_dlg.reset();
         m_profile.reset();
-        ResetProgramState();
+        ResetProgramState(m_ctx);
     }
     // Opens the window as the program does: initialised, then shown.
     void Open(const std::string& varnSection) {
