@@ -2,7 +2,7 @@
 
 #include "sources/QwMasterReply.h"
 
-#include <cstring>
+#include <string>
 
 namespace {
 // Datagrams read in one turn, so that a flood cannot hold the window.
