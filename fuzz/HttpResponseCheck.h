@@ -1,6 +1,6 @@
 // What the reading of an HTTPS reply must hold for any bytes: the head ends
 // at a line feed inside the input, a parsed head has a three-digit status
-// and a terminated location, the chunked decoder gives the same body however
+// and a location within its limit, the chunked decoder gives the same body however
 // the input is split and the output is sized, never more than came in, and
 // gives back exactly what was encoded; a resolved redirect is an http(s) URL.
 #pragma once
@@ -69,23 +69,25 @@ inline std::string CheckHttpResponse(const std::uint8_t* data, std::size_t size)
     if (ParseHttpHead(input.data(), headEnd > 0 ? headEnd : n, head)) {
         if (head.nStatus < 100 || head.nStatus > 999)
             return "status out of range: " + std::to_string(head.nStatus);
-        if (std::memchr(head.szLocation, '\0', sizeof head.szLocation) == nullptr)
-            return "location without terminator";
+        if (head.location.size() > kMaxHttpLocation)
+            return "location beyond its limit";
+        if (head.location.find('\0') != std::string::npos)
+            return "location holding a NUL";
         if (head.bChunked && head.nContentLength != -1)
             return "a length kept beside the chunked coding";
-        if (head.bLocationTooLong && head.szLocation[0])
+        if (head.bLocationTooLong && !head.location.empty())
             return "a too long location kept";
-        char next[kHttpLocationSize];
-        if (ResolveLocation("https://list.invalid:27950/raw/FTE-Quake?x=1", head.szLocation, next,
-                            sizeof next)) {
-            if (std::memchr(next, '\0', sizeof next) == nullptr)
-                return "resolved location without terminator";
+        std::string next;
+        if (ResolveLocation("https://list.invalid:27950/raw/FTE-Quake?x=1", head.location.c_str(),
+                            next)) {
+            if (next.size() > kMaxHttpLocation)
+                return "resolved location beyond its limit";
             UrlParts parts;
-            if (strncasecmp(next, "http", 4) != 0)
-                return std::string("resolved location is no URL: ") + next;
-            if (std::strchr(next, '#'))
-                return std::string("fragment kept: ") + next;
-            (void)ParseUrl(next, parts);
+            if (strncasecmp(next.c_str(), "http", 4) != 0)
+                return "resolved location is no URL: " + next;
+            if (next.find('#') != std::string::npos)
+                return "fragment kept: " + next;
+            (void)ParseUrl(next.c_str(), parts);
         }
     }
 

@@ -7,15 +7,15 @@
 #include <cstring>
 
 namespace {
-bool FormatConnect(const ServerAddress& address, char* text, std::size_t size) {
+// "a.b.c.d:port" from the address's own numbers; "" for IPv6.
+std::string Ipv4Text(const ServerAddress& address) {
     std::uint32_t ip = 0;
     if (!address.Ipv4(ip))
-        return false;
+        return {};
     std::uint8_t b[4];
     std::memcpy(b, &ip, sizeof b); // network order: the first byte is the first number
-    FormatText(text, size, " +connect %u.%u.%u.%u:%u", unsigned{b[0]}, unsigned{b[1]},
-               unsigned{b[2]}, unsigned{b[3]}, unsigned{address.port});
-    return true;
+    return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
+           std::to_string(b[3]) + ":" + std::to_string(address.port);
 }
 
 // A file name the client's exec takes as one word and nothing more.
@@ -34,20 +34,6 @@ bool Append(char* line, std::size_t size, const char* text) {
     if (n + std::strlen(text) >= size)
         return false;
     CopyText(line + n, size - n, text);
-    return true;
-}
-} // namespace
-
-namespace {
-// "a.b.c.d:port" from the address's own numbers; false for IPv6.
-bool Ipv4Text(const ServerAddress& address, char* text, std::size_t size) {
-    std::uint32_t ip = 0;
-    if (!address.Ipv4(ip))
-        return false;
-    std::uint8_t b[4];
-    std::memcpy(b, &ip, sizeof b);
-    FormatText(text, size, "%u.%u.%u.%u:%u", unsigned{b[0]}, unsigned{b[1]}, unsigned{b[2]},
-               unsigned{b[3]}, unsigned{address.port});
     return true;
 }
 } // namespace
@@ -72,16 +58,16 @@ bool BuildQwWayLine(const char* pszProgramDir, const char* pszCmdLine, const QwW
             return false;
         tail = " +qtvplay " + wayIn.qtvStream;
     } else {
-        char connect[40];
-        if (!FormatConnect(wayIn.address, connect, sizeof connect))
+        const std::string connect = Ipv4Text(wayIn.address);
+        if (connect.empty())
             return false;
         if (wayIn.way == WayIn::Spectate)
             tail += " +set spectator 1";
         if (wayIn.proxies.size() > 2)
             return false;
         for (std::size_t i = 0; i < wayIn.proxies.size(); ++i) {
-            char hop[24];
-            if (!Ipv4Text(wayIn.proxies[i], hop, sizeof hop))
+            const std::string hop = Ipv4Text(wayIn.proxies[i]);
+            if (hop.empty())
                 return false;
             tail += std::string(i == 0 ? " +set cl_proxyaddr " : "@") + hop;
         }
@@ -90,7 +76,7 @@ bool BuildQwWayLine(const char* pszProgramDir, const char* pszCmdLine, const QwW
                 return false;
             tail += " +exec " + wayIn.passwordFile;
         }
-        tail += connect;
+        tail += " +connect " + connect;
     }
     // The directory and the program as the NetQuake line writes them, then
     // the way in, in place of the script.

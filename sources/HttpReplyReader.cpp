@@ -50,13 +50,13 @@ void CHttpReplyReader::TakeHead(const char*& data, int& size) {
         Fail("malformed HTTP reply");
         return;
     }
-    if (IsRedirect(m_parsed.nStatus) && m_parsed.szLocation[0]) {
+    if (IsRedirect(m_parsed.nStatus) && !m_parsed.location.empty()) {
         m_state = State::Redirect;
-        char next[kHttpLocationSize];
+        std::string next;
         UrlParts parts;
-        if (ResolveLocation(m_base.c_str(), m_parsed.szLocation, next, sizeof next) &&
-            ParseUrl(next, parts))
-            m_next = next;
+        if (ResolveLocation(m_base.c_str(), m_parsed.location.c_str(), next) &&
+            ParseUrl(next.c_str(), parts))
+            m_next = std::move(next);
         return;
     }
     if (m_parsed.nStatus < 200 || m_parsed.nStatus > 299) {

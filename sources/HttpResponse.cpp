@@ -1,6 +1,5 @@
 #include "sources/HttpResponse.h"
 
-#include "platform/os/BoundedText.h"
 #include "servers/NumberReader.h"
 
 #include <cstring>
@@ -114,13 +113,11 @@ bool ParseHttpHead(const char* data, int size, HttpHead& head) {
                 head.nContentLength = length;
             } else if (NameIs(name, nameEnd, "Location")) {
                 const std::size_t length = static_cast<std::size_t>(valueEnd - value);
-                head.bLocationTooLong = length >= sizeof head.szLocation;
-                if (!head.bLocationTooLong && std::memchr(value, '\0', length) == nullptr) {
-                    std::memcpy(head.szLocation, value, length);
-                    head.szLocation[length] = '\0';
-                } else {
-                    head.szLocation[0] = '\0';
-                }
+                head.bLocationTooLong = length > kMaxHttpLocation;
+                if (!head.bLocationTooLong && std::memchr(value, '\0', length) == nullptr)
+                    head.location.assign(value, length);
+                else
+                    head.location.clear();
             }
         }
         p = next ? next + 1 : end;
@@ -272,8 +269,8 @@ void CChunkedDecoder::EndSizeLine() {
     m_nLine = 0;
 }
 
-bool ResolveLocation(const char* pszBase, const char* pszLocation, char* out, std::size_t outSize) {
-    if (!pszBase || !pszLocation || !out || outSize == 0)
+bool ResolveLocation(const char* pszBase, const char* pszLocation, std::string& out) {
+    if (!pszBase || !pszLocation)
         return false;
     // The base's scheme with "://", and its authority up to the path.
     const char* schemeEnd = std::strstr(pszBase, "://");
@@ -290,47 +287,38 @@ bool ResolveLocation(const char* pszBase, const char* pszLocation, char* out, st
         basePath = authority + std::strlen(authority);
 
     // The location without its fragment.
-    char location[kHttpLocationSize];
-    CopyText(location, pszLocation);
-    if (std::strlen(pszLocation) >= sizeof location)
+    std::string location = pszLocation;
+    if (location.size() > kMaxHttpLocation)
         return false;
-    if (char* hash = std::strchr(location, '#'))
-        *hash = '\0';
-    if (!location[0])
+    location.resize(location.find('#') == std::string::npos ? location.size() : location.find('#'));
+    if (location.empty())
         return false;
 
-    // Each form: the length it needs is known before it is written.
-    const std::size_t locationLength = std::strlen(location);
-    if (strncasecmp(location, "http://", 7) == 0 || strncasecmp(location, "https://", 8) == 0) {
-        if (locationLength >= outSize)
-            return false;
-        CopyText(out, outSize, location);
-        return true;
+    // Each form: the whole result is built, then held to the limit.
+    std::string result;
+    if (strncasecmp(location.c_str(), "http://", 7) == 0 ||
+        strncasecmp(location.c_str(), "https://", 8) == 0) {
+        result = location;
+    } else if (location.compare(0, 2, "//") == 0) {
+        result.assign(pszBase, schemeLength);
+        result += ':' + location;
+    } else if (location[0] == '/') {
+        result.assign(pszBase, static_cast<std::size_t>(basePath - pszBase));
+        result += location;
+    } else {
+        // Relative to the folder of the base's path (its query cut off first).
+        const char* pathEnd = basePath + std::strcspn(basePath, "?");
+        const char* folderEnd = basePath;
+        for (const char* q = basePath; q < pathEnd; ++q)
+            if (*q == '/')
+                folderEnd = q + 1;
+        result.assign(pszBase, static_cast<std::size_t>(folderEnd - pszBase));
+        if (folderEnd == basePath)
+            result += '/';
+        result += location;
     }
-    if (location[0] == '/' && location[1] == '/') {
-        if (schemeLength + 1 + locationLength >= outSize)
-            return false;
-        FormatText(out, outSize, "%.*s:%s", static_cast<int>(schemeLength), pszBase, location);
-        return true;
-    }
-    const std::size_t authorityLength = static_cast<std::size_t>(basePath - pszBase);
-    if (location[0] == '/') {
-        if (authorityLength + locationLength >= outSize)
-            return false;
-        FormatText(out, outSize, "%.*s%s", static_cast<int>(authorityLength), pszBase, location);
-        return true;
-    }
-    // Relative to the folder of the base's path (its query cut off first).
-    const char* pathEnd = basePath + std::strcspn(basePath, "?");
-    const char* folderEnd = basePath;
-    for (const char* q = basePath; q < pathEnd; ++q)
-        if (*q == '/')
-            folderEnd = q + 1;
-    const std::size_t prefixLength = static_cast<std::size_t>(folderEnd - pszBase);
-    const bool bNeedSlash = folderEnd == basePath;
-    if (prefixLength + (bNeedSlash ? 1 : 0) + locationLength >= outSize)
+    if (result.size() > kMaxHttpLocation)
         return false;
-    FormatText(out, outSize, "%.*s%s%s", static_cast<int>(prefixLength), pszBase,
-               bNeedSlash ? "/" : "", location);
+    out = std::move(result);
     return true;
 }

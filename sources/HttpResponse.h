@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <string>
 
-constexpr int kHttpLocationSize = 512;
+// The longest Location that is followed, and the longest URL it may lead to.
+constexpr std::size_t kMaxHttpLocation = 511;
 
 // The offset just past the empty line that ends the head in data[0..size)
 // (lines end in LF or CR LF), or -1 when the head is not complete yet.
@@ -22,8 +23,8 @@ struct HttpHead {
     int nStatus = 0;               // 100 to 999
     bool bChunked = false;         // the last transfer coding is "chunked"
     long long nContentLength = -1; // -1: none given (or chunked)
-    bool bLocationTooLong = false;
-    char szLocation[kHttpLocationSize] = ""; // "" when none
+    bool bLocationTooLong = false; // longer than kMaxHttpLocation
+    std::string location;          // "" when none, too long or holding a NUL
 };
 
 // Reads the status line ("HTTP/1.x NNN reason") and the headers of the
@@ -76,5 +77,6 @@ private:
 // The absolute URL that a Location value leads to from pszBase: a URL of its
 // own ("https://...", "http://..."), a scheme-relative "//host/path", a path
 // from the root "/path" or one relative to the base's folder; a fragment is
-// dropped. False when the base is no http(s) URL or the result does not fit.
-bool ResolveLocation(const char* pszBase, const char* pszLocation, char* out, std::size_t outSize);
+// dropped. False, with out left alone, when the base is no http(s) URL or
+// the location or the result is longer than kMaxHttpLocation.
+bool ResolveLocation(const char* pszBase, const char* pszLocation, std::string& out);

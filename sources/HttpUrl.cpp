@@ -1,6 +1,5 @@
 #include "sources/HttpUrl.h"
 
-#include "platform/os/BoundedText.h"
 #include "servers/ServerAddress.h"
 
 #include <cstring>
@@ -48,29 +47,28 @@ bool ParseUrl(const char* pszUrl, UrlParts& parts) {
         }
     }
     const std::size_t hostLength = static_cast<std::size_t>(hostEnd - hostBegin);
-    if (hostLength == 0 || hostLength >= sizeof parts.szHost)
+    if (hostLength == 0 || hostLength > kMaxUrlHost)
         return false;
-    std::memcpy(parts.szHost, hostBegin, hostLength);
-    parts.szHost[hostLength] = '\0';
     const char* pathText = pathBegin ? pathBegin : "/";
-    if (std::strlen(pathText) >= sizeof parts.szPath)
+    if (std::strlen(pathText) > kMaxUrlPath)
         return false;
-    CopyText(parts.szPath, pathText);
+    parts.host.assign(hostBegin, hostLength);
+    parts.path = pathText;
     return true;
 }
 
-bool SplitHostPort(char* pszHost, unsigned nDefault, unsigned* pPort) {
-    if (!pszHost || !*pszHost)
+bool SplitHostPort(std::string& host, unsigned nDefault, unsigned* pPort) {
+    if (host.empty())
         return false;
-    char* colon = std::strrchr(pszHost, ':');
-    if (!colon) {
+    const std::size_t colon = host.rfind(':');
+    if (colon == std::string::npos) {
         *pPort = nDefault;
         return true;
     }
-    const unsigned port = ReadPort(colon + 1, std::strlen(colon + 1));
-    if (port == 0 || colon == pszHost)
+    const unsigned port = ReadPort(host.data() + colon + 1, host.size() - colon - 1);
+    if (port == 0 || colon == 0)
         return false;
-    *colon = '\0';
+    host.resize(colon);
     *pPort = port;
     return true;
 }

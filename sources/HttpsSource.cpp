@@ -1,13 +1,8 @@
 #include "sources/HttpsSource.h"
 
 #include "VarnVersion.h"
-#include "platform/os/BoundedText.h"
 
 #include <string>
-
-namespace {
-constexpr int kRequestSize = 1024;
-} // namespace
 
 CHttpsSource::CHttpsSource(const UrlParts& url, std::string label, const SourceOptions& options)
     : CSourceRun(options), m_url(url), m_label(std::move(label)) {
@@ -16,25 +11,22 @@ CHttpsSource::CHttpsSource(const UrlParts& url, std::string label, const SourceO
 }
 
 void CHttpsSource::Begin() {
-    char request[kRequestSize];
-    char hostHeader[kUrlHostSize + 8];
-    if (m_url.nPort == 443)
-        CopyText(hostHeader, m_url.szHost);
-    else
-        FormatText(hostHeader, sizeof hostHeader, "%s:%u", m_url.szHost, m_url.nPort);
-    const int length = FormatText(request, sizeof request,
-                                  "GET %s HTTP/1.1\r\nHost: %s\r\nUser-Agent: Varn/" VARN_VERSION
-                                  "\r\nAccept: text/plain, text/html, */*\r\n"
-                                  "Connection: close\r\n\r\n",
-                                  m_url.szPath, hostHeader);
-    char base[kHttpLocationSize];
-    FormatText(base, sizeof base, "https://%s:%u%s", m_url.szHost, m_url.nPort, m_url.szPath);
+    const std::string hostHeader =
+        m_url.nPort == 443 ? m_url.host : m_url.host + ":" + std::to_string(m_url.nPort);
+    std::string request = "GET " + m_url.path + " HTTP/1.1\r\nHost: " + hostHeader +
+                          "\r\nUser-Agent: Varn/" VARN_VERSION
+                          "\r\nAccept: text/plain, text/html, */*\r\n"
+                          "Connection: close\r\n\r\n";
+    // The base a relative Location is read against is held to a Location's
+    // length: a longer one is cut there, not refused.
+    std::string base = "https://" + m_url.host + ":" + std::to_string(m_url.nPort) + m_url.path;
+    if (base.size() > kMaxHttpLocation)
+        base.resize(kMaxHttpLocation);
     m_reader = std::make_unique<CHttpReplyReader>(base, m_options.nMaxTextBytes);
     m_bSaidWaiting = false;
-    Say(std::string(m_url.szHost) + ": connecting ...");
+    Say(m_url.host + ": connecting ...");
     Restart();
-    m_exchange.Start(m_url.szHost, m_url.nPort,
-                     std::string(request, static_cast<std::size_t>(length)), &m_tls);
+    m_exchange.Start(m_url.host.c_str(), m_url.nPort, std::move(request), &m_tls);
     Settle(0);
 }
 
@@ -51,7 +43,7 @@ void CHttpsSource::Settle(std::size_t nBefore) {
     using Fault = CStreamExchange::Fault;
     if (!m_bSaidWaiting && m_exchange.Connected()) {
         m_bSaidWaiting = true;
-        Say(std::string(m_url.szHost) + ": waiting for response ...");
+        Say(m_url.host + ": waiting for response ...");
     }
     if (m_exchange.GetPhase() == Phase::Failed) {
         if (m_exchange.GetFault() == Fault::Untrusted)

@@ -25,7 +25,7 @@ private:
     bool Advance(const Ready& ready, int nBudget) override;
     std::vector<Wait> Waits() const override { return m_exchange.Fds(); }
     bool DueAtOnce() const override { return m_exchange.HoldsBytes(); }
-    const char* Host() const override { return m_url.szHost; }
+    const char* Host() const override { return m_url.host.c_str(); }
     void Release() override { m_exchange.Close(); }
     std::string Gathered() const override { return m_reader ? m_reader->Body() : std::string(); }
 
@@ -33,7 +33,7 @@ private:
     void Begin();
     void Settle(std::size_t nBefore);
     void Redirect();
-    void FailHere(const std::string& what) { Fail(std::string(m_url.szHost) + ": " + what); }
+    void FailHere(const std::string& what) { Fail(m_url.host + ": " + what); }
 
     UrlParts m_url;
     std::string m_label;

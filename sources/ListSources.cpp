@@ -1,6 +1,5 @@
 #include "sources/ListSources.h"
 
-#include "platform/os/BoundedText.h"
 #include "sources/HttpUrl.h"
 #include "sources/HttpsSource.h"
 #include "sources/PlainSource.h"
@@ -11,8 +10,7 @@
 namespace {
 
 constexpr unsigned kFingerPort = 79;
-constexpr int kAddressSize = 256;
-constexpr int kRequestSize = 256;
+constexpr std::size_t kAddressSize = 256;
 
 // An address that names no source: nothing is asked of anyone.
 class CMalformedSource final : public CSourceRun {
@@ -31,26 +29,19 @@ private:
 } // namespace
 
 std::unique_ptr<CSourceRun> MakeFingerSource(const char* address, const SourceOptions& options) {
-    // A longer address would lose its host's tail in the working copy.
+    // An address is bounded like any list address; a longer one is refused.
     if (!address || !*address || strnlen(address, kAddressSize) >= kAddressSize)
         return std::make_unique<CMalformedSource>();
-    char copy[kAddressSize];
-    CopyText(copy, sizeof copy, address);
-    char* at = std::strchr(copy, '@');
-    if (!at || !at[1])
+    const std::string text = address;
+    const std::size_t at = text.find('@');
+    if (at == std::string::npos || at + 1 == text.size())
         return std::make_unique<CMalformedSource>();
-    *at = '\0';
-    const char* user = copy;
-    char* host = at + 1;
+    std::string host = text.substr(at + 1);
     unsigned port = 0;
     if (!SplitHostPort(host, kFingerPort, &port))
         return std::make_unique<CMalformedSource>();
-    char request[kRequestSize];
-    const int length = FormatText(request, sizeof request, "%s\r\n", user);
-    if (length != static_cast<int>(std::strlen(user)) + 2)
-        return std::make_unique<CMalformedSource>();
-    return std::make_unique<CPlainSource>(
-        host, port, std::string(request, static_cast<std::size_t>(length)), address, options);
+    return std::make_unique<CPlainSource>(host.c_str(), port, text.substr(0, at) + "\r\n", address,
+                                          options);
 }
 
 std::unique_ptr<CSourceRun> MakeHttpSource(const char* url, const SourceOptions& options) {
@@ -59,9 +50,7 @@ std::unique_ptr<CSourceRun> MakeHttpSource(const char* url, const SourceOptions&
         return std::make_unique<CMalformedSource>();
     if (parts.bHttps)
         return std::make_unique<CHttpsSource>(parts, url, options);
-    char request[kRequestSize];
-    const int length = FormatText(request, sizeof request, "GET %s\n", parts.szPath);
-    return std::make_unique<CPlainSource>(parts.szHost, parts.nPort,
-                                          std::string(request, static_cast<std::size_t>(length)),
-                                          url, options, CPlainSource::Reply::HttpBody);
+    return std::make_unique<CPlainSource>(parts.host.c_str(), parts.nPort,
+                                          "GET " + parts.path + "\n", url, options,
+                                          CPlainSource::Reply::HttpBody);
 }

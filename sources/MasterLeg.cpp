@@ -2,11 +2,12 @@
 
 #include "sources/QwMasterReply.h"
 
-#include <cstring>
+#include <string>
 
 namespace {
 // Datagrams read in one turn, so that a flood cannot hold the window.
 constexpr int kReadsPerStep = 64;
+constexpr std::size_t kMaxMasterRequest = 127;
 } // namespace
 
 bool MasterOnLoopback(const NetIp& master) {
@@ -36,17 +37,17 @@ void CMasterLeg::FallSilent() {
 }
 
 bool CMasterLeg::AskNext() {
-    char request[128];
-    std::size_t n = 0;
+    std::string request;
     if (m_protocol == MasterProtocol::QuakeWorld) {
-        std::memcpy(request, kQwMasterRequest, sizeof kQwMasterRequest);
-        n = sizeof kQwMasterRequest;
+        request.assign(reinterpret_cast<const char*>(kQwMasterRequest), sizeof kQwMasterRequest);
     } else {
         const char* game = m_games[static_cast<std::size_t>(m_nAsked)].c_str();
-        n = m_master.bIpv6 ? FormatMasterRequestExt(game, request, sizeof request)
-                           : FormatMasterRequest(game, request, sizeof request);
+        request = m_master.bIpv6 ? MasterRequestExt(game) : MasterRequest(game);
     }
-    if (n == 0 || !m_socket.SendTo(m_master, m_nPort, request, n, nullptr))
+    // A request is one small datagram; one for a game name beyond reason is
+    // not sent.
+    if (request.size() > kMaxMasterRequest ||
+        !m_socket.SendTo(m_master, m_nPort, request.data(), request.size(), nullptr))
         return false;
     ++m_nAsked;
     return true;

@@ -43,12 +43,12 @@ CMasterQuery::CMasterQuery(const char* pszHostText, const std::vector<std::strin
     const bool bQw = m_options.protocol == MasterProtocol::QuakeWorld;
     if (bQw)
         m_games = {std::string()}; // one request, for every game the master knows
-    if (m_games.empty() || !SplitMasterHost(pszHostText, m_szHost, sizeof m_szHost, m_nPort,
-                                            bQw ? kQwMasterPort : kDefaultMasterPort)) {
+    if (m_games.empty() ||
+        !SplitMasterHost(pszHostText, m_host, m_nPort, bQw ? kQwMasterPort : kDefaultMasterPort)) {
         End(Outcome::BadHost);
         return;
     }
-    if (m_lookup.Start(m_szHost, true) == CHostLookup::State::Failed) {
+    if (m_lookup.Start(m_host.c_str(), true) == CHostLookup::State::Failed) {
         End(Outcome::LookupFailed);
         return;
     }

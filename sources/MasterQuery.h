@@ -65,7 +65,7 @@ public:
     // True while the name is still being looked up.
     bool Resolving() const { return m_phase == Phase::Resolving; }
 
-    const char* Host() const { return m_szHost; }
+    const char* Host() const { return m_host.c_str(); }
     std::uint16_t Port() const { return m_nPort; }
     std::uint32_t Ip() const { return m_ip; } // once looked up; network order; 0: none
     // The master's IPv6 address once looked up, when it has one.
@@ -94,7 +94,7 @@ private:
     bool EndIfLegsDone();
     void End(Outcome outcome);
 
-    char m_szHost[256] = {};
+    std::string m_host;
     std::uint16_t m_nPort = 0;
     std::uint32_t m_ip = 0;
     NetIp m_ip6;

@@ -12,15 +12,13 @@ std::uint8_t FirstOctet(std::uint32_t ip) {
 }
 } // namespace
 
-std::size_t FormatMasterRequestExt(const char* pszGame, char* buffer, std::size_t size) {
-    const int n = FormatText(buffer, size,
-                             "\xFF\xFF\xFF\xFFgetserversExt %s 3 empty full ipv4 ipv6", pszGame);
-    return n > 0 && static_cast<std::size_t>(n) < size ? static_cast<std::size_t>(n) : 0;
+std::string MasterRequestExt(const char* pszGame) {
+    return "\xFF\xFF\xFF\xFFgetserversExt " + std::string(pszGame ? pszGame : "") +
+           " 3 empty full ipv4 ipv6";
 }
 
-std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t size) {
-    const int n = FormatText(buffer, size, "\xFF\xFF\xFF\xFFgetservers %s 3 empty full", pszGame);
-    return n > 0 && static_cast<std::size_t>(n) < size ? static_cast<std::size_t>(n) : 0;
+std::string MasterRequest(const char* pszGame) {
+    return "\xFF\xFF\xFF\xFFgetservers " + std::string(pszGame ? pszGame : "") + " 3 empty full";
 }
 
 bool MasterEntryUsable(const ServerAddress& address, bool bMasterOnLoopback) {

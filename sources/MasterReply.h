@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -26,10 +27,10 @@ template <typename OnEntry>
 MasterReplyKind ParseMasterReply(const std::uint8_t* data, std::size_t size, OnEntry&& onEntry);
 
 // The request for one game's list.
-std::size_t FormatMasterRequest(const char* pszGame, char* buffer, std::size_t size);
+std::string MasterRequest(const char* pszGame);
 // The same as getserversExt, asking for servers of both families; what goes
 // to a master over IPv6.
-std::size_t FormatMasterRequestExt(const char* pszGame, char* buffer, std::size_t size);
+std::string MasterRequestExt(const char* pszGame);
 
 // Whether a listed server may be probed: an address a server can have (see
 // ServerAddressPossible), and loopback only from a master that is on

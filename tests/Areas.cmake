@@ -164,6 +164,7 @@ varn_test_area(sources
     sources/fetch_text.cpp
     sources/fetch_window.h
     sources/http_reader_cases.cpp
+    sources/http_url_cases.cpp
     sources/hub_servers_test.cpp
     sources/master_fetch.cpp
     sources/master_query.cpp

@@ -1,7 +1,5 @@
 #include "platform/os/TlsStream.h"
 
-#include "platform/os/BoundedText.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -17,14 +15,10 @@ bool IsDottedAddress(const char* pszHost) {
 }
 
 // The first queued OpenSSL error as text, or the fallback.
-void ErrorText(char* out, std::size_t size, const char* fallback) {
+const char* ErrorText(const char* fallback) {
     const unsigned long code = ERR_get_error();
-    if (code == 0) {
-        CopyText(out, size, fallback);
-        return;
-    }
-    const char* reason = ERR_reason_error_string(code);
-    CopyText(out, size, reason ? reason : fallback);
+    const char* reason = code != 0 ? ERR_reason_error_string(code) : nullptr;
+    return reason ? reason : fallback;
 }
 } // namespace
 
@@ -33,13 +27,15 @@ CTlsStream::~CTlsStream() {
 }
 
 CTlsStream::Result CTlsStream::Fail(Result result, const char* pszReason) {
-    CopyText(m_szReason, sizeof m_szReason, pszReason);
+    // The status line shows a reason of one line's width; a longer one is cut.
+    const char* reason = pszReason ? pszReason : "";
+    m_reason.assign(reason, strnlen(reason, kMaxReason));
     return result;
 }
 
 CTlsStream::Result CTlsStream::Begin(int fd, const char* pszHost, const Options& options) {
     Close();
-    m_szReason[0] = '\0';
+    m_reason.clear();
     if (fd < 0 || !pszHost || !*pszHost)
         return Fail(Result::Failed, "bad address");
     m_pContext = SSL_CTX_new(TLS_client_method());
@@ -126,9 +122,7 @@ CTlsStream::Result CTlsStream::Want(int r, const char* fallback) {
     case SSL_ERROR_WANT_WRITE:
         return Result::WantWrite;
     default: {
-        char text[sizeof m_szReason];
-        ErrorText(text, sizeof text, fallback);
-        return Fail(Result::Failed, text);
+        return Fail(Result::Failed, ErrorText(fallback));
     }
     }
 }

@@ -4,6 +4,9 @@
 // the caller asks again once it has.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 struct ssl_st;
 struct ssl_ctx_st;
 
@@ -47,7 +50,7 @@ public:
     void Close();
 
     // Why the last call failed, for the status line.
-    const char* Reason() const { return m_szReason; }
+    const char* Reason() const { return m_reason.c_str(); }
 
 private:
     // Maps what the last call r asked for to a result; fallback names a failure.
@@ -57,5 +60,6 @@ private:
     ssl_ctx_st* m_pContext = nullptr;
     ssl_st* m_pSsl = nullptr;
     bool m_bPeerClosed = false;
-    char m_szReason[200] = "";
+    static constexpr std::size_t kMaxReason = 199;
+    std::string m_reason;
 };

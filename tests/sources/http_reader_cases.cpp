@@ -32,6 +32,8 @@ std::string Repeat(const std::string& s, int n) {
 
 const std::string kOk = "HTTP/1.1 200 OK\r\n";
 const std::string kChunked = kOk + "Transfer-Encoding: chunked\r\n\r\n";
+// "https://" and a host of the longest length a URL may have, then "/".
+const std::string kLongHostUrl = "https://" + std::string(255, 'h') + "/";
 
 struct Outcome {
     State state;
@@ -138,6 +140,23 @@ TEST(HttpReplyReader, RepliesAreReadToTheirRulesAndBounds) {
         {"a location that does not fit leads nowhere",
          "HTTP/1.1 308 Again\r\nLocation: " + std::string(500, 'n') + "\r\n\r\n", false,
          State::Redirect, ""},
+        // A Location of 511 bytes is the longest taken, and 511 bytes the
+        // longest URL one leads to; each next to one a byte longer that would
+        // still be a URL to fetch.
+        {"a location of the longest length is followed",
+         "HTTP/1.1 302 Found\r\nLocation: " + kLongHostUrl + std::string(247, 'p') + "\r\n\r\n",
+         false, State::Redirect, kLongHostUrl + std::string(247, 'p')},
+        {"a location a byte longer is no redirect at all",
+         "HTTP/1.1 302 Found\r\nLocation: " + kLongHostUrl + std::string(248, 'p') + "\r\n\r\n",
+         false, State::Failed, "HTTP 302"},
+        {"a scheme-relative location to a URL of the longest length is followed",
+         "HTTP/1.1 302 Found\r\nLocation: " + kLongHostUrl.substr(6) + std::string(247, 'p') +
+             "\r\n\r\n",
+         false, State::Redirect, kLongHostUrl + std::string(247, 'p')},
+        {"a scheme-relative location to a URL a byte longer leads nowhere",
+         "HTTP/1.1 302 Found\r\nLocation: " + kLongHostUrl.substr(6) + std::string(248, 'p') +
+             "\r\n\r\n",
+         false, State::Redirect, ""},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.name);

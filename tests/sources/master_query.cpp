@@ -117,11 +117,16 @@ TEST(MasterQuery, AMasterThatMisbehavesEndsTheQueryInBoundedTimeAndSize) {
 
 TEST(MasterQuery, HostsThatCannotBeAskedFailAtOnce) {
     struct Case {
-        const char* host;
+        std::string host;
         std::vector<std::string> games;
         CMasterQuery::Outcome outcome;
     };
+    // 255 bytes is the longest name a master may have.
+    const std::string longest = std::string(247, 'm') + ".invalid";
     const Case cases[] = {
+        {longest, kGames, CMasterQuery::Outcome::LookupFailed},
+        {longest + ":27950", kGames, CMasterQuery::Outcome::LookupFailed},
+        {"m" + longest, kGames, CMasterQuery::Outcome::BadHost},
         {"master.invalid", kGames, CMasterQuery::Outcome::LookupFailed},
         {"master.invalid:27950", kGames, CMasterQuery::Outcome::LookupFailed},
         {"127.0.6.5:0", kGames, CMasterQuery::Outcome::BadHost},
@@ -132,7 +137,7 @@ TEST(MasterQuery, HostsThatCannotBeAskedFailAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
-        CMasterQuery query(c.host, c.games, Quick(), RealClock());
+        CMasterQuery query(c.host.c_str(), c.games, Quick(), RealClock());
         EXPECT_TRUE(query.Finished());
         EXPECT_EQ(query.GetOutcome(), c.outcome);
     }
@@ -140,6 +145,28 @@ TEST(MasterQuery, HostsThatCannotBeAskedFailAtOnce) {
     CMasterQuery refused("127.0.6.6:27950", kGames, Quick(), RealClock());
     Drive(refused);
     EXPECT_EQ(refused.GetOutcome(), CMasterQuery::Outcome::Refused);
+}
+
+TEST(MasterQuery, ARequestOfTheLongestDatagramGoesOutAndOneLongerDoesNot) {
+    // getservers with a game of 99 characters fills the 127 bytes a request
+    // may have.
+    struct Case {
+        std::size_t gameLength;
+        bool bSent;
+    };
+    for (const Case& c : {Case{99, true}, Case{100, false}}) {
+        SCOPED_TRACE(c.gameLength);
+        FakeMaster master(TestHost(c.bSent ? 1 : 2));
+        ASSERT_TRUE(master.Ok());
+        const std::string game(c.gameLength, 'g');
+        CMasterQuery query(master.HostText().c_str(), {game}, Quick(), RealClock());
+        Drive(query);
+        EXPECT_TRUE(query.Finished());
+        EXPECT_EQ(query.GetOutcome() == CMasterQuery::Outcome::Refused, !c.bSent);
+        EXPECT_EQ(master.WaitQuiet(), c.bSent ? 1u : 0u);
+        EXPECT_EQ(master.Requests(),
+                  c.bSent ? std::vector<std::string>{game} : std::vector<std::string>{});
+    }
 }
 
 TEST(MasterQuery, LocalhostIsLookedUpAndAsked) {

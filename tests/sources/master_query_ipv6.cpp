@@ -255,9 +255,6 @@ TEST(MasterRequestExt, TheFamilyWordsPickTheServersListed) {
         }
         return servers;
     };
-    char own[128];
-    const std::size_t ownSize = FormatMasterRequestExt("G", own, sizeof own);
-    ASSERT_GT(ownSize, 0u);
     const std::string ext = "\xFF\xFF\xFF\xFFgetserversExt G 3 empty full";
     struct Case {
         const char* what;
@@ -265,7 +262,7 @@ TEST(MasterRequestExt, TheFamilyWordsPickTheServersListed) {
         std::vector<std::string> servers;
     };
     const Case cases[] = {
-        {"the program's own request", std::string(own, ownSize), {"192.0.2.1", "[2001:db8::1]"}},
+        {"the program's own request", MasterRequestExt("G"), {"192.0.2.1", "[2001:db8::1]"}},
         {"ipv4 alone", ext + " ipv4", {"192.0.2.1"}},
         {"ipv6 alone", ext + " ipv6", {"[2001:db8::1]"}},
         {"neither: both", ext, {"192.0.2.1", "[2001:db8::1]"}},

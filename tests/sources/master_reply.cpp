@@ -218,6 +218,30 @@ TEST(MasterHost, HostAndPortAreSplitAndBadPortsRefused) {
         EXPECT_EQ(SplitMasterHost(c.text, host, sizeof host, port), c.bOk) << c.text;
         EXPECT_STREQ(host, c.host) << c.text;
         EXPECT_EQ(port, c.port) << c.text;
+        std::string text;
+        std::uint16_t textPort = 0;
+        EXPECT_EQ(SplitMasterHost(c.text, text, textPort), c.bOk) << c.text;
+        EXPECT_EQ(text, c.host) << c.text;
+        EXPECT_EQ(textPort, c.port) << c.text;
+    }
+    // A name of 255 bytes is the longest, bracketed or not.
+    const std::string longest(255, 'm');
+    for (const std::string& name : {longest, "[" + longest + "]"}) {
+        SCOPED_TRACE(name.size());
+        std::string host;
+        std::uint16_t hostPort = 0;
+        EXPECT_TRUE(SplitMasterHost((name + ":1").c_str(), host, hostPort));
+        EXPECT_EQ(host, longest);
+        EXPECT_TRUE(MasterPortValid((name + ":1").c_str()));
+    }
+    for (const std::string& name : {longest + "m", "[" + longest + "m]"}) {
+        SCOPED_TRACE(name.size());
+        std::string host = "kept";
+        std::uint16_t hostPort = 7;
+        EXPECT_FALSE(SplitMasterHost((name + ":1").c_str(), host, hostPort));
+        EXPECT_EQ(host, "kept");
+        EXPECT_EQ(hostPort, 7);
+        EXPECT_FALSE(MasterPortValid((name + ":1").c_str()));
     }
     char small[8];
     std::uint16_t port = 0;
