@@ -170,4 +170,28 @@ TEST(CodeShape, OnlyTheDriversTurnPumpsTheWindowsEvents) {
     EXPECT_GT(nFiles, 100);
 }
 
+TEST(CodeShape, NoHeaderSharesMutableStateAcrossTheProgram) {
+    // Shared state is the context's, handed to whoever needs it; a header
+    // may name only constants beyond that.
+    const fs::path root = SourceRoot();
+    const std::regex shared("^\\s*extern\\s+(?!\"C\")(.*);");
+    int nHeaders = 0;
+    for (const char* dir :
+         {"app", "ui", "servers", "probe", "sources", "launch", "platform", "cli"})
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / dir)) {
+            if (!e.is_regular_file() || e.path().extension() != ".h")
+                continue;
+            ++nHeaders;
+            std::ifstream in(e.path());
+            std::smatch m;
+            for (std::string line; std::getline(in, line);) {
+                if (std::regex_search(line, m, shared)) {
+                    EXPECT_NE(m[1].str().find("const"), std::string::npos)
+                        << fs::relative(e.path(), root).string() << ": " << line;
+                }
+            }
+        }
+    EXPECT_GT(nHeaders, 100);
+}
+
 } // namespace
