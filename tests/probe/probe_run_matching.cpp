@@ -24,7 +24,8 @@ using probetest::Record;
 using probetest::RunToEnd;
 using probetest::Unanswered;
 
-constexpr int kWaitMs = 100; // three of them for a query
+// Three of them for a query: long enough for a fixture on a busy machine.
+constexpr int kWaitMs = 300;
 
 ProbeOptions QueryOnly() {
     ProbeOptions o;

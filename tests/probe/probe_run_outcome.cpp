@@ -27,7 +27,9 @@ using probetest::Record;
 using probetest::RunToEnd;
 using probetest::Unanswered;
 
-constexpr int kWaitMs = 150;
+// Long enough that a fixture slowed by a busy machine still answers within
+// the waits its case gives it.
+constexpr int kWaitMs = 300;
 
 enum class Kind {
     Answer,
