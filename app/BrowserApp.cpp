@@ -32,7 +32,7 @@ bool CBrowserApp::InitInstance() {
     if (!m_startLink.empty() && !ParseQwLink(m_startLink, &link)) {
         const std::string text = RefusedLinkText(m_startLink);
         std::fprintf(stderr, "varn: %s\n", text.c_str());
-        AfxMessageBox(text.c_str(), BoxButtons::Ok, BoxIcon::Error);
+        ProgramBox(text.c_str(), BoxButtons::Ok, BoxIcon::Error);
         m_nExitCode = 2;
         return false;
     }
@@ -49,10 +49,9 @@ bool CBrowserApp::InitInstance() {
             return false;
         }
         char szText[1400];
-        FormatText(szText, sizeof szText, LoadString(IDS_ALREADY_RUNNING),
-                   AppProfile().Path().c_str());
+        FormatText(szText, sizeof szText, kAlreadyRunningText, AppProfile().Path().c_str());
         std::fprintf(stderr, "varn: %s\n", szText);
-        AfxMessageBox(szText, BoxButtons::Ok, BoxIcon::Warning);
+        ProgramBox(szText, BoxButtons::Ok, BoxIcon::Warning);
         m_pLock.reset();
         m_nExitCode = 1;
         return false;
@@ -65,11 +64,11 @@ bool CBrowserApp::InitInstance() {
         char szPath[1024];
         GetProgramPath(szPath);
         char szText[1400];
-        FormatText(szText, sizeof szText, LoadString(IDS_ICMP_UNAVAILABLE), szPath);
-        AfxMessageBox(szText, BoxButtons::Ok, BoxIcon::Warning);
+        FormatText(szText, sizeof szText, kIcmpUnavailableText, szPath);
+        ProgramBox(szText, BoxButtons::Ok, BoxIcon::Warning);
     }
     if (!SocketsAvailable()) {
-        AfxMessageBox(LoadString(IDS_SOCKETS_INIT_FAILED), BoxButtons::Ok);
+        ProgramBox(kSocketsFailedText, BoxButtons::Ok);
         m_nExitCode = 1;
         return false;
     }

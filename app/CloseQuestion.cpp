@@ -9,8 +9,8 @@
 bool ConfirmClose(CVarnContext& ctx) {
     if (ctx.settings.AutoSave || !ListHasUnsavedChanges(ctx))
         return true;
-    switch (AfxMessageBox("Save the server list before quitting?", BoxButtons::SaveDiscardCancel,
-                          BoxIcon::Warning)) {
+    switch (ProgramBox("Save the server list before quitting?", BoxButtons::SaveDiscardCancel,
+                       BoxIcon::Warning)) {
     case Answer::Save:
         SaveList(ctx);
         return !ListHasUnsavedChanges(ctx);

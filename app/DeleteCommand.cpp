@@ -18,7 +18,7 @@ void DeleteSelected(CVarnContext& ctx) {
     IBrowserView& view = *ctx.pView;
     const std::vector<int> selected = view.SelectedLines();
     if (selected.empty()) {
-        AfxMessageBox(LoadString(IDS_NO_SELECTION), BoxButtons::Ok);
+        ProgramBox(kNoSelectionText, BoxButtons::Ok);
         return;
     }
     // Removing selected lines tells the window the selection changed, which

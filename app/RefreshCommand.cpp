@@ -21,7 +21,7 @@ void RefreshSelected(CVarnContext& ctx) {
     ctx.bStop = 0;
     const std::vector<int> selected = view.SelectedLines();
     if (selected.empty()) {
-        AfxMessageBox(LoadString(IDS_NO_SELECTION), BoxButtons::Ok);
+        ProgramBox(kNoSelectionText, BoxButtons::Ok);
         return;
     }
     view.EnterBusy();

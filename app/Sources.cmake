@@ -82,7 +82,6 @@ set(VARN_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SlotWaitRun.h
     ${CMAKE_CURRENT_LIST_DIR}/StartCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartCheck.h
-    ${CMAKE_CURRENT_LIST_DIR}/Strings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Strings.h
     ${CMAKE_CURRENT_LIST_DIR}/UpdateRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewKeys.cpp

@@ -496,7 +496,7 @@ void CBrowserDlg::UpdateSelectionButtons() {
 
 QMenu* CBrowserDlg::CreateContextMenu() {
     auto* menu = new QMenu(this);
-    const char* about = LoadString(IDS_ABOUTBOX);
+    const char* about = kAboutEntryText;
     if (*about) {
         menu->addSeparator();
         QAction* action = menu->addAction(QString::fromLatin1(about));

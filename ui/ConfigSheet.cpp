@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 CConfigSheet::CConfigSheet(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromLatin1(LoadString(IDS_PROPSHT_CAPTION)));
+    setWindowTitle(QString::fromLatin1(kSettingsCaptionText));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());

@@ -16,7 +16,7 @@ void CDataExchange::Fail(const char* pszMessage) {
         FormatText(named, sizeof named, "%s: %s", m_pszFieldName, pszMessage);
         pszMessage = named;
     }
-    AfxMessageBox(pszMessage, BoxButtons::Ok, BoxIcon::Warning);
+    ProgramBox(pszMessage, BoxButtons::Ok, BoxIcon::Warning);
     if (m_pLastControl) {
         m_pLastControl->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(m_pLastControl))

@@ -3,8 +3,8 @@
 #include "platform/qt/DialogUnits.h"
 
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QDialog>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "app/Countries.h"
 #include "app/People.h"
-#include "servers/FriendList.h"
 #include "platform/qt/DisplayText.h"
+#include "servers/FriendList.h"
 #include "servers/MatchState.h"
 #include "servers/QuakeName.h"
 #include "servers/QuakeText.h"

@@ -26,7 +26,7 @@ Answer MessageBox(const char* text, const char* caption, BoxButtons buttons, Box
     return Show(text, caption ? caption : "Error", buttons, icon);
 }
 
-Answer AfxMessageBox(const char* text, BoxButtons buttons, BoxIcon icon) {
+Answer ProgramBox(const char* text, BoxButtons buttons, BoxIcon icon) {
     return Show(text, "varn", buttons, icon);
 }
 

@@ -16,7 +16,7 @@ Answer MessageBox(const char* text, const char* caption, BoxButtons buttons,
                   BoxIcon icon = BoxIcon::None);
 
 // A box with the application's name as its caption.
-Answer AfxMessageBox(const char* text, BoxButtons buttons, BoxIcon icon = BoxIcon::None);
+Answer ProgramBox(const char* text, BoxButtons buttons, BoxIcon icon = BoxIcon::None);
 
 // Draws a box and returns the answer; without one, every box answers Ok.
 using MessageBoxPresenter = Answer (*)(const char* text, const char* caption, BoxButtons buttons,

@@ -88,7 +88,7 @@ TEST(StartCheck, TextsSayWhatWasAsked) {
 }
 
 TEST(StartCheck, EchoFailureNamesBothFixesAndTheProgram) {
-    const std::string text = LoadString(IDS_ICMP_UNAVAILABLE);
+    const std::string text = kIcmpUnavailableText;
     EXPECT_NE(text.find("net.ipv4.ping_group_range"), std::string::npos);
     EXPECT_NE(text.find("setcap cap_net_raw+ep %s"), std::string::npos);
     // The path is the only argument the text takes.
