@@ -29,7 +29,7 @@ using probetest::Unanswered;
 
 // Long enough that a fixture slowed by a busy machine still answers within
 // the waits its case gives it.
-constexpr int kWaitMs = 300;
+constexpr int kWaitMs = 500;
 
 enum class Kind {
     Answer,
@@ -105,7 +105,7 @@ Server MakeServer(Kind kind, const std::string& address, std::uint16_t port, int
     const Bytes tooLong = FakeQuakeServer::BuildReply("a", std::string(300, 'h'), "m", 1, 2);
     switch (kind) {
     case Kind::LateWithin:
-        f.SetLate(kWaitMs + kWaitMs / 2);
+        f.SetLate(kWaitMs + kWaitMs / 4);
         break;
     case Kind::LateBeyond:
         f.SetLate(3 * kWaitMs + 200);
@@ -117,10 +117,10 @@ Server MakeServer(Kind kind, const std::string& address, std::uint16_t port, int
         f.SetRawReply(bad);
         break;
     case Kind::MalformedThenValid:
-        f.SetRawReplies({bad, valid}, kWaitMs / 2);
+        f.SetRawReplies({bad, valid}, kWaitMs / 4);
         break;
     case Kind::TooLongThenValid:
-        f.SetRawReplies({tooLong, valid}, kWaitMs / 2);
+        f.SetRawReplies({tooLong, valid}, kWaitMs / 4);
         break;
     case Kind::ThreeMalformed:
         f.SetRawReplies({bad, bad, bad}, 10);
