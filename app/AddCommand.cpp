@@ -7,7 +7,6 @@
 #include "app/ShowServer.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "sources/ListHostNames.h"
 
@@ -51,18 +50,18 @@ CServerInfo* AddNamedServer(CVarnContext& ctx, const char* pszAddress, CRunDrive
     std::uint16_t port = kDefaultQuakePort;
     if (!SplitHostName(pszAddress, host, port))
         return nullptr;
-    SetStatus((host + ": looking up ...").c_str());
+    ShowStatus(ctx, host + ": looking up ...");
     CHostNameLookups lookup({{host, port}}, kLookupMs, driver.Clock());
     driver.Add(lookup);
     const bool bWhole = driver.RunToEnd();
     driver.Remove(lookup);
     if (!bWhole) {
-        SetStatus((host + ": lookup stopped").c_str());
+        ShowStatus(ctx, host + ": lookup stopped");
         return nullptr;
     }
     const std::vector<ServerAddress> found = lookup.Found();
     if (found.empty()) {
-        SetStatus((host + ": host name not found").c_str());
+        ShowStatus(ctx, host + ": host name not found");
         return nullptr;
     }
     return ctx.servers.AddServer(found.front());
@@ -90,15 +89,13 @@ CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
         // The typed text is cut to 48 characters, so the reason stays in view.
         ServerAddress typed;
         if (ParseServerText(pszAddress, std::strlen(pszAddress), typed))
-            SetStatus(
-                FormatString("%.48s is no server's address (multicast, broadcast or 0.0.0.0/8)",
-                             pszAddress)
-                    .c_str());
+            ShowStatus(ctx, FormatString(
+                                "%.48s is no server's address (multicast, broadcast or 0.0.0.0/8)",
+                                pszAddress));
         else
-            SetStatus(FormatString("%.48s is no server address (a.b.c.d[:port], [v6][:port] or "
-                                   "a host name[:port])",
-                                   pszAddress)
-                          .c_str());
+            ShowStatus(ctx, FormatString("%.48s is no server address (a.b.c.d[:port], [v6][:port] "
+                                         "or a host name[:port])",
+                                         pszAddress));
         return nullptr;
     }
     // A server added again gets one fresh line, not a second one beside the
@@ -109,10 +106,10 @@ CServerInfo* AddByAddress(CVarnContext& ctx, const char* pszAddress) {
     QueryServer(ctx.settings, pInfo, ctx.settings.QueryResp, view.Clock(), &driver);
     const std::string address = ServerText(pInfo->m_addr);
     if (ShowIfPasses(ctx, view, pInfo))
-        SetStatus((address + (pInfo->m_bNoResponse ? " added, but it did not answer" : " added"))
-                      .c_str());
+        ShowStatus(ctx,
+                   address + (pInfo->m_bNoResponse ? " added, but it did not answer" : " added"));
     else
-        SetStatus((address + " added, but it does not pass the filters").c_str());
+        ShowStatus(ctx, address + " added, but it does not pass the filters");
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);
     return pInfo;
 }

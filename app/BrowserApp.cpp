@@ -9,7 +9,6 @@
 #include "platform/os/Net.h"
 #include "platform/os/Profile.h"
 #include "platform/os/ProgramPath.h"
-#include "platform/os/RunControl.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "servers/QwLink.h"
 #include "ui/BrowserDlg.h"

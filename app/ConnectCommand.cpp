@@ -21,7 +21,6 @@
 #include "platform/os/MessageBox.h"
 #include "platform/os/PasswordPrompt.h"
 #include "platform/os/Process.h"
-#include "platform/os/RunControl.h"
 #include "platform/os/WatchedProcess.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
@@ -34,16 +33,15 @@
 
 namespace {
 // The mod to pass, or "" when none; a refused one is told in the status line.
-const char* ModToPass(const CServerInfo* pCaret) {
+const char* ModToPass(const CVarnContext& ctx, const CServerInfo* pCaret) {
     if (!pCaret)
         return "";
     switch (ChooseModArgument(pCaret->m_strModName.c_str())) {
     case ModChoice::Pass:
         return pCaret->m_strModName.c_str();
     case ModChoice::Refused: {
-        SetStatus(("Not passing the server's mod \"" + pCaret->m_strModName +
-                   "\" to the game: not a plain directory name")
-                      .c_str());
+        ShowStatus(ctx, "Not passing the server's mod \"" + pCaret->m_strModName +
+                            "\" to the game: not a plain directory name");
         return "";
     }
     case ModChoice::None:
@@ -54,9 +52,8 @@ const char* ModToPass(const CServerInfo* pCaret) {
 
 // The failed start in words: what was looked for, where, and the reason.
 void TellStartFailure(const CVarnContext& ctx, const char* pszCmdLine, int nError) {
-    SetStatus(StartFailureText(ctx.settings.WorkDir, pszCmdLine, ProgramSearchPath(),
-                               IsExecutableFile, nError)
-                  .c_str());
+    ShowStatus(ctx, StartFailureText(ctx.settings.WorkDir, pszCmdLine, ProgramSearchPath(),
+                                     IsExecutableFile, nError));
 }
 
 // A full server would only turn the player away; asked first, the player may
@@ -246,7 +243,7 @@ int StartGameFor(CVarnContext& ctx, IBrowserView& view, const CServerInfo* pCare
     const char* const pszCmdLine = bDarkPlaces ? ctx.settings.DPCmdLine : ctx.settings.CmdLine;
     const std::string programDir = ChooseProgramDirectory(ctx.settings.WorkDir, pszCmdLine,
                                                           ProgramSearchPath(), IsExecutableFile);
-    if (!BuildGameCommandLine(programDir.c_str(), pszCmdLine, ModToPass(pCaret), szCommandLine,
+    if (!BuildGameCommandLine(programDir.c_str(), pszCmdLine, ModToPass(ctx, pCaret), szCommandLine,
                               sizeof szCommandLine)) {
         ::MessageBox(
             bDarkPlaces ? "The command line of the DarkPlaces client is longer than 255 characters."

@@ -14,6 +14,8 @@
 #include "servers/JoinHistory.h"
 #include "servers/ServerList.h"
 
+#include <string>
+
 struct CVarnContext {
     // Each new record takes its country while the database is open.
     CVarnContext() { servers.SetCountryLookup(CountryOf); }
@@ -49,6 +51,10 @@ struct CVarnContext {
     int bWaitingForGame = 0;
 };
 
-// Makes the view current and routes the status line to it.
+// Makes the view current; the commands reach the window through it alone.
 void AttachView(CVarnContext& ctx, IBrowserView* view);
 void DetachView(CVarnContext& ctx, IBrowserView* view);
+
+// Replaces the status line's text; the window repaints it at the driver's
+// next turn, or once the command has returned. Nothing without a view.
+void ShowStatus(const CVarnContext& ctx, const std::string& text);

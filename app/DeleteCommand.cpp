@@ -5,7 +5,6 @@
 #include "app/Strings.h"
 #include "app/Views.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 
 #include <string>
@@ -33,9 +32,8 @@ void DeleteSelected(CVarnContext& ctx) {
             ctx.servers.RemoveServer(pInfo->m_addr);
     }
     view.EndBulkChange();
-    SetStatus((std::to_string(selected.size()) +
-               (selected.size() == 1 ? " server deleted" : " servers deleted"))
-                  .c_str());
+    ShowStatus(ctx, std::to_string(selected.size()) +
+                        (selected.size() == 1 ? " server deleted" : " servers deleted"));
     view.EnableCommand(CommandButton::Refresh, bRefreshEnabled);
     view.EnableCommand(CommandButton::Del, false);
     view.EnableCommand(CommandButton::Save, view.LineCount() > 0);

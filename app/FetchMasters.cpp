@@ -4,7 +4,7 @@
 #include "app/Context.h"
 #include "app/RunFailures.h"
 #include "app/Settings.h"
-#include "platform/os/RunControl.h"
+#include "app/Views.h"
 #include "sources/MasterQuery.h"
 
 #include <string>
@@ -24,9 +24,9 @@ bool HostSet(const char* pszHost) {
 }
 } // namespace
 
-CMasterReport::CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults,
-                             RunFailures& failures)
-    : m_queries(queries), m_bShowResults(bShowResults), m_failures(failures) {}
+CMasterReport::CMasterReport(IStatusView& status, const std::vector<CMasterQuery*>& queries,
+                             bool bShowResults, RunFailures& failures)
+    : m_status(status), m_queries(queries), m_bShowResults(bShowResults), m_failures(failures) {}
 
 void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
     while (m_nNext < m_queries.size()) {
@@ -45,7 +45,7 @@ void CMasterReport::Update(const std::function<void(CMasterQuery&)>& onEnded) {
         if (m_bShowResults) {
             const std::string text = MasterResultText(query);
             NoteMasterOutcome(m_failures, query.Answered(), text.c_str());
-            SetStatus(text.c_str());
+            m_status.SetStatusText(text.c_str());
         }
         ++m_nNext;
         m_state = Shown::Nothing;
@@ -61,11 +61,11 @@ bool CMasterReport::Asked(const CMasterQuery& query) {
 void CMasterReport::ShowWaiting(const CMasterQuery& query) {
     if (m_state == Shown::Nothing && query.Resolving()) {
         m_state = Shown::LookingUp;
-        SetStatus((std::string(query.Host()) + ": looking up ...").c_str());
+        m_status.SetStatusText((std::string(query.Host()) + ": looking up ...").c_str());
     }
     if (m_state != Shown::Waiting && !query.Resolving()) {
         m_state = Shown::Waiting;
-        SetStatus((std::string(query.Host()) + ": waiting for response ...").c_str());
+        m_status.SetStatusText((std::string(query.Host()) + ": waiting for response ...").c_str());
     }
 }
 

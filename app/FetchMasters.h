@@ -11,6 +11,7 @@
 #include <vector>
 
 class CMasterQuery;
+class IStatusView;
 struct RunFailures;
 struct Settings;
 struct CVarnContext;
@@ -20,7 +21,7 @@ struct CVarnContext;
 // has ended, its result; then the next one's turn comes.
 class CMasterReport {
 public:
-    CMasterReport(const std::vector<CMasterQuery*>& queries, bool bShowResults,
+    CMasterReport(IStatusView& status, const std::vector<CMasterQuery*>& queries, bool bShowResults,
                   RunFailures& failures);
 
     // Reports what has become due; onEnded gets each ended query in order.
@@ -35,6 +36,7 @@ private:
     static bool Asked(const CMasterQuery& query);
     void ShowWaiting(const CMasterQuery& query);
 
+    IStatusView& m_status;
     std::vector<CMasterQuery*> m_queries;
     bool m_bShowResults;
     RunFailures& m_failures;

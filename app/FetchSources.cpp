@@ -8,8 +8,8 @@
 #include "app/RunFailures.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
+#include "app/Views.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "sources/ExtractAddresses.h"
 #include "sources/ListHostNames.h"
@@ -51,15 +51,15 @@ std::unique_ptr<CSourceRun> MakeSourceRun(const ListSource& source) {
                                                    : MakeHttpSource(source.pszAddress);
 }
 
-bool ShowSourceRun(CSourceRun& run, std::vector<std::string>& heldBoxes) {
+bool ShowSourceRun(IStatusView& status, CSourceRun& run, std::vector<std::string>& heldBoxes) {
     for (const std::string& text : run.TakeStatuses())
-        SetStatus(text.c_str());
+        status.SetStatusText(text.c_str());
     if (!run.Finished() || run.Failure().empty())
         return run.Finished() && run.Fetched();
     if (run.FailedHere())
         heldBoxes.push_back(run.Failure());
     else
-        SetStatus(run.Failure().c_str());
+        status.SetStatusText(run.Failure().c_str());
     return false;
 }
 
@@ -80,8 +80,9 @@ std::vector<ServerAddress> ScanAddresses(const char* text) {
     return {addresses.rbegin(), addresses.rend()};
 }
 
-CSourceSet::CSourceSet(CRunDriver& driver, RunFailures& failures, const Settings& settings)
-    : m_driver(driver), m_failures(failures), m_settings(settings) {
+CSourceSet::CSourceSet(IStatusView& status, CRunDriver& driver, RunFailures& failures,
+                       const Settings& settings)
+    : m_status(status), m_driver(driver), m_failures(failures), m_settings(settings) {
     for (const ListSource& source : EnabledListSources(m_settings)) {
         Source entry;
         entry.pszAddress = source.pszAddress;
@@ -151,14 +152,14 @@ void CSourceSet::Update(const std::function<void(const std::vector<ServerAddress
     }
     while (m_nShown < m_sources.size()) {
         const Source& source = m_sources[m_nShown];
-        ShowSourceRun(*source.run, m_heldBoxes);
+        ShowSourceRun(m_status, *source.run, m_heldBoxes);
         if (!source.run->Finished() || (source.names && !source.bNamesTaken))
             return;
         ++m_nShown;
         if (m_nShown == m_sources.size() && m_nNotFound > 0) {
-            SetStatus((std::to_string(m_nNotFound) +
-                       (m_nNotFound == 1 ? " name not found" : " names not found"))
-                          .c_str());
+            m_status.SetStatusText((std::to_string(m_nNotFound) +
+                                    (m_nNotFound == 1 ? " name not found" : " names not found"))
+                                       .c_str());
         }
     }
 }
@@ -173,7 +174,7 @@ void CSourceSet::Scan(Source& source, std::vector<NamedServer>& names) {
     std::vector<HubServer> servers;
     std::string reason;
     if (!ReadHubServers(text, servers, reason)) {
-        SetStatus((std::string(source.pszAddress) + ": " + reason).c_str());
+        m_status.SetStatusText((std::string(source.pszAddress) + ": " + reason).c_str());
         return;
     }
     HubList list = SplitHubServers(servers);

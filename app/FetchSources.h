@@ -14,6 +14,7 @@
 #include <vector>
 
 class CRunDriver;
+class IStatusView;
 struct RunFailures;
 struct Settings;
 struct CVarnContext;
@@ -35,7 +36,7 @@ std::unique_ptr<CSourceRun> MakeSourceRun(const ListSource& source);
 // line, or, for a fault of this machine, in a box. The box's text goes to
 // heldBoxes, to be shown once the command's runs have ended, since a box is
 // never opened while runs are live. True once it ended fetched.
-bool ShowSourceRun(CSourceRun& run, std::vector<std::string>& heldBoxes);
+bool ShowSourceRun(IStatusView& status, CSourceRun& run, std::vector<std::string>& heldBoxes);
 
 // The boxes held while the runs went on, one after another.
 void ShowHeldBoxes(const std::vector<std::string>& heldBoxes);
@@ -50,7 +51,8 @@ std::vector<ServerAddress> ScanAddresses(const char* text);
 // addresses of a source go to the caller the turn it ends.
 class CSourceSet {
 public:
-    CSourceSet(CRunDriver& driver, RunFailures& failures, const Settings& settings);
+    CSourceSet(IStatusView& status, CRunDriver& driver, RunFailures& failures,
+               const Settings& settings);
     ~CSourceSet();
     CSourceSet(const CSourceSet&) = delete;
     CSourceSet& operator=(const CSourceSet&) = delete;
@@ -81,6 +83,7 @@ private:
     };
     // The servers a source's text lists: its addresses, and the names to look up.
     void Scan(Source& source, std::vector<NamedServer>& names);
+    IStatusView& m_status;
     CRunDriver& m_driver;
     RunFailures& m_failures;
     const Settings& m_settings;

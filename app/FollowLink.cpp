@@ -3,7 +3,6 @@
 #include "app/Context.h"
 #include "app/Views.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/QwLink.h"
 #include "servers/ServerList.h"
 
@@ -11,7 +10,7 @@ bool FollowLink(CVarnContext& ctx, const std::string& text) {
     QwLink link;
     if (!ParseQwLink(text, &link)) {
         const std::string refused = RefusedLinkText(text);
-        SetStatus(refused.c_str());
+        ShowStatus(ctx, refused);
         ::MessageBox(refused.c_str(), nullptr, BoxButtons::Ok, BoxIcon::Error);
         return false;
     }

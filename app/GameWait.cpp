@@ -5,7 +5,6 @@
 #include "app/RunDriver.h"
 #include "launch/GameOutput.h"
 #include "platform/os/Run.h"
-#include "platform/os/RunControl.h"
 #include "platform/os/WatchedProcess.h"
 #include "servers/ServerList.h"
 
@@ -89,7 +88,7 @@ void WaitForGame(CVarnContext& ctx, IBrowserView& view, CWatchedProcess& game, S
     output.Finish();
     const GameEnd end = EndOf(game.Status());
     if (end.Failed())
-        SetStatus(GameEndText(cmdLine.c_str(), end, output.ErrorLine()).c_str());
+        view.SetStatusText(GameEndText(cmdLine.c_str(), end, output.ErrorLine()).c_str());
     if (!bRecorded && (!end.Failed() || lasted()))
         RecordJoinOf(ctx, server);
 }

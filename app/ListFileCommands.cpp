@@ -14,7 +14,6 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/ReadableFile.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerAddress.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
@@ -94,7 +93,7 @@ bool LoadAndProbe(CVarnContext& ctx) {
         FormatListTotals(szText, sizeof szText, nRead, view.LineCount(),
                          CountNonGames(ctx.servers));
     // A people file that could not be read stays in view after the count.
-    SetStatus(bPeopleRead ? szText : (std::string(szText) + " " + unread).c_str());
+    ShowStatus(ctx, bPeopleRead ? szText : std::string(szText) + " " + unread);
     view.LeaveBusy();
     if (nRead > 0)
         view.EnableCommand(CommandButton::Save, true);
@@ -141,7 +140,7 @@ void SaveList(CVarnContext& ctx) {
     if (!SaveFamilies(ctx.servers, familyPath.c_str(), reason))
         FormatText(szText, sizeof szText, "%d records saved; %s could not be written: %s", nCount,
                    familyPath.c_str(), reason.c_str());
-    SetStatus(szText);
+    ShowStatus(ctx, szText);
 }
 
 void LoadList(CVarnContext& ctx) {

@@ -6,7 +6,6 @@
 #include "launch/ListFileReader.h"
 #include "platform/os/ReadableFile.h"
 #include "platform/os/Run.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerAddress.h"
 #include "servers/ServerList.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/ProbeLoop.h"
 #include "app/Settings.h"
-#include "platform/os/RunControl.h"
+#include "app/Views.h"
 #include "servers/ServerInfo.h"
 
 #include <string>
@@ -13,13 +13,13 @@ void RunOne(CServerInfo* pInfo, const ProbeOptions& options, CPacedClock& clock,
     CProbeRun run(options, clock);
     run.Add(pInfo);
     RunProbes(
-        run, [](CServerInfo*) {}, false, pDriver, pStop);
+        run, [](CServerInfo*) {}, nullptr, pDriver, pStop);
 }
 } // namespace
 
-void PingServer(const Settings& settings, CServerInfo* pInfo, int nCount, int nTimeout,
-                CPacedClock& clock, const int* pStop) {
-    SetStatus(("Pinging " + ServerText(pInfo->m_addr)).c_str());
+void PingServer(IStatusView& status, const Settings& settings, CServerInfo* pInfo, int nCount,
+                int nTimeout, CPacedClock& clock, const int* pStop) {
+    status.SetStatusText(("Pinging " + ServerText(pInfo->m_addr)).c_str());
     ProbeOptions options = ProbeOptionsFromSettings(settings, true);
     options.bQuery = false;
     options.nPings = nCount;

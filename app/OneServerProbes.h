@@ -4,13 +4,15 @@
 class CPacedClock;
 class CRunDriver;
 class CServerInfo;
+class IStatusView;
 struct Settings;
 
 // nCount echo requests, each waited for up to nTimeout ms; stores the
 // average round trip (9999 without any reply) and the unanswered count, and
-// sets the no-response mark when every request went unanswered.
-void PingServer(const Settings& settings, CServerInfo* pInfo, int nCount, int nTimeout,
-                CPacedClock& clock, const int* pStop = nullptr);
+// sets the no-response mark when every request went unanswered. The status
+// line tells which server is pinged.
+void PingServer(IStatusView& status, const Settings& settings, CServerInfo* pInfo, int nCount,
+                int nTimeout, CPacedClock& clock, const int* pStop = nullptr);
 
 // The server-information query, sent once and waited for up to three times
 // nTimeout ms; fills names and counts, or sets the no-response mark. On the

@@ -8,7 +8,6 @@
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 
@@ -21,10 +20,9 @@
 namespace {
 // A failed write, or one declined for a file that could not be read (no
 // error then).
-void TellWriteFailure(const std::string& path, int nError) {
-    SetStatus((nError == 0 ? path + " was kept as it is: the change is not saved."
-                           : path + " could not be written: " + std::strerror(nError))
-                  .c_str());
+void TellWriteFailure(const CVarnContext& ctx, const std::string& path, int nError) {
+    ShowStatus(ctx, nError == 0 ? path + " was kept as it is: the change is not saved."
+                                : path + " could not be written: " + std::strerror(nError));
 }
 // The lines of the records take their new marks: each goes to its place in
 // an order that puts favourites first, and one no longer a favourite leaves
@@ -78,17 +76,16 @@ void ToggleFavouriteSelected(CVarnContext& ctx) {
     const bool bSaved = SaveFavourites(ctx, &nError);
     ShowMarkedAnew(ctx, *ctx.pView, chosen);
     if (!bSaved) {
-        TellWriteFailure(FavouritesPath(ctx.settings), nError);
+        TellWriteFailure(ctx, FavouritesPath(ctx.settings), nError);
         return;
     }
     const int nChosen = static_cast<int>(chosen.size());
-    SetStatus(
-        (nFull > 0
-             ? FormatString("The favourites are full (%d servers): %d of %d not marked.",
-                            static_cast<int>(CFavourites::kMaxFavourites), nFull, nChosen)
-             : FormatString(bAll ? "%d servers are favourites no more." : "%d favourites marked.",
-                            nChosen))
-            .c_str());
+    ShowStatus(
+        ctx, nFull > 0 ? FormatString("The favourites are full (%d servers): %d of %d not marked.",
+                                      static_cast<int>(CFavourites::kMaxFavourites), nFull, nChosen)
+                       : FormatString(bAll ? "%d servers are favourites no more."
+                                           : "%d favourites marked.",
+                                      nChosen));
 }
 
 void ShowRecentServers(CVarnContext& ctx) {
@@ -107,7 +104,7 @@ void ShowRecentServers(CVarnContext& ctx) {
     }
     ctx.pView->ShowJoinedLines(std::move(lines));
     FormatText(szLine, sizeof szLine, "%d recently joined servers shown.", ctx.pView->LineCount());
-    SetStatus(szLine);
+    ShowStatus(ctx, szLine);
     if (ctx.pView->LineCount() > 0)
         ctx.pView->EnableCommand(CommandButton::Save, true);
 }
@@ -127,5 +124,5 @@ void RecordJoin(CVarnContext& ctx, const CServerInfo& info) {
     }
     int nError = 0;
     if (!SaveJoinHistory(ctx, &nError))
-        TellWriteFailure(JoinHistoryPath(ctx.settings), nError);
+        TellWriteFailure(ctx, JoinHistoryPath(ctx.settings), nError);
 }

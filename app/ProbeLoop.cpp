@@ -2,10 +2,11 @@
 
 #include "app/RunDriver.h"
 #include "app/Settings.h"
+#include "app/Views.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace {
@@ -23,9 +24,9 @@ void CProbeStatus::Update(const CProbeRun& run, TimePoint now, bool bStopped) {
         return;
     m_last = now;
     m_nShownDone = run.Done();
-    SetStatus(FormatString("Probing: %d of %d done, %d in flight", run.Done(), run.Total(),
-                           run.InFlight())
-                  .c_str());
+    m_status.SetStatusText(FormatString("Probing: %d of %d done, %d in flight", run.Done(),
+                                        run.Total(), run.InFlight())
+                               .c_str());
 }
 
 ProbeOptions ProbeOptionsFromSettings(const Settings& settings, bool bPing) {
@@ -39,18 +40,20 @@ ProbeOptions ProbeOptionsFromSettings(const Settings& settings, bool bPing) {
     return options;
 }
 
-void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone, bool bCountInStatus,
-               CRunDriver* pDriver, const int* pStop) {
+void RunProbes(CProbeRun& run, const std::function<void(CServerInfo*)>& onDone,
+               IStatusView* pCountIn, CRunDriver* pDriver, const int* pStop) {
     IClock& clock = run.Clock();
     CRunDriver own(clock, pStop);
     CRunDriver& driver = pDriver ? *pDriver : own;
     driver.Add(run);
-    CProbeStatus status;
+    std::optional<CProbeStatus> status;
+    if (pCountIn)
+        status.emplace(*pCountIn);
     driver.RunToEnd([&] {
         for (CServerInfo* info : run.TakeCompleted())
             onDone(info);
-        if (bCountInStatus)
-            status.Update(run, clock.Now(), driver.Stopped());
+        if (status)
+            status->Update(run, clock.Now(), driver.Stopped());
     });
     driver.Remove(run);
     for (CServerInfo* info : run.TakeCompleted())

@@ -3,14 +3,13 @@
 #include "app/ProbeLoop.h"
 #include "app/ShowServer.h"
 #include "app/Views.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 
 int ProbeAll(CVarnContext& ctx, int bPing) {
     const int nCount = ctx.servers.GetCount();
     if (nCount == 0) {
         if (!ctx.bStop)
-            SetStatus("No servers were found!");
+            ShowStatus(ctx, "No servers were found!");
         return 0;
     }
     IBrowserView& view = *ctx.pView;
@@ -26,7 +25,7 @@ int ProbeAll(CVarnContext& ctx, int bPing) {
             view.StepProgress();
             ++nDone;
         },
-        true, nullptr, &ctx.bStop);
+        &view, nullptr, &ctx.bStop);
     view.HideProgress();
     return nDone;
 }

@@ -7,7 +7,6 @@
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 
@@ -37,6 +36,6 @@ void RefilterList(CVarnContext& ctx) {
     if (!ctx.bStop) {
         FormatListTotals(szLine, sizeof szLine, ctx.servers.GetCount(), ctx.pView->LineCount(),
                          CountNonGames(ctx.servers));
-        SetStatus(szLine);
+        ShowStatus(ctx, szLine);
     }
 }

@@ -8,7 +8,6 @@
 #include "app/Strings.h"
 #include "app/Views.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 
 #include <vector>
@@ -59,7 +58,7 @@ void RefreshSelected(CVarnContext& ctx) {
                 bCaretShown = true;
             view.StepProgress();
         },
-        true, nullptr, &ctx.bStop);
+        &view, nullptr, &ctx.bStop);
     // The caret's server is found by its record, wherever later lines, or a
     // new order, moved it.
     if (bCaretShown) {
@@ -70,8 +69,8 @@ void RefreshSelected(CVarnContext& ctx) {
 
     view.HideProgress();
     view.LeaveBusy();
-    SetStatus(ctx.bStop ? "Refresh aborted!"
-                        : ("Refresh complete!" + Ipv6LeftOutNote(run.Ipv6LeftOut())).c_str());
+    ShowStatus(ctx, ctx.bStop ? "Refresh aborted!"
+                              : "Refresh complete!" + Ipv6LeftOutNote(run.Ipv6LeftOut()));
     const bool bSelection = !view.SelectedLines().empty();
     view.EnableCommand(CommandButton::Refresh, bSelection);
     view.EnableCommand(CommandButton::Del, bSelection);

@@ -2,7 +2,6 @@
 
 #include "platform/os/EventPump.h"
 #include "platform/os/PollWait.h"
-#include "platform/os/RunControl.h"
 
 #include <algorithm>
 

@@ -5,7 +5,6 @@
 #include "app/People.h"
 #include "app/Settings.h"
 #include "app/Views.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 
 void ShowServer(CVarnContext& ctx, CServerInfo* pInfo) {

@@ -21,7 +21,6 @@
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "sources/MasterQuery.h"
 
@@ -149,14 +148,14 @@ int RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
         driver.Add(*query);
     }
     std::vector<std::size_t> taken(masters.size(), 0);
-    CMasterReport report(masters, true, ctx.runFailures);
+    CMasterReport report(view, masters, true, ctx.runFailures);
     driver.Add(probes);
-    CSourceSet sources(driver, ctx.runFailures, ctx.settings);
+    CSourceSet sources(view, driver, ctx.runFailures, ctx.settings);
 
     // The status line tells of the sources, then of the masters, then of
     // the probing, as when they ran one after another.
     bool bGathered = false;
-    CProbeStatus probeStatus;
+    CProbeStatus probeStatus(view);
     const auto afterTurn = [&] {
         sources.Update([&](const std::vector<ServerAddress>& addresses) {
             // A source read to its end counts even when it lists nothing.
@@ -196,7 +195,7 @@ int RunOverlapped(CVarnContext& ctx, IBrowserView& view) {
         if (!bGathered && sources.Ended() && report.Ended()) {
             bGathered = true;
             if (gathered.Read() && ctx.servers.GetCount() == 0) {
-                SetStatus("No servers were found!");
+                view.SetStatusText("No servers were found!");
             } else if (gathered.Read()) {
                 view.ShowProgress(probes.Total());
                 for (int i = 0; i < probes.Done(); ++i)
@@ -233,7 +232,7 @@ void StartUpdateRun(CVarnContext& ctx) {
         return;
     // Without a source the run could only empty the list and find nothing.
     if (!AnySourceEnabled(ctx.settings)) {
-        SetStatus("No list source is enabled. Choose one in Configure.");
+        ShowStatus(ctx, "No list source is enabled. Choose one in Configure.");
         return;
     }
     ctx.bStop = 0;
@@ -249,12 +248,12 @@ void StartUpdateRun(CVarnContext& ctx) {
     const int nIpv6LeftOut = RunOverlapped(ctx, view);
     char szText[256];
     if (ctx.bStop) {
-        SetStatus("Aborted!");
+        view.SetStatusText("Aborted!");
     } else {
         FormatListTotals(szText, sizeof szText, ctx.servers.GetCount(), view.LineCount(),
                          CountNonGames(ctx.servers));
         // What failed stays in view: the counts alone would hide why they are low.
-        SetStatus(
+        view.SetStatusText(
             (RunFailureSummary(ctx.runFailures) + szText + Ipv6LeftOutNote(nIpv6LeftOut)).c_str());
     }
     view.LeaveBusy();

@@ -3,7 +3,6 @@
 #include "bench/BenchSupport.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
-#include "platform/os/RunControl.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

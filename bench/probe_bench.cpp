@@ -6,7 +6,6 @@
 #include "app/Settings.h"
 #include "bench/BenchSupport.h"
 #include "platform/os/IcmpEcho.h"
-#include "platform/os/RunControl.h"
 #include "probe/QueryPace.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"

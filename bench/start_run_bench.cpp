@@ -18,7 +18,6 @@
 #include "bench/LinkedServers.h"
 #include "bench/TimedView.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "probe/ProbeRun.h"
 #include "servers/ServerList.h"
 #include "sources/MasterQuery.h"
@@ -63,7 +62,7 @@ void StartOneAfterAnother(CVarnContext& ctx) {
     bool bRead = false;
     {
         CRunDriver driver(clock, &ctx.bStop);
-        CSourceSet sources(driver, ctx.runFailures, ctx.settings);
+        CSourceSet sources(*ctx.pView, driver, ctx.runFailures, ctx.settings);
         const auto update = [&] { sources.Update([](const std::vector<ServerAddress>&) {}); };
         update();
         driver.RunToEnd(update);
@@ -80,7 +79,7 @@ void StartOneAfterAnother(CVarnContext& ctx) {
             queries.push_back(query.get());
             driver.Add(*query);
         }
-        CMasterReport report(queries, true, ctx.runFailures);
+        CMasterReport report(*ctx.pView, queries, true, ctx.runFailures);
         const auto update = [&] {
             if (ctx.bStop)
                 return;
@@ -97,7 +96,7 @@ void StartOneAfterAnother(CVarnContext& ctx) {
         ProbeAll(ctx, 1);
     char szText[256];
     FormatListTotals(szText, sizeof szText, ctx.servers.GetCount(), ctx.pView->LineCount());
-    SetStatus(szText);
+    ShowStatus(ctx, szText);
 }
 
 // Argument: 1 for Start as it is, 0 for its parts one after another.

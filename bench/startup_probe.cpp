@@ -7,7 +7,6 @@
 // else from the start time in /proc/self/stat, which has 10 ms steps.
 #include "VarnVersion.h"
 #include "app/BrowserApp.h"
-#include "platform/os/RunControl.h"
 
 #include <QApplication>
 #include <QDialog>

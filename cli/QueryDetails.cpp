@@ -28,7 +28,7 @@ int RunDetailsQuery(const QueryArgs& args, CPacedClock& clock) {
     CProbeRun run(probe, clock);
     run.Add(&info);
     RunProbes(
-        run, [](CServerInfo*) {}, false);
+        run, [](CServerInfo*) {}, nullptr);
     if (args.bStatus)
         info.m_family = ProtocolFamily::DarkPlacesText;
 

@@ -12,7 +12,6 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerInfo.h"
 #include "servers/ServerList.h"
 #include "ui/AddressDlg.h"

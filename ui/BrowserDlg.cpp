@@ -12,7 +12,6 @@
 #include "app/Strings.h"
 #include "app/ViewKeys.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "platform/qt/LineTableModel.h"
@@ -312,9 +311,9 @@ bool CBrowserDlg::OnInitDialog() {
         char welcome[256];
         FormatText(welcome, sizeof welcome, "Welcome to %s!%s%s", kVersionText,
                    CountriesNote().empty() ? "" : " ", CountriesNote().c_str());
-        SetStatus(welcome);
+        ShowStatus(m_ctx, welcome);
     } else {
-        SetStatus(unread.c_str());
+        ShowStatus(m_ctx, unread);
     }
     // The controls stand where the layout puts them before the window
     // takes its kept or first size.

@@ -1,7 +1,6 @@
 // The main window as the views of the commands.
 #include "app/Context.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/DisplayText.h"
 #include "servers/MatchState.h"

@@ -18,7 +18,6 @@ CSlotWaiter::~CSlotWaiter() {
 }
 
 void CSlotWaiter::Tell(const char* text) {
-    // Not SetStatus, which serves events: this runs in the adapter's turns.
     // A running command's words stay.
     if (m_ctx.pView && !CommandRunning(m_ctx.commands))
         m_ctx.pView->SetStatusText(text);

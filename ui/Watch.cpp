@@ -9,15 +9,6 @@
 
 #include <QPointer>
 
-namespace {
-// The status line without the pump of SetStatus: the watch is called from
-// the adapter's turns, which must not serve events.
-void ShowStatus(const CVarnContext& ctx, const char* text) {
-    if (ctx.pView)
-        ctx.pView->SetStatusText(text);
-}
-} // namespace
-
 CWatch::CWatch(QObject* parent, CVarnContext& ctx, CPacedClock& clock,
                const CDesktopNotifier& notifier)
     : QObject(parent), m_ctx(ctx), m_clock(clock), m_notifier(notifier), m_runner(this, clock) {

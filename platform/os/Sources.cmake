@@ -57,12 +57,10 @@ set(VARN_PLATFORM_OS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ReadableFile.h
     ${CMAKE_CURRENT_LIST_DIR}/Resolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Resolver.h
-    ${CMAKE_CURRENT_LIST_DIR}/RunControl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteCheck.h
     ${CMAKE_CURRENT_LIST_DIR}/Run.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Run.h
-    ${CMAKE_CURRENT_LIST_DIR}/RunControl.h
     ${CMAKE_CURRENT_LIST_DIR}/SocketAddress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SocketAddress.h
     ${CMAKE_CURRENT_LIST_DIR}/StampedReceive.cpp

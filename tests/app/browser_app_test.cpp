@@ -5,7 +5,6 @@
 #include "platform/os/InstanceLock.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
-#include "platform/os/RunControl.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"
 #include "ui/BrowserDlg.h"

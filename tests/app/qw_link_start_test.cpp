@@ -5,7 +5,6 @@
 #include "app/Views.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"

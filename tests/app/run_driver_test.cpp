@@ -1,8 +1,9 @@
 // The command loop's driver: several runs polled together, woken by their
 // sockets or their due time, all stopped by the run's stop state or a
 // deadline, and the one place that pumps the window's events.
+#include "app/Context.h"
 #include "app/RunDriver.h"
-#include "platform/os/RunControl.h"
+#include "tests/common/FakeViews.h"
 #include "tests/common/TestSupport.h"
 
 #include <QTimer>
@@ -195,13 +196,12 @@ TEST_F(RunDriverTest, EventsArePumpedAtEachTurnAndADriverIsNeverEnteredFromItsOw
         Send("end");
     });
     // The status line only takes its text: nothing is delivered there.
-    std::vector<std::string> told;
-    static std::vector<std::string>* s_told = nullptr;
-    s_told = &told;
-    SetStatusSink([](void*, const char* text) { s_told->emplace_back(text); }, nullptr);
-    SetStatus("working");
-    SetStatusSink(nullptr, nullptr);
-    EXPECT_EQ(told, std::vector<std::string>{"working"});
+    {
+        CVarnContext ctx;
+        CFakeViews views(ctx);
+        ShowStatus(ctx, "working");
+        EXPECT_EQ(views.m_statuses, std::vector<std::string>{"working"});
+    }
     EXPECT_EQ(nEvents, 0);
     int nTurnsAtEvent = -1;
     int nTurns = 0;

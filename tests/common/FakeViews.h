@@ -6,6 +6,7 @@
 #include "app/Views.h"
 #include "servers/ServerOrder.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     int m_nProgressTotal = 0;
     int m_nProgress = 0;
     std::vector<std::string> m_statuses; // every text, the last one shows
+    // Called as each text comes, for what a test notes at that moment.
+    std::function<void(const std::string&)> m_onStatus;
     bool m_bBusy = false;
     int m_nBulk = 0; // Begin without End
     bool m_bEnabled[3] = {false, false, false};
@@ -72,7 +75,11 @@ public:
     void StepProgress() override { ++m_nProgress; }
     void HideProgress() override { m_bProgressShown = false; }
 
-    void SetStatusText(const char* text) override { m_statuses.emplace_back(text); }
+    void SetStatusText(const char* text) override {
+        m_statuses.emplace_back(text);
+        if (m_onStatus)
+            m_onStatus(m_statuses.back());
+    }
 
     void EnterBusy() override { m_bBusy = true; }
     void LeaveBusy() override { m_bBusy = false; }

@@ -3,7 +3,6 @@
 #include "platform/os/MessageBox.h"
 #include "platform/os/PasswordPrompt.h"
 #include "platform/os/Profile.h"
-#include "platform/os/RunControl.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/TestTemp.h"

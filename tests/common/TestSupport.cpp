@@ -6,7 +6,6 @@
 #include "platform/os/MessageBox.h"
 #include "platform/os/PasswordPrompt.h"
 #include "platform/os/Profile.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 
 #include <gtest/gtest.h>

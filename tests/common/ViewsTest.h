@@ -5,7 +5,6 @@
 #include "app/Commands.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/FakeViews.h"
 #include "tests/common/TestSupport.h"

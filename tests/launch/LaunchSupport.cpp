@@ -1,7 +1,5 @@
 #include "tests/launch/LaunchSupport.h"
 
-#include "platform/os/RunControl.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>

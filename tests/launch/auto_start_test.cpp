@@ -3,7 +3,6 @@
 #include "VarnVersion.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"
 #include "tools/fixtures/TextServer.h"

@@ -9,7 +9,6 @@
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/FakeViews.h"
@@ -112,7 +111,7 @@ TEST_F(GameEndTest, AGameThatFailsAtOnceIsToldAndItsJoinNotKept) {
         for (const char* name : {"started.txt", "go.txt"})
             Remove(name);
         m_ctx.joinHistory.Clear();
-        SetStatus("before");
+        ShowStatus(m_ctx, "before");
         // A lasting game is held until its join is kept while it runs.
         bool bAdvanced = false;
         bool bKeptWhileRunning = false;

@@ -6,7 +6,6 @@
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/ViewsTest.h"
@@ -264,7 +263,7 @@ TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mod);
         RemoveOutputs();
-        SetStatus("before");
+        ShowStatus(m_ctx, "before");
         Caret()->m_strModName = c.mod;
         ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());

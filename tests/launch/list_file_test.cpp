@@ -8,7 +8,6 @@
 #include "app/Views.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "probe/QwQuery.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
@@ -175,7 +174,7 @@ TEST_F(ListFileTest, LoadAsksBeforeDiscardingAndDiscardsHiddenRecordsToo) {
 TEST_F(ListFileTest, CancelOfTheQuestionChangesNothing) {
     m_ctx.servers.AddServer("127.0.4.20");
     WriteWholeFile(DataFile(), "127.0.4.30\n");
-    SetStatus("before");
+    ShowStatus(m_ctx, "before");
     QueueMessageBoxAnswer(Answer::Cancel);
     LoadList(m_ctx);
     EXPECT_EQ(MessageBoxHistory().size(), 1u);
@@ -196,7 +195,7 @@ TEST_F(ListFileTest, AFileThatCannotBeOpenedIsNamedByItsFullPath) {
         // A directory that does not exist: neither direction can open the file.
         const std::string workDir = m_work.Path() + "missing/";
         CopyText(m_ctx.settings.WorkDir, workDir.c_str());
-        SetStatus("before");
+        ShowStatus(m_ctx, "before");
         if (c.bLoad) {
             QueueMessageBoxAnswer(Answer::Ok);
             LoadList(m_ctx);
@@ -220,7 +219,7 @@ TEST_F(ListFileTest, ASaveWhoseWriteFailsKeepsTheOldFile) {
     WriteWholeFile(DataFile(), "127.0.4.9\n");
     for (int i = 10; i < 60; ++i)
         m_ctx.servers.AddServer(("127.0.4." + std::to_string(i)).c_str());
-    SetStatus("before");
+    ShowStatus(m_ctx, "before");
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;

@@ -189,7 +189,7 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
 
     RemoveOutputs();
     CopyText(m_ctx.settings.QWCmdLine, "no-such-client");
-    SetStatus("before");
+    ShowStatus(m_ctx, "before");
     ConnectToCaret(m_ctx);
     EXPECT_FALSE(Exists("args.txt"));
     // Told with where it was looked for, as for the game.

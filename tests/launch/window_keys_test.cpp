@@ -5,7 +5,6 @@
 #include "app/CommandGuard.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/launch/LaunchSupport.h"

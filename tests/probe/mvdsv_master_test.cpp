@@ -5,7 +5,6 @@
 #include "app/Context.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/FakeViews.h"
 #include "tests/common/TestSupport.h"
@@ -16,10 +15,6 @@
 
 #include <string>
 
-namespace {
-void NoStatus(void*, const char*) {}
-} // namespace
-
 TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     CVarnContext ctx;
     if (!CMvdsvServer::Available())
@@ -27,7 +22,6 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     ResetProgramState(ctx);
     ScopedProfile profile;
     CFakeViews views(ctx);
-    SetStatusSink(NoStatus, nullptr);
     fixtures::FakeQwMaster master(TestHost(1));
     ASSERT_TRUE(master.Ok());
     CMvdsvServer server;
@@ -55,6 +49,5 @@ TEST(MvdsvMaster, IsFoundThroughItsMasterAndProbed) {
     EXPECT_EQ(info->m_strMapName, "varn");
     EXPECT_EQ(info->m_strModName, "ktx");
     EXPECT_FALSE(info->m_rules.empty());
-    SetStatusSink(nullptr, nullptr);
     ResetProgramState(ctx);
 }

@@ -5,9 +5,9 @@
 #include "app/RunDriver.h"
 #include "platform/os/IcmpEcho.h"
 #include "platform/os/Net.h"
-#include "platform/os/RunControl.h"
 #include "probe/ProbeRun.h"
 #include "servers/ServerList.h"
+#include "tests/common/FakeViews.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/NetNamespace.h"
 #include "tools/fixtures/ProcessTools.h"
@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -37,6 +39,7 @@ protected:
         return m_ctx.servers.FindServer(address);
     }
     CPacedClock m_clock{RealClock()};
+    CFakeViews m_views{m_ctx};
 };
 
 // Exit codes of the child runs below.
@@ -70,7 +73,8 @@ int EchoOnceToLoopback() {
 
 TEST_F(KernelEchoTest, LoopbackAnswersEveryRequestQuickly) {
     CServerInfo* info = Record("127.0.0.1");
-    PingServer(m_ctx.settings, info, 4, 1000, m_clock);
+    PingServer(m_views, m_ctx.settings, info, 4, 1000, m_clock);
+    EXPECT_EQ(m_views.m_statuses, std::vector<std::string>{"Pinging 127.0.0.1"});
     EXPECT_LT(info->m_nPing, 10);
     EXPECT_GE(info->m_nPing, 0);
     EXPECT_EQ(info->m_nTimeouts, 0);
@@ -87,7 +91,7 @@ TEST_F(KernelEchoTest, UnansweredSeriesTimesOutEveryRequest) {
     info->m_nPing = 5; // as an earlier series left it
     const Clock::time_point start = Clock::now();
     // The run opens its echo socket in the namespace of the thread that runs it.
-    ASSERT_TRUE(ns.RunInside([&] { PingServer(m_ctx.settings, info, 3, 200, m_clock); }));
+    ASSERT_TRUE(ns.RunInside([&] { PingServer(m_views, m_ctx.settings, info, 3, 200, m_clock); }));
     const long long ms = MsSince(start);
     EXPECT_EQ(info->m_nPing, 9999);
     EXPECT_EQ(info->m_nTimeouts, 3);

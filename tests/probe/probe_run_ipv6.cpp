@@ -142,7 +142,7 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         // As the commands run it, so the status line can tell of it after.
         std::vector<CServerInfo*> done;
         RunProbes(
-            run, [&](CServerInfo* info) { done.push_back(info); }, false);
+            run, [&](CServerInfo* info) { done.push_back(info); }, nullptr);
         EXPECT_TRUE(run.Finished());
         EXPECT_EQ(done.size(), 3u);
         nLeftOut = run.Ipv6LeftOut();
@@ -153,7 +153,7 @@ TEST(ProbeRunWithoutIpv6, ProbesTheIpv4ServersAndLeavesTheIpv6OnesOut) {
         CProbeRun again(options, againClock);
         again.Add(r4.get());
         RunProbes(
-            again, [](CServerInfo*) {}, false);
+            again, [](CServerInfo*) {}, nullptr);
         quiet += Ipv6LeftOutNote(again.Ipv6LeftOut());
     }));
     EXPECT_EQ(nLeftOut, 2);

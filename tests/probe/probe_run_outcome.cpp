@@ -2,7 +2,6 @@
 // one at a time leaves: over hundreds of loopback servers that answer, stay
 // silent, answer late or malformed, or have no port open; with the kernel's
 // echo answering or not; and without sockets.
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tests/probe/ProbeRunSupport.h"

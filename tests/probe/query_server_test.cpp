@@ -2,7 +2,6 @@
 #include "app/Context.h"
 #include "app/OneServerProbes.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "probe/QueryPace.h"
 #include "probe/ServerReply.h"
 #include "servers/ServerList.h"

@@ -3,7 +3,6 @@
 // and dialogs are what the clicks reach. Stop ends a pass at once.
 #include "app/CommandGuard.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "tests/common/ViewsTest.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/FakeQuakeServer.h"

@@ -2,7 +2,6 @@
 // an empty list.
 #include "app/Commands.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "tests/common/ViewsTest.h"
 
 namespace {
@@ -41,7 +40,7 @@ TEST_F(RefilterTest, TighterFilterRemovesLinesWithoutProbing) {
 
 TEST_F(RefilterTest, AbortedRefilterWritesNoCounts) {
     m_ctx.servers.AddServer(TestHost(120).c_str());
-    SetStatus("before");
+    ShowStatus(m_ctx, "before");
     m_ctx.bStop = 1;
     RefilterList(m_ctx);
     EXPECT_TRUE(Lines().empty());
@@ -52,7 +51,7 @@ TEST_F(RefilterTest, ProbePassOverAnEmptyList) {
     ProbeAll(m_ctx, 1);
     EXPECT_EQ(Status(), "No servers were found!");
     EXPECT_FALSE(m_views.m_bProgressShown);
-    SetStatus("before");
+    ShowStatus(m_ctx, "before");
     m_ctx.bStop = 1;
     ProbeAll(m_ctx, 1);
     EXPECT_EQ(Status(), "before");

@@ -1,7 +1,6 @@
 // Refresh: the selected servers are probed again.
 #include "app/LineRecord.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerOrder.h"
 #include "tests/common/ViewsTest.h"
 #include "tools/fixtures/FakeQuakeServer.h"
@@ -134,7 +133,7 @@ TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
     ShowProbed({a45, a46});
     m_views.SetSelected(0, true);
     m_views.SetSelected(1, true);
-    SetStatus("ready");
+    ShowStatus(m_ctx, "ready");
     // Stop once the lines are out and the servers are being probed.
     auto stop =
         WhenThen([&] { return Status().rfind("Probing", 0) == 0; }, [this] { RequestStop(m_ctx); });
@@ -149,7 +148,7 @@ TEST_F(RefreshTest, StopDuringRefreshLeavesTheRestOut) {
 
 TEST_F(RefreshTest, NothingSelectedShowsMessage106) {
     ShowUnprobed({TestHost(47)});
-    SetStatus("unchanged");
+    ShowStatus(m_ctx, "unchanged");
     RefreshSelected(m_ctx);
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text, "You haven't selected any servers yet!");

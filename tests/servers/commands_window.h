@@ -7,7 +7,6 @@
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/IcmpEcho.h"
-#include "platform/os/RunControl.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"

@@ -1,7 +1,6 @@
 // The finger and HTTP sources: their requests, their labels, the addresses
 // they refuse and the order in which they are read.
 #include "app/FetchSources.h"
-#include "platform/os/RunControl.h"
 #include "sources/ListSources.h"
 #include "tests/common/ViewsTest.h"
 #include "tests/sources/source_drive.h"
@@ -17,7 +16,7 @@ protected:
     bool Finger(const char* address) { return Keep(MakeFingerSource(address)); }
     bool Http(const char* url) { return Keep(MakeHttpSource(url)); }
     bool Keep(const std::unique_ptr<CSourceRun>& run) {
-        const bool bFetched = DriveSource(run, &m_ctx.bStop);
+        const bool bFetched = DriveSource(m_views, run, &m_ctx.bStop);
         m_text = run->Text();
         return bFetched;
     }
@@ -247,7 +246,7 @@ TEST_F(SourcesTest, ASourceThatSendsNothingCountsAsRead) {
 
 TEST_F(SourcesTest, NoSourceEnabledReadsNothing) {
     m_ctx.servers.AddServer("127.0.3.77");
-    SetStatus("before");
+    ShowStatus(m_ctx, "before");
     StartUpdateRun(m_ctx);
     EXPECT_EQ(m_ctx.servers.GetCount(), 1) << "the list is kept";
     EXPECT_EQ(Status(), "No list source is enabled. Choose one in Configure.");

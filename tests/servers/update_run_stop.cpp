@@ -1,5 +1,4 @@
 // Stop: pressed during the fetch of a source and during the probe pass.
-#include "platform/os/RunControl.h"
 #include "tests/common/ViewsTest.h"
 #include "tests/servers/commands_window.h"
 #include "tools/fixtures/FakeQuakeServer.h"
@@ -98,7 +97,7 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     for (const char* label : {"&Start", "&Stop", "odd"}) {
         m_ctx.bStop = 0;
         m_dlg->m_btnStart.SetWindowText(label);
-        SetStatus("before");
+        ShowStatus(m_ctx, "before");
         m_dlg->OnStart();
         EXPECT_EQ(m_ctx.bStop, 0) << label;
         EXPECT_EQ(Status(), "1 of 1 list sources failed: Servers@vornak.invalid: no answer. "
@@ -117,7 +116,7 @@ TEST_F(StartStopButtonTest, TheRunningCommandNotTheLabelTellsStartFromStop) {
     auto stop = WhenThen([&] { return StartLabel() == "&Stop"; },
                          [&] {
                              bButtonsHidden = !m_dlg->m_btnQuit.IsWindowVisible();
-                             SetStatus("stopping");
+                             ShowStatus(m_ctx, "stopping");
                              m_dlg->OnStart();
                              EXPECT_FALSE(m_dlg->m_btnStart.IsWindowEnabled());
                              statusWhileStopped = Status();

@@ -67,7 +67,7 @@ protected:
     }
     bool Fetch(const std::string& url) {
         const std::unique_ptr<CSourceRun> run = MakeHttpSource(url.c_str(), m_options);
-        const bool bFetched = DriveSource(run, &m_ctx.bStop);
+        const bool bFetched = DriveSource(m_views, run, &m_ctx.bStop);
         m_text = run->Text();
         return bFetched;
     }
@@ -223,8 +223,8 @@ TEST_F(HttpsFetchTest, TheProgramTrustsOnlyTheSystemsCertificates) {
     auto server = Server("127.0.4.4", {}, {"127.0.4.4"});
     ASSERT_TRUE(server);
     server->SetReply("/list", "HTTP/1.1 200 OK\r\n\r\n10.1.2.3\n");
-    EXPECT_FALSE(
-        DriveSource(MakeHttpSource(Url("127.0.4.4", *server, "/list").c_str()), &m_ctx.bStop));
+    EXPECT_FALSE(DriveSource(m_views, MakeHttpSource(Url("127.0.4.4", *server, "/list").c_str()),
+                             &m_ctx.bStop));
     EXPECT_EQ(Status(),
               "127.0.4.4: certificate not trusted (unable to get local issuer certificate)");
 }

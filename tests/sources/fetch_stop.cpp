@@ -22,7 +22,7 @@ class FetchStopTest : public FetchWindowTest {
 protected:
     bool Fetch(const char* host, int port) {
         CPlainSource run(host, static_cast<unsigned>(port), kRequest, "label");
-        const bool bFetched = DriveSource(run, &m_ctx.bStop);
+        const bool bFetched = DriveSource(m_views, run, &m_ctx.bStop);
         m_text = run.Text();
         return bFetched;
     }
@@ -128,10 +128,10 @@ TEST_F(FetchStopTest, StopIsSeenWhileDataKeepsComing) {
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
         BeginRun();
-        s_statuses.clear();
+        m_statuses.clear();
         QTimer::singleShot(300, c.press);
         CPlainSource run("127.0.2.55", server.Port(), kRequest, "label");
-        EXPECT_FALSE(DriveSource(run, &m_ctx.bStop));
+        EXPECT_FALSE(DriveSource(m_views, run, &m_ctx.bStop));
         EXPECT_TRUE(run.Failure().empty()) << "a stop says nothing of the source";
         EXPECT_FALSE(run.Text().empty());
         EXPECT_LT(run.Text().size(), 30000u) << "read on long after the stop";

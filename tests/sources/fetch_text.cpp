@@ -38,7 +38,7 @@ protected:
         if (idleMs > 0)
             options.nIdleLimitMs = idleMs;
         CPlainSource run(host, static_cast<unsigned>(port), kRequest, label, options);
-        const bool bFetched = DriveSource(run, &m_ctx.bStop);
+        const bool bFetched = DriveSource(m_views, run, &m_ctx.bStop);
         m_text = run.Text();
         return bFetched;
     }
@@ -61,7 +61,7 @@ TEST_F(FetchTextTest, PiecesAreJoinedAndCountedInTheStatus) {
         "Receiving finger quake@127.0.2.40 ... 510",
         "Receiving finger quake@127.0.2.40 ... 610",
     };
-    EXPECT_EQ(s_statuses, expected);
+    EXPECT_EQ(m_statuses, expected);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0], kRequest);
 }
@@ -73,7 +73,7 @@ TEST_F(FetchTextTest, PeerThatClosesAtOnceGivesAnEmptyText) {
     m_text = "earlier text";
     EXPECT_TRUE(Fetch("127.0.2.41", server.Port()));
     EXPECT_EQ(m_text, "");
-    for (const std::string& s : s_statuses)
+    for (const std::string& s : m_statuses)
         EXPECT_EQ(s.find("Receiving"), std::string::npos) << s;
     EXPECT_EQ(server.Connections(), 1);
 }
@@ -130,7 +130,7 @@ TEST_F(FetchTextTest, FailedConnectionReturnsZeroWithoutABox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
-        s_statuses.clear();
+        m_statuses.clear();
         m_text = "kept";
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(Fetch(c.host, c.port));
@@ -158,7 +158,7 @@ TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
     std::snprintf(text, sizeof text, "Unable [%d] to create socket!", EMFILE);
     // The box waits until the command's runs have ended; then it shows.
     std::vector<std::string> held;
-    EXPECT_FALSE(ShowSourceRun(*run, held));
+    EXPECT_FALSE(ShowSourceRun(m_views, *run, held));
     EXPECT_TRUE(MessageBoxHistory().empty()) << "no box while the runs are live";
     EXPECT_EQ(held, std::vector<std::string>{text});
     ShowHeldBoxes(held);
@@ -168,7 +168,7 @@ TEST_F(FetchTextTest, SocketThatCannotBeCreatedIsReported) {
     EXPECT_EQ(box.caption, kVersionText);
     EXPECT_EQ(box.buttons, BoxButtons::Ok);
     EXPECT_EQ(box.icon, BoxIcon::Error);
-    EXPECT_TRUE(s_statuses.empty()) << "no connecting status before a socket exists";
+    EXPECT_TRUE(m_statuses.empty()) << "no connecting status before a socket exists";
 }
 
 // A NUL inside a list page must not hide the addresses behind it.

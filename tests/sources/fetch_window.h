@@ -1,9 +1,9 @@
-// What a text fetch reports to and what stops it: the status line and the
-// stop state of the run, without any window.
+// What a text fetch reports to and what stops it: the status line of the
+// fake views and the stop state of the run, without any window.
 #pragma once
 
 #include "app/Context.h"
-#include "platform/os/RunControl.h"
+#include "tests/common/FakeViews.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +14,18 @@
 
 class FetchWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetProgramState(m_ctx);
-        s_statuses.clear();
-        SetStatusSink([](void*, const char* text) { s_statuses.emplace_back(text); }, nullptr);
-    }
-    void TearDown() override { SetStatusSink(nullptr, nullptr); }
+    void SetUp() override { ResetProgramState(m_ctx); }
 
     CVarnContext m_ctx;
+    CFakeViews m_views{m_ctx};
+    // Every text the status line was told, in order.
+    std::vector<std::string>& m_statuses = m_views.m_statuses;
     void BeginRun() { m_ctx.bStop = 0; }
     void PressStop() { m_ctx.bStop = 1; }
 
-    std::string Status() const { return s_statuses.empty() ? "" : s_statuses.back(); }
+    std::string Status() const { return m_views.Status(); }
     bool Shown(const std::string& text) const {
-        for (const std::string& s : s_statuses)
+        for (const std::string& s : m_statuses)
             if (s == text)
                 return true;
         return false;
@@ -38,6 +36,4 @@ protected:
                    std::chrono::steady_clock::now() - start)
             .count();
     }
-
-    static inline std::vector<std::string> s_statuses;
 };

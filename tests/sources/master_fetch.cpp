@@ -6,7 +6,6 @@
 #include "app/FetchMasters.h"
 #include "app/Settings.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/ViewsTest.h"
@@ -21,17 +20,6 @@
 namespace {
 using fixtures::FakeMaster;
 
-// What the status line was told, and when each text came, whether the
-// answering master had been asked by then.
-std::vector<std::string> g_statuses;
-std::vector<bool> g_answeringAsked;
-const FakeMaster* g_answering = nullptr;
-
-void NoteStatus(void*, const char* text) {
-    g_statuses.emplace_back(text);
-    g_answeringAsked.push_back(g_answering && !g_answering->Requests().empty());
-}
-
 std::vector<std::string> ListFromTail(const CServerList& servers) {
     std::vector<std::string> order;
     for (CServerList::POSITION pos = servers.GetHeadPosition(); pos;)
@@ -39,29 +27,28 @@ std::vector<std::string> ListFromTail(const CServerList& servers) {
     return order;
 }
 
-// What the status line told of the masters alone, in its order.
-std::vector<std::string> MasterStatuses(const std::vector<std::string>& hosts) {
-    std::vector<std::string> told;
-    for (const std::string& status : g_statuses)
-        for (const std::string& host : hosts)
-            if (status.rfind(host + ": ", 0) == 0)
-                told.push_back(status);
-    return told;
-}
-
 class MasterFetch : public ViewsTest {
 protected:
     void SetUp() override {
         ViewsTest::SetUp();
-        g_statuses.clear();
-        g_answeringAsked.clear();
-        SetStatusSink(NoteStatus, nullptr);
+        m_views.m_onStatus = [this](const std::string&) {
+            m_answeringAsked.push_back(m_pAnswering && !m_pAnswering->Requests().empty());
+        };
     }
-    void TearDown() override {
-        SetStatusSink(nullptr, nullptr);
-        g_answering = nullptr;
-        ViewsTest::TearDown();
+    // What the status line told of the masters alone, in its order.
+    std::vector<std::string> MasterStatuses(const std::vector<std::string>& hosts) const {
+        std::vector<std::string> told;
+        for (const std::string& status : m_views.m_statuses)
+            for (const std::string& host : hosts)
+                if (status.rfind(host + ": ", 0) == 0)
+                    told.push_back(status);
+        return told;
     }
+
+    // When each status text came, whether the answering master had been
+    // asked by then.
+    std::vector<bool> m_answeringAsked;
+    const FakeMaster* m_pAnswering = nullptr;
 };
 } // namespace
 
@@ -73,7 +60,7 @@ TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
     silent.SetMode(FakeMaster::Mode::Silent);
     first.SetList("DarkPlaces-Quake", {{"127.0.6.70", 26000}, {"127.0.6.71", 26000}});
     second.SetList("DarkPlaces-Quake", {{"127.0.6.71", 26000}, {"127.0.6.72", 26001}});
-    g_answering = &second;
+    m_pAnswering = &second;
     m_ctx.settings.QueryResp = 500;
     CopyText(m_ctx.settings.MasterGames, "DarkPlaces-Quake");
     m_ctx.settings.Master1 = 1;
@@ -84,7 +71,9 @@ TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
     CopyText(m_ctx.settings.MasterHost3, second.HostText().c_str());
 
     StartUpdateRun(m_ctx);
-    EXPECT_NE(g_statuses.back(), "Aborted!");
+    const std::vector<std::string>& statuses = m_views.m_statuses;
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_NE(statuses.back(), "Aborted!");
     const std::string s = silent.HostText().substr(0, silent.HostText().find(':'));
     const std::string f = first.HostText().substr(0, first.HostText().find(':'));
     const std::string t = second.HostText().substr(0, second.HostText().find(':'));
@@ -93,10 +82,10 @@ TEST_F(MasterFetch, AllMastersAreAskedAtOnceAndReportedInTheirOrder) {
                                         f + ": waiting for response ...", f + ": 2 servers",
                                         t + ": waiting for response ...", t + ": 2 servers"}));
     // The last master had its request before the first one's silence ended.
-    ASSERT_EQ(g_answeringAsked.size(), g_statuses.size());
-    const auto silence = std::find(g_statuses.begin(), g_statuses.end(), s + ": no response");
-    ASSERT_NE(silence, g_statuses.end());
-    EXPECT_TRUE(g_answeringAsked[static_cast<std::size_t>(silence - g_statuses.begin())]);
+    ASSERT_EQ(m_answeringAsked.size(), statuses.size());
+    const auto silence = std::find(statuses.begin(), statuses.end(), s + ": no response");
+    ASSERT_NE(silence, statuses.end());
+    EXPECT_TRUE(m_answeringAsked[static_cast<std::size_t>(silence - statuses.begin())]);
     EXPECT_EQ(ListFromTail(m_ctx.servers),
               (std::vector<std::string>{"127.0.6.70", "127.0.6.71", "127.0.6.72:26001"}));
 }

@@ -1,7 +1,6 @@
 // A master query against fake masters on loopback: the lists it gathers, the
 // entries it drops, and that no master can hold it or grow it without bound.
 #include "app/RunDriver.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerAddress.h"
 #include "sources/MasterQuery.h"
 #include "tests/common/TestSupport.h"

@@ -9,7 +9,6 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PollWait.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "sources/MasterQuery.h"
 #include "tests/common/FakeViews.h"
@@ -58,8 +57,6 @@ void RunQuery(CMasterQuery& query) {
         query.Process(ready, query.Clock().Now());
     }
 }
-
-void NoStatus(void*, const char*) {}
 } // namespace
 
 TEST(QwMasterQuery, ReadsTheListOverDatagramsFromTheMastersOwnPortOnly) {
@@ -175,7 +172,6 @@ TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorld
     ResetProgramState(ctx);
     ScopedProfile profile;
     CFakeViews views(ctx);
-    SetStatusSink(NoStatus, nullptr);
     FakeMaster dp(TestHost(1));
     FakeQwMaster qw(TestHost(2));
     FakeQwMaster off(TestHost(3));
@@ -208,6 +204,5 @@ TEST(QwMasterQuery, StartAsksThemWithTheOtherMastersAndTheirServersAreQuakeWorld
     EXPECT_EQ(familyOf(TestHost(21) + ":27500"), static_cast<int>(ProtocolFamily::QuakeWorld));
     // Listed by both: the QuakeWorld master tells what it speaks.
     EXPECT_EQ(familyOf(TestHost(22) + ":27500"), static_cast<int>(ProtocolFamily::QuakeWorld));
-    SetStatusSink(nullptr, nullptr);
     ResetProgramState(ctx);
 }

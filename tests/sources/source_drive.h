@@ -5,6 +5,7 @@
 
 #include "app/FetchSources.h"
 #include "app/RunDriver.h"
+#include "app/Views.h"
 #include "sources/SourceRun.h"
 
 #include <memory>
@@ -13,14 +14,14 @@
 
 // True when the run ended fetched.
 // Stop, when given, stops it as the command's Stop would.
-inline bool DriveSource(CSourceRun& run, const int* pStop = nullptr) {
+inline bool DriveSource(IStatusView& status, CSourceRun& run, const int* pStop = nullptr) {
     CRunDriver driver(RealClock(), pStop);
     std::vector<std::string> held;
     bool bShown = false;
     // A failure is shown once, when its run ends.
     const auto show = [&] {
         if (!bShown)
-            ShowSourceRun(run, held);
+            ShowSourceRun(status, run, held);
         bShown = run.Finished();
     };
     driver.Add(run);
@@ -32,6 +33,7 @@ inline bool DriveSource(CSourceRun& run, const int* pStop = nullptr) {
     return run.Fetched();
 }
 
-inline bool DriveSource(const std::unique_ptr<CSourceRun>& run, const int* pStop = nullptr) {
-    return DriveSource(*run, pStop);
+inline bool DriveSource(IStatusView& status, const std::unique_ptr<CSourceRun>& run,
+                        const int* pStop = nullptr) {
+    return DriveSource(status, *run, pStop);
 }

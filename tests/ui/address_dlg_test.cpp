@@ -5,7 +5,6 @@
 #include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "platform/os/MessageBox.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/sheet_modal_driver.h"

@@ -7,7 +7,6 @@
 #include "app/ShowServer.h"
 #include "platform/os/BoundedText.h"
 #include "platform/os/Profile.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
@@ -269,7 +268,7 @@ TEST_F(ListOrderTest, ALineUpdatedInPlaceTakesItsSelectionCaretAndShownStateAlon
 
 TEST_F(ListOrderTest, TheStatusLineCountsWhatTheQuickFilterLeavesShown) {
     QLineEdit* filter = m_dlg->QuickFilter();
-    SetStatus("4 servers, 4 pass the filters.");
+    ShowStatus(m_ctx, "4 servers, 4 pass the filters.");
     auto status = [&] { return m_dlg->m_ctlStatus.GetWidget()->property("text").toString(); };
     QTest::keyClicks(filter, QStringLiteral("10.0.0."));
     EXPECT_EQ(status(), QStringLiteral("3 of 4 shown. 4 servers, 4 pass the filters."));

@@ -2,7 +2,6 @@
 #include "app/Context.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
-#include "platform/os/RunControl.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"

@@ -6,7 +6,6 @@
 #include "app/LineRecord.h"
 #include "app/Settings.h"
 #include "app/ShowServer.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tools/fixtures/FakeQuakeServer.h"

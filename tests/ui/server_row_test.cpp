@@ -5,7 +5,6 @@
 #include "app/Settings.h"
 #include "app/ShowServer.h"
 #include "platform/os/BoundedText.h"
-#include "platform/os/RunControl.h"
 #include "platform/qt/DialogUnits.h"
 #include "servers/PlayerCount.h"
 #include "servers/ServerLine.h"

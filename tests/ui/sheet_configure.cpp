@@ -7,7 +7,6 @@
 #include "platform/os/BoundedText.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/sheet_modal_driver.h"

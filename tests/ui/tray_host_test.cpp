@@ -4,7 +4,6 @@
 // runs in a child of this program on that display; the pointer is moved and
 // clicked by xdotool, as a user's would be.
 #include "app/Context.h"
-#include "platform/os/RunControl.h"
 #include "platform/qt/Wnd.h"
 #include "tests/common/TestSupport.h"
 #include "ui/BrowserDlg.h"

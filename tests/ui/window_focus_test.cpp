@@ -3,7 +3,6 @@
 // shown, and the focused control wears a frame in the highlight colour, here
 // and again on a large screen at 1.5 times the scale.
 #include "app/Context.h"
-#include "platform/os/RunControl.h"
 #include "platform/qt/Wnd.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/ScreenRerun.h"

@@ -6,7 +6,6 @@
 #include "app/Context.h"
 #include "app/LineRecord.h"
 #include "app/Settings.h"
-#include "platform/os/RunControl.h"
 #include "servers/ServerLine.h"
 #include "servers/ServerList.h"
 #include "tests/common/TestSupport.h"

@@ -6,7 +6,6 @@
 #include "app/Context.h"
 #include "app/Settings.h"
 #include "platform/os/Profile.h"
-#include "platform/os/RunControl.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/Wnd.h"
 #include "servers/ServerOrder.h"
