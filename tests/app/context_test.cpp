@@ -1,5 +1,6 @@
-// Two contexts side by side share nothing: the store, the settings, Stop and
-// the running command each stay with the context that a command was given.
+// Two contexts side by side share nothing: the store, the settings, Stop,
+// the running command and the status line each stay with the context that a
+// command was given.
 #include "app/CommandGuard.h"
 #include "app/Commands.h"
 #include "app/Context.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,13 @@ TEST(Context, TwoContextsShareNothing) {
     RefilterList(second);
     EXPECT_EQ(firstViews.LineCount(), 2);
     EXPECT_EQ(secondViews.LineCount(), 0);
+    // Each command tells its own window, whichever view was attached last.
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(firstViews.m_statuses, Texts{"2 servers, 2 pass the filters."});
+    EXPECT_EQ(secondViews.m_statuses, Texts{"0 servers, 0 pass the filters."});
+    ShowStatus(first, "first only");
+    EXPECT_EQ(firstViews.Status(), "first only");
+    EXPECT_EQ(secondViews.m_statuses.size(), 1u);
 
     // A setting of one filters only its own list.
     first.settings.ServPing = 1;
