@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,27 @@ protected:
         return path;
     }
     bool Exists(const char* name) const { return ::access((Dir() + name).c_str(), F_OK) == 0; }
+    // Waits until the file is there, woken by the directory's own events;
+    // false when it never came.
+    bool WaitForFile(const char* name) const {
+        const int fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (fd < 0)
+            return false;
+        const bool bWatched = ::inotify_add_watch(fd, m_dir.path().toLocal8Bit().constData(),
+                                                  IN_CREATE | IN_MOVED_TO) >= 0;
+        bool bThere = Exists(name);
+        while (bWatched && !bThere) {
+            pollfd item{fd, POLLIN, 0};
+            if (::poll(&item, 1, kLimitMs) <= 0)
+                break;
+            alignas(inotify_event) char events[4096];
+            while (::read(fd, events, sizeof events) > 0) {
+            }
+            bThere = Exists(name);
+        }
+        ::close(fd);
+        return bThere;
+    }
     void Make(const char* name) const { std::ofstream(Dir() + name) << "x\n"; }
     // Waits until the game ends: true then, with what came on each stream.
     bool WaitForEnd(CWatchedProcess& game) {
@@ -96,9 +118,7 @@ TEST_F(WatchedProcessTest, ADescendantThatKeepsTheOutputOpenHoldsUpNothing) {
     EXPECT_FALSE(Exists("ended.txt")) << "the wait ended before the descendant did";
     EXPECT_EQ(m_out, "main\n");
     Make("gone");
-    for (int waited = 0; waited < kLimitMs && !Exists("ended.txt"); waited += 50)
-        ::usleep(50 * 1000);
-    EXPECT_TRUE(Exists("ended.txt"));
+    EXPECT_TRUE(WaitForFile("ended.txt"));
 }
 
 TEST_F(WatchedProcessTest, ItsDescriptorsWakeAWaitAtItsEndThoughADescendantKeepsThePipes) {
@@ -142,8 +162,7 @@ TEST_F(WatchedProcessTest, TheGameGoesOnWhenItsOutputIsNoLongerRead) {
         CWatchedProcess game;
         ASSERT_EQ(game.Start(Script("game", body).c_str(), Dir().c_str()), 0);
         pid = game.Id();
-        for (int waited = 0; waited < kLimitMs && !Exists("started.txt"); waited += 50)
-            ::usleep(50 * 1000);
+        EXPECT_TRUE(WaitForFile("started.txt"));
     }
     Make("closed");
     bool bEnded = false;
