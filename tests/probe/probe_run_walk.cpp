@@ -14,7 +14,6 @@
 #include <chrono>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace probetest;
@@ -327,24 +326,44 @@ TEST_F(ProbeRunWalk, ManyServersWalkAtOnceAndEachTakesTokens) {
 // round trip would miss them. The link's delay is real time, for the round
 // trip is read off the kernel's stamps; every wait of the walk is on the
 // test's clock.
-TEST_F(ProbeRunWalk, APlayerRequestWaitsThreeRoundTripsWithinItsBounds) {
-    struct Case {
-        const char* what;
-        int nLinkMs;      // the server-information reply leaves this late
-        int nQueryWaitMs; // QueryResp
-        int nReplyAtMs;   // player 0's reply, after its request
-        bool bTaken;
-    };
-    const Case cases[] = {
+struct WalkWaitCase {
+    const char* what;
+    int nLinkMs;      // the server-information reply's round trip
+    int nQueryWaitMs; // QueryResp
+    int nReplyAtMs;   // player 0's reply, after its request
+    bool bTaken;
+};
+
+// A player request waits three round trips of the server's answer, at least
+// the walk's least wait and at most the query's one wait.
+TEST(PlayerWalkWait, ThreeRoundTripsWithinItsBounds) {
+    const WalkWaitCase cases[] = {
         {"a fast link waits 100 ms", 0, 400, 90, true},
         {"a reply at 120 ms over an 80 ms link", 80, 400, 120, true},
         {"near three round trips of an 80 ms link", 80, 400, 230, true},
+        {"three round trips of an 80 ms link end the wait", 80, 400, 250, false},
         {"the query's wait bounds three slow round trips", 200, 400, 390, true},
         {"and past it the reply is late", 200, 400, 410, false},
         {"the query's wait bounds the least wait too", 0, 80, 90, false},
     };
+    for (const WalkWaitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto wait = CPlayerWalk::WaitFor(std::chrono::milliseconds(c.nLinkMs),
+                                               std::chrono::milliseconds(c.nQueryWaitMs));
+        EXPECT_EQ(std::chrono::milliseconds(c.nReplyAtMs) <= wait, c.bTaken);
+    }
+}
+
+// The run gives the walk the wait of the answer it measured: on loopback
+// the least wait, within the query's; the arithmetic of slower links is the
+// table above, since only real time moves a kernel's receive stamps.
+TEST_F(ProbeRunWalk, APlayerRequestWaitsThreeRoundTripsWithinItsBounds) {
+    const WalkWaitCase cases[] = {
+        {"a fast link waits 100 ms", 0, 400, 90, true},
+        {"the query's wait bounds the least wait too", 0, 80, 90, false},
+    };
     int n = 0;
-    for (const Case& c : cases) {
+    for (const WalkWaitCase& c : cases) {
         SCOPED_TRACE(c.what);
         CSink sink(TestHost(++n));
         ASSERT_TRUE(sink.Ok());
@@ -359,7 +378,6 @@ TEST_F(ProbeRunWalk, APlayerRequestWaitsThreeRoundTripsWithinItsBounds) {
         const std::vector<Bytes> asked = sink.Take(1000);
         ASSERT_EQ(asked.size(), 1u);
         ASSERT_TRUE(IsServerInfoRequest(asked[0]));
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.nLinkMs));
         sink.Reply(FakeQuakeServer::BuildReply(sink.Address(), "walked", "e1m1", 2, 16));
         AwaitReply(run);
         Process(run);
