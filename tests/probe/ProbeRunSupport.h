@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,13 +55,20 @@ inline void Turn(CProbeRun& run, int nMaxWaitMs = 10) {
     driver.Turn(nMaxWaitMs);
 }
 
-// Turns of at most 10 ms until the run ends or limitMs pass; the records
-// in the order they were reported finished.
-inline std::vector<CServerInfo*> RunToEnd(CProbeRun& run, int limitMs = 20000) {
+// Turns of at most 10 ms until the run ends or limitMs pass on the run's own
+// clock; eachTurn looks at the run after every turn. The records in the
+// order they were reported finished. A run that ran out of time is left
+// unfinished, for the caller to see.
+inline std::vector<CServerInfo*> RunToEnd(CProbeRun& run, int limitMs = 20000,
+                                          const std::function<void()>& eachTurn = {}) {
     std::vector<CServerInfo*> order;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        Turn(run);
+    CRunDriver driver(run.Clock());
+    driver.Add(run);
+    const TimePoint end = run.Clock().Now() + std::chrono::milliseconds(limitMs);
+    while (!run.Finished() && run.Clock().Now() < end) {
+        driver.Turn();
+        if (eachTurn)
+            eachTurn();
         for (CServerInfo* info : run.TakeCompleted())
             order.push_back(info);
     }

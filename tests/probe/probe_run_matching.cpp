@@ -88,15 +88,13 @@ TEST_F(ProbeRunMatching, QueryReplyCountsOnlyFromTheServersOwnAddressAndPort) {
     // Once the stranger's fixture has the query, someone not asked answers
     // the engine's port with a reply in the stranger's name.
     bool bSentStranger = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        probetest::Turn(run, 10);
+    RunToEnd(run, 10000, [&] {
         if (!bSentStranger && !stranger.Received().empty()) {
             SendFrom("127.0.41.98", stranger.LastSenderPort(),
                      FakeQuakeServer::BuildReply("x", "stranger", "e1m5", 1, 2));
             bSentStranger = true;
         }
-    }
+    });
     ASSERT_TRUE(run.Finished());
     ASSERT_TRUE(bSentStranger);
     EXPECT_EQ(rRight->m_strHostName, "right");

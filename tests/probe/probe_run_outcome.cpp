@@ -183,15 +183,9 @@ TEST_F(ProbeRunOutcome, HundredsOfLoopbackServersGetWhatOneAtATimeProbingGives) 
         run.Add(records.back().get());
     }
     EXPECT_EQ(run.Total(), kServers);
-    std::vector<CServerInfo*> done;
     int nMostInFlight = 0; // of the servers holding a place
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        probetest::Turn(run, 10);
-        nMostInFlight = std::max(nMostInFlight, run.Holding());
-        for (CServerInfo* info : run.TakeCompleted())
-            done.push_back(info);
-    }
+    std::vector<CServerInfo*> done =
+        RunToEnd(run, 30000, [&] { nMostInFlight = std::max(nMostInFlight, run.Holding()); });
     ASSERT_TRUE(run.Finished());
     EXPECT_EQ(run.Done(), kServers);
     EXPECT_EQ(run.InFlight(), 0);
@@ -250,14 +244,8 @@ TEST_F(ProbeRunOutcome, OneInFlightProbesTheServersOneAfterAnotherInListOrder) {
         records.push_back(Record(address));
         run.Add(records.back().get());
     }
-    std::vector<CServerInfo*> done;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!run.Finished() && std::chrono::steady_clock::now() < end) {
-        probetest::Turn(run, 10);
-        EXPECT_LE(run.InFlight(), 1);
-        for (CServerInfo* info : run.TakeCompleted())
-            done.push_back(info);
-    }
+    const std::vector<CServerInfo*> done =
+        RunToEnd(run, 20000, [&] { EXPECT_LE(run.InFlight(), 1); });
     ASSERT_EQ(done.size(), static_cast<std::size_t>(kServers));
     long last = -1;
     for (int i = 0; i < kServers; ++i) {

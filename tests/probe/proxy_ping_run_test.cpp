@@ -31,8 +31,8 @@ ServerAddress At(const std::string& host, std::uint16_t port) {
 void RunToEnd(CProxyPingRun& run, CPacedClock& clock) {
     CRunDriver driver(clock);
     driver.Add(run);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!run.Finished() && std::chrono::steady_clock::now() < end)
+    const TimePoint end = clock.Now() + std::chrono::seconds(20);
+    while (!run.Finished() && clock.Now() < end)
         driver.Turn();
 }
 
