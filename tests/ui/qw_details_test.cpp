@@ -31,6 +31,15 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 8000) {
     return condition();
 }
 
+// The record of the fake QuakeWorld server at TestHost(n).
+CServerInfo QwServerAt(int n, std::uint16_t port) {
+    CServerInfo info;
+    ParseServerText(TestHostText(n), std::char_traits<char>::length(TestHostText(n)), info.m_addr);
+    info.m_addr.port = port;
+    info.m_family = ProtocolFamily::QuakeWorld;
+    return info;
+}
+
 QStringList Column(QTableWidget* table, int column) {
     QStringList texts;
     for (int row = 0; row < table->rowCount(); ++row)
@@ -53,10 +62,7 @@ TEST(QwDetails, ShowsPlayersByFragsWithPlainNamesSpectatorsApartAndTheMatchState
     const std::size_t cut = text.find("zed") + 1; // inside a line
     server.SetStatusParts({text.substr(0, cut), text.substr(cut)});
 
-    CServerInfo info;
-    ParseServerText(TestHostText(1), std::char_traits<char>::length(TestHostText(1)), info.m_addr);
-    info.m_addr.port = server.Port();
-    info.m_family = ProtocolFamily::QuakeWorld;
+    const CServerInfo info = QwServerAt(1, server.Port());
     CPacedClock clock(RealClock());
     const CFriendList friends;
     CServerDetailsDlg dlg(clock, friends);
@@ -103,10 +109,7 @@ TEST(QwDetails, AnOversizedServerInfoIsCutAndTheServerAnswers) {
     ASSERT_TRUE(server.Ok());
     server.SetStatusParts({"\\map\\dm2\\map\\e1m1\\hostname\\" + std::string(60000, 'n') +
                            "\n1 3 12 40 \"zed\" \"base\" 4 11 \"red\"\n"});
-    CServerInfo info;
-    ParseServerText(TestHostText(2), std::char_traits<char>::length(TestHostText(2)), info.m_addr);
-    info.m_addr.port = server.Port();
-    info.m_family = ProtocolFamily::QuakeWorld;
+    const CServerInfo info = QwServerAt(2, server.Port());
     CPacedClock clock(RealClock());
     const CFriendList friends;
     CServerDetailsDlg dlg(clock, friends);
@@ -132,10 +135,7 @@ TEST(QwDetails, ShowsModeAndTeamTotalsAndOffersTheWaysIn) {
          "3 5 12 40 \"c\" \"\" 4 11 \"red\"", "4 -9999 3 -60 \"\\s\\d\" \"\" 0 0 \"red\""});
     text.replace(text.find("\\status"), 0, "\\mode\\2on2\\qtv\\7@" + TestHost(2) + ":28000");
     server.SetStatusParts({text});
-    CServerInfo info;
-    ParseServerText(TestHostText(2), std::char_traits<char>::length(TestHostText(2)), info.m_addr);
-    info.m_addr.port = server.Port();
-    info.m_family = ProtocolFamily::QuakeWorld;
+    const CServerInfo info = QwServerAt(2, server.Port());
     CPacedClock clock(RealClock());
     const CFriendList friends;
     CServerDetailsDlg dlg(clock, friends);
