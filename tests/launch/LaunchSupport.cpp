@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 
@@ -25,6 +26,10 @@ void WriteWholeFile(const std::string& path, const std::string& content) {
 
 TempWorkDir::TempWorkDir() {
     QDir(m_dir.path()).mkdir(QStringLiteral("id1"));
+}
+
+bool TempWorkDir::Has(const std::string& name) const {
+    return QFile::exists(QString::fromStdString(File(name)));
 }
 
 std::string TempWorkDir::Path() const {

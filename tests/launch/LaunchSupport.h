@@ -27,6 +27,9 @@ public:
     // The directory as WorkDir holds it, with its trailing "/".
     std::string Path() const;
     std::string File(const std::string& name) const { return Path() + name; }
+    // What a file in it holds ("" when it is not there), and whether it is.
+    std::string Read(const std::string& name) const { return ReadWholeFile(File(name)); }
+    bool Has(const std::string& name) const;
 
 private:
     QTemporaryDir m_dir;

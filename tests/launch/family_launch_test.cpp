@@ -51,7 +51,6 @@ protected:
         m_views.m_pCaret = info; // wherever the order puts its line
         return info;
     }
-    std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
     void RemoveOutputs() const {
         for (const char* name : {"args.txt", "id1/Varn.cfg"})
             QFile::remove(QString::fromStdString(m_work.File(name)));
@@ -87,8 +86,8 @@ TEST_F(FamilyLaunchTest, EachFamilyStartsItsOwnClient) {
         Show(c.server, c.family, c.mod);
         ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
-        EXPECT_EQ(Output("args.txt"), c.args);
-        const std::string script = Output("id1/Varn.cfg");
+        EXPECT_EQ(m_work.Read("args.txt"), c.args);
+        const std::string script = m_work.Read("id1/Varn.cfg");
         const std::string connect = "\nconnect " + c.server + "\n";
         EXPECT_EQ(c.bScript, script.find(connect) != std::string::npos) << script;
     }
@@ -105,7 +104,7 @@ TEST_F(FamilyLaunchTest, TheDarkPlacesClientIsFoundAsTheOthersAndAMissingOneIsTo
     CopyText(m_ctx.settings.DPCmdLine, kDefaultDPCmdLine);
     ConnectToCaret(m_ctx);
     EXPECT_TRUE(MessageBoxHistory().empty());
-    EXPECT_EQ(Output("args.txt"), "darkplaces\n-game\nctf\n+exec\nVarn.cfg\n");
+    EXPECT_EQ(m_work.Read("args.txt"), "darkplaces\n-game\nctf\n+exec\nVarn.cfg\n");
     ::setenv("PATH", kept.c_str(), 1);
 
     // Missing, it is the DarkPlaces line that the status line names.
@@ -117,7 +116,7 @@ TEST_F(FamilyLaunchTest, TheDarkPlacesClientIsFoundAsTheOthersAndAMissingOneIsTo
                              0),
               0u)
         << Status();
-    EXPECT_EQ(Output("args.txt"), "") << "no other client started in its place";
+    EXPECT_EQ(m_work.Read("args.txt"), "") << "no other client started in its place";
 
     // Too long for the line: refused in its own words.
     ClearMessageBoxHistory();
@@ -126,5 +125,5 @@ TEST_F(FamilyLaunchTest, TheDarkPlacesClientIsFoundAsTheOthersAndAMissingOneIsTo
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].text,
               "The command line of the DarkPlaces client is longer than 255 characters.");
-    EXPECT_EQ(Output("args.txt"), "");
+    EXPECT_EQ(m_work.Read("args.txt"), "");
 }

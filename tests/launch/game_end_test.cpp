@@ -56,9 +56,6 @@ protected:
         WriteWholeFile(m_work.File(name), "#!/bin/sh\n" + body);
         ::chmod(m_work.File(name).c_str(), 0755);
     }
-    bool Exists(const char* name) const {
-        return QFile::exists(QString::fromStdString(m_work.File(name)));
-    }
     void Remove(const char* name) const {
         QFile::remove(QString::fromStdString(m_work.File(name)));
     }
@@ -120,7 +117,7 @@ TEST_F(GameEndTest, AGameThatFailsAtOnceIsToldAndItsJoinNotKept) {
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (!c.bLasts || bKeptWhileRunning)
                 return;
-            if (!bAdvanced && Exists("started.txt")) {
+            if (!bAdvanced && m_work.Has("started.txt")) {
                 m_clock.Advance(kFailedJoinWithin);
                 bAdvanced = true;
             } else if (bAdvanced && !m_ctx.joinHistory.Joins().empty()) {

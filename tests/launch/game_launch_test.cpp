@@ -83,10 +83,6 @@ protected:
         m_views.ShowLine(info->m_id, line);
         m_views.SetCaret(0);
     }
-    std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
-    bool Exists(const char* name) const {
-        return QFile::exists(QString::fromStdString(m_work.File(name)));
-    }
     void RemoveOutputs() const {
         for (const char* name : {"args.txt", "cwd.txt", "stdin.txt", "session.txt", "marker.txt"})
             QFile::remove(QString::fromStdString(m_work.File(name)));
@@ -102,12 +98,12 @@ TEST_F(GameLaunchTest, WithoutTermVarnTheCallReturnsWhenTheGameHasEnded) {
     CopyText(m_ctx.settings.CmdLine, "game -name 'two words' \"a \\\"q\\\"\" $HOME");
     m_ctx.settings.TermVarn = 0;
     EXPECT_FALSE(ConnectToCaret(m_ctx)) << "the window stays";
-    EXPECT_EQ(Output("marker.txt"), "done\n") << "the game had ended";
-    EXPECT_EQ(Output("args.txt"), "-name\ntwo words\na \"q\"\n$HOME\n+exec\nVarn.cfg\n");
-    EXPECT_EQ(Output("cwd.txt"), CanonicalWorkDir() + "\n");
-    EXPECT_EQ(Output("stdin.txt"), "/dev/null\n");
-    EXPECT_EQ(Output("session.txt"), "yes\n");
-    EXPECT_EQ(Output("id1/Varn.cfg").substr(0, 29), "alias s0 \"Connect 127.0.4.1\"\n");
+    EXPECT_EQ(m_work.Read("marker.txt"), "done\n") << "the game had ended";
+    EXPECT_EQ(m_work.Read("args.txt"), "-name\ntwo words\na \"q\"\n$HOME\n+exec\nVarn.cfg\n");
+    EXPECT_EQ(m_work.Read("cwd.txt"), CanonicalWorkDir() + "\n");
+    EXPECT_EQ(m_work.Read("stdin.txt"), "/dev/null\n");
+    EXPECT_EQ(m_work.Read("session.txt"), "yes\n");
+    EXPECT_EQ(m_work.Read("id1/Varn.cfg").substr(0, 29), "alias s0 \"Connect 127.0.4.1\"\n");
     EXPECT_TRUE(MessageBoxHistory().empty());
 }
 
@@ -119,7 +115,7 @@ TEST_F(GameLaunchTest, WithTermVarnTheCallReturnsAtOnceAndAsksToClose) {
     // The game still runs to its end on its own.
     EXPECT_TRUE(PumpUntil(
         [&] { return QFile::exists(QString::fromStdString(m_work.File("marker.txt"))); }, 5000));
-    EXPECT_EQ(Output("args.txt"), "+exec\nVarn.cfg\n");
+    EXPECT_EQ(m_work.Read("args.txt"), "+exec\nVarn.cfg\n");
 }
 
 TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
@@ -156,7 +152,7 @@ TEST_F(GameLaunchTest, AMissingProgramGivesTheErrnoAndTheProgramGoesOn) {
         EXPECT_EQ(MessageBoxHistory()[0].buttons, BoxButtons::Ok);
         EXPECT_EQ(MessageBoxHistory()[0].icon, BoxIcon::None);
         EXPECT_EQ(Status(), c.status);
-        EXPECT_FALSE(Output("id1/Varn.cfg").empty()) << "the script stays written";
+        EXPECT_FALSE(m_work.Read("id1/Varn.cfg").empty()) << "the script stays written";
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_work.File("marker.txt"))));
 }
@@ -208,7 +204,7 @@ TEST_F(GameLaunchTest, AScriptThatCannotBeWrittenIsAFailedJoin) {
         EXPECT_EQ(text.rfind("Could not write " + script + ": " + c.reason + ".", 0), 0u) << text;
         EXPECT_EQ(MessageBoxHistory()[0].buttons, BoxButtons::Ok);
         EXPECT_EQ(MessageBoxHistory()[0].icon, BoxIcon::Error);
-        EXPECT_FALSE(Exists("args.txt")) << "no game started";
+        EXPECT_FALSE(m_work.Has("args.txt")) << "no game started";
         EXPECT_TRUE(m_ctx.joinHistory.Joins().empty()) << "nothing recorded";
     }
 }
@@ -229,7 +225,7 @@ TEST_F(GameLaunchTest, ACommandLineLongerThanItsBufferIsRefused) {
     CopyText(m_ctx.settings.CmdLine, fits.c_str());
     ConnectToCaret(m_ctx);
     EXPECT_TRUE(MessageBoxHistory().empty());
-    EXPECT_EQ(Output("marker.txt"), "done\n");
+    EXPECT_EQ(m_work.Read("marker.txt"), "done\n");
 }
 
 TEST_F(GameLaunchTest, ADoubleClickOnAnEmptyListDoesNothing) {
@@ -267,7 +263,7 @@ TEST_F(GameLaunchTest, TheCaretServersModIsPassedOnlyAsAPlainDirectoryName) {
         Caret()->m_strModName = c.mod;
         ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
-        EXPECT_EQ(Output("args.txt"), c.args);
+        EXPECT_EQ(m_work.Read("args.txt"), c.args);
         const std::string note = std::string("Not passing the server's mod \"") + c.mod +
                                  "\" to the game: not a plain directory name";
         EXPECT_EQ(Status(), c.bNote ? note : "before");
@@ -296,8 +292,8 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
         CopyText(m_ctx.settings.CmdLine, c.cmdLine.c_str());
         ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
-        EXPECT_EQ(Output("args.txt"), c.args);
-        EXPECT_EQ(Output("cwd.txt"), CanonicalWorkDir() + "\n");
+        EXPECT_EQ(m_work.Read("args.txt"), c.args);
+        EXPECT_EQ(m_work.Read("cwd.txt"), CanonicalWorkDir() + "\n");
     }
 
     // The same name in the Quake directory wins over PATH.
@@ -306,8 +302,8 @@ TEST_F(GameLaunchTest, TheProgramMayBeAnAbsolutePathOrOnPathAndStartsInTheQuakeD
     ::chmod(m_work.File("fakequake").c_str(), 0755);
     CopyText(m_ctx.settings.CmdLine, "fakequake");
     ConnectToCaret(m_ctx);
-    EXPECT_EQ(Output("marker.txt"), "work\n");
-    EXPECT_FALSE(Exists("args.txt"));
+    EXPECT_EQ(m_work.Read("marker.txt"), "work\n");
+    EXPECT_FALSE(m_work.Has("args.txt"));
 }
 
 // The window's side: it paints but takes no input while the game runs, and
@@ -327,10 +323,6 @@ protected:
         ::chmod(m_work.File("slow").c_str(), 0755);
         CopyText(m_ctx.settings.CmdLine, "slow");
         m_ctx.settings.TermVarn = 0;
-    }
-    std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
-    bool Exists(const char* name) const {
-        return QFile::exists(QString::fromStdString(m_work.File(name)));
     }
 };
 
@@ -367,7 +359,7 @@ TEST_F(GameLaunchWindowTest, WithTermVarnTheWindowClosesAndTheListIsSaved) {
     // The game still runs to its end on its own.
     EXPECT_TRUE(PumpUntil(
         [&] { return QFile::exists(QString::fromStdString(m_work.File("marker.txt"))); }, 5000));
-    EXPECT_EQ(Output("args.txt"), "+exec\nVarn.cfg\n");
+    EXPECT_EQ(m_work.Read("args.txt"), "+exec\nVarn.cfg\n");
 }
 
 TEST_F(GameLaunchWindowTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
@@ -385,7 +377,7 @@ TEST_F(GameLaunchWindowTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (++nTicks != 3)
             return;
-        bRunningAtTick = !Exists("marker.txt");
+        bRunningAtTick = !m_work.Has("marker.txt");
         m_dlg->update();
         // A click, Escape, the mnemonic and Return on the line: each would
         // end the window or start something.
@@ -399,7 +391,7 @@ TEST_F(GameLaunchWindowTest, TheWindowPaintsButTakesNoInputWhileTheGameRuns) {
     m_dlg->OnDblclkServerList();
     timer.stop();
 
-    EXPECT_EQ(Output("marker.txt"), "done\n") << "the call returns when the game has ended";
+    EXPECT_EQ(m_work.Read("marker.txt"), "done\n") << "the call returns when the game has ended";
     EXPECT_GE(nTicks, 3) << "the event loop turned during the wait";
     EXPECT_TRUE(bRunningAtTick) << "the timer fired while the game ran";
     EXPECT_GT(watch.m_nPaints, nPaintsBefore);
@@ -417,13 +409,13 @@ TEST_F(GameLaunchWindowTest, ClosingTheWindowDuringTheWaitLeavesTheGameRunning) 
     m_ctx.settings.AutoSave = 1;
     bool bRunningAtClose = false;
     QTimer::singleShot(100, m_dlg.get(), [&] {
-        bRunningAtClose = !Exists("marker.txt");
+        bRunningAtClose = !m_work.Has("marker.txt");
         m_dlg->close();
     });
     m_dlg->OnDblclkServerList();
     EXPECT_TRUE(bRunningAtClose);
     EXPECT_FALSE(m_dlg->isVisible());
-    EXPECT_EQ(Output("marker.txt"), "done\n") << "the game ran to its end";
+    EXPECT_EQ(m_work.Read("marker.txt"), "done\n") << "the game ran to its end";
     EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), "127.0.4.1\n") << "closing saved";
     EXPECT_EQ(m_ctx.bStop, 1);
 }

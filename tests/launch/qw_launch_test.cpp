@@ -48,10 +48,6 @@ protected:
         m_views.SetCaret(m_views.LineCount() - 1);
         return info;
     }
-    std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
-    bool Exists(const char* name) const {
-        return QFile::exists(QString::fromStdString(m_work.File(name)));
-    }
     void RemoveOutputs() const {
         for (const char* name : {"args.txt", "cwd.txt", "id1/Varn.cfg"})
             QFile::remove(QString::fromStdString(m_work.File(name)));
@@ -86,12 +82,12 @@ TEST_F(QwLaunchTest, AQuakeWorldServerStartsItsClientWithTheConnectOnly) {
         info->m_strModName = c.mod;
         ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
-        EXPECT_EQ(Output("args.txt"), std::string(c.args) + c.server + "\n");
+        EXPECT_EQ(m_work.Read("args.txt"), std::string(c.args) + c.server + "\n");
         EXPECT_EQ(
-            Output("cwd.txt"),
+            m_work.Read("cwd.txt"),
             QFileInfo(QString::fromStdString(m_work.Path())).canonicalFilePath().toStdString() +
                 "\n");
-        EXPECT_FALSE(Exists("id1/Varn.cfg")) << "the client execs no script of Varn's";
+        EXPECT_FALSE(m_work.Has("id1/Varn.cfg")) << "the client execs no script of Varn's";
     }
 
     // A NetQuake server of the same list joins with CmdLine as ever.
@@ -99,8 +95,8 @@ TEST_F(QwLaunchTest, AQuakeWorldServerStartsItsClientWithTheConnectOnly) {
     CopyText(m_ctx.settings.CmdLine, "game");
     Show(TestHost(3), ProtocolFamily::NetQuake);
     ConnectToCaret(m_ctx);
-    EXPECT_EQ(Output("args.txt"), "+exec\nVarn.cfg\n");
-    EXPECT_TRUE(Exists("id1/Varn.cfg"));
+    EXPECT_EQ(m_work.Read("args.txt"), "+exec\nVarn.cfg\n");
+    EXPECT_TRUE(m_work.Has("id1/Varn.cfg"));
 }
 
 // Join via the route: the proxies go to the client in cl_proxyaddr, the
@@ -132,10 +128,10 @@ TEST_F(QwLaunchTest, AJoinViaTheRouteNamesItsProxiesBeforeTheConnect) {
         info->m_route.nTotalMs = 38;
         ConnectToServer(m_ctx, info->m_id, true);
         EXPECT_TRUE(MessageBoxHistory().empty());
-        EXPECT_EQ(Output("args.txt"), "-w\n" + c.args + "+connect\n" + server + "\n");
+        EXPECT_EQ(m_work.Read("args.txt"), "-w\n" + c.args + "+connect\n" + server + "\n");
         RemoveOutputs();
         ConnectToCaret(m_ctx);
-        EXPECT_EQ(Output("args.txt"), "-w\n+connect\n" + server + "\n");
+        EXPECT_EQ(m_work.Read("args.txt"), "-w\n+connect\n" + server + "\n");
     }
 }
 
@@ -183,7 +179,7 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
         CopyText(m_ctx.settings.QWCmdLine, cmdLine.c_str());
         ConnectToCaret(m_ctx);
         EXPECT_TRUE(MessageBoxHistory().empty());
-        EXPECT_EQ(Output("args.txt"), "-a\n+connect\n" + TestHost(1) + ":27500\n");
+        EXPECT_EQ(m_work.Read("args.txt"), "-a\n+connect\n" + TestHost(1) + ":27500\n");
     }
     ::setenv("PATH", kept.c_str(), 1);
 
@@ -191,7 +187,7 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
     CopyText(m_ctx.settings.QWCmdLine, "no-such-client");
     ShowStatus(m_ctx, "before");
     ConnectToCaret(m_ctx);
-    EXPECT_FALSE(Exists("args.txt"));
+    EXPECT_FALSE(m_work.Has("args.txt"));
     // Told with where it was looked for, as for the game.
     EXPECT_EQ(Status().rfind("Could not start no-such-client: no program of that name in " +
                                  m_work.Path() + " or on PATH (",
@@ -204,6 +200,6 @@ TEST_F(QwLaunchTest, TheClientIsFoundAsTheGameIsAndAMissingOneIsTold) {
     CopyText(m_ctx.settings.QWCmdLine, "qwclient");
     Show("[::1]:27500", ProtocolFamily::QuakeWorld);
     ConnectToCaret(m_ctx);
-    EXPECT_FALSE(Exists("args.txt"));
+    EXPECT_FALSE(m_work.Has("args.txt"));
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
 }

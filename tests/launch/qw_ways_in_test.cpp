@@ -55,10 +55,6 @@ protected:
         m_views.SetCaret(m_views.LineCount() - 1);
         return info;
     }
-    std::string Output(const char* name) const { return ReadWholeFile(m_work.File(name)); }
-    bool Exists(const char* name) const {
-        return QFile::exists(QString::fromStdString(m_work.File(name)));
-    }
     void RemoveOutputs() const {
         for (const char* name : {"args.txt", "seen.txt", "mode.txt", "gone.txt"})
             QFile::remove(QString::fromStdString(m_work.File(name)));
@@ -103,14 +99,14 @@ TEST_F(QwWaysInTest, EachWayInGivesTheClientItsOwnWordsAndPasswordsOnlyInTheFile
         std::string args = c.args;
         if (const std::size_t at = args.find('@'); at != std::string::npos && args[at + 1] == '\n')
             args.replace(at, 1, server);
-        EXPECT_EQ(Output("args.txt"), args);
-        EXPECT_EQ(Exists("seen.txt") ? Output("seen.txt") : std::string(), c.seen);
+        EXPECT_EQ(m_work.Read("args.txt"), args);
+        EXPECT_EQ(m_work.Has("seen.txt") ? m_work.Read("seen.txt") : std::string(), c.seen);
         if (*c.seen) {
-            EXPECT_EQ(Output("mode.txt"), "600\n");
-            EXPECT_EQ(Output("args.txt").find(c.password), std::string::npos);
-            EXPECT_TRUE(Exists("gone.txt")) << "removed once read, while the client runs";
+            EXPECT_EQ(m_work.Read("mode.txt"), "600\n");
+            EXPECT_EQ(m_work.Read("args.txt").find(c.password), std::string::npos);
+            EXPECT_TRUE(m_work.Has("gone.txt")) << "removed once read, while the client runs";
         }
-        EXPECT_FALSE(Exists("qw/varn-password.cfg"));
+        EXPECT_FALSE(m_work.Has("qw/varn-password.cfg"));
     }
 }
 
@@ -122,10 +118,10 @@ TEST_F(QwWaysInTest, AVarnThatEndsAsTheClientStartsRemovesTheReadPasswordFile) {
     QueuePasswordAnswer("pw");
     CServerInfo* info = Show(TestHost(1) + ":27500", {{"needpass", "1"}});
     EXPECT_TRUE(EnterServer(m_ctx, info->m_id, WayIn::Join)) << "the window is to close";
-    EXPECT_FALSE(Exists("qw/varn-password.cfg"));
+    EXPECT_FALSE(m_work.Has("qw/varn-password.cfg"));
     // The client, still running or not, saw the file before it went.
-    ASSERT_TRUE(PumpUntil([&] { return Exists("gone.txt"); }, 60000));
-    EXPECT_EQ(Output("seen.txt"), "password \"pw\"\n");
+    ASSERT_TRUE(PumpUntil([&] { return m_work.Has("gone.txt"); }, 60000));
+    EXPECT_EQ(m_work.Read("seen.txt"), "password \"pw\"\n");
 }
 
 TEST_F(QwWaysInTest, ACancelledOrUnusablePasswordOrAMissingWayStartsNothing) {
@@ -153,8 +149,8 @@ TEST_F(QwWaysInTest, ACancelledOrUnusablePasswordOrAMissingWayStartsNothing) {
         else
             QueuePasswordCancel();
         EnterServer(m_ctx, info->m_id, c.way);
-        EXPECT_FALSE(Exists("args.txt"));
-        EXPECT_FALSE(Exists("qw/varn-password.cfg"));
+        EXPECT_FALSE(m_work.Has("args.txt"));
+        EXPECT_FALSE(m_work.Has("qw/varn-password.cfg"));
         EXPECT_EQ(MessageBoxHistory().size(), c.boxes);
     }
 }

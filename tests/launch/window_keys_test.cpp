@@ -34,9 +34,6 @@ constexpr const char* kQuestion = "Save the server list before quitting?";
 
 class WindowKeysTest : public WindowTest {
 protected:
-    bool Exists(const char* name) const {
-        return QFile::exists(QString::fromStdString(m_work.File(name)));
-    }
     void ShowRecord(const char* address) {
         m_ctx.servers.AddServer(address);
         CServerInfo* info = m_ctx.servers.FindServer(address);
@@ -78,7 +75,7 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsToTheSelectedOrTheFirstLi
     List()->setFocus();
     m_dlg->m_ctlServerList.SetCaretIndex(1);
     QTest::keyClick(List(), Qt::Key_Return); // nothing selected: the first line
-    EXPECT_TRUE(Exists("marker.txt"));
+    EXPECT_TRUE(m_work.Has("marker.txt"));
     EXPECT_NE(
         ReadWholeFile(m_work.File("id1/Varn.cfg")).find(std::string("connect ") + H(1) + "\n"),
         std::string::npos);
@@ -87,7 +84,7 @@ TEST_F(WindowKeysTest, ReturnNeverStartsARunAndConnectsToTheSelectedOrTheFirstLi
         QFile::remove(QString::fromStdString(m_work.File("marker.txt")));
         m_dlg->m_ctlServerList.SetSel(0, true);
         QTest::keyClick(List(), key);
-        EXPECT_TRUE(Exists("marker.txt")) << "the game ran, as for a double click";
+        EXPECT_TRUE(m_work.Has("marker.txt")) << "the game ran, as for a double click";
         const std::string first = std::string("alias s0 \"Connect ") + H(1) + "\"\n";
         EXPECT_EQ(ReadWholeFile(m_work.File("id1/Varn.cfg")).substr(0, first.size()), first);
     }
@@ -170,8 +167,8 @@ TEST_F(WindowKeysTest, AFullServerIsJoinedOnlyAfterAskingAndRefreshNeedsASelecti
         EXPECT_EQ(MessageBoxHistory()[0].text, "127.0.4.1 is full: 8 of 8 players.");
         EXPECT_EQ(MessageBoxHistory()[0].buttons, BoxButtons::JoinAnywayWaitCancel);
         EXPECT_EQ(MessageBoxHistory()[0].icon, BoxIcon::Warning);
-        EXPECT_EQ(Exists("marker.txt"), c.bJoined);
-        EXPECT_EQ(Exists("id1/Varn.cfg"), c.bJoined) << "no script for a join given up";
+        EXPECT_EQ(m_work.Has("marker.txt"), c.bJoined);
+        EXPECT_EQ(m_work.Has("id1/Varn.cfg"), c.bJoined) << "no script for a join given up";
     }
     // A free slot asks nothing.
     ClearMessageBoxHistory();
@@ -285,7 +282,7 @@ TEST_F(WindowKeysTest, ClosingOverUnsavedServersAsksSaveDiscardOrCancel) {
         }
         EXPECT_EQ(Questions(), 1);
         EXPECT_EQ(m_dlg->isVisible(), !c.bClosed);
-        EXPECT_EQ(Exists("Varn.dat"), c.bSaved);
+        EXPECT_EQ(m_work.Has("Varn.dat"), c.bSaved);
         if (c.bSaved) {
             EXPECT_EQ(ReadWholeFile(m_work.File("Varn.dat")), (std::string(H(61)) + "\n"));
         }
